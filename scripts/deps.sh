@@ -1,0 +1,31 @@
+# Sourced by scripts/run and scripts/test: installs the Debian packages the
+# build and the tests need, only those that are missing, so a machine that
+# already has them needs neither root nor network.
+SONVARIK_PACKAGES=(
+  g++ cmake ninja-build pkg-config
+  qt6-base-dev libgtest-dev libgmock-dev
+  libasound2-dev libcanberra-dev libfluidsynth-dev timgm6mb-soundfont
+  fonts-dejavu-core desktop-file-utils shared-mime-info
+)
+
+sonvarik_install_deps() {
+  local missing=()
+  local p
+  for p in "${SONVARIK_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+  "${sudo[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+sonvarik_build() {
+  local top="$1"
+  cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build "$top/build" --parallel "$(nproc)"
+}

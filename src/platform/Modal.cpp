@@ -1,0 +1,245 @@
+#include "platform/Modal.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <deque>
+
+namespace platform {
+
+namespace {
+struct ScriptState {
+    bool active = false;
+    std::deque<ModalStep> steps;
+    std::vector<ModalRecord> records;
+    std::function<void(const ModalRecord &)> unanswered;
+};
+ScriptState &script()
+{
+    static ScriptState s;
+    return s;
+}
+
+QString kindName(ModalRecord::Kind k)
+{
+    switch (k) {
+    case ModalRecord::Kind::Message: return QStringLiteral("message box");
+    case ModalRecord::Kind::Dialog: return QStringLiteral("dialog");
+    case ModalRecord::Kind::OpenFile: return QStringLiteral("open-file chooser");
+    case ModalRecord::Kind::SaveFile: return QStringLiteral("save-file chooser");
+    case ModalRecord::Kind::Folder: return QStringLiteral("folder chooser");
+    case ModalRecord::Kind::Url: return QStringLiteral("web address");
+    }
+    return {};
+}
+} // namespace
+
+void ModalScript::begin()
+{
+    auto &s = script();
+    s.active = true;
+    s.steps.clear();
+    s.records.clear();
+}
+
+int ModalScript::end()
+{
+    auto &s = script();
+    const int left = int(s.steps.size());
+    s.active = false;
+    s.steps.clear();
+    return left;
+}
+
+bool ModalScript::active() { return script().active; }
+
+void ModalScript::answerMessage(int answer)
+{
+    ModalStep st;
+    st.kind = ModalRecord::Kind::Message;
+    st.answer = answer;
+    push(std::move(st));
+}
+
+void ModalScript::answerDialog(std::function<void(QDialog &)> act)
+{
+    ModalStep st;
+    st.kind = ModalRecord::Kind::Dialog;
+    st.act = std::move(act);
+    push(std::move(st));
+}
+
+void ModalScript::answerFile(const QString &fileName)
+{
+    ModalStep st;
+    st.kind = ModalRecord::Kind::OpenFile; // matches any file or folder chooser
+    st.fileName = fileName;
+    push(std::move(st));
+}
+
+void ModalScript::push(ModalStep step) { script().steps.push_back(std::move(step)); }
+
+const std::vector<ModalRecord> &ModalScript::records() { return script().records; }
+void ModalScript::clearRecords() { script().records.clear(); }
+int ModalScript::pending() { return int(script().steps.size()); }
+
+void ModalScript::setUnansweredHandler(std::function<void(const ModalRecord &)> handler)
+{
+    script().unanswered = std::move(handler);
+}
+
+static bool isChooser(ModalRecord::Kind k)
+{
+    return k == ModalRecord::Kind::OpenFile || k == ModalRecord::Kind::SaveFile
+        || k == ModalRecord::Kind::Folder;
+}
+
+bool ModalScript::takeStep(ModalRecord::Kind kind, const ModalRecord &request, ModalStep &out)
+{
+    auto &s = script();
+    const bool matches = !s.steps.empty()
+        && (s.steps.front().kind == kind || (isChooser(kind) && isChooser(s.steps.front().kind)));
+    if (!matches) {
+        if (s.unanswered) {
+            ModalRecord r = request;
+            r.prompt = QStringLiteral("unscripted %1: ").arg(kindName(kind)) + request.prompt;
+            s.unanswered(r);
+        }
+        return false;
+    }
+    out = std::move(s.steps.front());
+    s.steps.pop_front();
+    return true;
+}
+
+void ModalScript::record(const ModalRecord &r) { script().records.push_back(r); }
+
+int escapeAnswer(int style)
+{
+    switch (style & 0xF) {
+    case mb::Ok: return answer::Ok;
+    case mb::OkCancel: return answer::Cancel;
+    case mb::AbortRetryIgnore: return answer::Abort;
+    case mb::YesNoCancel: return answer::Cancel;
+    case mb::YesNo: return answer::No;
+    case mb::RetryCancel: return answer::Cancel;
+    default: return answer::Ok;
+    }
+}
+
+int MessageBox(QWidget *owner, const QString &prompt, int style, const QString &title)
+{
+    ModalRecord rec;
+    rec.kind = ModalRecord::Kind::Message;
+    rec.prompt = prompt;
+    rec.title = title;
+    rec.style = style;
+    rec.owner = owner;
+
+    if (ModalScript::active()) {
+        ModalStep step;
+        rec.answer = ModalScript::takeStep(rec.kind, rec, step) ? step.answer : escapeAnswer(style);
+        ModalScript::record(rec);
+        return rec.answer;
+    }
+
+    QMessageBox box(owner);
+    box.setTextFormat(Qt::PlainText);
+    QString text = prompt;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    box.setText(text);
+    box.setWindowTitle(title);
+    switch (style & 0x70) {
+    case mb::Stop: box.setIcon(QMessageBox::Critical); break;
+    case mb::Question: box.setIcon(QMessageBox::Question); break;
+    case mb::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case mb::Information: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+
+    struct B { QMessageBox::StandardButton button; int code; };
+    std::vector<B> buttons;
+    switch (style & 0xF) {
+    case mb::OkCancel: buttons = {{QMessageBox::Ok, answer::Ok}, {QMessageBox::Cancel, answer::Cancel}}; break;
+    case mb::AbortRetryIgnore:
+        buttons = {{QMessageBox::Abort, answer::Abort}, {QMessageBox::Retry, answer::Retry}, {QMessageBox::Ignore, answer::Ignore}};
+        break;
+    case mb::YesNoCancel:
+        buttons = {{QMessageBox::Yes, answer::Yes}, {QMessageBox::No, answer::No}, {QMessageBox::Cancel, answer::Cancel}};
+        break;
+    case mb::YesNo: buttons = {{QMessageBox::Yes, answer::Yes}, {QMessageBox::No, answer::No}}; break;
+    case mb::RetryCancel: buttons = {{QMessageBox::Retry, answer::Retry}, {QMessageBox::Cancel, answer::Cancel}}; break;
+    default: buttons = {{QMessageBox::Ok, answer::Ok}}; break;
+    }
+    QMessageBox::StandardButtons all;
+    for (const auto &b : buttons)
+        all |= b.button;
+    box.setStandardButtons(all);
+    int defaultIndex = 0;
+    if (style & mb::DefaultButton2)
+        defaultIndex = 1;
+    if (style & mb::DefaultButton3)
+        defaultIndex = 2;
+    if (defaultIndex >= int(buttons.size()))
+        defaultIndex = 0;
+    box.setDefaultButton(buttons[size_t(defaultIndex)].button);
+    const int esc = escapeAnswer(style);
+    for (const auto &b : buttons)
+        if (b.code == esc)
+            box.setEscapeButton(b.button);
+
+    box.exec();
+    QAbstractButton *clicked = box.clickedButton();
+    int result = esc;
+    for (const auto &b : buttons)
+        if (clicked && box.standardButton(clicked) == b.button)
+            result = b.code;
+    return result;
+}
+
+int execDialog(QDialog &dialog)
+{
+    ModalRecord rec;
+    rec.kind = ModalRecord::Kind::Dialog;
+    rec.title = dialog.windowTitle();
+    rec.owner = dialog.parentWidget();
+    rec.objectName = dialog.objectName().isEmpty()
+        ? QString::fromLatin1(dialog.metaObject()->className())
+        : dialog.objectName();
+
+    if (!ModalScript::active())
+        return dialog.exec();
+
+    ModalStep step;
+    const bool have = ModalScript::takeStep(rec.kind, rec, step);
+    dialog.setResult(QDialog::Rejected);
+    dialog.show();
+    QApplication::processEvents();
+    if (have && step.act)
+        step.act(dialog);
+    if (dialog.isVisible())
+        dialog.close(); // as by the title bar
+    if (dialog.isVisible())
+        dialog.hide(); // a box that refuses to close must not outlive the script
+    rec.answer = dialog.result();
+    ModalScript::record(rec);
+    return dialog.result();
+}
+
+bool openUrl(const QUrl &url)
+{
+    ModalRecord rec;
+    rec.kind = ModalRecord::Kind::Url;
+    rec.url = url;
+    if (ModalScript::active()) {
+        ModalScript::record(rec);
+        return true;
+    }
+    return QDesktopServices::openUrl(url);
+}
+
+} // namespace platform

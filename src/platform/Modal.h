@@ -1,0 +1,116 @@
+#pragma once
+// The one way the program opens a modal window.
+//
+// Message boxes, the program's own modal boxes and (later) file and folder
+// choosers all go through these functions, so that a test can answer them
+// from a script: in scripted mode nothing ever blocks, every request is
+// recorded, and a request with no scripted answer is reported to the test
+// and answered with the box's cancel/escape answer.
+//
+// UI thread only.
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <vector>
+
+class QDialog;
+class QWidget;
+
+namespace platform {
+
+// Windows message-box style numbers (added together).
+namespace mb {
+inline constexpr int Ok = 0;
+inline constexpr int OkCancel = 1;
+inline constexpr int AbortRetryIgnore = 2;
+inline constexpr int YesNoCancel = 3;
+inline constexpr int YesNo = 4;
+inline constexpr int RetryCancel = 5;
+inline constexpr int Stop = 16;
+inline constexpr int Question = 32;
+inline constexpr int Exclamation = 48;
+inline constexpr int Information = 64;
+inline constexpr int DefaultButton2 = 256;
+inline constexpr int DefaultButton3 = 512;
+} // namespace mb
+
+// Windows answer codes.
+namespace answer {
+inline constexpr int Ok = 1;
+inline constexpr int Cancel = 2;
+inline constexpr int Abort = 3;
+inline constexpr int Retry = 4;
+inline constexpr int Ignore = 5;
+inline constexpr int Yes = 6;
+inline constexpr int No = 7;
+} // namespace answer
+
+// Shows a message box owned by `owner` (may be null) and returns the answer
+// code. The prompt is plain text; CR LF pairs show as line breaks. Escape or
+// the close box gives the box's cancel answer (No in a Yes/No box).
+int MessageBox(QWidget *owner, const QString &prompt, int style, const QString &title);
+
+// The answer Escape or the close box gives for a style.
+int escapeAnswer(int style);
+
+// Runs `dialog` modally and returns QDialog::exec()'s result.
+int execDialog(QDialog &dialog);
+
+// Opens a web address with the desktop's browser (recorded, not opened, in
+// scripted mode).
+bool openUrl(const QUrl &url);
+
+// ---- scripting, for tests ------------------------------------------------
+
+struct ModalRecord {
+    enum class Kind { Message, Dialog, OpenFile, SaveFile, Folder, Url };
+    Kind kind = Kind::Message;
+    QString prompt;     // message text
+    QString title;      // window title
+    int style = 0;      // message-box style
+    QWidget *owner = nullptr;
+    QString objectName; // dialog's objectName() or class name
+    QUrl url;
+    int answer = 0;     // what was answered
+};
+
+// A step answers one request. For a message box, `answer` is returned. For a
+// dialog, `act` runs while the dialog is shown (non-modally) and may click its
+// buttons; if the dialog is still open afterwards it is closed as by its title
+// bar. For a file chooser, `fileName` is returned ("" = cancelled).
+struct ModalStep {
+    ModalRecord::Kind kind = ModalRecord::Kind::Message;
+    int answer = 0;
+    std::function<void(QDialog &)> act;
+    QString fileName;
+};
+
+class ModalScript {
+public:
+    // Enters scripted mode with an empty queue and no records.
+    static void begin();
+    // Leaves scripted mode; returns the steps that were never used.
+    static int end();
+    static bool active();
+
+    static void answerMessage(int answer);
+    static void answerDialog(std::function<void(QDialog &)> act);
+    static void answerFile(const QString &fileName);
+    static void push(ModalStep step);
+
+    static const std::vector<ModalRecord> &records();
+    static void clearRecords();
+    static int pending();
+
+    // Called when a request finds no matching step (test support reports a
+    // test failure from it).
+    static void setUnansweredHandler(std::function<void(const ModalRecord &)> handler);
+
+    // Used by the layer's own functions.
+    static bool takeStep(ModalRecord::Kind kind, const ModalRecord &request, ModalStep &out);
+    static void record(const ModalRecord &r);
+};
+
+} // namespace platform

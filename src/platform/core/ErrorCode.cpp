@@ -1,0 +1,126 @@
+#include "platform/core/ErrorCode.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+
+namespace platform {
+
+QString errorDescription(int number)
+{
+    switch (number) {
+    case 5: return QStringLiteral("Invalid procedure call or argument");
+    case 6: return QStringLiteral("Overflow");
+    case 7: return QStringLiteral("Out of memory");
+    case 9: return QStringLiteral("Subscript out of range");
+    case 11: return QStringLiteral("Division by zero");
+    case 13: return QStringLiteral("Type mismatch");
+    case 52: return QStringLiteral("Bad file name or number");
+    case 53: return QStringLiteral("File not found");
+    case 54: return QStringLiteral("Bad file mode");
+    case 57: return QStringLiteral("Device I/O error");
+    case 58: return QStringLiteral("File already exists");
+    case 61: return QStringLiteral("Disk full");
+    case 62: return QStringLiteral("Input past end of file");
+    case 67: return QStringLiteral("Too many files");
+    case 68: return QStringLiteral("Device unavailable");
+    case 70: return QStringLiteral("Permission denied");
+    case 71: return QStringLiteral("Disk not ready");
+    case 74: return QStringLiteral("Can't rename with different drive");
+    case 75: return QStringLiteral("Path/File access error");
+    case 76: return QStringLiteral("Path not found");
+    case 380: return QStringLiteral("Invalid property value");
+    default: return QStringLiteral("Application-defined or object-defined error");
+    }
+}
+
+QString formatErrorNumber(qint64 number)
+{
+    if (number < 0)
+        return QString::number(number);
+    return QLatin1Char(' ') + QString::number(number);
+}
+
+static bool parentFolderExists(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    return QFileInfo(info.absolutePath()).isDir();
+}
+
+int errorFromErrno(int e, const QString &path)
+{
+    switch (e) {
+    case 0: return 0;
+    case ENOENT: return parentFolderExists(path) ? err::FileNotFound : err::PathNotFound;
+    case ENOTDIR: return err::PathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR: return err::PathFileAccess;
+    case EBUSY:
+    case ETXTBSY:
+    case EWOULDBLOCK: return err::PermissionDenied;
+    case EIO: return err::DeviceIO;
+    case ENXIO:
+    case ENODEV:
+    case ESTALE:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ENETRESET:
+    case ECONNABORTED:
+    case ECONNRESET:
+    case ECONNREFUSED:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ETIMEDOUT:
+    case ENOLINK:
+    case EREMOTEIO: return err::DeviceUnavailable;
+#ifdef ENOMEDIUM
+    case ENOMEDIUM: return err::DiskNotReady;
+#endif
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return err::DiskFull;
+    case ENAMETOOLONG:
+    case ELOOP:
+    case EBADF:
+    case EINVAL: return err::BadFileName;
+    case EMFILE:
+    case ENFILE: return err::TooManyFiles;
+    case EEXIST: return err::FileExists;
+    case EXDEV: return err::RenameAcrossDrives;
+    case ENOMEM: return err::OutOfMemory;
+    default: return err::PathFileAccess;
+    }
+}
+
+int errorFromFileError(QFileDevice::FileError error, const QString &path)
+{
+    switch (error) {
+    case QFileDevice::NoError: return 0;
+    case QFileDevice::OpenError: {
+        if (!path.isEmpty() && !QFileInfo::exists(path))
+            return parentFolderExists(path) ? err::FileNotFound : err::PathNotFound;
+        return err::PathFileAccess;
+    }
+    case QFileDevice::ReadError: return err::DeviceIO;
+    case QFileDevice::WriteError: return err::DeviceIO;
+    case QFileDevice::ResourceError: return err::DiskFull;
+    case QFileDevice::PermissionsError: return err::PathFileAccess;
+    case QFileDevice::RenameError:
+    case QFileDevice::RemoveError:
+    case QFileDevice::CopyError:
+    case QFileDevice::PositionError:
+    case QFileDevice::ResizeError:
+    case QFileDevice::FatalError:
+    case QFileDevice::UnspecifiedError:
+    case QFileDevice::AbortError:
+    case QFileDevice::TimeOutError:
+    default: return err::PathFileAccess;
+    }
+}
+
+} // namespace platform

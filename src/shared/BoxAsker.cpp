@@ -1,0 +1,19 @@
+#include "shared/BoxAsker.h"
+
+#include "platform/Modal.h"
+#include "shared/core/Declare.h"
+
+namespace shared {
+
+int BoxAsker::ask(const QString &prompt, int style, const QString &title)
+{
+    return platform::MessageBox(declare().MainWindow, prompt, style, title);
+}
+
+void installBoxAsker()
+{
+    static BoxAsker asker;
+    setDefaultAsker(&asker);
+}
+
+} // namespace shared

@@ -1,0 +1,116 @@
+#pragma once
+// The program-wide variables.
+//
+// Windows never call each other's procedures; they meet through this one
+// struct, the shared procedures and by loading and unloading each other.
+// Everything starts empty, zero or False; the procedures that own a value set
+// its default. Tests reset the whole state with resetDeclare().
+//
+// UI thread only; no locking.
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+class QWidget;
+class QMenu;
+
+namespace shared {
+
+class TextServer; // the loaded language text server (Language.h)
+
+// The five channel-mode words, compared as exact text.
+inline const QString ModeKaraoke = QStringLiteral("Karaoke");
+inline const QString ModeMix = QStringLiteral("Mix");
+inline const QString ModeLeft = QStringLiteral("Left");
+inline const QString ModeRight = QStringLiteral("Right");
+inline const QString ModeMute = QStringLiteral("Mute");
+
+// A question's answer: "Yes", "YesToAll", "No", "NoToAll" or "".
+using DialogAnswer = QString;
+
+struct Declare {
+    // ---- processing request and its results (one file at a time) ----
+    QString InputFile;
+    QString OutputFile;
+    bool PreviewMode = false;
+    int64_t PreviewStart = 0; // sample frames of the input
+    int64_t PreviewEnd = 0;
+    bool ProcessAborted = false;
+    int32_t TrackSeconds = 0;
+    int32_t LastErrorNumber = 0;
+
+    // ---- program paths, texts and resources ----
+    QString AppPath;   // program folder, ending in "/"
+    QString IniFile;   // AppPath + "YRN.ini"
+    QString TempFolder;
+    QString AppTitle;
+    QString AppShortName;
+    QString AppVersion;
+    QString AppLegalNotice;
+    QString AppComments;
+    bool TahomaInstalled = false;
+    QString ClickSoundFile;
+    QString AboutMidiFile;
+
+    // ---- running settings (YRN.ini) ----
+    QString WorkFolder;
+    bool AutoLoad = false;
+    bool AutoDelete = false;
+    QString LChannel;
+    QString RChannel;
+    QString MChannel;
+    uint8_t NamingOption = 0;
+    bool HideNonSupported = false;
+    bool HighQuality = false;
+
+    // ---- header check and question boxes ----
+    bool HeaderError = false;
+    bool NotCompatibleFound = false;
+    bool ShowHeaderWarning = false;
+    QString WrongHeaderText;
+    QString NotCompatibleText;
+    DialogAnswer NotCompatibleChoice;
+    DialogAnswer NotCompatibleAnswer;
+    bool PostProcessRefresh = false;
+    QString OverwriteMessage;
+    DialogAnswer OverwriteAnswer;
+    uint8_t SameNameChoice = 0;
+    bool RefreshAfterConfig = false;
+
+    // ---- window positions (twips) and registry mirrors ----
+    int32_t MainTop = 0, MainLeft = 0, MainHeight = 0, MainWidth = 0;
+    int32_t DSPTop = 0, DSPLeft = 0;
+    int32_t JukeTop = 0, JukeLeft = 0;
+    int32_t PreviewTop = 0, PreviewLeft = 0;
+    int32_t CustomTop = 0, CustomLeft = 0;
+    int32_t WizardTop = 0, WizardLeft = 0;
+    QString InitialPath; // start folder, ending in "/"
+    uint8_t MaxMRUSize = 0;
+    uint8_t MRUSize = 0;
+    bool HideWarning = false;
+    QString Language; // "FR" or "US"
+
+    // ---- other shared state ----
+    TextServer *ResServer = nullptr; // owned by Language.cpp
+    int32_t MinTrackWidth = 0, MinTrackHeight = 0;
+    int32_t MaxTrackWidth = 0, MaxTrackHeight = 0;
+    bool FirstScanPending = false;
+
+    // ---- windows the shared procedures need (not owned) ----
+    QWidget *MainWindow = nullptr;     // owner of the header boxes and run windows
+    QWidget *PreviewWindow = nullptr;  // owner of the processing window in preview mode
+    QMenu *MenuCompil = nullptr;       // the main window's four top menus
+    QMenu *MenuOptions = nullptr;
+    QMenu *MenuLanguage = nullptr;
+    QMenu *MenuHelp = nullptr;
+};
+
+// The one instance.
+Declare &declare();
+
+// Puts every variable back to its start value (tests).
+void resetDeclare();
+
+} // namespace shared

@@ -1,0 +1,84 @@
+#pragma once
+// The error handler convention shared by every procedure that touches files
+// or devices.
+//
+// Each such procedure names its row of kErrorRows (procedure name, title
+// text, box style, which retry questions it asks, what happens after a
+// report). runWithRetry() runs one failing operation under that row:
+//   - 57, 68, 71, 75, 76: "Device not available ... Retry ?" (Yes/No)
+//   - 70, where the row allows it: "A file is locked ... Retry ?"
+//   - Yes runs the operation again, No gives up;
+//   - anything else: LastErrorNumber = the number, then the error box.
+// The questions and the box go through an Asker, so code without widgets
+// (the conversion engine) can run the convention and let its caller decide
+// how to ask.
+
+#include <QString>
+
+#include <functional>
+#include <string_view>
+
+namespace shared {
+
+enum class AfterReport { Next, Leave, Abort };
+
+struct ErrorRow {
+    std::string_view procedure;
+    int titleText;      // string-table number of the box title
+    int style;          // 16, or 64 for EffacerMenuMRU
+    bool deviceRetry;   // asks the device question
+    bool lockRetry;     // asks the locked-file question for 70
+    AfterReport after;
+};
+
+// The rows, by procedure name.
+namespace rows {
+extern const ErrorRow Main_Load, LoadLocalStrings, GetInitCtlPosition, GetSampleRate,
+    GetBitResolution, GetListWaveInfo, SaveYRNFile, LoadYRNFile, EffacerMenuMRU,
+    IsKaraokeCompatible, EnableFunctions, GetWaveTime, ReadInputFileFormat, AboutBox_Load,
+    Execute, Maximize, Resample;
+}
+
+// The row of a procedure name; nullptr when there is none.
+const ErrorRow *findErrorRow(std::string_view procedure);
+
+// True for 57, 68, 71, 75 and 76.
+bool isDeviceError(int number);
+
+// Asks the user. Implementations show a message box (shared/ErrorReport.h)
+// or answer from a script or a processing window.
+class Asker {
+public:
+    virtual ~Asker() = default;
+    // Shows a message box and returns its answer code (6 Yes, 7 No, 1 OK ...).
+    virtual int ask(const QString &prompt, int style, const QString &title) = 0;
+};
+
+// The Asker that shows real (or scripted) message boxes owned by the main
+// window. Set by the widget layer at start-up; tests may replace it.
+Asker &defaultAsker();
+void setDefaultAsker(Asker *asker);
+
+// The prompt of the error box for `number` and a procedure name.
+QString errorPrompt(std::string_view procedure, int number);
+
+// Shows the error box for the error in LastErrorNumber, then clears it.
+void ReportError(const QString &procedure, const QString &title, int style, Asker &asker = defaultAsker());
+
+enum class RetryOutcome {
+    Done,     // the operation succeeded (possibly after retries)
+    GaveUp,   // the user answered No to a retry question
+    Reported, // the error box was shown; the caller follows row.after
+};
+
+struct RetryResult {
+    RetryOutcome outcome = RetryOutcome::Done;
+    int error = 0; // the last failure's number (0 when Done)
+};
+
+// Runs `operation` (returns 0 on success or an error number) under `row`'s
+// convention.
+RetryResult runWithRetry(const ErrorRow &row, const std::function<int()> &operation,
+                         Asker &asker = defaultAsker());
+
+} // namespace shared

@@ -1,0 +1,81 @@
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace testsupport {
+
+QByteArray prepareEnvironment()
+{
+    char pattern[] = "/tmp/sonvarik-test-XXXXXX";
+    const char *dir = mkdtemp(pattern);
+    const QByteArray home = dir ? QByteArray(dir) : QByteArray("/tmp");
+    const QString h = QString::fromLocal8Bit(home);
+    QDir().mkpath(h + QStringLiteral("/.config"));
+    QDir().mkpath(h + QStringLiteral("/.local/share"));
+    QDir().mkpath(h + QStringLiteral("/runtime"));
+    QFile::setPermissions(h + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    writeFile(h + QStringLiteral("/.asoundrc"), "pcm.!default { type null }\n");
+    setenv("HOME", home.constData(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/.config").constData(), 1);
+    setenv("XDG_DATA_HOME", (home + "/.local/share").constData(), 1);
+    setenv("XDG_RUNTIME_DIR", (home + "/runtime").constData(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("LC_ALL", "C.UTF-8", 0);
+    return home;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void putU16(QByteArray &b, uint16_t v)
+{
+    b.append(char(v & 0xFF));
+    b.append(char(v >> 8));
+}
+
+void putU32(QByteArray &b, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b.append(char((v >> (8 * i)) & 0xFF));
+}
+
+QByteArray makeWave(int channels, int sampleRate, int bits, const QByteArray &data)
+{
+    QByteArray b;
+    const int align = channels * bits / 8;
+    b.append("RIFF");
+    putU32(b, uint32_t(36 + data.size()));
+    b.append("WAVEfmt ");
+    putU32(b, 16);
+    putU16(b, 1);
+    putU16(b, uint16_t(channels));
+    putU32(b, uint32_t(sampleRate));
+    putU32(b, uint32_t(sampleRate * align));
+    putU16(b, uint16_t(align));
+    putU16(b, uint16_t(bits));
+    b.append("data");
+    putU32(b, uint32_t(data.size()));
+    b.append(data);
+    return b;
+}
+
+} // namespace testsupport
