@@ -2,11 +2,13 @@
 
 #include "shared/BoxAsker.h"
 #include "shared/core/Declare.h"
+#include "shared/core/Settings.h"
+
+#include "platform/core/ProgramFolder.h"
 
 #include "Version.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QMainWindow>
 
@@ -18,8 +20,13 @@ int main(int argc, char **argv)
     shared::installBoxAsker();
 
     auto &d = shared::declare();
-    d.AppPath = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
+    // What the main window's load will do: the program folder, the settings
+    // file beside it, the running settings read (or written) from it.
+    d.AppPath = platform::programFolder();
+    if (!d.AppPath.endsWith(QLatin1Char('/')))
+        d.AppPath += QLatin1Char('/');
     d.IniFile = d.AppPath + QStringLiteral("YRN.ini");
+    shared::LoadIniSettings();
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral(" ") + QString::fromLatin1(version::ProductName));
