@@ -27,15 +27,18 @@ const ErrorRow AboutBox_Load{"AboutBox_Load", 246, 16, true, false, A::Next};
 const ErrorRow Execute{"Execute", 247, 16, true, false, A::Abort};
 const ErrorRow Maximize{"Maximize", 248, 16, true, false, A::Abort};
 const ErrorRow Resample{"Resample", 267, 16, true, false, A::Abort};
+const ErrorRow Preview_OutWave_Load{"Preview_OutWave_Load", 246, 16, true, false, A::Next};
+const ErrorRow MakeTestFile{"MakeTestFile", 251, 16, true, false, A::Next};
 } // namespace rows
 
 const ErrorRow *findErrorRow(std::string_view procedure)
 {
-    static const std::array<const ErrorRow *, 17> all{
+    static const std::array<const ErrorRow *, 19> all{
         &rows::Main_Load, &rows::LoadLocalStrings, &rows::GetInitCtlPosition, &rows::GetSampleRate,
         &rows::GetBitResolution, &rows::GetListWaveInfo, &rows::SaveYRNFile, &rows::LoadYRNFile,
         &rows::EffacerMenuMRU, &rows::IsKaraokeCompatible, &rows::EnableFunctions, &rows::GetWaveTime,
-        &rows::ReadInputFileFormat, &rows::AboutBox_Load, &rows::Execute, &rows::Maximize, &rows::Resample};
+        &rows::ReadInputFileFormat, &rows::AboutBox_Load, &rows::Execute, &rows::Maximize, &rows::Resample,
+        &rows::Preview_OutWave_Load, &rows::MakeTestFile};
     for (const ErrorRow *r : all)
         if (r->procedure == procedure)
             return r;
