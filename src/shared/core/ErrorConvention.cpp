@@ -73,9 +73,12 @@ void setDefaultAsker(Asker *asker) { g_asker = asker; }
 
 QString errorPrompt(std::string_view procedure, int number)
 {
+    // A negative number is no error number of the table: looking it up is
+    // itself an invalid call, and that is the description the box shows.
+    const int described = number < 0 ? platform::err::InvalidCall : number;
     return GetLocalString(240) + QString::fromUtf8(procedure.data(), qsizetype(procedure.size()))
         + QStringLiteral(".\r\n\r\n") + GetLocalString(249) + platform::formatErrorNumber(number)
-        + QStringLiteral(" - ") + platform::errorDescription(number);
+        + QStringLiteral(" - ") + platform::errorDescription(described);
 }
 
 void ReportError(const QString &procedure, const QString &title, int style, Asker &asker)
