@@ -32,6 +32,7 @@ TEST(PluginLibrary, RefusesWhatIsNotAnExistingAbsoluteFile)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(QFile::copy(kServer, dir.filePath(QStringLiteral("libserver.so"))));
+    ASSERT_TRUE(QFile::copy(kServer, dir.filePath(QStringLiteral("libjunk.so"))));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.so")));
     QFile junk(dir.filePath(QStringLiteral("junk.so")));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
@@ -45,7 +46,7 @@ TEST(PluginLibrary, RefusesWhatIsNotAnExistingAbsoluteFile)
         dir.filePath(QStringLiteral("server.so")),      // only libserver.so exists: no prefix is tried
         dir.filePath(QStringLiteral("server")),         // no suffix is tried
         dir.filePath(QStringLiteral("folder.so")),      // not a file
-        dir.filePath(QStringLiteral("junk.so")),        // not a library
+        dir.filePath(QStringLiteral("junk.so")),        // not a library, and libjunk.so is not tried
     };
     for (const QString &path : cases)
         EXPECT_EQ(platform::PluginLibrary::load(path), nullptr) << path.toStdString();

@@ -21,14 +21,20 @@ std::unique_ptr<PluginLibrary> PluginLibrary::load(const QString &absolutePath)
     if (loadHook() && !loadHook()(absolutePath))
         return nullptr;
     // QLibrary tries "lib" prefixes and other suffixes when the exact file
-    // fails to load; insisting on an existing file keeps the load to exactly
-    // the name asked for.
+    // is missing; insisting on an existing file keeps the load to exactly the
+    // name asked for.
     const QFileInfo info(absolutePath);
     if (!info.isFile())
         return nullptr;
     auto library = std::make_unique<QLibrary>(info.absoluteFilePath());
     if (!library->load())
         return nullptr;
+    // When the exact file fails to load, QLibrary goes on to try variants of
+    // the name; a variant that loaded is not the library asked for.
+    if (QFileInfo(library->fileName()).canonicalFilePath() != info.canonicalFilePath()) {
+        library->unload();
+        return nullptr;
+    }
     return std::unique_ptr<PluginLibrary>(new PluginLibrary(std::move(library)));
 }
 
