@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -51,10 +52,9 @@ uint32_t lcidForLocaleName(const QString &name)
     key.replace(QLatin1Char('-'), QLatin1Char('_'));
     const QByteArray latin = key.toLatin1();
     const std::string_view wanted(latin.constData(), size_t(latin.size()));
-    for (const LocaleId &id : kLocaleIds)
-        if (id.name == wanted)
-            return id.lcid;
-    return kLocaleUnspecified;
+    const auto it = std::find_if(kLocaleIds.begin(), kLocaleIds.end(),
+                                 [&](const LocaleId &id) { return id.name == wanted; });
+    return it == kLocaleIds.end() ? kLocaleUnspecified : it->lcid;
 }
 
 uint32_t userDefaultLcid()

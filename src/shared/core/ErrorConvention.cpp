@@ -4,6 +4,7 @@
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
 
+#include <algorithm>
 #include <array>
 
 namespace shared {
@@ -39,10 +40,8 @@ const ErrorRow *findErrorRow(std::string_view procedure)
         &rows::EffacerMenuMRU, &rows::IsKaraokeCompatible, &rows::EnableFunctions, &rows::GetWaveTime,
         &rows::ReadInputFileFormat, &rows::AboutBox_Load, &rows::Execute, &rows::Maximize, &rows::Resample,
         &rows::Preview_OutWave_Load, &rows::MakeTestFile};
-    for (const ErrorRow *r : all)
-        if (r->procedure == procedure)
-            return r;
-    return nullptr;
+    const auto it = std::find_if(all.begin(), all.end(), [&](const ErrorRow *r) { return r->procedure == procedure; });
+    return it == all.end() ? nullptr : *it;
 }
 
 bool isDeviceError(int n)
@@ -66,7 +65,9 @@ public:
 Asker &defaultAsker()
 {
     static NullAsker none;
-    return g_asker ? *g_asker : none;
+    if (g_asker != nullptr)
+        return *g_asker;
+    return none;
 }
 
 void setDefaultAsker(Asker *asker) { g_asker = asker; }

@@ -78,12 +78,8 @@ constexpr int kMaxTextBytes = 1 << 20;
 
 bool isLanguageCode(const QString &code)
 {
-    if (code.size() != 2)
-        return false;
-    for (const QChar c : code)
-        if (c.unicode() < u'A' || c.unicode() > u'Z')
-            return false;
-    return true;
+    return code.size() == 2
+        && std::all_of(code.begin(), code.end(), [](QChar c) { return c.unicode() >= u'A' && c.unicode() <= u'Z'; });
 }
 
 QString textServerFileName(const QString &code)
