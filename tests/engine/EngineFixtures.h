@@ -67,6 +67,8 @@ public:
     std::deque<int> answers;
     // Called at every progress point with its 0-based number; true = cancel.
     std::function<bool(int)> cancelAt;
+    // Runs before each box is answered (a test can mend the cause there).
+    std::function<void()> onAsk;
     Recorded rec;
 
     void stepStarted(const engine::StepStart &step) override { rec.steps.push_back(step); }
@@ -80,6 +82,8 @@ public:
     {
         rec.prompts.push_back(prompt);
         rec.titles.push_back(title);
+        if (onAsk)
+            onAsk();
         if (answers.empty()) {
             ADD_FAILURE() << "unexpected box: " << prompt.toStdString();
             return 7;
