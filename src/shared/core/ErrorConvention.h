@@ -36,7 +36,7 @@ namespace rows {
 extern const ErrorRow Main_Load, LoadLocalStrings, GetInitCtlPosition, GetSampleRate,
     GetBitResolution, GetListWaveInfo, SaveYRNFile, LoadYRNFile, EffacerMenuMRU,
     IsKaraokeCompatible, EnableFunctions, GetWaveTime, ReadInputFileFormat, AboutBox_Load,
-    Execute, Maximize, Resample;
+    Execute, Maximize, Resample, Preview_OutWave_Load, MakeTestFile;
 }
 
 // The row of a procedure name; nullptr when there is none.
@@ -45,7 +45,7 @@ const ErrorRow *findErrorRow(std::string_view procedure);
 // True for 57, 68, 71, 75 and 76.
 bool isDeviceError(int number);
 
-// Asks the user. Implementations show a message box (shared/ErrorReport.h)
+// Asks the user. Implementations show a message box (BoxAsker in the widget library)
 // or answer from a script or a processing window.
 class Asker {
 public:
