@@ -1,9 +1,9 @@
 #include "shared/HeaderCheck.h"
 
+#include "platform/BusyPointer.h"
 #include "platform/Modal.h"
 #include "platform/core/ReadOnlyFile.h"
 #include "platform/core/RiffWalk.h"
-#include "shared/BoxServices.h"
 #include "shared/HeaderBoxes.h"
 #include "shared/core/Declare.h"
 #include "shared/core/HeaderTests.h"
@@ -73,7 +73,7 @@ void ReportWrongHeader(const QString &message, bool silent)
         WrongHeader box(d.MainWindow);
         platform::execDialog(box);
     }
-    boxservices::setBusyPointer(true);
+    platform::setBusyPointer(true);
     if (d.MainWindow)
         d.MainWindow->repaint();
 }
@@ -102,7 +102,7 @@ void ReportNotCompatible(const QString &message, bool silent)
         NotCompatible box(d.MainWindow);
         platform::execDialog(box);
     }
-    boxservices::setBusyPointer(true);
+    platform::setBusyPointer(true);
     d.NotCompatibleAnswer = d.NotCompatibleChoice;
     QCoreApplication::processEvents();
 }

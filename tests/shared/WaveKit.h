@@ -6,7 +6,8 @@
 
 #include "platform/Modal.h"
 #include "platform/core/FileFaults.h"
-#include "shared/BoxServices.h"
+#include "platform/BusyPointer.h"
+#include "platform/core/Sounds.h"
 #include "shared/core/Declare.h"
 
 #include <QCheckBox>
@@ -38,14 +39,14 @@ protected:
         d.TahomaInstalled = true;
         ModalScript::begin();
         platform::FileFaults::clear();
-        shared::boxservices::soundsAsked().clear();
+        platform::SoundLog::clear();
         ASSERT_TRUE(dir.isValid());
     }
     void TearDown() override
     {
         EXPECT_EQ(ModalScript::pending(), 0) << "scripted answers left unused";
         platform::FileFaults::clear();
-        shared::boxservices::setBusyPointer(false);
+        platform::setBusyPointer(false);
     }
 
     QString write(const QString &name, const QByteArray &bytes)
