@@ -19,7 +19,6 @@ void ReadInputFileFormat(const QString &fileName, bool silent, Asker &asker)
     d.HeaderError = false;
     d.NotCompatibleFound = false;
 
-    const ErrorRow &row = rows::ReadInputFileFormat;
     platform::ReadOnlyFile file;
 
     // A declined retry would leave both flags False and list a file that
@@ -35,10 +34,11 @@ void ReadInputFileFormat(const QString &fileName, bool silent, Asker &asker)
     // One read of a record; a read that failed and was reported leaves the
     // record's bytes empty, so its fields read as zero.
     auto readRecord = [&](int64_t position, int64_t bytes, QByteArray &out) {
-        return runWithRetry(row, [&] { return file.readAt(position, bytes, out).error; }, asker);
+        return runWithRetry(
+            rows::ReadInputFileFormat, [&] { return file.readAt(position, bytes, out).error; }, asker);
     };
 
-    if (declined(runWithRetry(row, [&] { return file.open(fileName).error; }, asker)))
+    if (declined(runWithRetry(rows::ReadInputFileFormat, [&] { return file.open(fileName).error; }, asker)))
         return;
 
     QByteArray raw;
