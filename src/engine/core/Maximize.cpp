@@ -84,22 +84,35 @@ void scan8(const uint8_t *data, int64_t bytes, Peak8 *peaks)
 template <int Channels>
 bool gain16(uint8_t *data, int64_t bytes, const float *gains)
 {
-    double g[Channels];
-    for (int c = 0; c < Channels; ++c)
-        g[c] = double(gains[c]);
-    // Integer bookkeeping only, so the loop vectorises.
+    // The samples are walked flat, in groups of Lanes with the channel gains
+    // repeated across the group: contiguous, branch-free work the compiler
+    // turns into vector code (an interleaved per-channel walk stays scalar).
+    constexpr int Lanes = 16;
+    static_assert(Lanes % Channels == 0);
+    double g[Lanes];
+    for (int j = 0; j < Lanes; ++j)
+        g[j] = double(gains[j % Channels]);
+    const int64_t samples = bytes / (2 * Channels) * Channels;
     int32_t outOfRange = 0;
-    const int64_t frames = bytes / (2 * Channels);
-    for (int64_t k = 0; k < frames; ++k) {
-        int16_t s[Channels];
-        std::memcpy(s, data + 2 * Channels * k, 2 * Channels);
-        for (int c = 0; c < Channels; ++c) {
-            // The float32 gain times the sample, exact in double, halves to even.
-            const auto r = int32_t(roundHalfEven(g[c] * double(s[c])));
-            outOfRange |= int32_t(uint32_t(r + 32768) > 65535u);
-            s[c] = int16_t(r);
-        }
-        std::memcpy(data + 2 * Channels * k, s, 2 * Channels);
+    int64_t i = 0;
+    auto one = [&](int16_t &s, double gain) {
+        // The float32 gain times the sample, exact in double, halves to even.
+        const auto r = int32_t(roundHalfEven(gain * double(s)));
+        outOfRange |= int32_t(uint32_t(r + 32768) > 65535u);
+        s = int16_t(r);
+    };
+    for (; i + Lanes <= samples; i += Lanes) {
+        int16_t s[Lanes];
+        std::memcpy(s, data + 2 * i, sizeof s);
+        for (int j = 0; j < Lanes; ++j)
+            one(s[j], g[j]);
+        std::memcpy(data + 2 * i, s, sizeof s);
+    }
+    for (; i < samples; ++i) {
+        int16_t s;
+        std::memcpy(&s, data + 2 * i, 2);
+        one(s, g[i % Channels]);
+        std::memcpy(data + 2 * i, &s, 2);
     }
     return outOfRange == 0;
 }
