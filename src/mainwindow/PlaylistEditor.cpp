@@ -1,10 +1,10 @@
 #include "mainwindow/PlaylistEditor.h"
 
-#include "mainwindow/FileBrowser.h"
+#include "mainwindow/WaveFileBrowser.h"
 #include "mainwindow/OutputPanel.h"
 #include "mainwindow/PleaseWait.h"
 #include "mainwindow/WorkArea.h"
-#include "mainwindow/core/BrowserTexts.h"
+#include "mainwindow/core/MainTexts.h"
 #include "mainwindow/core/RunTimeError.h"
 #include "mainwindow/core/WaveInfo.h"
 #include "platform/BusyPointer.h"
@@ -127,7 +127,7 @@ void PlaylistEditor::untitledReset()
     const MainView &v = m_area.view();
     const shared::Declare &d = shared::declare();
     *v.PlaylistPath = d.AppPath + shared::GetLocalString(293);
-    v.window->setWindowTitle(browsertexts::caption(d.AppTitle, *v.PlaylistPath));
+    v.window->setWindowTitle(mainCaption(d.AppTitle, *v.PlaylistPath));
     *v.PlaylistChanged = false;
 }
 
@@ -139,7 +139,7 @@ void PlaylistEditor::NewPlaylist()
         EmptyList_Click();
     }
     *v.PlaylistPath = shared::declare().AppPath + shared::GetLocalString(293);
-    v.window->setWindowTitle(browsertexts::caption(shared::declare().AppTitle, *v.PlaylistPath));
+    v.window->setWindowTitle(mainCaption(shared::declare().AppTitle, *v.PlaylistPath));
     *v.PlaylistChanged = false;
     *v.PlaylistHasName = false;
 }
@@ -153,7 +153,7 @@ void PlaylistEditor::showPlaylistNotice()
         v.JobList->setToolTip(QString());
     } else {
         v.NoJobFile->hide();
-        v.JobList->setToolTip(browsertexts::jobListToolTip());
+        v.JobList->setToolTip(jobListToolTip());
     }
 }
 
@@ -262,7 +262,7 @@ void PlaylistEditor::EmptyList_Click()
 void PlaylistEditor::TagAll_Click()
 {
     const MainView &v = m_area.view();
-    FileBrowser &browser = m_area.browser();
+    WaveFileBrowser &browser = m_area.browser();
     shared::PlaySoundFile();
     platform::setBusyPointer(true);
     const int oldCount = v.JobList->count();
@@ -317,7 +317,7 @@ void PlaylistEditor::TagAll_Click()
 void PlaylistEditor::UnSelect_Click()
 {
     const MainView &v = m_area.view();
-    FileBrowser &browser = m_area.browser();
+    WaveFileBrowser &browser = m_area.browser();
     if (!m_area.silentCall())
         shared::PlaySoundFile();
     platform::setBusyPointer(true);

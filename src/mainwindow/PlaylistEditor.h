@@ -6,7 +6,7 @@
 // playlist's total time behind the wait box.
 //
 // After every change of the playlist the file list's ticks are set to match
-// it (FileBrowser::syncTicks).
+// it (WaveFileBrowser::syncTicks).
 //
 // EnableFunctions(True) lets pending events run while it sums the track
 // times. It keeps a depth count: a call made from those events (a nested

@@ -1,6 +1,6 @@
 #include "mainwindow/WorkArea.h"
 
-#include "mainwindow/FileBrowser.h"
+#include "mainwindow/WaveFileBrowser.h"
 #include "mainwindow/OutputPanel.h"
 #include "mainwindow/PlaylistEditor.h"
 #include "shared/core/WaveTime.h"
@@ -54,7 +54,7 @@ WorkArea::WorkArea(const MainView &view, QObject *parent)
     , m_view(view)
 {
     waveTime = [](const QString &path) { return shared::GetWaveTime(path); };
-    m_browser = std::make_unique<FileBrowser>(*this);
+    m_browser = std::make_unique<WaveFileBrowser>(*this);
     m_playlist = std::make_unique<PlaylistEditor>(*this);
     m_panel = std::make_unique<OutputPanel>(*this);
 }

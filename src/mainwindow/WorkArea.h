@@ -22,7 +22,7 @@
 
 namespace mainwindow {
 
-class FileBrowser;
+class WaveFileBrowser;
 class PlaylistEditor;
 class OutputPanel;
 
@@ -33,7 +33,7 @@ public:
     ~WorkArea() override;
 
     const MainView &view() const { return m_view; }
-    FileBrowser &browser() { return *m_browser; }
+    WaveFileBrowser &browser() { return *m_browser; }
     PlaylistEditor &playlist() { return *m_playlist; }
     OutputPanel &panel() { return *m_panel; }
 
@@ -75,7 +75,7 @@ protected:
 
 private:
     MainView m_view;
-    std::unique_ptr<FileBrowser> m_browser;
+    std::unique_ptr<WaveFileBrowser> m_browser;
     std::unique_ptr<PlaylistEditor> m_playlist;
     std::unique_ptr<OutputPanel> m_panel;
 };

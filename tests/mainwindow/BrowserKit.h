@@ -5,7 +5,7 @@
 
 #include "TestSupport.h"
 
-#include "mainwindow/FileBrowser.h"
+#include "mainwindow/WaveFileBrowser.h"
 #include "mainwindow/MainView.h"
 #include "mainwindow/OutputPanel.h"
 #include "mainwindow/PlaylistEditor.h"
@@ -148,7 +148,7 @@ struct TestWindow {
         window.show();
     }
 
-    mainwindow::FileBrowser &browser() { return area->browser(); }
+    mainwindow::WaveFileBrowser &browser() { return area->browser(); }
     mainwindow::PlaylistEditor &playlist() { return area->playlist(); }
     mainwindow::OutputPanel &panel() { return area->panel(); }
 

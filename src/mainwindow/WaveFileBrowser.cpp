@@ -1,8 +1,8 @@
-#include "mainwindow/FileBrowser.h"
+#include "mainwindow/WaveFileBrowser.h"
 
 #include "mainwindow/PlaylistEditor.h"
 #include "mainwindow/WorkArea.h"
-#include "mainwindow/core/BrowserTexts.h"
+#include "mainwindow/core/MainTexts.h"
 #include "platform/BusyPointer.h"
 #include "platform/Modal.h"
 #include "platform/Twips.h"
@@ -82,25 +82,25 @@ bool FileRow::operator<(const QTreeWidgetItem &other) const
     return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
 }
 
-// ---- FileBrowser ---------------------------------------------------------
+// ---- WaveFileBrowser ---------------------------------------------------------
 
-FileBrowser::FileBrowser(WorkArea &area)
+WaveFileBrowser::WaveFileBrowser(WorkArea &area)
     : m_area(area)
 {
     m_path = platform::normalFolderPath(QDir::currentPath());
 }
 
-QString FileBrowser::folderPrefix() const
+QString WaveFileBrowser::folderPrefix() const
 {
     return platform::folderPrefix(m_path);
 }
 
-QString FileBrowser::rowPath(const QTreeWidgetItem *row) const
+QString WaveFileBrowser::rowPath(const QTreeWidgetItem *row) const
 {
     return folderPrefix() + row->text(0);
 }
 
-bool FileBrowser::setFolderPath(const QString &path)
+bool WaveFileBrowser::setFolderPath(const QString &path)
 {
     const QString clean = platform::normalFolderPath(path);
     if (clean.isEmpty() || !QFileInfo(clean).isDir())
@@ -114,7 +114,7 @@ bool FileBrowser::setFolderPath(const QString &path)
     return true;
 }
 
-QString FileBrowser::highlightedFolder() const
+QString WaveFileBrowser::highlightedFolder() const
 {
     const QListWidgetItem *item = m_area.view().FolderList ? m_area.view().FolderList->currentItem() : nullptr;
     if (!item)
@@ -122,7 +122,7 @@ QString FileBrowser::highlightedFolder() const
     return item->data(FolderPathRole).toString();
 }
 
-void FileBrowser::fillFolderList()
+void WaveFileBrowser::fillFolderList()
 {
     QListWidget *list = m_area.view().FolderList;
     if (!list)
@@ -146,7 +146,7 @@ void FileBrowser::fillFolderList()
     }
 }
 
-void FileBrowser::fillDriveList()
+void WaveFileBrowser::fillDriveList()
 {
     QComboBox *drives = m_area.view().DriveList;
     if (!drives)
@@ -161,7 +161,7 @@ void FileBrowser::fillDriveList()
     showDriveOf(m_path);
 }
 
-void FileBrowser::showDriveOf(const QString &folder)
+void WaveFileBrowser::showDriveOf(const QString &folder)
 {
     QComboBox *drives = m_area.view().DriveList;
     if (!drives)
@@ -179,13 +179,13 @@ void FileBrowser::showDriveOf(const QString &folder)
     drives->setCurrentIndex(index);
 }
 
-void FileBrowser::setDriveAndFolder(const QString &folder)
+void WaveFileBrowser::setDriveAndFolder(const QString &folder)
 {
     showDriveOf(folder);
     setFolderPath(folder);
 }
 
-void FileBrowser::hideFileListWhenEmpty()
+void WaveFileBrowser::hideFileListWhenEmpty()
 {
     QTreeWidget *list = m_area.view().FileList;
     if (list && list->topLevelItemCount() == 0)
@@ -194,7 +194,7 @@ void FileBrowser::hideFileListWhenEmpty()
 
 // ---- the scan ------------------------------------------------------------
 
-void FileBrowser::FolderList_Change()
+void WaveFileBrowser::FolderList_Change()
 {
     if (m_scanning) {
         m_rescanPending = true;
@@ -208,7 +208,7 @@ void FileBrowser::FolderList_Change()
     m_scanning = false;
 }
 
-void FileBrowser::addRow(const QString &name, const WaveInfoTexts &info)
+void WaveFileBrowser::addRow(const QString &name, const WaveInfoTexts &info)
 {
     QTreeWidget *list = m_area.view().FileList;
     auto *row = new FileRow(m_nextRowId++);
@@ -223,7 +223,7 @@ void FileBrowser::addRow(const QString &name, const WaveInfoTexts &info)
     list->addTopLevelItem(row);
 }
 
-void FileBrowser::scanOnce()
+void WaveFileBrowser::scanOnce()
 {
     const MainView &v = m_area.view();
     shared::Declare &d = shared::declare();
@@ -276,7 +276,7 @@ void FileBrowser::scanOnce()
 
     MarkFilesInPlaylist();
 
-    v.NoJobFile->setPlainText(browsertexts::forWidget(browsertexts::noJobFile(hasRows)));
+    v.NoJobFile->setPlainText(displayText(noJobFileText(hasRows)));
     if (!hasRows) {
         v.NoWaveFile->show();
         v.FileList->hide();
@@ -291,13 +291,13 @@ void FileBrowser::scanOnce()
 
 // ---- ticks -----------------------------------------------------------------
 
-void FileBrowser::setTick(QTreeWidgetItem *row, bool ticked)
+void WaveFileBrowser::setTick(QTreeWidgetItem *row, bool ticked)
 {
     const QSignalBlocker blocker(m_area.view().FileList);
     row->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
 }
 
-void FileBrowser::syncTicks()
+void WaveFileBrowser::syncTicks()
 {
     QTreeWidget *list = m_area.view().FileList;
     const QString prefix = folderPrefix();
@@ -307,7 +307,7 @@ void FileBrowser::syncTicks()
     }
 }
 
-void FileBrowser::MarkFilesInPlaylist()
+void WaveFileBrowser::MarkFilesInPlaylist()
 {
     const MainView &v = m_area.view();
     syncTicks();
@@ -321,7 +321,7 @@ void FileBrowser::MarkFilesInPlaylist()
     }
 }
 
-FileRow *FileBrowser::rowById(quint64 id) const
+FileRow *WaveFileBrowser::rowById(quint64 id) const
 {
     QTreeWidget *list = m_area.view().FileList;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
@@ -330,14 +330,14 @@ FileRow *FileBrowser::rowById(quint64 id) const
     return nullptr;
 }
 
-void FileBrowser::removeRow(QTreeWidgetItem *row)
+void WaveFileBrowser::removeRow(QTreeWidgetItem *row)
 {
     QTreeWidget *list = m_area.view().FileList;
     const QSignalBlocker blocker(list);
     delete list->takeTopLevelItem(list->indexOfTopLevelItem(row));
 }
 
-void FileBrowser::userTicked(QTreeWidgetItem *row)
+void WaveFileBrowser::userTicked(QTreeWidgetItem *row)
 {
     auto *fileRow = dynamic_cast<FileRow *>(row);
     if (!fileRow)
@@ -354,7 +354,7 @@ void FileBrowser::userTicked(QTreeWidgetItem *row)
         Qt::QueuedConnection);
 }
 
-void FileBrowser::FileList_ItemCheck(QTreeWidgetItem *row)
+void WaveFileBrowser::FileList_ItemCheck(QTreeWidgetItem *row)
 {
     const MainView &v = m_area.view();
     PlaylistEditor &playlist = m_area.playlist();
@@ -406,7 +406,7 @@ void FileBrowser::FileList_ItemCheck(QTreeWidgetItem *row)
 
 // ---- sorting, selection, keys ---------------------------------------------
 
-void FileBrowser::FileList_ColumnClick(int column)
+void WaveFileBrowser::FileList_ColumnClick(int column)
 {
     if (column < 0)
         return;
@@ -421,7 +421,7 @@ void FileBrowser::FileList_ColumnClick(int column)
     list->sortItems(m_sortColumn, m_sortOrder);
 }
 
-void FileBrowser::FileList_Click()
+void WaveFileBrowser::FileList_Click()
 {
     const MainView &v = m_area.view();
     const QList<QTreeWidgetItem *> selected = v.FileList->selectedItems();
@@ -434,14 +434,14 @@ void FileBrowser::FileList_Click()
                                    + (name.size() >= 4 ? name.left(name.size() - 4) : QString()));
 }
 
-void FileBrowser::FileList_DblClick()
+void WaveFileBrowser::FileList_DblClick()
 {
     WorkArea::Silent silent(m_area);
     m_area.PlaySelection_Click(1);
     m_area.PlaySelection_Click(0);
 }
 
-void FileBrowser::FileList_KeyUp(int keyCode)
+void WaveFileBrowser::FileList_KeyUp(int keyCode)
 {
     FileList_Click();
     if (keyCode == 13) {
@@ -450,7 +450,7 @@ void FileBrowser::FileList_KeyUp(int keyCode)
     }
 }
 
-bool FileBrowser::FolderList_KeyPress(int keyAscii)
+bool WaveFileBrowser::FolderList_KeyPress(int keyAscii)
 {
     if (keyAscii != 8 && keyAscii != 13)
         return false;
@@ -464,7 +464,7 @@ bool FileBrowser::FolderList_KeyPress(int keyAscii)
     return true;
 }
 
-void FileBrowser::DriveList_Change()
+void WaveFileBrowser::DriveList_Change()
 {
     QComboBox *drives = m_area.view().DriveList;
     const QString root = drives->currentData().toString();

@@ -39,10 +39,10 @@ private:
     quint64 m_id;
 };
 
-class FileBrowser : public QObject {
+class WaveFileBrowser : public QObject {
     Q_OBJECT
 public:
-    explicit FileBrowser(WorkArea &area);
+    explicit WaveFileBrowser(WorkArea &area);
 
     // ---- the folder list ----
     // FolderList.Path: the current folder, no trailing "/" but for "/".
