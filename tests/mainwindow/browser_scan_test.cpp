@@ -262,3 +262,52 @@ TEST_F(ScanTest, FolderKeysAndDrives)
 }
 
 } // namespace
+
+namespace {
+
+// GetListWaveInfo under the file error convention.
+struct InfoFault {
+    const char *name;
+    platform::FileOperation operation;
+    int error;
+    int nth;
+    int answer; // to the question or the error box
+    QStringList texts; // WaveInfo(1) to WaveInfo(5)
+};
+
+void PrintTo(const InfoFault &c, std::ostream *os) { *os << c.name; }
+
+class InfoFaultTest : public BrowserTest, public ::testing::WithParamInterface<InfoFault> {};
+
+TEST_P(InfoFaultTest, Texts)
+{
+    const InfoFault &c = GetParam();
+    const QString path = folder(QStringLiteral("I")) + "/a.wav";
+    write(path, aWav());
+    platform::FileFaults::failOnce(path, c.operation, c.error, c.nth);
+    ModalScript::answerMessage(c.answer);
+    const mainwindow::WaveInfoTexts info = mainwindow::GetListWaveInfo(path);
+    EXPECT_TRUE(info[0].isEmpty());
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(info[size_t(i)], c.texts[i - 1]) << i;
+    EXPECT_EQ(messages().size(), 1u);
+}
+
+using platform::FileOperation;
+const QStringList full{"00:00:02", "    0.4 MB", "44 KHz", "16-bit", "Stereo"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Convention, InfoFaultTest,
+    ::testing::Values(
+        InfoFault{"open_device_no", FileOperation::Open, 57, 1, platform::answer::No, {"", "", "", "", ""}},
+        InfoFault{"open_device_yes", FileOperation::Open, 68, 1, platform::answer::Yes, full},
+        InfoFault{"open_locked_yes", FileOperation::Open, 70, 1, platform::answer::Yes, full},
+        InfoFault{"open_other_box", FileOperation::Open, 53, 1, platform::answer::Ok, {"", "", "", "", ""}},
+        InfoFault{"header_read_yes", FileOperation::Read, 57, 1, platform::answer::Yes, full},
+        InfoFault{"walk_read_no", FileOperation::Read, 71, 2, platform::answer::No,
+                  {"", "", "44 KHz", "16-bit", ""}},
+        InfoFault{"walk_read_other_box", FileOperation::Read, 52, 2, platform::answer::Ok,
+                  {"", "    0.4 MB", "44 KHz", "16-bit", "Stereo"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
