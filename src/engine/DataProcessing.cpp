@@ -2,6 +2,7 @@
 
 #include "engine/core/Execute.h"
 #include "platform/Modal.h"
+#include "platform/core/Clock.h"
 #include "platform/core/RegistryStore.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
@@ -32,6 +33,11 @@ QString twoDigits(int64_t v)
     return v < 10 ? QStringLiteral("0") + QString::number(v) : QString::number(v);
 }
 } // namespace
+
+double SteadyClock::seconds() const
+{
+    return platform::Clock::now();
+}
 
 // ---- bar -------------------------------------------------------------------------
 
