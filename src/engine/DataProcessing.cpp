@@ -4,6 +4,7 @@
 #include "platform/Modal.h"
 #include "platform/core/Clock.h"
 #include "platform/core/RegistryStore.h"
+#include "shared/FallbackFont.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
 
@@ -140,11 +141,7 @@ void DataProcessing::placeWindow()
 void DataProcessing::Load(const ConversionRequest &request)
 {
     shared::Declare &d = shared::declare();
-    if (!d.TahomaInstalled) {
-        QFont f = font();
-        f.setFamily(QStringLiteral("MS Sans Serif"));
-        setFont(f);
-    }
+    shared::ApplyFallbackFont(this);
     placeWindow();
     bar_->setForeColor(colours::Generation);
     bar_->setValue(0);
