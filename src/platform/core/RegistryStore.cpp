@@ -5,38 +5,107 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
 namespace platform {
 
 QString RegistryStore::filePath()
 {
+    const QString product = QString::fromLatin1(version::ProductName);
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/") + QString::fromLatin1(version::ProductName) + QStringLiteral("/")
-        + QString::fromLatin1(version::ProductName) + QStringLiteral(".conf");
+        + QLatin1Char('/') + product + QLatin1Char('/') + product + QStringLiteral(".conf");
 }
 
 namespace {
 QString keyOf(const QString &section, const QString &key) { return section + QLatin1Char('/') + key; }
+
+// One QSettings per operation: nothing is cached between calls, so another
+// instance's writes are seen and every change reaches the disk at once.
+struct Store {
+    QSettings s{RegistryStore::filePath(), QSettings::IniFormat};
+    Store() { s.setFallbacksEnabled(false); }
+};
 } // namespace
 
 QString RegistryStore::GetSetting(const QString &section, const QString &key, const QString &defaultValue)
 {
-    QSettings s(filePath(), QSettings::IniFormat);
-    const QVariant v = s.value(keyOf(section, key));
-    return v.isValid() ? v.toString() : defaultValue;
+    Store st;
+    const QVariant v = st.s.value(keyOf(section, key));
+    if (!v.isValid())
+        return defaultValue;
+    // A hand-edited "a,b" comes back from the INI reader as a list; give the
+    // text as it stood.
+    if (v.typeId() == QMetaType::QStringList)
+        return v.toStringList().join(QLatin1Char(','));
+    return v.toString();
 }
 
 void RegistryStore::SaveSetting(const QString &section, const QString &key, const QString &value)
 {
-    QSettings s(filePath(), QSettings::IniFormat);
-    s.setValue(keyOf(section, key), value);
-    s.sync();
+    Store st;
+    st.s.setValue(keyOf(section, key), value);
+    st.s.sync();
 }
 
 void RegistryStore::DeleteSetting(const QString &section, const QString &key)
 {
-    QSettings s(filePath(), QSettings::IniFormat);
-    s.remove(keyOf(section, key));
-    s.sync();
+    Store st;
+    st.s.remove(keyOf(section, key));
+    st.s.sync();
+}
+
+int32_t RegistryStore::GetNumber(const QString &section, const QString &key)
+{
+    return storeNumber(GetSetting(section, key));
+}
+
+void RegistryStore::SaveNumber(const QString &section, const QString &key, int64_t value)
+{
+    SaveSetting(section, key, QString::number(value));
+}
+
+int32_t storeNumber(const QString &text)
+{
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
+        ++i;
+    std::string number;
+    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
+        if (text[i] == QLatin1Char('-'))
+            number += '-';
+        ++i;
+    }
+    const auto isDigit = [&](int k) { return text[k].unicode() >= '0' && text[k].unicode() <= '9'; };
+    bool digits = false;
+    while (i < n && isDigit(i)) {
+        number += char(text[i].unicode());
+        digits = true;
+        ++i;
+    }
+    if (i < n && text[i] == QLatin1Char('.')) {
+        number += '.';
+        ++i;
+        while (i < n && isDigit(i)) {
+            number += char(text[i].unicode());
+            digits = true;
+            ++i;
+        }
+    }
+    if (!digits)
+        return 0;
+    double value = 0.0;
+    const auto res = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (res.ec != std::errc())
+        return 0;
+    const double rounded = std::nearbyint(value); // halves to even
+    if (rounded < double(std::numeric_limits<int32_t>::min())
+        || rounded > double(std::numeric_limits<int32_t>::max()))
+        return 0;
+    return int32_t(rounded);
 }
 
 } // namespace platform

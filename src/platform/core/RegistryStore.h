@@ -1,10 +1,18 @@
 #pragma once
-// The per-user application store (sections, value names, text values).
+// The per-user application store: sections, value names and text values.
 //
-// QSettings in INI form at an explicit file under the user's configuration
-// folder: $XDG_CONFIG_HOME/Sonvarik/Sonvarik.conf. Synced after each change.
+// QSettings in INI form at one explicit file under the user's configuration
+// folder, $XDG_CONFIG_HOME/Sonvarik/Sonvarik.conf. The application name is
+// the product name, a constant (never the AppTitle variable, which is set
+// only after the first read). No fallbacks; synced after each change. Texts
+// come back exactly as they were saved; numbers are saved as plain digits
+// whatever the user's locale.
+//
+// UI thread only.
 
 #include <QString>
+
+#include <cstdint>
 
 namespace platform {
 
@@ -13,10 +21,25 @@ public:
     // The value, or `defaultValue` when it is absent.
     static QString GetSetting(const QString &section, const QString &key,
                               const QString &defaultValue = QString());
+    // Writes the value, creating the file, section or value as needed.
     static void SaveSetting(const QString &section, const QString &key, const QString &value);
+    // Removes the value; a missing value is left as it is.
     static void DeleteSetting(const QString &section, const QString &key);
+
+    // The value read as a number (storeNumber()); 0 when absent.
+    static int32_t GetNumber(const QString &section, const QString &key);
+    // Writes `value` as plain digits ("-150", "40000").
+    static void SaveNumber(const QString &section, const QString &key, int64_t value);
+
     // The file behind the store.
     static QString filePath();
 };
+
+// The number at the start of a stored text: blanks and tabs skipped, an
+// optional sign, digits with an optional "." fraction (never the locale's
+// separator), rounded to the nearest whole number with halves to even.
+// Text with no leading number, or a number beyond 32 bits, reads 0 (not set):
+// " 12" 12, "2.5" 2, "3.5" 4, "1x" 1, "x1" 0, "" 0, "-150" -150.
+int32_t storeNumber(const QString &text);
 
 } // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+// Timed waits that keep the program alive.
+//
+// A wait runs a nested event loop, woken by a timer, until the program's
+// clock (Clock.h) has advanced by the wait's length: windows repaint and
+// events are handled meanwhile; nothing sleeps and nothing spins. Lengths
+// are clock seconds, so a test that speeds up the clock shortens every wait.
+//
+// UI thread only (a QCoreApplication must exist).
+
+namespace platform {
+
+// Waits until `lengthSeconds` of clock time have passed since the call.
+void timedWait(double lengthSeconds);
+
+// Waits until the clock reads at least `clockSeconds`; returns at once when
+// it already does.
+void waitUntil(double clockSeconds);
+
+// The clock reading at which the start-up's second-aligned wait ends: the
+// whole second after `now` rounded to the nearest second, halves to even
+// (10.4 -> 11, 10.5 -> 11, 11.5 -> 13). The wait lasts 0.5 to 1.5 s.
+double secondAlignedEnd(double now);
+
+// Runs the events that are pending now, once.
+void runPendingEvents();
+
+} // namespace platform

@@ -1,0 +1,94 @@
+#include "settings/LegalWarning.h"
+
+#include "settings/StandIns.h"
+
+#include "platform/core/RegistryStore.h"
+#include "shared/core/Language.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace settings {
+
+LegalWarning::LegalWarning(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("LegalWarning"));
+    setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    auto *image = new QLabel(this);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setPixmap(QPixmap(QStringLiteral(":/legal/warning.png")));
+    image->setAlignment(Qt::AlignTop);
+
+    m_titre = new QLabel(this);
+    m_titre->setObjectName(QStringLiteral("Titre"));
+    QFont bold = m_titre->font();
+    bold.setBold(true);
+    m_titre->setFont(bold);
+
+    m_messageBox = new QPlainTextEdit(this);
+    m_messageBox->setObjectName(QStringLiteral("Message"));
+    m_messageBox->setReadOnly(true);
+
+    m_tjsAfficher = new QCheckBox(this);
+    m_tjsAfficher->setObjectName(QStringLiteral("TjsAfficher"));
+    m_tjsAfficher->setChecked(true);
+
+    m_ok = new QPushButton(QIcon(QStringLiteral(":/legal/ok.png")), QStringLiteral("Ok"), this);
+    m_ok->setObjectName(QStringLiteral("Ok"));
+    m_ok->setAutoDefault(false);
+    connect(m_ok, &QPushButton::clicked, this, &LegalWarning::Ok_Click);
+
+    auto *head = new QHBoxLayout;
+    head->addWidget(image);
+    head->addWidget(m_titre, 1);
+    auto *foot = new QHBoxLayout;
+    foot->addWidget(m_tjsAfficher, 1);
+    foot->addWidget(m_ok);
+    auto *all = new QVBoxLayout(this);
+    all->addLayout(head);
+    all->addWidget(m_messageBox, 1);
+    all->addLayout(foot);
+    resize(480, 360);
+
+    // The load, in its order.
+    standin::ApplyFallbackFont(*this);
+    standin::PlaySystemSound(1);
+    setWindowTitle(QStringLiteral(" ") + shared::GetLocalString(146));
+    m_titre->setText(shared::GetLocalString(331));
+    const QString paragraphBreak = QStringLiteral("\r\n\r\n");
+    for (int n = 332; n <= 338; ++n)
+        m_message += (n > 332 ? paragraphBreak : QString()) + shared::GetLocalString(n);
+    // The text box shows the CR LF pairs as line breaks.
+    QString shown = m_message;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_messageBox->setPlainText(shown);
+    m_tjsAfficher->setText(shared::GetLocalString(339));
+}
+
+void LegalWarning::Ok_Click()
+{
+    // No click sound here.
+    platform::RegistryStore::SaveSetting(QStringLiteral("Custom"), QStringLiteral("HideWarning"),
+                                         m_tjsAfficher->isChecked() ? QStringLiteral("0") : QStringLiteral("1"));
+    accept();
+}
+
+void LegalWarning::keyPressEvent(QKeyEvent *event)
+{
+    // The box has no Cancel: Escape does not close it.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace settings

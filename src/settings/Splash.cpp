@@ -1,0 +1,323 @@
+#include "settings/Splash.h"
+
+#include "settings/LegalWarning.h"
+#include "settings/StandIns.h"
+
+#include "platform/Fade.h"
+#include "platform/Modal.h"
+#include "platform/core/Clock.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/RegistryStore.h"
+#include "platform/core/TimedWait.h"
+#include "shared/MainWindowHost.h"
+#include "shared/core/Declare.h"
+#include "shared/core/FileUtils.h"
+#include "shared/core/Language.h"
+#include "shared/core/Startup.h"
+
+#include "Version.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+
+namespace settings {
+
+namespace {
+constexpr int Width = 400;  // 6000 twips
+constexpr int Height = 300; // 4500 twips
+constexpr int TwipsPerPixel = 15;
+
+QRect twips(int left, int top, int width, int height)
+{
+    return {left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel, height / TwipsPerPixel};
+}
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QRect &place, const QColor &colour)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(place);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    label->setPalette(pal);
+    return label;
+}
+
+// Where the fifteen decorative notes sit on the picture (pixels), and which of
+// the three note pictures each shows.
+struct Decoration {
+    int x, y, picture;
+};
+constexpr Decoration Decorations[15] = {
+    {20, 14, 1},   {176, 18, 2},  {214, 22, 3},  {252, 10, 1},  {362, 14, 2},
+    {226, 68, 2},  {336, 76, 3},  {272, 138, 1}, {316, 150, 2}, {356, 128, 3},
+    {204, 160, 3}, {376, 206, 1}, {16, 222, 2},  {62, 230, 3},  {150, 232, 1},
+};
+
+const QString Custom = QStringLiteral("Custom");
+const QString WindowsPos = QStringLiteral("WindowsPos");
+} // namespace
+
+QString extractResourceToTemp(const QString &resource, const QString &folder)
+{
+    const QString path = standin::createUniqueFile(folder, QStringLiteral("YRN_"));
+    if (path.isEmpty())
+        return {};
+    QFile in(resource);
+    QFile out(path);
+    if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        out.write(in.readAll());
+    return path;
+}
+
+Splash::Splash(shared::MainWindowHost &mainWindow, Options options)
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
+    , m_main(mainWindow)
+    , m_options(std::move(options))
+{
+    setObjectName(QStringLiteral("Splash"));
+    setFixedSize(Width, Height);
+
+    auto *picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("Picture"));
+    picture->setGeometry(0, 0, Width, Height);
+    picture->setPixmap(QPixmap(QStringLiteral(":/splash/splash.png")));
+
+    const QPixmap notes[3] = {QPixmap(QStringLiteral(":/splash/note1.png")),
+                              QPixmap(QStringLiteral(":/splash/note2.png")),
+                              QPixmap(QStringLiteral(":/splash/note3.png"))};
+    for (int i = 0; i < 15; ++i) {
+        const Decoration &d = Decorations[i];
+        auto *image = new QLabel(this);
+        image->setObjectName(QStringLiteral("Image%1").arg(i + 1));
+        image->setPixmap(notes[d.picture - 1]);
+        image->setGeometry(d.x, d.y, 24, 24);
+    }
+
+    m_etape = makeLabel(this, "Etape", twips(840, 4080, 4335, 255), Qt::black);
+    m_version = makeLabel(this, "Version", twips(4440, 720, 1335, 255), Qt::white);
+    m_comment = makeLabel(this, "Comment", twips(3000, 1560, 2775, 255), Qt::white);
+    // The comments text may be longer than its place: it wraps onto the
+    // picture below rather than being cut.
+    m_comment->setWordWrap(true);
+    m_comment->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - Width) / 2, area.y() + (area.height() - Height) / 2);
+    }
+}
+
+Splash::~Splash()
+{
+    shared::setStartupStepWriter({});
+}
+
+void Splash::trace(const QString &step)
+{
+    if (m_options.trace)
+        m_options.trace(step);
+}
+
+void Splash::setStep(const QString &text)
+{
+    m_etape->setText(text);
+    m_etape->repaint();
+}
+
+bool Splash::run()
+{
+    auto &d = shared::declare();
+
+    // 1.
+    d.FirstScanPending = false;
+
+    // 2. The store's language; without one, the user's locale. A language
+    // found from the locale is not stored (only the Language menu does that).
+    d.Language = platform::RegistryStore::GetSetting(Custom, QStringLiteral("Language"));
+    if (d.Language.isEmpty())
+        shared::DetectLanguage();
+    else
+        shared::SetLanguage(d.Language);
+    trace(QStringLiteral("language"));
+
+    // 3.
+    CheckTahomaFont();
+    trace(QStringLiteral("font"));
+
+    // 4.
+    setWindowTitle(QStringLiteral(" "));
+    m_version->setText(QString());
+    m_comment->setText(QString());
+    setStep(shared::GetLocalString(219));
+    shared::setStartupStepWriter([this](const QString &text) { setStep(text); });
+    trace(QStringLiteral("caption"));
+
+    // 5.
+    d.TempFolder = standin::GetTempFolder();
+
+    // 6.
+    platform::fadeIn(*this);
+    trace(QStringLiteral("fade-in"));
+
+    // 7.
+    d.AppTitle = QString::fromUtf8(version::ProductName);
+    d.AppShortName = QStringLiteral("YRN");
+    d.AppLegalNotice = QString::fromUtf8(version::LegalNotice);
+    setWindowTitle(QStringLiteral(" ") + d.AppTitle + QStringLiteral(" - ") + d.AppLegalNotice);
+    d.AppVersion = QStringLiteral("Version %1.%2.%3")
+                       .arg(QString::number(version::Major), QString::number(version::Minor),
+                            QString::number(version::Revision));
+    m_version->setText(d.AppVersion);
+    d.AppComments = QString::fromUtf8(version::Comments);
+    m_comment->setText(d.AppComments);
+    m_comment->resize(m_comment->width(),
+                      std::max(m_comment->height(), m_comment->heightForWidth(m_comment->width())));
+    trace(QStringLiteral("texts"));
+
+    // 8.
+    ExtractMidiResource();
+    ExtractWaveResource();
+    trace(QStringLiteral("files"));
+
+    // 9.
+    platform::timedWait(1.0);
+    trace(QStringLiteral("wait"));
+
+    // 10.
+    setStep(shared::GetLocalString(217));
+    trace(QStringLiteral("step"));
+
+    // 11.
+    platform::waitUntil(platform::secondAlignedEnd(platform::Clock::now()));
+    trace(QStringLiteral("aligned-wait"));
+
+    // 12.
+    readStore();
+    trace(QStringLiteral("store"));
+
+    // 13.
+    m_main.load();
+
+    // 14.
+    if (m_options.anotherInstanceRunning) {
+        platform::MessageBox(this, d.AppTitle + shared::GetLocalString(118), platform::mb::Information,
+                             shared::GetLocalString(239));
+        trace(QStringLiteral("already-running"));
+        m_main.unload();
+        unload();
+        trace(QStringLiteral("closed"));
+        return false;
+    }
+
+    // 15.
+    unload();
+    trace(QStringLiteral("closed"));
+
+    // 16.
+    d.FirstScanPending = true;
+    trace(QStringLiteral("first-scan"));
+    m_main.showWindow();
+
+    // 17.
+    if (!d.HideWarning) {
+        LegalWarning warning(m_main.widget());
+        platform::execDialog(warning);
+    }
+
+    // 18.
+    m_main.hideFileListWhenEmpty();
+
+    // 19. FolderExists also holds for a file; a start folder must be a folder.
+    if (!d.InitialPath.isEmpty() && shared::FolderExists(d.InitialPath) && QFileInfo(d.InitialPath).isDir())
+        m_main.setDriveAndFolder(d.InitialPath);
+    else
+        m_main.setDriveAndFolder(platform::programFolder() + QLatin1Char('/'));
+    return true;
+}
+
+void Splash::CheckTahomaFont()
+{
+    auto &d = shared::declare();
+    const QStringList families = m_options.fontFamilies ? m_options.fontFamilies() : QFontDatabase::families();
+    d.TahomaInstalled = families.contains(QStringLiteral("Tahoma"), Qt::CaseSensitive);
+    if (d.TahomaInstalled)
+        return;
+    for (QWidget *control : findChildren<QWidget *>()) {
+        QFont f = control->font();
+        f.setFamily(QStringLiteral("MS Sans Serif"));
+        control->setFont(f);
+    }
+}
+
+void Splash::ExtractMidiResource()
+{
+    auto &d = shared::declare();
+    d.AboutMidiFile = extractResourceToTemp(QStringLiteral(":/sounds/tune.mid"), d.TempFolder);
+}
+
+void Splash::ExtractWaveResource()
+{
+    auto &d = shared::declare();
+    d.ClickSoundFile = extractResourceToTemp(QStringLiteral(":/sounds/click.wav"), d.TempFolder);
+}
+
+void Splash::readStore()
+{
+    using platform::RegistryStore;
+    auto &d = shared::declare();
+    // Every position is read at 32 bits, so a window right of 2184 pixels
+    // (WizardLeft 40000) keeps its place; each window checks its own
+    // position against the screens when it places itself.
+    struct Position {
+        const char *name;
+        int32_t *value;
+    };
+    const Position positions[] = {
+        {"MainTop", &d.MainTop},       {"MainLeft", &d.MainLeft},       {"MainHeight", &d.MainHeight},
+        {"MainWidth", &d.MainWidth},   {"DSPTop", &d.DSPTop},           {"DSPLeft", &d.DSPLeft},
+        {"JukeTop", &d.JukeTop},       {"JukeLeft", &d.JukeLeft},       {"PreviewTop", &d.PreviewTop},
+        {"PreviewLeft", &d.PreviewLeft}, {"CustomTop", &d.CustomTop},   {"CustomLeft", &d.CustomLeft},
+        {"WizardTop", &d.WizardTop},   {"WizardLeft", &d.WizardLeft},
+    };
+    for (const Position &p : positions)
+        *p.value = RegistryStore::GetNumber(WindowsPos, QString::fromLatin1(p.name));
+    d.InitialPath = RegistryStore::GetSetting(Custom, QStringLiteral("InitialPath"));
+    d.HideWarning = RegistryStore::GetNumber(Custom, QStringLiteral("HideWarning")) == 1;
+}
+
+void Splash::unload()
+{
+    m_unloading = true;
+    close();
+}
+
+void Splash::closeEvent(QCloseEvent *event)
+{
+    if (!m_unloading) {
+        event->ignore();
+        return;
+    }
+    // The query-unload: fade out, then let the window close.
+    platform::fadeOut(*this);
+    shared::setStartupStepWriter({});
+    event->accept();
+}
+
+void Splash::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace settings

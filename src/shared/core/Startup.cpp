@@ -1,0 +1,43 @@
+#include "shared/core/Startup.h"
+
+#include "shared/core/Declare.h"
+#include "shared/core/FileUtils.h"
+
+#include <QFile>
+
+namespace shared {
+
+namespace {
+std::function<void(const QString &)> &stepWriter()
+{
+    static std::function<void(const QString &)> writer;
+    return writer;
+}
+
+void deleteIfExists(const QString &path)
+{
+    // Only the exact name is deleted: a file that merely matches it without
+    // regard to case belongs to someone else.
+    if (FileExists(path))
+        QFile::remove(path);
+}
+} // namespace
+
+void SetStartupStep(const QString &text)
+{
+    if (stepWriter())
+        stepWriter()(text);
+}
+
+void setStartupStepWriter(std::function<void(const QString &)> writer)
+{
+    stepWriter() = std::move(writer);
+}
+
+void DeleteTemporarySoundFiles()
+{
+    deleteIfExists(declare().AboutMidiFile);
+    deleteIfExists(declare().ClickSoundFile);
+}
+
+} // namespace shared

@@ -1,0 +1,114 @@
+// The per-user store: where it lives, exact texts, plain-digit numbers and
+// the reader of stored numbers.
+
+#include "platform/core/RegistryStore.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+using platform::RegistryStore;
+using platform::storeNumber;
+
+namespace {
+
+class RegistryStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { QFile::remove(RegistryStore::filePath()); }
+    void TearDown() override { QFile::remove(RegistryStore::filePath()); }
+};
+
+TEST_F(RegistryStoreTest, LivesInTheConfigurationFolderUnderTheProductName)
+{
+    const QString expected = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Sonvarik/Sonvarik.conf");
+    EXPECT_EQ(RegistryStore::filePath(), expected);
+    RegistryStore::SaveSetting(QStringLiteral("Custom"), QStringLiteral("HideWarning"), QStringLiteral("0"));
+    ASSERT_TRUE(QFile::exists(expected));
+    const QByteArray text = testsupport::readFile(expected);
+    EXPECT_TRUE(text.contains("[Custom]")) << text.toStdString();
+    EXPECT_TRUE(text.contains("HideWarning=0")) << text.toStdString();
+}
+
+TEST_F(RegistryStoreTest, MissingValuesReadEmptyOrTheDefault)
+{
+    EXPECT_EQ(RegistryStore::GetSetting(QStringLiteral("Custom"), QStringLiteral("Language")), QString());
+    EXPECT_EQ(RegistryStore::GetSetting(QStringLiteral("Custom"), QStringLiteral("Language"), QStringLiteral("x")),
+              QStringLiteral("x"));
+    EXPECT_EQ(RegistryStore::GetNumber(QStringLiteral("WindowsPos"), QStringLiteral("MainTop")), 0);
+}
+
+TEST_F(RegistryStoreTest, DeleteRemovesAValueAndIgnoresAMissingOne)
+{
+    RegistryStore::SaveSetting(QStringLiteral("History"), QStringLiteral("a"), QStringLiteral("/x.yrn"));
+    RegistryStore::DeleteSetting(QStringLiteral("History"), QStringLiteral("a"));
+    RegistryStore::DeleteSetting(QStringLiteral("History"), QStringLiteral("b"));
+    EXPECT_EQ(RegistryStore::GetSetting(QStringLiteral("History"), QStringLiteral("a"), QStringLiteral("gone")),
+              QStringLiteral("gone"));
+}
+
+class StoreTextTest : public RegistryStoreTest, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(StoreTextTest, TextComesBackExactly)
+{
+    const QString text = QString::fromUtf8(GetParam());
+    RegistryStore::SaveSetting(QStringLiteral("Custom"), QStringLiteral("InitialPath"), text);
+    EXPECT_EQ(RegistryStore::GetSetting(QStringLiteral("Custom"), QStringLiteral("InitialPath")), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, StoreTextTest,
+                         ::testing::Values("/music/a, b/", "/music/\"quoted\"/", "/music/a;b/", " leading blank",
+                                           "trailing blank ", "/musique/été/", "a=b", "@Variant(x)",
+                                           "back\\slash", "#hash", "", "1,2,3"));
+
+TEST_F(RegistryStoreTest, NumbersArePlainDigitsUnderAFrenchLocale)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const char *cLocale = std::setlocale(LC_ALL, "fr_FR.UTF-8");
+    RegistryStore::SaveNumber(QStringLiteral("WindowsPos"), QStringLiteral("MainLeft"), -150);
+    RegistryStore::SaveNumber(QStringLiteral("WindowsPos"), QStringLiteral("WizardLeft"), 40000);
+    RegistryStore::SaveNumber(QStringLiteral("WindowsPos"), QStringLiteral("MainWidth"), 1234567);
+    const QByteArray text = testsupport::readFile(RegistryStore::filePath());
+    EXPECT_TRUE(text.contains("MainLeft=-150\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("WizardLeft=40000\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("MainWidth=1234567\n")) << text.toStdString();
+    EXPECT_EQ(RegistryStore::GetNumber(QStringLiteral("WindowsPos"), QStringLiteral("MainWidth")), 1234567);
+    // The reader never takes the locale's decimal comma.
+    EXPECT_EQ(storeNumber(QStringLiteral("2.5")), 2);
+    EXPECT_EQ(storeNumber(QStringLiteral("3,5")), 3);
+    if (cLocale)
+        std::setlocale(LC_ALL, "C.UTF-8");
+    QLocale::setDefault(saved);
+}
+
+struct NumberCase {
+    const char *text;
+    int32_t value;
+};
+std::ostream &operator<<(std::ostream &os, const NumberCase &c) { return os << '"' << c.text << '"'; }
+
+class StoreNumberTest : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(StoreNumberTest, ReadsTheLeadingNumberRoundedHalfToEven)
+{
+    EXPECT_EQ(storeNumber(QString::fromUtf8(GetParam().text)), GetParam().value) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StoreNumberTest,
+    ::testing::Values(NumberCase{" 12", 12}, NumberCase{"2.5", 2}, NumberCase{"3.5", 4}, NumberCase{"1x", 1},
+                      NumberCase{"x1", 0}, NumberCase{"", 0}, NumberCase{"-150", -150},
+                      NumberCase{"40000", 40000}, NumberCase{"\t7", 7}, NumberCase{"+8", 8},
+                      NumberCase{"0.5", 0}, NumberCase{"1.5", 2}, NumberCase{"-2.5", -2}, NumberCase{".5", 0},
+                      NumberCase{"-", 0}, NumberCase{"1 2", 1}, NumberCase{"2147483647", 2147483647},
+                      NumberCase{"-2147483648", -2147483647 - 1}, NumberCase{"2147483648", 0},
+                      NumberCase{"-2147483649", 0}, NumberCase{"99999999999999999999", 0},
+                      NumberCase{"\xd9\xa3", 0})); // a non-ASCII digit is no number
+} // namespace

@@ -1,0 +1,137 @@
+// The program's clock, its timed waits and the window fades.
+
+#include "platform/Fade.h"
+#include "platform/core/Clock.h"
+#include "platform/core/TimedWait.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+using platform::Clock;
+
+namespace {
+
+class ClockTest : public ::testing::Test {
+protected:
+    void SetUp() override { Clock::setTimeScale(20.0); }
+    void TearDown() override { Clock::setTimeScale(1.0); }
+};
+
+TEST_F(ClockTest, ScaleKeepsTheReadingContinuousAndMonotonic)
+{
+    Clock::setNow(50.0);
+    const double before = Clock::now();
+    Clock::setTimeScale(1000.0);
+    const double after = Clock::now();
+    EXPECT_GE(after, before);
+    EXPECT_LT(after - before, 1.0);
+    EXPECT_EQ(Clock::timeScale(), 1000.0);
+    Clock::setTimeScale(0.0); // ignored
+    EXPECT_EQ(Clock::timeScale(), 1000.0);
+}
+
+TEST_F(ClockTest, ATimedWaitLastsItsLengthAndRunsEvents)
+{
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    const double start = Clock::now();
+    platform::timedWait(1.0);
+    const double waited = Clock::now() - start;
+    EXPECT_TRUE(ran);
+    EXPECT_GE(waited, 1.0);
+    EXPECT_LT(waited, 1.2);
+}
+
+TEST_F(ClockTest, AWaitAcrossWhatWasMidnightEndsAfterItsLength)
+{
+    // The clock does not wrap: a reading just below a day goes on above it.
+    Clock::setNow(86399.8);
+    const double start = Clock::now();
+    platform::timedWait(0.5);
+    EXPECT_GE(Clock::now() - start, 0.5);
+    EXPECT_LT(Clock::now() - start, 0.7);
+}
+
+struct AlignedCase {
+    double now;
+    double wait;
+};
+std::ostream &operator<<(std::ostream &os, const AlignedCase &c) { return os << "now " << c.now; }
+
+class SecondAlignedTest : public ClockTest, public ::testing::WithParamInterface<AlignedCase> {};
+
+TEST_P(SecondAlignedTest, WaitsUntilTheSecondAfterNowRoundedHalfToEven)
+{
+    const AlignedCase c = GetParam();
+    EXPECT_DOUBLE_EQ(platform::secondAlignedEnd(c.now) - c.now, c.wait);
+
+    // The same wait on the running clock, put at that reading first.
+    Clock::setNow(c.now);
+    platform::waitUntil(platform::secondAlignedEnd(c.now));
+    const double waited = Clock::now() - c.now;
+    EXPECT_GE(waited, c.wait - 0.05);
+    EXPECT_LT(waited, c.wait + 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SecondAlignedTest,
+                         ::testing::Values(AlignedCase{10.4, 0.6}, AlignedCase{10.5, 0.5}, AlignedCase{11.5, 1.5},
+                                           AlignedCase{10.0, 1.0}, AlignedCase{10.6, 1.4},
+                                           AlignedCase{12.5, 0.5}));
+
+struct AlphaCase {
+    double percent;
+    int alpha; // -1: the step is skipped
+};
+std::ostream &operator<<(std::ostream &os, const AlphaCase &c) { return os << "p " << c.percent; }
+
+class FadeAlphaTest : public ::testing::TestWithParam<AlphaCase> {};
+
+TEST_P(FadeAlphaTest, OpacityByteRoundsHalfToEvenAndSkipsOutOfRange)
+{
+    const auto alpha = platform::fadeAlpha(GetParam().percent);
+    if (GetParam().alpha < 0)
+        EXPECT_FALSE(alpha.has_value());
+    else
+        EXPECT_EQ(alpha.value_or(-1), GetParam().alpha);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FadeAlphaTest,
+                         ::testing::Values(AlphaCase{0.0, 255}, AlphaCase{100.0, 0}, AlphaCase{50.0, 128},
+                                           AlphaCase{25.0, 191}, AlphaCase{99.9, 0}, AlphaCase{-0.01, -1},
+                                           AlphaCase{100.01, -1}));
+
+TEST_F(ClockTest, FadeInShowsDisabledThenEndsOpaqueAndEnabled)
+{
+    QWidget window;
+    bool enabledDuringFade = true;
+    bool visibleDuringFade = false;
+    QTimer::singleShot(0, [&] {
+        enabledDuringFade = window.isEnabled();
+        visibleDuringFade = window.isVisible();
+    });
+    const double start = Clock::now();
+    platform::fadeIn(window);
+    EXPECT_GE(Clock::now() - start, platform::FadeSeconds);
+    EXPECT_FALSE(enabledDuringFade);
+    EXPECT_TRUE(visibleDuringFade);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.isEnabled());
+    EXPECT_DOUBLE_EQ(window.windowOpacity(), 1.0);
+}
+
+TEST_F(ClockTest, FadeOutDisablesAndLeavesTheWindowNearlyInvisible)
+{
+    QWidget window;
+    window.show();
+    const double start = Clock::now();
+    platform::fadeOut(window);
+    EXPECT_GE(Clock::now() - start, platform::FadeSeconds);
+    EXPECT_FALSE(window.isEnabled());
+    EXPECT_LT(window.windowOpacity(), 1.0);
+}
+
+} // namespace
