@@ -88,6 +88,7 @@ NotCompatible::NotCompatible(QWidget *owner)
         row->addWidget(b);
     row->addStretch();
     grid->addLayout(row, 2, 0, 1, 2);
+    grid->setVerticalSpacing(10);
     grid->setSizeConstraint(QLayout::SetFixedSize);
     m_message->setMinimumWidth(360);
 
