@@ -17,6 +17,13 @@ void timedWait(double lengthSeconds)
 
 void waitUntil(double clockSeconds)
 {
+    if (Clock::isManual()) {
+        // A stopped clock (tests): the events due now run, then the wait is
+        // over exactly at its end.
+        runPendingEvents();
+        Clock::advanceTo(clockSeconds);
+        return;
+    }
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
