@@ -7,7 +7,9 @@
 #include "shared/MainWindowHost.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
+#include "shared/core/Settings.h"
 #include "shared/core/Startup.h"
+#include "platform/core/ProgramFolder.h"
 
 #include "Version.h"
 
@@ -31,8 +33,11 @@ public:
         shared::SetStartupStep(QStringLiteral(" ") + shared::GetLocalString(218));
         platform::timedWait(1.0);
         auto &d = shared::declare();
-        d.AppPath = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
+        d.AppPath = platform::programFolder();
+        if (!d.AppPath.endsWith(QLatin1Char('/')))
+            d.AppPath += QLatin1Char('/');
         d.IniFile = d.AppPath + QStringLiteral("YRN.ini");
+        shared::LoadIniSettings();
     }
     void unload() override
     {

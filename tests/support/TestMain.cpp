@@ -3,12 +3,14 @@
 // Before anything else it gives the process a private temporary HOME (with an
 // .asoundrc whose default ALSA device is "null", so nothing ever reaches a
 // sound card), XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_RUNTIME_DIR, selects
-// the offscreen platform, and makes every unscripted modal request a test
-// failure instead of a blocked run.
+// the offscreen platform, makes every unscripted modal request a test
+// failure instead of a blocked run, and records sound requests instead of
+// playing them (a test that wants the device turns that off).
 
 #include "TestSupport.h"
 
 #include "platform/Modal.h"
+#include "platform/core/Sounds.h"
 #include "shared/BoxAsker.h"
 
 #include <QApplication>
@@ -32,6 +34,8 @@ int main(int argc, char **argv)
     });
     platform::ModalScript::begin();
     shared::installBoxAsker();
+    platform::SoundLog::recordFiles(true);
+    platform::SoundLog::recordSystemSounds(true);
 
     const int rc = RUN_ALL_TESTS();
     QDir(QString::fromLocal8Bit(home)).removeRecursively();

@@ -1,53 +1,33 @@
 #include "platform/core/RiffWalk.h"
 
-#include <QFile>
+#include "platform/core/ReadOnlyFile.h"
+
 #include <QIODevice>
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
 
 namespace {
-uint16_t u16(const QByteArray &b, int at)
+uint8_t byteAt(const QByteArray &b, qsizetype at)
 {
-    auto byte = [&](int i) -> uint16_t { return i < b.size() ? uint8_t(b[i]) : 0; };
-    return uint16_t(byte(at) | (byte(at + 1) << 8));
+    return at >= 0 && at < b.size() ? uint8_t(b[at]) : 0;
 }
-uint32_t u32(const QByteArray &b, int at)
+uint16_t u16(const QByteArray &b, qsizetype at)
+{
+    return uint16_t(byteAt(b, at) | (uint16_t(byteAt(b, at + 1)) << 8));
+}
+uint32_t u32(const QByteArray &b, qsizetype at)
 {
     return uint32_t(u16(b, at)) | (uint32_t(u16(b, at + 2)) << 16);
 }
-ChunkId id(const QByteArray &b, int at)
+ChunkId idAt(const QByteArray &b, qsizetype at)
 {
     ChunkId r{};
-    for (int i = 0; i < 4; ++i)
-        r[size_t(i)] = at + i < b.size() ? b[at + i] : '\0';
+    for (size_t i = 0; i < r.size(); ++i)
+        r[i] = char(byteAt(b, at + qsizetype(i)));
     return r;
-}
-bool printableId(const QByteArray &b, int at)
-{
-    if (at + 4 > b.size())
-        return false;
-    for (int i = 0; i < 4; ++i) {
-        const auto c = uint8_t(b[at + i]);
-        if (c < 0x20 || c > 0x7E)
-            return false;
-    }
-    return true;
-}
-
-// Reads up to n bytes at pos; returns what was there (short at the end).
-Status readAt(QIODevice &f, int64_t pos, int64_t n, QByteArray &out)
-{
-    out.clear();
-    if (!f.seek(pos))
-        return Status::failure(err::DeviceIO);
-    out = f.read(n);
-    if (out.isNull() && n > 0 && f.atEnd())
-        out = QByteArray();
-    if (out.size() == 0 && n > 0 && !f.atEnd() && pos < f.size())
-        return Status::failure(err::DeviceIO);
-    return Status::success();
 }
 } // namespace
 
@@ -56,13 +36,21 @@ bool idEquals(const ChunkId &a, const char (&text)[5])
     return std::memcmp(a.data(), text, 4) == 0;
 }
 
+bool isPrintableId(const ChunkId &id)
+{
+    return std::all_of(id.begin(), id.end(), [](char c) {
+        const auto u = uint8_t(c);
+        return u >= 0x20 && u <= 0x7E;
+    });
+}
+
 RiffHeader parseRiffHeader(const QByteArray &b)
 {
     RiffHeader h;
-    h.RiffId = id(b, 0);
+    h.RiffId = idAt(b, 0);
     h.RiffSize = u32(b, 4);
-    h.WaveId = id(b, 8);
-    h.FmtId = id(b, 12);
+    h.WaveId = idAt(b, 8);
+    h.FmtId = idAt(b, 12);
     h.FmtLength = u32(b, 16);
     return h;
 }
@@ -82,7 +70,7 @@ FormatRecord parseFormatRecord(const QByteArray &b)
 ChunkHeader parseChunkHeader(const QByteArray &b)
 {
     ChunkHeader c;
-    c.Id = id(b, 0);
+    c.Id = idAt(b, 0);
     c.Size = u32(b, 4);
     return c;
 }
@@ -94,35 +82,42 @@ int64_t WaveLayout::dataBytesPresent() const
     const int64_t left = fileSize - dataOffset;
     if (left <= 0)
         return 0;
-    return std::min<int64_t>(left, dataSize);
+    return std::min<int64_t>(left, int64_t(dataSize));
 }
 
 Status readHeaderRecords(QIODevice &file, RiffHeader &riff, FormatRecord &format)
 {
     QByteArray head;
-    if (Status s = readAt(file, 0, RiffHeaderBytes + FormatRecordBytes, head); !s)
+    if (Status s = readDeviceAt(file, 0, RiffHeaderBytes + FormatRecordBytes, head); !s)
         return s;
     riff = parseRiffHeader(head);
-    format = parseFormatRecord(head.mid(int(RiffHeaderBytes)));
+    format = parseFormatRecord(head.mid(RiffHeaderBytes));
     return Status::success();
 }
 
-Status walkToData(QIODevice &file, WaveLayout &out)
+Status walkToData(const ReadAt &read, int64_t fileSize, WaveLayout &out)
 {
     out = WaveLayout{};
-    out.fileSize = file.size();
-    if (Status s = readHeaderRecords(file, out.riff, out.format); !s)
+    out.fileSize = fileSize;
+
+    QByteArray raw;
+    if (Status s = read(0, RiffHeaderBytes + FormatRecordBytes, raw); !s)
         return s;
+    out.riff = parseRiffHeader(raw);
+    out.format = parseFormatRecord(raw.mid(RiffHeaderBytes));
 
+    // The format chunk's length as an unsigned size: only its bytes beyond 16
+    // are skipped, so a length below 16 puts the first chunk at 36.
     const uint32_t fmtLength = out.riff.FmtLength;
-    int64_t pos = RiffHeaderBytes + (fmtLength > 16 ? int64_t(fmtLength) : 16);
+    int64_t pos = RiffHeaderBytes + std::max<int64_t>(int64_t(fmtLength), FormatRecordBytes);
 
-    while (pos + ChunkHeaderBytes <= out.fileSize) {
-        QByteArray raw;
-        if (Status s = readAt(file, pos, ChunkHeaderBytes, raw); !s)
+    // Every step moves forward by at least a chunk header, and the walk ends
+    // where fewer than 8 bytes could be read, so it ends on every file.
+    for (;;) {
+        if (Status s = read(pos, ChunkHeaderBytes, raw); !s)
             return s;
         if (raw.size() < ChunkHeaderBytes)
-            break;
+            return Status::success();
         const ChunkHeader chunk = parseChunkHeader(raw);
         if (idEquals(chunk.Id, "data")) {
             out.dataFound = true;
@@ -131,27 +126,39 @@ Status walkToData(QIODevice &file, WaveLayout &out)
             return Status::success();
         }
         int64_t next = pos + ChunkHeaderBytes + int64_t(chunk.Size);
-        if (chunk.Size % 2 == 1 && next + 1 + ChunkHeaderBytes <= out.fileSize) {
-            // Is the chunk padded? Look at both candidate ids.
-            QByteArray probe;
-            if (Status s = readAt(file, next, 5, probe); !s)
+        if (chunk.Size % 2 == 1) {
+            // A writer that follows the RIFF rule pads an odd chunk with one
+            // byte; one that does not starts the next chunk right away. Skip
+            // the pad only when the stated end holds no chunk id and the
+            // byte after it starts one.
+            if (Status s = read(next, 5, raw); !s)
                 return s;
-            if (!printableId(probe, 0) && printableId(probe, 1))
+            if (raw.size() == 5 && !isPrintableId(idAt(raw, 0)) && isPrintableId(idAt(raw, 1)))
                 next += 1;
         }
         pos = next;
     }
-    return Status::success();
+}
+
+Status walkToData(QIODevice &file, WaveLayout &out)
+{
+    return walkToData(
+        [&file](int64_t position, int64_t bytes, QByteArray &got) {
+            return readDeviceAt(file, position, bytes, got);
+        },
+        file.size(), out);
 }
 
 Status walkToData(const QString &path, WaveLayout &out)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    ReadOnlyFile f;
+    if (Status s = f.open(path); !s) {
         out = WaveLayout{};
-        return Status::failure(errorFromFileError(f.error(), path));
+        return s;
     }
-    return walkToData(f, out);
+    return walkToData(
+        [&f](int64_t position, int64_t bytes, QByteArray &got) { return f.readAt(position, bytes, got); },
+        f.size(), out);
 }
 
 } // namespace platform

@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class QIODevice;
 
@@ -62,19 +63,23 @@ inline constexpr int64_t FormatRecordBytes = 16;
 inline constexpr int64_t ChunkHeaderBytes = 8;
 inline constexpr int64_t CanonicalHeaderBytes = 44;
 
-// Decoding of the fixed records from raw bytes (missing bytes read as zero).
+// Decoding of the fixed records from raw bytes, field by field, little-endian
+// (missing bytes read as zero; bytes beyond the record are ignored).
 RiffHeader parseRiffHeader(const QByteArray &bytes);     // bytes 0..19
 FormatRecord parseFormatRecord(const QByteArray &bytes); // bytes 20..35 of the file, given as 16 bytes
 ChunkHeader parseChunkHeader(const QByteArray &bytes);
+
+// True when all four bytes are printable ASCII (0x20 to 0x7E).
+bool isPrintableId(const ChunkId &id);
 
 // What the walk found.
 struct WaveLayout {
     RiffHeader riff;
     FormatRecord format;
-    bool dataFound = false;
+    bool dataFound = false;    // false: no "data" chunk before the end of the file
     uint32_t dataSize = 0;     // as the "data" chunk states it (may pass the end of the file)
-    int64_t dataOffset = 0;    // first sample byte
-    int64_t fileSize = 0;
+    int64_t dataOffset = 0;    // first sample byte (0 when dataFound is false)
+    int64_t fileSize = 0;      // bytes in the file when it was walked
     // The data bytes that are really present in the file.
     int64_t dataBytesPresent() const;
 };
@@ -83,12 +88,22 @@ struct WaveLayout {
 // Returns an error number when a read fails.
 Status readHeaderRecords(QIODevice &file, RiffHeader &riff, FormatRecord &format);
 
-// Walks an open, readable, seekable device to its "data" chunk. A missing
-// "data" chunk is not an error: dataFound stays false. Returns an error number
-// only when the device itself fails.
+// Reads up to `bytes` bytes at `position` into `out`; fewer (none) at or past
+// the end of the file is not a failure. Returns an error number on failure.
+// A caller may wrap its reads this way to run its error convention (retry
+// questions) around each single read of the walk.
+using ReadAt = std::function<Status(int64_t position, int64_t bytes, QByteArray &out)>;
+
+// The walk over any reader; `fileSize` only fills WaveLayout::fileSize. A
+// missing "data" chunk is not an error: dataFound stays false. Returns the
+// first failing read's error number (the layout then holds what was found).
+Status walkToData(const ReadAt &read, int64_t fileSize, WaveLayout &out);
+
+// Walks an open, readable, seekable device to its "data" chunk. Reads go
+// through readDeviceAt (ReadOnlyFile.h), so injected faults apply.
 Status walkToData(QIODevice &file, WaveLayout &out);
 
-// Opens `path` read-only and walks it.
+// Opens `path` read-only (ReadOnlyFile) and walks it.
 Status walkToData(const QString &path, WaveLayout &out);
 
 } // namespace platform

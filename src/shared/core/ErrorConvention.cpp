@@ -4,6 +4,7 @@
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
 
+#include <algorithm>
 #include <array>
 
 namespace shared {
@@ -27,19 +28,20 @@ const ErrorRow AboutBox_Load{"AboutBox_Load", 246, 16, true, false, A::Next};
 const ErrorRow Execute{"Execute", 247, 16, true, false, A::Abort};
 const ErrorRow Maximize{"Maximize", 248, 16, true, false, A::Abort};
 const ErrorRow Resample{"Resample", 267, 16, true, false, A::Abort};
+const ErrorRow Preview_OutWave_Load{"Preview_OutWave_Load", 246, 16, true, false, A::Next};
+const ErrorRow MakeTestFile{"MakeTestFile", 251, 16, true, false, A::Next};
 } // namespace rows
 
 const ErrorRow *findErrorRow(std::string_view procedure)
 {
-    static const std::array<const ErrorRow *, 17> all{
+    static const std::array<const ErrorRow *, 19> all{
         &rows::Main_Load, &rows::LoadLocalStrings, &rows::GetInitCtlPosition, &rows::GetSampleRate,
         &rows::GetBitResolution, &rows::GetListWaveInfo, &rows::SaveYRNFile, &rows::LoadYRNFile,
         &rows::EffacerMenuMRU, &rows::IsKaraokeCompatible, &rows::EnableFunctions, &rows::GetWaveTime,
-        &rows::ReadInputFileFormat, &rows::AboutBox_Load, &rows::Execute, &rows::Maximize, &rows::Resample};
-    for (const ErrorRow *r : all)
-        if (r->procedure == procedure)
-            return r;
-    return nullptr;
+        &rows::ReadInputFileFormat, &rows::AboutBox_Load, &rows::Execute, &rows::Maximize, &rows::Resample,
+        &rows::Preview_OutWave_Load, &rows::MakeTestFile};
+    const auto it = std::find_if(all.begin(), all.end(), [&](const ErrorRow *r) { return r->procedure == procedure; });
+    return it == all.end() ? nullptr : *it;
 }
 
 bool isDeviceError(int n)
@@ -63,16 +65,21 @@ public:
 Asker &defaultAsker()
 {
     static NullAsker none;
-    return g_asker ? *g_asker : none;
+    if (g_asker != nullptr)
+        return *g_asker;
+    return none;
 }
 
 void setDefaultAsker(Asker *asker) { g_asker = asker; }
 
 QString errorPrompt(std::string_view procedure, int number)
 {
+    // A negative number is no error number of the table: looking it up is
+    // itself an invalid call, and that is the description the box shows.
+    const int described = number < 0 ? platform::err::InvalidCall : number;
     return GetLocalString(240) + QString::fromUtf8(procedure.data(), qsizetype(procedure.size()))
         + QStringLiteral(".\r\n\r\n") + GetLocalString(249) + platform::formatErrorNumber(number)
-        + QStringLiteral(" - ") + platform::errorDescription(number);
+        + QStringLiteral(" - ") + platform::errorDescription(described);
 }
 
 void ReportError(const QString &procedure, const QString &title, int style, Asker &asker)

@@ -2,13 +2,20 @@
 // The error handler convention shared by every procedure that touches files
 // or devices.
 //
-// Each such procedure names its row of kErrorRows (procedure name, title
-// text, box style, which retry questions it asks, what happens after a
-// report). runWithRetry() runs one failing operation under that row:
-//   - 57, 68, 71, 75, 76: "Device not available ... Retry ?" (Yes/No)
-//   - 70, where the row allows it: "A file is locked ... Retry ?"
-//   - Yes runs the operation again, No gives up;
-//   - anything else: LastErrorNumber = the number, then the error box.
+// Each such procedure names its row in rows:: (procedure name, title text,
+// box style, which retry questions it asks, what happens after a report);
+// the nineteen rows are one constant table. runWithRetry() runs one failing
+// operation under that row:
+//   - 57, 68, 71, 75, 76 where the row asks it: text 214 + 121 "Device not
+//     available or network disconnected. Retry ?", style 20, title text 213;
+//   - 70 where the row asks it: text 241 + 121 "A file is locked by another
+//     task. Retry ?", same style and title;
+//   - Yes runs the failing operation again (and asks again if it fails
+//     again), No gives up: the caller closes what it opened and leaves with
+//     its failure result;
+//   - anything else: LastErrorNumber = the number, then the error box
+//     (ReportError with the row's name, title and style); the caller then
+//     follows row.after.
 // The questions and the box go through an Asker, so code without widgets
 // (the conversion engine) can run the convention and let its caller decide
 // how to ask.
@@ -36,7 +43,7 @@ namespace rows {
 extern const ErrorRow Main_Load, LoadLocalStrings, GetInitCtlPosition, GetSampleRate,
     GetBitResolution, GetListWaveInfo, SaveYRNFile, LoadYRNFile, EffacerMenuMRU,
     IsKaraokeCompatible, EnableFunctions, GetWaveTime, ReadInputFileFormat, AboutBox_Load,
-    Execute, Maximize, Resample;
+    Execute, Maximize, Resample, Preview_OutWave_Load, MakeTestFile;
 }
 
 // The row of a procedure name; nullptr when there is none.
@@ -45,7 +52,7 @@ const ErrorRow *findErrorRow(std::string_view procedure);
 // True for 57, 68, 71, 75 and 76.
 bool isDeviceError(int number);
 
-// Asks the user. Implementations show a message box (shared/ErrorReport.h)
+// Asks the user. Implementations show a message box (BoxAsker in the widget library)
 // or answer from a script or a processing window.
 class Asker {
 public:

@@ -2,27 +2,75 @@
 // Interface texts by number, in the language in force.
 //
 // English comes from the program's own string table (resources/strings);
-// another language comes from its text server, a plugin library beside the
-// program (YRN_<code>.clsResources.so) exporting GetResourceString.
+// another language comes from its text server, a plugin library in the
+// program folder (YRN_<code>.clsResources.so, see TextServerAbi.h). The
+// connected server is owned here and mirrored in declare().ResServer; it
+// lives until the next DetectLanguage/SetLanguage.
+//
+// UI thread only.
 
 #include <QString>
 
+#include <memory>
+#include <optional>
+
+namespace platform {
+class PluginLibrary;
+}
+
 namespace shared {
 
+// A loaded language text server.
+class TextServer {
+public:
+    // Loads the server of `code` by absolute path from the program folder.
+    // nullptr when the code is not a language code (then no file name is
+    // formed and no library is touched), when there is no such library, or
+    // when it does not export GetResourceString.
+    static std::unique_ptr<TextServer> create(const QString &code);
+
+    ~TextServer();
+    TextServer(const TextServer &) = delete;
+    TextServer &operator=(const TextServer &) = delete;
+
+    // A copy of the server's text for `number`; std::nullopt when it has none
+    // or fails. An empty text is "".
+    std::optional<QString> text(int number) const;
+
+    QString code() const { return code_; }
+
+private:
+    TextServer(QString code, std::unique_ptr<platform::PluginLibrary> library, void *function);
+
+    QString code_;
+    std::unique_ptr<platform::PluginLibrary> library_;
+    void *function_; // GetResourceStringFunction, valid while library_ lives
+};
+
+// True for exactly two upper-case ASCII letters ("FR", "US").
+bool isLanguageCode(const QString &code);
+
+// The server's file name for a checked code: "YRN_FR.clsResources.so".
+QString textServerFileName(const QString &code);
+
 // The text of `number` in the current language, or "[X]" when it cannot be
-// fetched (no entry, no text in the server, any failure).
+// fetched (no entry, no text in the server, any failure). A server's empty
+// text stays "".
 QString GetLocalString(int number);
 
 // The built-in English text, or "[X]".
 QString builtInString(int number);
 
-// Chooses the language from the locale id (platform::userDefaultLcid()) and
-// connects its server; "US" with the built-in table otherwise.
+// Chooses the language from the user's locale id (platform::userDefaultLcid())
+// and connects its server: the ids of France, Belgium, Canada, Switzerland,
+// Luxembourg and Monaco give "FR" when its server loads; anything else, or a
+// missing server, gives "US" with the built-in table and no server.
 void DetectLanguage();
 
-// Releases the current server and connects the server of `code`; a code that
-// is not two upper-case ASCII letters, or a server that cannot be loaded,
-// leaves "US" with the built-in table.
+// Releases the current server, then connects the server of `code` and sets
+// Language to `code`. A code that is not two upper-case ASCII letters, or a
+// server that cannot be loaded, leaves "US" with the built-in table and no
+// server ("US" itself uses a YRN_US server when one exists). Nobody is told.
 void SetLanguage(const QString &code);
 
 } // namespace shared

@@ -1,0 +1,135 @@
+// Command-line driver of the conversion engine: converts one wave file with
+// the same code as the processing window, without a window, and prints the
+// bytes converted, the seconds taken and the throughput. Retry questions are
+// answered No; the error text goes to standard error and the exit code is 1.
+//
+//   sonvarik-convert IN.wav OUT.wav [--channels stereo|mono]
+//       [--rate 44100|22050|11025] [--bits 16|8] [--left MODE] [--right MODE]
+//       [--mono MODE] [--hq 0|1] [--preview START END]
+
+#include "engine/core/Execute.h"
+#include "platform/core/RiffWalk.h"
+#include "shared/core/Declare.h"
+
+#include "Version.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+class ConsoleObserver final : public engine::StepObserver, public shared::Asker {
+public:
+    void stepStarted(const engine::StepStart &) override {}
+    bool progressPoint(float) override { return false; }
+    shared::Asker &asker() override { return *this; }
+    int ask(const QString &prompt, int style, const QString &title) override
+    {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(QString(prompt).replace("\r\n", " ")));
+        // A Yes/No question (the retry) is answered No; a box is acknowledged.
+        return (style & 7) == 4 ? 7 : 1;
+    }
+};
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: sonvarik-convert IN.wav OUT.wav [--channels stereo|mono] [--rate 44100|22050|11025]\n"
+                 "       [--bits 16|8] [--left MODE] [--right MODE] [--mono MODE] [--hq 0|1]\n"
+                 "       [--preview START END]\n");
+    return 2;
+}
+
+// The karaoke compatibility test: stereo PCM at a supported rate, 8 or 16 bits.
+bool compatible(const QString &path, QString &why)
+{
+    platform::WaveLayout layout;
+    if (platform::Status s = platform::walkToData(path, layout); !s) {
+        why = platform::errorDescription(s.error);
+        return false;
+    }
+    const auto &f = layout.format;
+    const bool rateOk = f.SamplesPerSec == 44100 || f.SamplesPerSec == 22050 || f.SamplesPerSec == 11025;
+    if (!platform::idEquals(layout.riff.RiffId, "RIFF") || !platform::idEquals(layout.riff.WaveId, "WAVE")
+        || f.FormatTag != 1 || f.Channels != 2 || !rateOk || (f.BitsPerSample != 8 && f.BitsPerSample != 16)) {
+        why = QStringLiteral("not a stereo PCM wave file at 44100, 22050 or 11025 Hz with 8 or 16 bits");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    shared::declare().AppTitle = QString::fromUtf8(version::ProductName);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() < 2)
+        return usage();
+
+    engine::ConversionRequest request;
+    request.inputFile = args[0];
+    request.outputFile = args[1];
+    for (qsizetype i = 2; i < args.size(); ++i) {
+        const QString &opt = args[i];
+        auto value = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
+        bool ok = true;
+        if (opt == "--channels") {
+            const QString v = value();
+            ok = v == "stereo" || v == "mono";
+            request.channelInfo = v == "mono" ? 1 : 0;
+        } else if (opt == "--rate") {
+            const QString v = value();
+            ok = v == "44100" || v == "22050" || v == "11025";
+            request.outputSampleRate = v == "22050" ? 1 : v == "11025" ? 2 : 0;
+        } else if (opt == "--bits") {
+            const QString v = value();
+            ok = v == "16" || v == "8";
+            request.outputBitResolution = v == "8" ? 1 : 0;
+        } else if (opt == "--left") {
+            request.lChannel = value();
+        } else if (opt == "--right") {
+            request.rChannel = value();
+        } else if (opt == "--mono") {
+            request.mChannel = value();
+        } else if (opt == "--hq") {
+            const QString v = value();
+            ok = v == "0" || v == "1";
+            request.highQuality = v == "1";
+        } else if (opt == "--preview") {
+            bool a = false, b = false;
+            request.previewMode = true;
+            request.previewStart = value().toLongLong(&a);
+            request.previewEnd = value().toLongLong(&b);
+            ok = a && b;
+        } else {
+            ok = false;
+        }
+        if (!ok)
+            return usage();
+    }
+
+    QString why;
+    if (!compatible(request.inputFile, why)) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(request.inputFile), qPrintable(why));
+        return 1;
+    }
+
+    ConsoleObserver observer;
+    QElapsedTimer clock;
+    clock.start();
+    const engine::StepOutcome outcome = engine::Execute(request, observer);
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    if (!outcome.completed())
+        return 1;
+    platform::WaveLayout layout;
+    platform::walkToData(request.inputFile, layout);
+    const int64_t bytes = layout.dataBytesPresent();
+    std::printf("%lld bytes %.3f s %.1f MB/s\n", static_cast<long long>(bytes), seconds,
+                seconds > 0 ? double(bytes) / 1e6 / seconds : 0.0);
+    return 0;
+}

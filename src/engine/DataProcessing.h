@@ -1,0 +1,134 @@
+#pragma once
+// The processing window: converts exactly one input wave file per load.
+//
+// Load() shows the window (owned by the preview window during an audio test,
+// else by the main window, and not at all while the main window is
+// minimised), then runs the whole conversion (Execute) and returns when the
+// file is done, cancelled or failed; ProcessAborted then tells which (False:
+// the output is complete; True: it is gone). The caller then calls Unload(),
+// which saves the window position, and destroys the window.
+//
+// During the conversion the window is the step observer: it shows each
+// step's caption and bar colour, lets pending events run at every progress
+// point (the only place where the Cancel button and the one-second
+// remaining-time timer run), and asks the retry questions and error boxes of
+// the convention through platform::MessageBox.
+//
+// UI thread only. The clock is injectable so tests can drive the
+// remaining-time display by hand.
+
+#include "engine/core/Conversion.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTimer;
+
+namespace engine {
+
+// A monotonic clock in seconds from an arbitrary origin.
+class MonotonicClock {
+public:
+    virtual ~MonotonicClock() = default;
+    virtual double seconds() const = 0;
+};
+
+// The clock of the program: QElapsedTimer (monotonic).
+class SteadyClock final : public MonotonicClock {
+public:
+    SteadyClock() { timer_.start(); }
+    double seconds() const override { return double(timer_.nsecsElapsed()) / 1e9; }
+
+private:
+    QElapsedTimer timer_;
+};
+
+// The bar of the window: colour and a 0..1 float value.
+// Placeholder until the program's own ProgressBar control is merged; only
+// this adapter talks to the widget, so the swap touches nothing else.
+class StepBar {
+public:
+    explicit StepBar(QWidget *parent);
+    QWidget *widget() const;
+    void setForeColor(StepColour colour);
+    StepColour foreColor() const { return colour_; }
+    void setValue(float value);
+    float value() const { return value_; }
+
+private:
+    QProgressBar *bar_;
+    StepColour colour_{0, 0, 128};
+    float value_ = 0;
+};
+
+class DataProcessing : public QWidget, public StepObserver, private shared::Asker {
+    Q_OBJECT
+public:
+    // `clock` (optional, not owned) must outlive the window.
+    explicit DataProcessing(MonotonicClock *clock = nullptr);
+    ~DataProcessing() override;
+
+    // Runs the conversion of `request` (built by the caller from the main
+    // window's list positions and the program-wide variables).
+    void Load(const ConversionRequest &request);
+    // Writes "DSPTop"/"DSPLeft" of "WindowsPos" (twips) and the shared copies.
+    void Unload();
+
+    // ---- what the window shows (read by tests) ----
+    QString messageText() const;
+    const StepBar &bar() const { return *bar_; }
+    QPushButton *cancelButton() const { return cancelButton_; }
+    bool cancelRequested() const { return cancelRequested_; }
+    bool running() const { return running_; }
+
+    // The remaining-time display's tick (the timer calls it every second).
+    void Chrono_Timer();
+    // The Cancel button's click.
+    void CancelButton_Click();
+
+    // ---- StepObserver ----
+    void stepStarted(const StepStart &step) override;
+    bool progressPoint(float value) override;
+    shared::Asker &asker() override { return *this; }
+
+signals:
+    // Emitted at each progress point after the bar is set, before pending
+    // events run.
+    void progressPointReached(float value);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    int ask(const QString &prompt, int style, const QString &title) override;
+    void placeWindow();
+    QWidget *owner() const;
+    void pump();
+
+    MonotonicClock *clock_;
+    SteadyClock ownClock_;
+    StepBar *bar_ = nullptr;
+    QFrame *frame1_ = nullptr;
+    QPushButton *cancelButton_ = nullptr;
+    QStatusBar *statusBar_ = nullptr;
+    QLabel *message_ = nullptr;
+    QTimer *chrono_ = nullptr;
+
+    double stepStartTime_ = 0; // whole seconds of the clock
+    bool cancelRequested_ = false;
+    bool questionOpen_ = false;
+    bool running_ = false;
+    bool highQualityMode_ = false;
+    // The stored position as loaded, kept exactly when the window stays put.
+    int32_t loadedTop_ = 0, loadedLeft_ = 0;
+    QPoint placedAt_;
+    bool placedFromStore_ = false;
+};
+
+} // namespace engine

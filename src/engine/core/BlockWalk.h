@@ -1,0 +1,36 @@
+#pragma once
+// The block partition every conversion step shares, and its error handling.
+//
+// `totalBytes` (whole frames) are cut into blocks of BlockBytes and a
+// shorter remainder. Data shorter than one block form a single block that
+// counts as block 1 of 1 (also when empty). A progress point follows each
+// full block and the single short block, never the remainder.
+//
+// `work(offset, bytes)` handles one block (offset counted from the first
+// byte of the data) and returns 0 or an error number; it must be repeatable
+// from the block's start, since a retry answered Yes runs it again.
+
+#include "engine/core/Conversion.h"
+
+#include <functional>
+
+namespace engine {
+
+struct BlockPartition {
+    int64_t fullBlocks = 0;     // blocks with a progress point after them
+    int64_t blockBytes = 0;     // size of those blocks
+    int64_t remainderBytes = 0; // the last, shorter block (no progress point)
+};
+
+BlockPartition partitionBlocks(int64_t totalBytes);
+
+// Runs `work` over the partition under `row` of the retry convention.
+// Completed, Cancelled (a progress point said so) or Failed (the user gave up
+// a retry, or the error box was shown); the caller cleans up.
+StepOutcome walkBlocks(int64_t totalBytes, StepSequence &steps, const shared::ErrorRow &row,
+                       const std::function<int(int64_t offset, int64_t bytes)> &work);
+
+// One operation under `row`: Completed or Failed.
+StepOutcome runStep(const shared::ErrorRow &row, shared::Asker &asker, const std::function<int()> &operation);
+
+} // namespace engine

@@ -1,0 +1,212 @@
+#include "engine/core/Conversion.h"
+
+#include "engine/core/Kernels16.h"
+#include "engine/core/Kernels8.h"
+#include "shared/core/Declare.h"
+#include "shared/core/Language.h"
+
+#include <algorithm>
+
+namespace engine {
+
+std::optional<ChannelMode> parseChannelMode(const QString &word)
+{
+    // Exact and case-sensitive, in the settled order.
+    if (word == QLatin1String("Karaoke"))
+        return ChannelMode::Karaoke;
+    if (word == QLatin1String("Mix"))
+        return ChannelMode::Mix;
+    if (word == QLatin1String("Left"))
+        return ChannelMode::Left;
+    if (word == QLatin1String("Right"))
+        return ChannelMode::Right;
+    if (word == QLatin1String("Mute"))
+        return ChannelMode::Mute;
+    return std::nullopt;
+}
+
+OutputFormat OutputFormat::fromListPositions(int16_t channelInfo, int16_t outputSampleRate,
+                                             int16_t outputBitResolution)
+{
+    OutputFormat f;
+    f.channels = channelInfo == 1 ? 1 : 2;
+    switch (outputSampleRate) {
+    case 1: f.sampleRate = 22050; break;
+    case 2: f.sampleRate = 11025; break;
+    default: f.sampleRate = 44100; break;
+    }
+    f.bits = outputBitResolution == 1 ? 8 : 16;
+    return f;
+}
+
+ConversionRequest ConversionRequest::fromDeclare(int16_t channelInfo, int16_t outputSampleRate,
+                                                 int16_t outputBitResolution)
+{
+    const shared::Declare &d = shared::declare();
+    ConversionRequest r;
+    r.inputFile = d.InputFile;
+    r.outputFile = d.OutputFile;
+    r.channelInfo = channelInfo;
+    r.outputSampleRate = outputSampleRate;
+    r.outputBitResolution = outputBitResolution;
+    r.lChannel = d.LChannel;
+    r.rChannel = d.RChannel;
+    r.mChannel = d.MChannel;
+    r.highQuality = d.HighQuality;
+    r.previewMode = d.PreviewMode;
+    r.previewStart = d.PreviewStart;
+    r.previewEnd = d.PreviewEnd;
+    return r;
+}
+
+std::optional<ChannelPlan> makeChannelPlan(const ConversionRequest &request)
+{
+    ChannelPlan plan;
+    plan.monoOutput = request.outputFormat().channels == 1;
+    if (plan.monoOutput) {
+        const auto m = parseChannelMode(request.mChannel);
+        if (!m)
+            return std::nullopt;
+        plan.mono = *m;
+        return plan;
+    }
+    const auto l = parseChannelMode(request.lChannel);
+    const auto r = parseChannelMode(request.rChannel);
+    if (!l || !r)
+        return std::nullopt;
+    plan.left = *l;
+    plan.right = *r;
+    return plan;
+}
+
+// ---- header -------------------------------------------------------------------
+
+std::array<uint8_t, 44> WaveHeader::bytes() const
+{
+    std::array<uint8_t, 44> b{};
+    auto put16 = [&](int at, uint32_t v) {
+        b[size_t(at)] = uint8_t(v);
+        b[size_t(at + 1)] = uint8_t(v >> 8);
+    };
+    auto put32 = [&](int at, uint32_t v) {
+        put16(at, v & 0xFFFF);
+        put16(at + 2, v >> 16);
+    };
+    auto putId = [&](int at, const char *id) {
+        for (int i = 0; i < 4; ++i)
+            b[size_t(at + i)] = uint8_t(id[i]);
+    };
+    putId(0, "RIFF");
+    put32(4, dataSize + 36u);
+    putId(8, "WAVE");
+    putId(12, "fmt ");
+    put32(16, 16);
+    put16(20, 1);
+    put16(22, uint32_t(format.channels));
+    put32(24, uint32_t(format.sampleRate));
+    put32(28, uint32_t(format.byteRate()));
+    put16(32, uint32_t(format.blockAlign()));
+    put16(34, uint32_t(format.bits));
+    putId(36, "data");
+    put32(40, dataSize);
+    return b;
+}
+
+QByteArray WaveHeader::toByteArray() const
+{
+    const auto b = bytes();
+    return QByteArray(reinterpret_cast<const char *>(b.data()), qsizetype(b.size()));
+}
+
+// ---- sizes ----------------------------------------------------------------------
+
+int64_t outputFramesFor(int64_t inputFrames, int32_t inputRate, int32_t outputRate)
+{
+    if (inputRate <= 0 || outputRate <= 0)
+        return -1;
+    if (inputRate == outputRate)
+        return inputFrames;
+    if (outputRate > inputRate) {
+        const int32_t f = outputRate / inputRate;
+        if (outputRate % inputRate != 0 || (f != 2 && f != 4))
+            return -1;
+        return inputFrames * f;
+    }
+    const int32_t f = inputRate / outputRate;
+    if (inputRate % outputRate != 0 || (f != 2 && f != 4))
+        return -1;
+    // Lowering keeps frames 1, 1 + f, 1 + 2f, ...
+    return (inputFrames + f - 1) / f;
+}
+
+platform::Status computeSizes(const InputFormat &in, const OutputFormat &out, int64_t dataOffset,
+                              int64_t dataBytesPresent, const ConversionRequest &request,
+                              SizePlan &plan)
+{
+    plan = SizePlan{};
+    if (in.sampleRate == 0)
+        return platform::Status::failure(platform::err::DivisionByZero);
+    const int64_t frameBytes = in.frameBytes();
+    const int64_t present = std::max<int64_t>(0, dataBytesPresent);
+    int64_t first = 0;
+    int64_t last = present;
+    if (request.previewMode) {
+        // In frames first, so that no product can overflow.
+        const int64_t framesPresent = present / frameBytes;
+        const int64_t startFrame = std::clamp<int64_t>(request.previewStart, 0, framesPresent);
+        const int64_t endFrame = std::clamp<int64_t>(request.previewEnd, startFrame, framesPresent);
+        first = startFrame * frameBytes;
+        last = endFrame * frameBytes;
+    }
+    plan.inputFrames = (last - first) / frameBytes;
+    plan.inputOffset = dataOffset + first;
+    plan.inputBytes = plan.inputFrames * frameBytes;
+    plan.generatedBytes = plan.inputFrames * out.blockAlign();
+
+    const int64_t outFrames = outputFramesFor(plan.inputFrames, in.sampleRate, out.sampleRate);
+    if (outFrames < 0)
+        return platform::Status::failure(platform::err::InvalidCall);
+    const int64_t d = outFrames * out.blockAlign();
+    if (d + 36 > int64_t(UINT32_MAX))
+        return platform::Status::failure(platform::err::Overflow);
+    plan.dataSize = uint32_t(d);
+    return platform::Status::success();
+}
+
+// ---- dispatch -----------------------------------------------------------------------
+
+BlockKernel selectKernel(int inputBits, int outputBits, const ChannelPlan &plan)
+{
+    if (inputBits == 16)
+        return outputBits == 16 ? selectKernel16to16(plan) : selectKernel16to8(plan);
+    return outputBits == 16 ? selectKernel8to16(plan) : selectKernel8to8(plan);
+}
+
+// ---- steps ------------------------------------------------------------------------------
+
+QString stepCaption(const StepStart &step)
+{
+    return QStringLiteral(" ") + shared::GetLocalString(step.captionText) + shared::GetLocalString(181)
+           + QString::number(step.stepNumber) + step.countSuffix + QStringLiteral("]");
+}
+
+float progressValue(int64_t i, int64_t n)
+{
+    if (n <= 0)
+        return 1.0f;
+    return float(double(i) / double(n));
+}
+
+void StepSequence::start(int captionText, StepColour colour, bool clearMessage)
+{
+    ++number_;
+    observer_.stepStarted(StepStart{captionText, colour, number_, suffix_, clearMessage});
+}
+
+QString stepCountSuffix(bool ratesDiffer, bool highQuality)
+{
+    const int n = 1 + (ratesDiffer ? 1 : 0) + (highQuality ? 2 : 0);
+    return QStringLiteral("/") + QString::number(n);
+}
+
+} // namespace engine

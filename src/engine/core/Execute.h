@@ -1,0 +1,26 @@
+#pragma once
+// The generation driver: converts one input wave file into one output wave
+// file and chains resampling and maximisation.
+//
+// Execute walks the input to its samples (the one shared chunk walk),
+// computes every size in advance, writes the output's 44-byte header once,
+// then converts whole frames in blocks of 1 MiB of input through the kernel
+// chosen for the file, with a progress point after each full block. When the
+// rates differ it calls Resample; with high quality it then calls Maximize.
+//
+// Ends:
+//   Completed - the output holds exactly 44 + D bytes;
+//   Cancelled - a progress point answered "cancel"; the output is deleted;
+//   Failed    - an error ended the run through the "Execute" row of the retry
+//               convention (or a later step's row); the output is deleted.
+// The caller turns anything but Completed into ProcessAborted.
+//
+// Memory: one input block and one output block, whatever the file size.
+
+#include "engine/core/Conversion.h"
+
+namespace engine {
+
+StepOutcome Execute(const ConversionRequest &request, StepObserver &observer);
+
+} // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// Changing the sample rate of a finished output file by 1/4, 1/2, 2 or 4.
+//
+// `fileName` holds the 44-byte header (already announcing the final sizes)
+// and the samples at the input rate, in `format`'s channels and bits.
+// Resample runs one step ("Resampling", purple, Message kept) through
+// `steps`, writes the resampled samples to a temporary file beside it (the
+// name with its last three characters replaced by "Tmp", created truncated)
+// and puts that file in its place. The header is copied, never read or
+// rewritten: the file ends up 44 + D bytes long, D being what generation
+// announced. On a cancel or a failure both files are deleted and the outcome
+// says which; errors go through the "Resample" row of the retry convention
+// with steps.asker(), a Yes repeating the read or write from the block's
+// start.
+//
+// The data are cut into independent blocks of 1 MiB of input (a whole number
+// of frames, a multiple of 4 frames) and a shorter remainder of whole
+// frames. A progress point follows the read of each full block, before it is
+// converted, and one more at 1 comes before the remainder (also when there is
+// no full block, or no data). Memory: one input block and its output buffer.
+//
+// The block rules (ResampleKernel), per block of n frames:
+//   lowering by 1/f: frames 0, f, 2f, ... copied whole; ceil(n / f) frames;
+//   raising by f:    per channel, every sample followed by f - 1 samples
+//                    interpolated toward the next one, in double precision
+//                    and rounded half to even; the last frame of the block
+//                    interpolates back toward the previous sample (mono x2:
+//                    averages with the rounded sample inserted before it);
+//                    a block of one frame repeats that frame.
+
+#include "engine/core/Conversion.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace engine {
+
+enum class ResampleFactor : uint8_t { Quarter, Half, Double, Quadruple };
+
+// The factor of an output/input rate ratio, compared exactly with 0.25, 0.5,
+// 2 and 4; nothing for any other value.
+std::optional<ResampleFactor> resampleFactorOf(float ratio);
+
+// Output frames for `frames` input frames of one block.
+int64_t resampledFrames(int64_t frames, ResampleFactor factor);
+
+// Converts `frames` whole frames at `in` into `out` (which holds
+// resampledFrames(frames) frames) and returns the output frame count.
+using ResampleKernel = int64_t (*)(const uint8_t *in, int64_t frames, uint8_t *out);
+
+// The kernel for 8/16 bits, 1/2 channels and a factor; null for any other
+// bits or channel count. Chosen once per file.
+ResampleKernel selectResampleKernel(int bits, int channels, ResampleFactor factor);
+
+// "dir/track.wav" -> "dir/track.Tmp".
+QString resampleTempName(const QString &fileName);
+
+StepOutcome Resample(const QString &fileName, float ratio, const OutputFormat &format,
+                     StepSequence &steps);
+
+} // namespace engine

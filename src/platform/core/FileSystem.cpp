@@ -1,0 +1,213 @@
+#include "platform/core/FileSystem.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QRandomGenerator>
+#include <QStorageInfo>
+
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+bool statPath(const QString &path, struct stat &st)
+{
+    if (path.isEmpty())
+        return false;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+bool isRegularFile(const QString &path)
+{
+    struct stat st {};
+    return statPath(path, st) && S_ISREG(st.st_mode);
+}
+
+bool isFolder(const QString &path)
+{
+    struct stat st {};
+    return statPath(path, st) && S_ISDIR(st.st_mode);
+}
+
+} // namespace
+
+bool fileExists(const QString &path, QString *onDisk)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0 || slash == path.size() - 1)
+        return false;
+    if (isRegularFile(path)) {
+        if (onDisk)
+            *onDisk = path;
+        return true;
+    }
+
+    const QString folder = slash == 0 ? QStringLiteral("/") : path.left(slash);
+    const QString name = path.mid(slash + 1);
+    if (!isFolder(folder))
+        return false;
+    QString best;
+    // The listing is read as it comes; only the names that match take part
+    // in the choice, so the order of the listing never decides.
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        it.next();
+        const QString candidate = it.fileName();
+        if (candidate.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!isRegularFile(it.filePath()))
+            continue;
+        if (best.isEmpty() || candidate.compare(best, Qt::CaseSensitive) < 0)
+            best = candidate;
+    }
+    if (best.isEmpty())
+        return false;
+    if (onDisk)
+        *onDisk = path.left(slash + 1) + best;
+    return true;
+}
+
+bool folderExists(const QString &path)
+{
+    struct stat st {};
+    return statPath(path, st);
+}
+
+QString volumeOf(const QString &path)
+{
+    if (!folderExists(path))
+        return {};
+    const QStorageInfo info(path);
+    if (!info.isValid())
+        return {};
+    return info.rootPath();
+}
+
+QStringList volumes()
+{
+    QStringList roots;
+    const auto mounted = QStorageInfo::mountedVolumes();
+    for (const QStorageInfo &v : mounted) {
+        if (v.isValid() && v.isReady())
+            roots.append(v.rootPath());
+    }
+    roots.removeAll(QStringLiteral("/"));
+    std::sort(roots.begin(), roots.end());
+    roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
+    roots.prepend(QStringLiteral("/"));
+    return roots;
+}
+
+qint64 freeSpaceBytes(const QString &folder)
+{
+    if (!isFolder(folder))
+        return 0;
+    const QStorageInfo info(folder);
+    if (!info.isValid() || !info.isReady())
+        return 0;
+    return std::max<qint64>(0, info.bytesAvailable());
+}
+
+QString temporaryFolder()
+{
+    QString result;
+    const QString tmp = qEnvironmentVariable("TMP");
+    if (!tmp.isEmpty())
+        result = tmp + QLatin1Char('/');
+    const QString temp = qEnvironmentVariable("TEMP");
+    if (!temp.isEmpty())
+        result = temp + QLatin1Char('/');
+    if (result.isEmpty()) {
+        result = QDir::tempPath();
+        if (!result.endsWith(QLatin1Char('/')))
+            result += QLatin1Char('/');
+    }
+    return result;
+}
+
+Status createTemporaryFile(const QString &folder, const QString &prefix, QString &createdPath)
+{
+    if (folder.isEmpty())
+        return Status::failure(err::PathNotFound);
+    if (prefix.contains(QLatin1Char('/')) || prefix.contains(QChar(0)))
+        return Status::failure(err::BadFileName);
+    QString base = folder;
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    base += prefix;
+
+    // A clash with an existing name only means "try another"; any other
+    // failure is the folder's and is final.
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        const quint32 r = QRandomGenerator::system()->generate();
+        const QString candidate = base + QStringLiteral("%1.tmp").arg(r, 8, 16, QLatin1Char('0'));
+        const int fd = ::open(QFile::encodeName(candidate).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd >= 0) {
+            // The umask may only take rights away, but be explicit anyway.
+            (void)::fchmod(fd, S_IRUSR | S_IWUSR);
+            ::close(fd);
+            createdPath = candidate;
+            return Status::success();
+        }
+        const int e = errno;
+        if (e != EEXIST)
+            return Status::failure(errorFromErrno(e, candidate));
+    }
+    return Status::failure(err::FileExists);
+}
+
+Status openFile(QFile &file, const QString &path, OpenFor mode)
+{
+    int flags = 0;
+    QIODevice::OpenMode qtMode;
+    switch (mode) {
+    case OpenFor::Read:
+        flags = O_RDONLY;
+        qtMode = QIODevice::ReadOnly;
+        break;
+    case OpenFor::Write:
+        flags = O_WRONLY | O_CREAT | O_TRUNC;
+        qtMode = QIODevice::WriteOnly;
+        break;
+    case OpenFor::ReadWrite:
+        flags = O_RDWR | O_CREAT;
+        qtMode = QIODevice::ReadWrite;
+        break;
+    case OpenFor::Append:
+        flags = O_WRONLY | O_CREAT | O_APPEND;
+        qtMode = QIODevice::WriteOnly | QIODevice::Append;
+        break;
+    case OpenFor::CreateNew:
+        flags = O_WRONLY | O_CREAT | O_EXCL;
+        qtMode = QIODevice::WriteOnly;
+        break;
+    }
+    if (file.isOpen())
+        file.close();
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return Status::failure(errorFromErrno(errno, path));
+
+    // Linux lets a folder be opened for reading; as a file it is an access
+    // error, the same as opening it for writing.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return Status::failure(err::PathFileAccess);
+    }
+    file.setFileName(path);
+    if (!file.open(fd, qtMode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Status::failure(err::PathFileAccess);
+    }
+    return Status::success();
+}
+
+} // namespace platform

@@ -1,0 +1,77 @@
+#pragma once
+// File-system services of the platform layer: existence tests with case
+// resolution, volumes and free space, the temporary folder, exclusive
+// temporary files, and file opening that keeps the exact cause of a failure.
+//
+// Paths use "/" as separator. Functions that can fail return an error number
+// of ErrorCode.h (captured from errno at the failing call), never a message.
+// No function here shows anything. Safe to call from any thread.
+
+#include "platform/core/ErrorCode.h"
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// True when `path` names an existing regular file (or a link to one).
+//
+// The exact name is looked for first; when it is absent, the names of the
+// folder are compared with the last component without regard to case. If
+// several names match that way and none exactly, the first of them in
+// code-point order wins ("Song.WAV" before "song.wav"), so the answer never
+// depends on the order of the folder listing. `onDisk` (optional) receives
+// the path with the name as it stands on disk; callers open that name.
+//
+// The name is never a pattern ("*", "?" and "[" are plain characters). A
+// name without "/" (nothing to say where it is), a path ending in "/", a
+// folder and "" are all False.
+bool fileExists(const QString &path, QString *onDisk = nullptr);
+
+// True when something exists under `path`: a folder, given with or without a
+// trailing "/", or a file given without one. "" and any failure are False.
+bool folderExists(const QString &path);
+
+// The mount point of the volume that holds `path` ("/" for the root file
+// system); "" when the path does not exist.
+QString volumeOf(const QString &path);
+
+// The mount points of the mounted, ready volumes: "/" first, then the others
+// in code-point order, without repeats.
+QStringList volumes();
+
+// Bytes available to the user on the volume holding `folder`; 0 when the
+// folder does not exist or is no folder.
+qint64 freeSpaceBytes(const QString &folder);
+
+// The temporary folder, ending in "/". The variable TMP is read first, then
+// TEMP, which wins when both are set; an empty variable counts as unset, and
+// a value is used as it stands, so "/b/" gives "/b//". With neither set, the
+// system temporary folder (which follows TMPDIR, else "/tmp") followed by
+// "/".
+QString temporaryFolder();
+
+// Creates a new, empty file named `prefix` + 8 random hexadecimal digits +
+// ".tmp" in `folder` (with or without a trailing "/"), exclusively (never an
+// existing file) and readable and writable by the owner alone. On success
+// `createdPath` receives its path. A missing folder gives 76.
+Status createTemporaryFile(const QString &folder, const QString &prefix, QString &createdPath);
+
+// How openFile() opens a file.
+enum class OpenFor {
+    Read,       // existing file, read only
+    Write,      // created or truncated, write only
+    ReadWrite,  // created when missing, kept otherwise
+    Append,     // created when missing, writes go to the end
+    CreateNew,  // created, fails with 58 when the name exists
+};
+
+// Opens `path` into `file` (which takes ownership of the descriptor). The
+// error number comes from the errno of the failing call: 53 for a missing
+// file in an existing folder, 76 for a missing folder or a path below a
+// regular file, 75 for a folder, 58 for CreateNew over an existing name.
+// Files are created with mode 0666 less the umask.
+Status openFile(QFile &file, const QString &path, OpenFor mode);
+
+} // namespace platform

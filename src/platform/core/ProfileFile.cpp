@@ -1,0 +1,249 @@
+#include "platform/core/ProfileFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+const QByteArray kBom("\xEF\xBB\xBF");
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r')
+        || c == QLatin1Char('\n') || c == QLatin1Char('\v') || c == QLatin1Char('\f');
+}
+
+// Blanks only: a no-break space or other Unicode space is part of a name.
+QString trimBlanks(const QString &s)
+{
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    while (begin < end && isBlank(s[begin]))
+        ++begin;
+    while (end > begin && isBlank(s[end - 1]))
+        --end;
+    return s.mid(begin, end - begin);
+}
+
+QString stripQuotes(const QString &v)
+{
+    if (v.size() >= 2) {
+        const QChar first = v.front();
+        if ((first == QLatin1Char('"') || first == QLatin1Char('\'')) && v.back() == first)
+            return v.mid(1, v.size() - 2);
+    }
+    return v;
+}
+
+// The first `count` code points of `s` (a surrogate pair is one character).
+QString leftCharacters(const QString &s, qsizetype count)
+{
+    qsizetype i = 0;
+    qsizetype n = 0;
+    while (i < s.size() && n < count) {
+        i += (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) ? 2 : 1;
+        ++n;
+    }
+    return s.left(i);
+}
+
+struct Line {
+    enum class Kind { Other, Section, Key };
+    Kind kind = Kind::Other;
+    QString name;  // trimmed section or key name
+    QString value; // trimmed value, quotes still on
+};
+
+Line parseLine(QByteArray raw, bool first)
+{
+    if (first && raw.startsWith(kBom))
+        raw.remove(0, kBom.size());
+    const QString text = trimBlanks(QString::fromUtf8(raw));
+    Line line;
+    if (text.startsWith(QLatin1Char('['))) {
+        const qsizetype close = text.indexOf(QLatin1Char(']'));
+        line.kind = Line::Kind::Section;
+        line.name = trimBlanks(close < 0 ? text.mid(1) : text.mid(1, close - 1));
+        return line;
+    }
+    if (text.startsWith(QLatin1Char(';')))
+        return line;
+    const qsizetype eq = text.indexOf(QLatin1Char('='));
+    if (eq <= 0)
+        return line;
+    line.kind = Line::Kind::Key;
+    line.name = trimBlanks(text.left(eq));
+    line.value = trimBlanks(text.mid(eq + 1));
+    return line;
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The file's lines without their LF (a CR stays part of the line).
+struct Lines {
+    std::vector<QByteArray> raw;
+    bool finalNewline = true; // the last line ended with LF (or there is none)
+};
+
+Lines splitLines(const QByteArray &bytes)
+{
+    Lines out;
+    if (bytes.isEmpty())
+        return out;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        const qsizetype lf = bytes.indexOf('\n', start);
+        if (lf < 0) {
+            out.raw.push_back(bytes.mid(start));
+            out.finalNewline = false;
+            break;
+        }
+        out.raw.push_back(bytes.mid(start, lf - start));
+        start = lf + 1;
+    }
+    return out;
+}
+
+// Where a key sits in the file: the section's header line, the end of the
+// section (one past its last line) and the key's line.
+struct Position {
+    std::optional<size_t> section;
+    size_t sectionEnd = 0;
+    std::optional<size_t> key;
+    std::optional<Line> keyLine;
+};
+
+Position locate(const Lines &lines, const QString &section, const QString &key)
+{
+    Position pos;
+    const QString wantSection = trimBlanks(section);
+    const QString wantKey = trimBlanks(key);
+    for (size_t i = 0; i < lines.raw.size(); ++i) {
+        const Line line = parseLine(lines.raw[i], i == 0);
+        if (line.kind == Line::Kind::Section) {
+            if (pos.section) {
+                pos.sectionEnd = i;
+                return pos;
+            }
+            if (sameName(line.name, wantSection))
+                pos.section = i;
+            continue;
+        }
+        if (pos.section && !pos.key && line.kind == Line::Kind::Key && sameName(line.name, wantKey)) {
+            pos.key = i;
+            pos.keyLine = line;
+        }
+    }
+    pos.sectionEnd = lines.raw.size();
+    return pos;
+}
+
+bool breaksLines(const QString &s)
+{
+    return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')) || s.contains(QChar(0));
+}
+
+} // namespace
+
+ProfileFile::ProfileFile(QString path)
+    : path_(std::move(path))
+{
+}
+
+QString ProfileFile::readString(const QString &section, const QString &key, const QString &defaultValue,
+                                int bufferSize) const
+{
+    const qsizetype limit = bufferSize > 0 ? bufferSize - 1 : 0;
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly))
+        return leftCharacters(defaultValue, limit);
+    const Lines lines = splitLines(file.readAll());
+    const Position pos = locate(lines, section, key);
+    if (!pos.keyLine)
+        return leftCharacters(defaultValue, limit);
+    return leftCharacters(stripQuotes(pos.keyLine->value), limit);
+}
+
+Status ProfileFile::writeString(const QString &section, const QString &key, const QString &value) const
+{
+    const QString sectionName = trimBlanks(section);
+    const QString keyName = trimBlanks(key);
+    // Windows would write such names as they stand and leave a file that no
+    // longer reads back; refuse them instead.
+    if (sectionName.isEmpty() || keyName.isEmpty() || breaksLines(section) || breaksLines(key)
+        || breaksLines(value) || section.contains(QLatin1Char(']')) || key.contains(QLatin1Char('='))
+        || keyName.startsWith(QLatin1Char('[')) || keyName.startsWith(QLatin1Char(';')))
+        return Status::failure(err::InvalidCall);
+
+    if (path_.isEmpty())
+        return Status::failure(err::BadFileName);
+    const QFileInfo info(path_);
+    if (!QFileInfo(info.absolutePath()).isDir())
+        return Status::failure(err::PathNotFound);
+
+    QByteArray old;
+    if (info.exists()) {
+        QFile in(path_);
+        if (!in.open(QIODevice::ReadOnly))
+            return Status::failure(errorFromFileError(in.error(), path_));
+        old = in.readAll();
+        if (in.error() != QFileDevice::NoError)
+            return Status::failure(errorFromFileError(in.error(), path_));
+    }
+
+    Lines lines = splitLines(old);
+    const bool crlf = !lines.raw.empty() && lines.raw.front().endsWith('\r');
+    const QByteArray eol = crlf ? QByteArray("\r") : QByteArray();
+    const QByteArray keyLine = key.toUtf8() + '=' + value.toUtf8();
+
+    const Position pos = locate(lines, section, key);
+    if (pos.key) {
+        QByteArray &line = lines.raw[*pos.key];
+        line = keyLine + (line.endsWith('\r') ? QByteArray("\r") : QByteArray());
+    } else if (pos.section) {
+        // After the section's last non-blank line, so that a blank line
+        // separating it from the next section stays where it is.
+        size_t at = pos.sectionEnd;
+        while (at > *pos.section + 1 && trimBlanks(QString::fromUtf8(lines.raw[at - 1])).isEmpty())
+            --at;
+        if (at == lines.raw.size())
+            lines.finalNewline = true;
+        lines.raw.insert(lines.raw.begin() + std::ptrdiff_t(at), keyLine + eol);
+    } else {
+        lines.raw.push_back('[' + section.toUtf8() + ']' + eol);
+        lines.raw.push_back(keyLine + eol);
+        lines.finalNewline = true;
+    }
+
+    QByteArray out;
+    for (size_t i = 0; i < lines.raw.size(); ++i) {
+        out += lines.raw[i];
+        if (i + 1 < lines.raw.size() || lines.finalNewline)
+            out += '\n';
+    }
+
+    QSaveFile save(path_);
+    // The folder exists (checked above), so a refusal here is an access
+    // matter: a read-only folder, or a name taken by a folder.
+    if (!save.open(QIODevice::WriteOnly))
+        return Status::failure(err::PathFileAccess);
+    if (save.write(out) != out.size()) {
+        const int e = errorFromFileError(save.error(), path_);
+        save.cancelWriting();
+        return Status::failure(e ? e : err::DeviceIO);
+    }
+    if (!save.commit())
+        return Status::failure(errorFromFileError(save.error(), path_));
+    return Status::success();
+}
+
+} // namespace platform

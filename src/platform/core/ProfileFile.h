@@ -1,0 +1,58 @@
+#pragma once
+// ProfileFile: reads and writes one INI file ("[section]" lines and
+// "key=value" lines) with the rules of the Windows profile functions that the
+// settings file was made for.
+//
+// Reading: section and key names match without regard to case once blanks
+// (spaces and tabs) around them are trimmed; the first matching section and,
+// in it, the first matching key win. The value is trimmed of blanks and of one
+// pair of enclosing quotes (" or '), then cut to bufferSize - 1 characters
+// (code points, never bytes). Lines starting with ";" are comments, lines
+// before the first section and lines without "=" belong to no key; there is
+// no comment syntax inside a value. A missing file or key gives the default.
+//
+// Writing: the first matching key's line becomes "key=value" exactly as
+// given (its line end kept); a missing key is added after the last non-blank
+// line of its section; a missing section is added at the end of the file,
+// with the key. Every other line stays byte for byte. The file is saved
+// atomically (a temporary file renamed over it), so a failed save leaves the
+// old file as it was.
+//
+// Text is UTF-8; a byte-order mark at the start is skipped when reading and
+// kept when writing. New lines end in LF, or in CR LF when the file's first
+// line does.
+//
+// The file is read again by every call; nothing is cached. Any thread, one
+// writer at a time.
+
+#include "platform/core/ErrorCode.h"
+
+#include <QString>
+
+namespace platform {
+
+class ProfileFile {
+public:
+    explicit ProfileFile(QString path);
+
+    const QString &path() const { return path_; }
+
+    // The value of `key` in `section`, or `defaultValue` (also cut) when the
+    // file, the section or the key is missing or the file cannot be read.
+    // `bufferSize` counts characters including the terminator the Windows
+    // function needed: the result has at most bufferSize - 1 characters.
+    QString readString(const QString &section, const QString &key, const QString &defaultValue,
+                       int bufferSize) const;
+
+    // Sets `key` in `section` to `value`. Fails with 76 when the folder is
+    // missing (or is no folder), with the mapped error when the existing file
+    // cannot be read or the new one cannot be saved, and with 5 for a
+    // section, key or value that would break the file's lines (a line break,
+    // an empty name, "=" in a key, "]" in a section).
+    Status writeString(const QString &section, const QString &key, const QString &value) const;
+
+private:
+    QString path_;
+};
+
+} // namespace platform

@@ -1,0 +1,67 @@
+#pragma once
+// The two boxes of the input header check.
+//
+// NotCompatible asks whether a PCM file the conversion cannot take is to be
+// listed anyway: its four buttons store "Yes", "YesToAll", "No" or "NoToAll"
+// in declare().NotCompatibleChoice and close the box; Escape presses No;
+// closing it otherwise stores nothing. WrongHeader warns about a damaged or
+// non-PCM file; its Ok switches the warning off for the rest of the run
+// (declare().ShowHeaderWarning) when Check1 is ticked.
+//
+// Both are created for one showing, opened through platform::execDialog by
+// ReportNotCompatible and ReportWrongHeader (HeaderCheck.h), and read their
+// message from the shared state when they are built. Their load applies the
+// fallback font, asks for the exclamation sound and puts the pointer back to
+// the arrow. No click sound.
+//
+// UI thread only.
+
+#include <QDialog>
+
+class QCheckBox;
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+
+namespace shared {
+
+class NotCompatible : public QDialog {
+    Q_OBJECT
+public:
+    // `owner` is the main window, or null.
+    explicit NotCompatible(QWidget *owner = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void choose(const QString &answer);
+
+    QLabel *m_image = nullptr;
+    QLabel *m_message = nullptr;
+    QLabel *m_question = nullptr;
+    QPushButton *m_yes = nullptr;
+    QPushButton *m_yesToAll = nullptr;
+    QPushButton *m_no = nullptr;
+    QPushButton *m_noToAll = nullptr;
+};
+
+class WrongHeader : public QDialog {
+    Q_OBJECT
+public:
+    explicit WrongHeader(QWidget *owner = nullptr);
+
+protected:
+    // The box has no cancel button: Escape does nothing.
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void okClicked();
+
+    QLabel *m_image = nullptr;
+    QLabel *m_message = nullptr;
+    QCheckBox *m_check = nullptr;
+    QPushButton *m_ok = nullptr;
+};
+
+} // namespace shared

@@ -1,0 +1,110 @@
+#include "shared/HeaderCheck.h"
+
+#include "platform/Modal.h"
+#include "platform/core/ReadOnlyFile.h"
+#include "platform/core/RiffWalk.h"
+#include "shared/BoxServices.h"
+#include "shared/HeaderBoxes.h"
+#include "shared/core/Declare.h"
+#include "shared/core/HeaderTests.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+namespace shared {
+
+void ReadInputFileFormat(const QString &fileName, bool silent, Asker &asker)
+{
+    Declare &d = declare();
+    d.HeaderError = false;
+    d.NotCompatibleFound = false;
+
+    const ErrorRow &row = rows::ReadInputFileFormat;
+    platform::ReadOnlyFile file;
+
+    // A declined retry would leave both flags False and list a file that
+    // could not be read: it counts as damaged instead, without another box.
+    auto declined = [&](const RetryResult &r) {
+        if (r.outcome != RetryOutcome::GaveUp)
+            return false;
+        file.close();
+        d.HeaderError = true;
+        d.NotCompatibleFound = false;
+        return true;
+    };
+    // One read of a record; a read that failed and was reported leaves the
+    // record's bytes empty, so its fields read as zero.
+    auto readRecord = [&](int64_t position, int64_t bytes, QByteArray &out) {
+        return runWithRetry(row, [&] { return file.readAt(position, bytes, out).error; }, asker);
+    };
+
+    if (declined(runWithRetry(row, [&] { return file.open(fileName).error; }, asker)))
+        return;
+
+    QByteArray raw;
+    if (declined(readRecord(0, platform::RiffHeaderBytes, raw)))
+        return;
+    if (const int text = riffHeaderFault(platform::parseRiffHeader(raw))) {
+        file.close();
+        ReportWrongHeader(headerMessage(text, fileName), silent);
+        return;
+    }
+
+    if (declined(readRecord(platform::RiffHeaderBytes, platform::FormatRecordBytes, raw)))
+        return;
+    file.close();
+    const platform::FormatRecord format = platform::parseFormatRecord(raw);
+    if (const int text = formatTagFault(format)) {
+        ReportWrongHeader(headerMessage(text, fileName), silent);
+        return;
+    }
+    if (const int text = karaokeFormatFault(format))
+        ReportNotCompatible(headerMessage(text, fileName), silent);
+}
+
+void ReportWrongHeader(const QString &message, bool silent)
+{
+    Declare &d = declare();
+    d.HeaderError = true;
+    if (silent || !d.ShowHeaderWarning)
+        return;
+    d.WrongHeaderText = message;
+    {
+        WrongHeader box(d.MainWindow);
+        platform::execDialog(box);
+    }
+    boxservices::setBusyPointer(true);
+    if (d.MainWindow)
+        d.MainWindow->repaint();
+}
+
+void ReportNotCompatible(const QString &message, bool silent)
+{
+    Declare &d = declare();
+    if (d.PostProcessRefresh) {
+        d.NotCompatibleFound = d.HideNonSupported;
+        return;
+    }
+    d.NotCompatibleFound = true;
+    if (silent)
+        return;
+    if (d.NotCompatibleAnswer == QLatin1String("NoToAll") || d.NotCompatibleAnswer == QLatin1String("YesToAll"))
+        return;
+    if (d.HideNonSupported) {
+        d.NotCompatibleAnswer = QStringLiteral("NoToAll");
+        return;
+    }
+    d.NotCompatibleText = message;
+    // A box closed without a button must not bring back the previous file's
+    // choice.
+    d.NotCompatibleChoice.clear();
+    {
+        NotCompatible box(d.MainWindow);
+        platform::execDialog(box);
+    }
+    boxservices::setBusyPointer(true);
+    d.NotCompatibleAnswer = d.NotCompatibleChoice;
+    QCoreApplication::processEvents();
+}
+
+} // namespace shared

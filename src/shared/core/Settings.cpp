@@ -1,0 +1,185 @@
+#include "shared/core/Settings.h"
+
+#include "platform/core/ProfileFile.h"
+#include "shared/core/FileUtils.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace shared {
+
+const std::array<SettingDef, kSettingCount> kSettings = {{
+    {"General Settings", "WorkFolder", SettingKind::Folder, nullptr, &Declare::WorkFolder},
+    {"General Settings", "AutoLoad", SettingKind::Boolean, "True", &Declare::AutoLoad},
+    {"General Settings", "AutoDelete", SettingKind::Boolean, "False", &Declare::AutoDelete},
+    {"Stereo Settings", "LChannel", SettingKind::Channel, "Karaoke", &Declare::LChannel},
+    {"Stereo Settings", "RChannel", SettingKind::Channel, "Karaoke", &Declare::RChannel},
+    {"Mono Settings", "MChannel", SettingKind::MonoChannel, "Karaoke", &Declare::MChannel},
+    {"Advanced Settings", "NamingOption", SettingKind::Naming, "1", &Declare::NamingOption},
+    {"Advanced Settings", "HideNonSupported", SettingKind::Boolean, "True", &Declare::HideNonSupported},
+    {"Advanced Settings", "HighQuality", SettingKind::Boolean, "True", &Declare::HighQuality},
+}};
+
+namespace {
+
+// The size of the buffer the settings were read into, terminator included.
+constexpr int kReadBufferSize = 255;
+
+QString trimmedAscii(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    while (begin < end && blank(text[begin]))
+        ++begin;
+    while (end > begin && blank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+std::optional<double> parseNumber(const QString &text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    const QString t = trimmedAscii(text);
+    if (!number.match(t).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok); // QString::toDouble is always the C locale
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+double roundHalfEven(double v)
+{
+    const double floor = std::floor(v);
+    const double diff = v - floor;
+    if (diff < 0.5)
+        return floor;
+    if (diff > 0.5)
+        return floor + 1;
+    return std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1;
+}
+
+bool isChannelWord(const QString &text, bool allowMute)
+{
+    return text == ModeKaraoke || text == ModeMix || text == ModeLeft || text == ModeRight
+        || (allowMute && text == ModeMute);
+}
+
+// Converts `text` into the setting's variable. With `check`, a text that is
+// not a valid value leaves the variable alone and gives false.
+bool assign(Declare &d, const SettingDef &def, const QString &text, bool check)
+{
+    switch (def.kind) {
+    case SettingKind::Folder:
+        if (check && (text.isEmpty() || !FolderExists(text)))
+            return false;
+        d.*std::get<QString Declare::*>(def.variable) = text;
+        return true;
+    case SettingKind::Channel:
+    case SettingKind::MonoChannel:
+        if (check && !isChannelWord(text, def.kind == SettingKind::Channel))
+            return false;
+        d.*std::get<QString Declare::*>(def.variable) = text;
+        return true;
+    case SettingKind::Boolean: {
+        const auto b = parseBooleanSetting(text);
+        if (!b)
+            return false;
+        d.*std::get<bool Declare::*>(def.variable) = *b;
+        return true;
+    }
+    case SettingKind::Naming: {
+        const auto n = parseNamingNumber(text);
+        if (!n || (check && (*n < 1 || *n > 3)))
+            return false;
+        d.*std::get<uint8_t Declare::*>(def.variable) = uint8_t(*n);
+        return true;
+    }
+    }
+    return false;
+}
+
+} // namespace
+
+QString defaultSettingText(const SettingDef &def)
+{
+    return def.defaultText ? QString::fromLatin1(def.defaultText) : declare().AppPath;
+}
+
+std::optional<bool> parseBooleanSetting(const QString &text)
+{
+    const QString t = trimmedAscii(text);
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    if (const auto v = parseNumber(t))
+        return *v != 0.0;
+    return std::nullopt;
+}
+
+std::optional<int> parseNamingNumber(const QString &text)
+{
+    const auto v = parseNumber(text);
+    if (!v)
+        return std::nullopt;
+    const double r = roundHalfEven(*v);
+    if (r < 0.0 || r > 255.0)
+        return std::nullopt;
+    return int(r);
+}
+
+QString ReadIni(const QString &file, const QString &section, const QString &key)
+{
+    return platform::ProfileFile(file).readString(section, key, QString(), kReadBufferSize);
+}
+
+bool WriteIni(const QString &file, const QString &section, const QString &key, const QString &value)
+{
+    return platform::ProfileFile(file).writeString(section, key, value).ok();
+}
+
+void WriteDefaultSettings()
+{
+    Declare &d = declare();
+    const QString file = d.IniFile;
+    // A failed write (read-only folder) is not reported: the defaults serve
+    // this run and are written again at the next start.
+    for (const SettingDef &def : kSettings)
+        WriteIni(file, QString::fromLatin1(def.section), QString::fromLatin1(def.key), defaultSettingText(def));
+    for (const SettingDef &def : kSettings)
+        assign(d, def, defaultSettingText(def), false);
+}
+
+void ValidateSettings(const SettingTexts &texts, const QString &file)
+{
+    Declare &d = declare();
+    for (size_t i = 0; i < kSettings.size(); ++i) {
+        const SettingDef &def = kSettings[i];
+        if (assign(d, def, texts[i], true))
+            continue;
+        const QString fallback = defaultSettingText(def);
+        WriteIni(file, QString::fromLatin1(def.section), QString::fromLatin1(def.key), fallback);
+        assign(d, def, fallback, false);
+    }
+}
+
+void LoadIniSettings()
+{
+    Declare &d = declare();
+    QString file;
+    if (!FileExists(d.IniFile, &file)) {
+        WriteDefaultSettings();
+        return;
+    }
+    SettingTexts texts;
+    for (size_t i = 0; i < kSettings.size(); ++i)
+        texts[i] = ReadIni(file, QString::fromLatin1(kSettings[i].section), QString::fromLatin1(kSettings[i].key));
+    ValidateSettings(texts, file);
+}
+
+} // namespace shared

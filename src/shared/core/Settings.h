@@ -1,0 +1,79 @@
+#pragma once
+// The settings file YRN.ini and the nine running settings it holds.
+//
+// kSettings is the one table of the nine settings (section, key, kind,
+// default, variable); the reader, the writer of defaults, the repair and the
+// tests all walk it, in its order. The file is read and written only through
+// platform::ProfileFile. No procedure here shows anything: failures of
+// single steps are skipped, the next step runs, and a setting that cannot be
+// read takes its default.
+//
+// UI thread only (they read and write the program-wide variables).
+
+#include "shared/core/Declare.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <variant>
+
+namespace shared {
+
+enum class SettingKind {
+    Folder,      // a folder that exists, ending in "/"
+    Boolean,     // "True"/"False" in any case, or a number (0 is False)
+    Channel,     // one of the five channel-mode words, exactly
+    MonoChannel, // a channel-mode word other than "Mute"
+    Naming,      // a number, rounded, in 1..3
+};
+
+struct SettingDef {
+    const char *section;
+    const char *key;
+    SettingKind kind;
+    const char *defaultText; // nullptr: the program folder (AppPath)
+    std::variant<QString Declare::*, bool Declare::*, uint8_t Declare::*> variable;
+};
+
+inline constexpr size_t kSettingCount = 9;
+
+// The settings in file order.
+extern const std::array<SettingDef, kSettingCount> kSettings;
+
+// The default text of a setting (AppPath for the work folder).
+QString defaultSettingText(const SettingDef &def);
+
+// The texts read from the file, in table order ("" for a missing key).
+using SettingTexts = std::array<QString, kSettingCount>;
+
+// Conversions of the reader. Numbers never follow the user's locale: digits
+// with an optional sign, "." and exponent, blanks around allowed.
+std::optional<bool> parseBooleanSetting(const QString &text);
+// The number rounded to the nearest integer, halves to even; empty when it
+// is no number or lies outside 0..255.
+std::optional<int> parseNamingNumber(const QString &text);
+
+// Fills the nine running settings from IniFile (the name as found on disk,
+// without regard to case), writing the defaults of a missing file or the
+// defaults of the settings that are missing or invalid.
+void LoadIniSettings();
+
+// The value of one key, cut to 254 characters; "" when the file or key is
+// missing.
+QString ReadIni(const QString &file, const QString &section, const QString &key);
+
+// Writes "key=value" into the file; returns whether the file was saved.
+bool WriteIni(const QString &file, const QString &section, const QString &key, const QString &value);
+
+// Writes the nine default texts into IniFile in table order, then sets the
+// nine variables to their defaults (even when the writes failed).
+void WriteDefaultSettings();
+
+// For each setting in table order: a valid text sets the variable; an
+// invalid one writes the default text into `file` and sets the default. Only
+// repaired keys are written.
+void ValidateSettings(const SettingTexts &texts, const QString &file);
+
+} // namespace shared

@@ -1,0 +1,380 @@
+#include "EngineFixtures.h"
+
+#include "engine/core/Execute.h"
+#include "shared/core/Declare.h"
+#include "shared/core/Language.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace enginetest;
+using engine::FileFaults;
+using engine::StepOutcome;
+
+namespace {
+
+constexpr int Yes = 6, No = 7, Ok = 1;
+
+// A wave file built piece by piece: `fmtExtra` bytes after the 16 of the
+// format record, `before` chunks ahead of "data", a stated data size, the
+// data, and whatever follows.
+QByteArray wave(const QByteArray &data, int fmtExtra = 0, const QByteArray &before = {},
+                int64_t statedSize = -1, const QByteArray &after = {}, int bits = 16, int rate = 44100)
+{
+    QByteArray b("RIFF");
+    testsupport::putU32(b, 0);
+    b.append("WAVEfmt ");
+    testsupport::putU32(b, uint32_t(16 + fmtExtra));
+    testsupport::putU16(b, 1);
+    testsupport::putU16(b, 2);
+    testsupport::putU32(b, uint32_t(rate));
+    testsupport::putU32(b, uint32_t(rate * bits / 4));
+    testsupport::putU16(b, uint16_t(bits / 4));
+    testsupport::putU16(b, uint16_t(bits));
+    b.append(QByteArray(fmtExtra, '\x55'));
+    b.append(before);
+    b.append("data");
+    testsupport::putU32(b, uint32_t(statedSize < 0 ? data.size() : statedSize));
+    b.append(data);
+    b.append(after);
+    return b;
+}
+
+QByteArray chunk(const char *id, const QByteArray &body, bool pad)
+{
+    QByteArray c(id);
+    testsupport::putU32(c, uint32_t(body.size()));
+    c.append(body);
+    if (pad && body.size() % 2 == 1)
+        c.append('\0');
+    return c;
+}
+
+QByteArray ramp(int frames)
+{
+    std::vector<std::pair<int16_t, int16_t>> f;
+    for (int k = 0; k < frames; ++k)
+        f.emplace_back(int16_t(k * 13 - 20000), int16_t(15000 - k * 7));
+    return frames16(f);
+}
+
+// Data of `bytes` bytes with a varied pattern.
+QByteArray pattern(int64_t bytes)
+{
+    QByteArray d(bytes, '\0');
+    for (int64_t i = 0; i < bytes; ++i)
+        d[qsizetype(i)] = char((i * 7919) >> 3);
+    return d;
+}
+
+class Execute : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        shared::resetDeclare();
+        shared::declare().AppTitle = QStringLiteral("Sonvarik");
+    }
+    // Runs Left/Right (a plain copy) and returns the output's data.
+    QByteArray copyRun(const QByteArray &file, ScriptedObserver &obs)
+    {
+        const QString in = writeInput(file);
+        auto r = request(in, path("out.wav"));
+        r.lChannel = QStringLiteral("Left");
+        r.rChannel = QStringLiteral("Right");
+        last = engine::Execute(r, obs);
+        return dataOf(path("out.wav"));
+    }
+    StepOutcome last;
+};
+
+// ---- walk --------------------------------------------------------------------
+
+TEST_F(Execute, SamplesAreFoundWhateverComesBeforeThem)
+{
+    const QByteArray data = ramp(10);
+    const QByteArray list26 = chunk("LIST", QByteArray(26, 'x'), false);
+    const QByteArray odd = chunk("junk", QByteArray(3, '\x01'), false);
+    const QByteArray oddPadded = chunk("junk", QByteArray(3, '\x01'), true);
+    const QByteArray files[] = {wave(data), wave(data, 2), wave(data, 0, list26), wave(data, 0, oddPadded),
+                                wave(data, 0, odd), wave(data, 2, list26 + odd + oddPadded)};
+    for (const QByteArray &f : files) {
+        ScriptedObserver obs;
+        EXPECT_EQ(copyRun(f, obs), data);
+        EXPECT_TRUE(last.completed());
+    }
+}
+
+TEST_F(Execute, StrayBytesAndLaterChunksNeverReachTheOutput)
+{
+    const QByteArray data = ramp(10);
+    ScriptedObserver obs;
+    const QByteArray out = copyRun(wave(data + "\x01\x02\x03", 0, {}, data.size() + 3, chunk("LIST", "abcd", true)), obs);
+    EXPECT_EQ(out, data);
+    EXPECT_EQ(testsupport::readFile(path("out.wav")).size(), 44 + data.size());
+}
+
+TEST_F(Execute, DataSizePastTheEndIsClamped)
+{
+    const QByteArray data = ramp(10);
+    ScriptedObserver obs;
+    EXPECT_EQ(copyRun(wave(data, 0, {}, 100000), obs), data);
+    EXPECT_EQ(testsupport::readFile(path("out.wav")).size(), 44 + data.size());
+}
+
+TEST_F(Execute, MissingDataChunkFailsWithoutOutput)
+{
+    const QByteArray huge = QByteArray("junk") + QByteArray::fromHex("f8ffffff") + QByteArray(40, '\0');
+    const QByteArray files[] = {
+        // No "data" anywhere.
+        wave({}, 0, {}, 0).left(36) + chunk("LIST", "abcd", true),
+        // A chunk size of 0xFFFFFFF8 must end the walk, not loop.
+        wave({}, 0, {}, 0).left(36) + huge,
+    };
+    for (const QByteArray &f : files) {
+        ScriptedObserver obs;
+        obs.answers = {Ok};
+        copyRun(f, obs);
+        EXPECT_EQ(last.kind, StepOutcome::Kind::Failed);
+        EXPECT_FALSE(QFile::exists(path("out.wav")));
+        ASSERT_EQ(obs.rec.titles.size(), 1u);
+        EXPECT_EQ(obs.rec.titles[0], QStringLiteral("Sonvarik - ") + shared::GetLocalString(247));
+        EXPECT_TRUE(obs.rec.steps.empty());
+    }
+}
+
+// ---- blocks and progress ----------------------------------------------------------
+
+struct ProgressCase {
+    int64_t bytes;
+    std::vector<float> values;
+    int64_t outBytes;
+};
+
+class Progress : public Execute, public ::testing::WithParamInterface<ProgressCase> {};
+
+void PrintTo(const ProgressCase &c, std::ostream *os)
+{
+    *os << c.bytes << "_bytes";
+}
+
+TEST_P(Progress, OnePointPerFullBlock)
+{
+    const ProgressCase c = GetParam();
+    const QByteArray data = pattern(c.bytes);
+    ScriptedObserver obs;
+    const QByteArray out = copyRun(wave(data), obs);
+    ASSERT_TRUE(last.completed());
+    EXPECT_EQ(obs.rec.values, c.values);
+    EXPECT_EQ(out, data.left(c.outBytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, Progress,
+    ::testing::Values(ProgressCase{1048576, {1.0f}, 1048576},
+                      ProgressCase{3 * 1048576 + 4, {float(1.0 / 3), float(2.0 / 3), 1.0f}, 3 * 1048576 + 4},
+                      ProgressCase{2 * 1048576 + 7, {0.5f, 1.0f}, 2 * 1048576 + 4},
+                      ProgressCase{7, {1.0f}, 4}, ProgressCase{0, {1.0f}, 0}));
+
+// ---- audio test ----------------------------------------------------------------------
+
+TEST_F(Execute, AudioTestConvertsTheSegment)
+{
+    std::vector<std::pair<int16_t, int16_t>> f;
+    for (int k = 0; k < 100000; ++k)
+        f.emplace_back(int16_t(k % 32768), int16_t(0));
+    const QString in = writeInput(wave(frames16(f)));
+    auto r = request(in, path("Preview.wav"));
+    r.lChannel = r.rChannel = QStringLiteral("Left");
+    r.previewMode = true;
+    r.previewStart = 44100;
+    r.previewEnd = 88200;
+    ScriptedObserver obs;
+    ASSERT_TRUE(engine::Execute(r, obs).completed());
+    const QByteArray file = testsupport::readFile(path("Preview.wav"));
+    ASSERT_EQ(file.size(), 44 + 176400);
+    const auto s = toSamples16(file.mid(44));
+    EXPECT_EQ(s.front(), 11332);
+    EXPECT_EQ(s[1], 11332);
+    EXPECT_EQ(s[s.size() - 2], 22663);
+    EXPECT_EQ(s.back(), 22663);
+
+    r.previewEnd = 10'000'000; // past the data: clamped
+    ASSERT_TRUE(engine::Execute(r, obs).completed());
+    EXPECT_EQ(testsupport::readFile(path("Preview.wav")).size(), 44 + 4 * (100000 - 44100));
+}
+
+// ---- steps ----------------------------------------------------------------------------------
+
+TEST_F(Execute, StepsOfAHighQualityRun)
+{
+    const QString in = writeInput(wave(pattern(2 * 1048576)));
+    auto r = request(in, path("out.wav"));
+    r.highQuality = true;
+    ScriptedObserver obs;
+    ASSERT_TRUE(engine::Execute(r, obs).completed());
+    ASSERT_EQ(obs.rec.steps.size(), 3u);
+    const int captions[] = {105, 180, 106};
+    const engine::StepColour colours[] = {{0, 0, 128}, {0, 128, 128}, {128, 0, 0}};
+    for (int i = 0; i < 3; ++i) {
+        const auto &s = obs.rec.steps[size_t(i)];
+        EXPECT_EQ(s.captionText, captions[i]);
+        EXPECT_EQ(s.colour, colours[i]);
+        EXPECT_EQ(s.stepNumber, i + 1);
+        EXPECT_EQ(s.countSuffix, QStringLiteral("/3"));
+        EXPECT_TRUE(s.clearMessage);
+    }
+    EXPECT_EQ(engine::stepCaption(obs.rec.steps[0]), QStringLiteral(" Processing - [Step 1/3]"));
+    EXPECT_EQ(engine::stepCaption(obs.rec.steps[2]), QStringLiteral(" Performing dynamic maximization - [Step 3/3]"));
+    EXPECT_EQ(obs.rec.values, (std::vector<float>{0.5f, 1.0f, 0.5f, 1.0f, 0.5f, 1.0f}));
+    EXPECT_EQ(colours[0].windowsColour(), 0x800000u);
+    EXPECT_EQ(colours[2].windowsColour(), 0x000080u);
+}
+
+TEST_F(Execute, StepCountSuffixes)
+{
+    EXPECT_EQ(engine::stepCountSuffix(false, false), QStringLiteral("/1"));
+    EXPECT_EQ(engine::stepCountSuffix(false, true), QStringLiteral("/3"));
+    EXPECT_EQ(engine::stepCountSuffix(true, false), QStringLiteral("/2"));
+    EXPECT_EQ(engine::stepCountSuffix(true, true), QStringLiteral("/4"));
+    // A rate change shows in the first step's caption.
+    for (bool hq : {false, true}) {
+        const QString in = writeInput(wave(pattern(4000)));
+        auto r = request(in, path("out.wav"));
+        r.outputSampleRate = 1;
+        r.highQuality = hq;
+        ScriptedObserver obs;
+        obs.cancelAt = [](int) { return true; };
+        EXPECT_EQ(engine::Execute(r, obs).kind, StepOutcome::Kind::Cancelled);
+        ASSERT_EQ(obs.rec.steps.size(), 1u);
+        EXPECT_EQ(engine::stepCaption(obs.rec.steps[0]),
+                  hq ? QStringLiteral(" Processing - [Step 1/4]") : QStringLiteral(" Processing - [Step 1/2]"));
+    }
+}
+
+// ---- cancel --------------------------------------------------------------------------------
+
+class CancelAt : public Execute, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CancelAt, LeavesNoOutputAndRunsNoLaterStep)
+{
+    const int point = GetParam(); // 0-1 generation, 2-3 peak search, 4-5 gain
+    const QString in = writeInput(wave(pattern(2 * 1048576)));
+    auto r = request(in, path("out.wav"));
+    r.highQuality = true;
+    ScriptedObserver obs;
+    obs.cancelAt = [&](int i) { return i == point; };
+    EXPECT_EQ(engine::Execute(r, obs).kind, StepOutcome::Kind::Cancelled);
+    EXPECT_FALSE(QFile::exists(path("out.wav")));
+    EXPECT_EQ(obs.rec.values.size(), size_t(point + 1));
+    EXPECT_EQ(obs.rec.steps.size(), size_t(point / 2 + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, CancelAt, ::testing::Values(0, 1, 2, 4, 5));
+
+// ---- modes ------------------------------------------------------------------------------------
+
+TEST_F(Execute, MuteOnBothChannelsWritesFullLengthSilence)
+{
+    const QString in = writeInput(wave(ramp(300)));
+    auto r = request(in, path("out.wav"));
+    r.lChannel = r.rChannel = QStringLiteral("Mute");
+    ScriptedObserver obs;
+    ASSERT_TRUE(engine::Execute(r, obs).completed());
+    EXPECT_EQ(dataOf(path("out.wav")), QByteArray(1200, '\0'));
+    r.channelInfo = 1;
+    r.mChannel = QStringLiteral("Mute");
+    ASSERT_TRUE(engine::Execute(r, obs).completed());
+    EXPECT_EQ(dataOf(path("out.wav")), QByteArray(600, '\0'));
+}
+
+TEST_F(Execute, UnknownModeWordFailsThroughTheErrorBox)
+{
+    const QString in = writeInput(wave(ramp(30)));
+    auto r = request(in, path("out.wav"));
+    r.rChannel = QStringLiteral("karaoke");
+    ScriptedObserver obs;
+    obs.answers = {Ok};
+    EXPECT_EQ(engine::Execute(r, obs).kind, StepOutcome::Kind::Failed);
+    EXPECT_FALSE(QFile::exists(path("out.wav")));
+    EXPECT_EQ(obs.rec.prompts.size(), 1u);
+}
+
+// ---- failures ----------------------------------------------------------------------------------
+
+TEST_F(Execute, MissingOutputFolderAsksAndNoAborts)
+{
+    const QString in = writeInput(wave(ramp(30)));
+    const QString out = path("missing/out.wav");
+    ScriptedObserver obs;
+    obs.answers = {No};
+    EXPECT_EQ(engine::Execute(request(in, out), obs).kind, StepOutcome::Kind::Failed);
+    EXPECT_FALSE(QFile::exists(out));
+    ASSERT_EQ(obs.rec.prompts.size(), 1u);
+    EXPECT_EQ(obs.rec.prompts[0], QStringLiteral("Device not available or network disconnected. Retry ?"));
+    EXPECT_EQ(obs.rec.titles[0], QStringLiteral("Access failure"));
+}
+
+TEST_F(Execute, MissingOutputFolderYesAfterCreatingItCompletes)
+{
+    const QString in = writeInput(wave(ramp(30)));
+    const QString out = path("later/out.wav");
+    ScriptedObserver obs;
+    obs.answers = {Yes};
+    obs.onAsk = [&] { QDir(dir.path()).mkdir(QStringLiteral("later")); };
+    ASSERT_TRUE(engine::Execute(request(in, out), obs).completed());
+    EXPECT_EQ(testsupport::readFile(out).size(), 44 + 120);
+}
+
+TEST_F(Execute, OutputPathThatIsAFolderAbortsAndKeepsTheFolder)
+{
+    const QString in = writeInput(wave(ramp(30)));
+    QDir(dir.path()).mkdir(QStringLiteral("taken.wav"));
+    ScriptedObserver obs;
+    obs.answers = {No};
+    EXPECT_EQ(engine::Execute(request(in, path("taken.wav")), obs).kind, StepOutcome::Kind::Failed);
+    EXPECT_TRUE(QFileInfo(path("taken.wav")).isDir());
+    EXPECT_EQ(obs.rec.prompts.size(), 1u);
+}
+
+TEST_F(Execute, ReadFailingOnceThenRetriedGivesTheSameOutput)
+{
+    const QByteArray data = pattern(2 * 1048576 + 400);
+    ScriptedObserver clean;
+    const QByteArray expected = copyRun(wave(data), clean);
+    ASSERT_TRUE(last.completed());
+
+    FileFaults::clear();
+    // The second block read of the input fails once with a device error.
+    FileFaults::inject(FileFaults::Op::Read, 2, 57, QStringLiteral("in.wav"));
+    ScriptedObserver obs;
+    obs.answers = {Yes};
+    EXPECT_EQ(copyRun(wave(data), obs), expected);
+    EXPECT_TRUE(last.completed());
+    EXPECT_EQ(obs.rec.prompts.size(), 1u);
+    EXPECT_EQ(obs.rec.values, clean.rec.values);
+}
+
+TEST_F(Execute, WriteFailureIsReportedAndTheOutputDeleted)
+{
+    FileFaults::inject(FileFaults::Op::Write, 2, 61, QStringLiteral("out.wav"));
+    ScriptedObserver obs;
+    obs.answers = {Ok};
+    copyRun(wave(pattern(3 * 1048576)), obs);
+    EXPECT_EQ(last.kind, StepOutcome::Kind::Failed);
+    EXPECT_EQ(last.error, 61);
+    EXPECT_FALSE(QFile::exists(path("out.wav")));
+    ASSERT_EQ(obs.rec.prompts.size(), 1u);
+    EXPECT_TRUE(obs.rec.prompts[0].endsWith(QStringLiteral(" 61 - Disk full")));
+    EXPECT_EQ(shared::declare().LastErrorNumber, 0);
+}
+
+TEST_F(Execute, OutputIsCreatedTruncated)
+{
+    ASSERT_TRUE(testsupport::writeFile(path("out.wav"), QByteArray(100000, 'z')));
+    ScriptedObserver obs;
+    const QByteArray data = ramp(10);
+    EXPECT_EQ(copyRun(wave(data), obs), data);
+}
+
+} // namespace

@@ -1,0 +1,560 @@
+// Resampling: the block rules and their worked examples, the step over a
+// file (progress points, cancel, failures, the temporary file) and the block
+// edges.
+
+#include "engine/core/EngineFile.h"
+#include "engine/core/Resample.h"
+#include "shared/core/Language.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <functional>
+#include <random>
+#include <vector>
+
+using engine::ResampleFactor;
+using engine::StepOutcome;
+
+namespace {
+
+using Samples = std::vector<int>;
+constexpr int64_t MiB = 1048576;
+
+// ---- helpers ----------------------------------------------------------------------
+
+std::vector<uint8_t> pack(const Samples &s, int bits)
+{
+    std::vector<uint8_t> b;
+    for (int v : s) {
+        if (bits == 8) {
+            b.push_back(uint8_t(v));
+        } else {
+            const auto u = uint16_t(int16_t(v));
+            b.push_back(uint8_t(u & 0xFF));
+            b.push_back(uint8_t(u >> 8));
+        }
+    }
+    return b;
+}
+
+Samples unpack(const uint8_t *b, size_t bytes, int bits)
+{
+    Samples s;
+    if (bits == 8)
+        return Samples(b, b + bytes);
+    for (size_t i = 0; i + 1 < bytes; i += 2)
+        s.push_back(int16_t(uint16_t(b[i] | (b[i + 1] << 8))));
+    return s;
+}
+
+// Runs the block rule on interleaved samples.
+Samples block(const Samples &in, int bits, int channels, ResampleFactor f)
+{
+    const auto kernel = engine::selectResampleKernel(bits, channels, f);
+    EXPECT_NE(kernel, nullptr);
+    const auto bytes = pack(in, bits);
+    const int frameBytes = bits / 8 * channels;
+    const int64_t frames = int64_t(bytes.size()) / frameBytes;
+    const int64_t outFrames = engine::resampledFrames(frames, f);
+    std::vector<uint8_t> out(size_t(outFrames * frameBytes) + 8, 0xEE);
+    EXPECT_EQ(kernel(bytes.data(), frames, out.data()), outFrames);
+    for (size_t i = size_t(outFrames * frameBytes); i < out.size(); ++i)
+        EXPECT_EQ(out[i], 0xEE) << "written past the output";
+    return unpack(out.data(), size_t(outFrames * frameBytes), bits);
+}
+
+// Records what a step shows, answers the questions from a queue and cancels
+// at a chosen progress point.
+class Observer : public engine::StepObserver, public shared::Asker {
+public:
+    struct Ask {
+        QString prompt;
+        int style;
+        QString title;
+    };
+    std::vector<engine::StepStart> starts;
+    std::vector<float> points;
+    std::vector<Ask> asks;
+    std::deque<int> answers;
+    size_t cancelAtPoint = 0; // 1-based; 0 = never
+    std::function<void()> atPoint;
+    std::function<void()> atAsk;
+
+    void stepStarted(const engine::StepStart &s) override { starts.push_back(s); }
+    bool progressPoint(float v) override
+    {
+        points.push_back(v);
+        if (atPoint)
+            atPoint();
+        return points.size() == cancelAtPoint;
+    }
+    shared::Asker &asker() override { return *this; }
+    int ask(const QString &prompt, int style, const QString &title) override
+    {
+        asks.push_back({prompt, style, title});
+        if (atAsk)
+            atAsk();
+        if (answers.empty())
+            return (style & 0xF) == 4 ? 7 : 1;
+        const int a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+// A file like the one generation leaves: a 44-byte header (contents
+// irrelevant to resampling, copied as they stand) and the data.
+QByteArray header44()
+{
+    return testsupport::makeWave(2, 44100, 16, QByteArray()).left(44);
+}
+
+QByteArray randomData(int64_t bytes, unsigned seed)
+{
+    std::mt19937 gen(seed);
+    QByteArray b(qsizetype(bytes), Qt::Uninitialized);
+    for (auto &c : b)
+        c = char(gen() & 0xFF);
+    return b;
+}
+
+class ResampleFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        path_ = dir_.filePath(QStringLiteral("track.wav"));
+        temp_ = dir_.filePath(QStringLiteral("track.Tmp"));
+        engine::FileFaults::clear();
+    }
+    void TearDown() override { engine::FileFaults::clear(); }
+
+    void write(const QByteArray &data) { ASSERT_TRUE(testsupport::writeFile(path_, header44() + data)); }
+
+    StepOutcome resample(float ratio, int bits, int channels, Observer &obs, const QString &suffix = "/2")
+    {
+        engine::OutputFormat f;
+        f.bits = bits;
+        f.channels = channels;
+        engine::StepSequence steps(obs, suffix);
+        return engine::Resample(path_, ratio, f, steps);
+    }
+
+    QByteArray data() const { return testsupport::readFile(path_).mid(44); }
+    bool bothGone() const { return !QFile::exists(path_) && !QFile::exists(temp_); }
+
+    QTemporaryDir dir_;
+    QString path_;
+    QString temp_;
+};
+
+// ---- the block rules --------------------------------------------------------------------
+
+struct RuleCase {
+    const char *name;
+    int channels;
+    ResampleFactor factor;
+    Samples in;        // interleaved
+    Samples expected;  // the whole output
+};
+
+class BlockRules : public ::testing::TestWithParam<int> {}; // bits
+
+TEST_P(BlockRules, WorkedExamples)
+{
+    const int bits = GetParam();
+    using F = ResampleFactor;
+    const std::vector<RuleCase> cases{
+        // x2 mono: 1.5 and 2.5 round to even; the end rule averages the last
+        // sample with the rounded sample inserted before it.
+        {"x2 mono 1,2", 1, F::Double, {1, 2}, {1, 2, 2, 2}},
+        {"x2 mono 2,3", 1, F::Double, {2, 3}, {2, 2, 3, 2}},  // end: C(1.5 + 1) = 2
+        {"x2 mono 0,100", 1, F::Double, {0, 100}, {0, 50, 100, 75}},
+        {"x4 mono 1,3", 1, F::Quadruple, {1, 3}, {1, 2, 2, 2, 3, 2, 2, 2}},
+        {"x4 mono 0,2", 1, F::Quadruple, {0, 2}, {0, 0, 1, 2, 2, 2, 1, 0}},
+        // x2 stereo: each channel from its own samples; the end rule looks
+        // back to the previous sample of the same channel.
+        {"x2 stereo", 2, F::Double, {10, 30, 20, 50}, {10, 30, 15, 40, 20, 50, 15, 40}},
+        {"x4 stereo", 2, F::Quadruple, {0, 100, 4, 60},
+         {0, 100, 1, 90, 2, 80, 3, 70, 4, 60, 3, 70, 2, 80, 1, 90}},
+        // One frame: the inserted samples repeat it.
+        {"x2 one frame mono", 1, F::Double, {7}, {7, 7}},
+        {"x4 one frame mono", 1, F::Quadruple, {7}, {7, 7, 7, 7}},
+        {"x2 one frame stereo", 2, F::Double, {7, 9}, {7, 9, 7, 9}},
+        {"x4 one frame stereo", 2, F::Quadruple, {7, 9}, {7, 9, 7, 9, 7, 9, 7, 9}},
+        // Lowering keeps frames 1, 1 + f, ... whole; a remainder keeps ceil(R / f).
+        {"5 frames by 1/4", 1, F::Quarter, {1, 2, 3, 4, 5}, {1, 5}},
+        {"5 frames by 1/2", 1, F::Half, {1, 2, 3, 4, 5}, {1, 3, 5}},
+        {"4 frames by 1/2", 1, F::Half, {1, 2, 3, 4}, {1, 3}},
+        {"5 stereo frames by 1/4", 2, F::Quarter, {1, 11, 2, 12, 3, 13, 4, 14, 5, 15}, {1, 11, 5, 15}},
+        {"3 stereo frames by 1/2", 2, F::Half, {1, 11, 2, 12, 3, 13}, {1, 11, 3, 13}},
+        {"no frames", 2, F::Quadruple, {}, {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(block(c.in, bits, c.channels, c.factor), c.expected) << c.name << ", " << bits << " bits";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bits, BlockRules, ::testing::Values(8, 16));
+
+TEST(BlockRules16, NegativeSamplesRoundHalfToEven)
+{
+    using F = ResampleFactor;
+    // -1, 0: x2 -0.5 -> 0; x4 -0.75 -> -1, -0.5 -> 0, -0.25 -> 0.
+    EXPECT_EQ(block({-1, 0}, 16, 1, F::Quadruple), (Samples{-1, -1, 0, 0, 0, 0, 0, -1}));
+    EXPECT_EQ(block({-32768, 32767}, 16, 1, F::Double), (Samples{-32768, 0, 32767, 16384}));
+    EXPECT_EQ(block({-32768, 32767}, 16, 2, F::Double), (Samples{-32768, 32767, -32768, 32767}));
+}
+
+// C(x) as defined: double precision in the written order, then nearest,
+// halves to even.
+int c(double x) { return int(std::nearbyint(x)); }
+
+Samples referenceRaise(const Samples &s, int f, bool monoEndRule)
+{
+    const size_t n = s.size();
+    Samples o;
+    for (size_t k = 0; k < n; ++k) {
+        const double a = s[k];
+        double b;
+        if (k + 1 < n)
+            b = s[k + 1];
+        else if (n == 1)
+            b = a;
+        else if (monoEndRule)
+            b = o[o.size() - 1];
+        else
+            b = s[k - 1];
+        o.push_back(int(a));
+        if (f == 2) {
+            o.push_back(c(a / 2 + b / 2));
+        } else {
+            o.push_back(c(a / 4 * 3 + b / 4));
+            o.push_back(c(a / 2 + b / 2));
+            o.push_back(c(a / 4 + b / 4 * 3));
+        }
+    }
+    return o;
+}
+
+TEST(BlockRules, RaisingAgreesWithTheDefinitionForEveryBytePair)
+{
+    for (int a = 0; a < 256; ++a) {
+        Samples run;
+        for (int b = 0; b < 256; ++b) {
+            run.push_back(a);
+            run.push_back(b);
+        }
+        // One long mono block walks a -> b and b -> a for every b.
+        ASSERT_EQ(block(run, 8, 1, ResampleFactor::Double), referenceRaise(run, 2, true)) << a;
+        ASSERT_EQ(block(run, 8, 1, ResampleFactor::Quadruple), referenceRaise(run, 4, false)) << a;
+    }
+}
+
+TEST(BlockRules, RaisingAgreesWithTheDefinitionOn16BitSamples)
+{
+    std::mt19937 gen(7);
+    std::uniform_int_distribution<int> any(-32768, 32767);
+    Samples left, right;
+    for (int v : {-32768, 32767, -32768, -32767, 32767, 32766, 0, -1, 1, -2, 2})
+        left.push_back(v), right.push_back(-1 - v);
+    for (int i = 0; i < 20000; ++i)
+        left.push_back(any(gen)), right.push_back(any(gen));
+    ASSERT_EQ(block(left, 16, 1, ResampleFactor::Double), referenceRaise(left, 2, true));
+    ASSERT_EQ(block(left, 16, 1, ResampleFactor::Quadruple), referenceRaise(left, 4, false));
+    Samples stereo;
+    for (size_t i = 0; i < left.size(); ++i)
+        stereo.push_back(left[i]), stereo.push_back(right[i]);
+    for (int f : {2, 4}) {
+        const Samples out = block(stereo, 16, 2, f == 2 ? ResampleFactor::Double : ResampleFactor::Quadruple);
+        const Samples l = referenceRaise(left, f, false), r = referenceRaise(right, f, false);
+        ASSERT_EQ(out.size(), 2 * l.size());
+        for (size_t i = 0; i < l.size(); ++i) {
+            ASSERT_EQ(out[2 * i], l[i]) << i;
+            ASSERT_EQ(out[2 * i + 1], r[i]) << i;
+        }
+    }
+}
+
+TEST(ResampleArguments, FactorsAndTemporaryName)
+{
+    EXPECT_EQ(engine::resampleFactorOf(0.25f), ResampleFactor::Quarter);
+    EXPECT_EQ(engine::resampleFactorOf(0.5f), ResampleFactor::Half);
+    EXPECT_EQ(engine::resampleFactorOf(2.0f), ResampleFactor::Double);
+    EXPECT_EQ(engine::resampleFactorOf(4.0f), ResampleFactor::Quadruple);
+    EXPECT_FALSE(engine::resampleFactorOf(1.0f));
+    EXPECT_FALSE(engine::resampleFactorOf(0.125f));
+    EXPECT_EQ(engine::selectResampleKernel(24, 2, ResampleFactor::Double), nullptr);
+    EXPECT_EQ(engine::selectResampleKernel(16, 3, ResampleFactor::Double), nullptr);
+    EXPECT_EQ(engine::resampleTempName(QStringLiteral("/out/track.wav")), QStringLiteral("/out/track.Tmp"));
+}
+
+// ---- the step over a file ----------------------------------------------------------------
+
+TEST_F(ResampleFile, StepStartIsPurpleResamplingKeepingTheMessage)
+{
+    write(QByteArray(16, 0));
+    Observer obs;
+    engine::StepSequence steps(obs, QStringLiteral("/4"));
+    steps.start(engine::captions::Generation, engine::colours::Generation);
+    engine::OutputFormat f;
+    ASSERT_TRUE(engine::Resample(path_, 2.0f, f, steps).completed());
+    ASSERT_EQ(obs.starts.size(), 2u);
+    const auto &s = obs.starts[1];
+    EXPECT_EQ(s.captionText, 265);
+    EXPECT_EQ(s.colour, (engine::StepColour{128, 0, 128}));
+    EXPECT_EQ(s.stepNumber, 2);
+    EXPECT_FALSE(s.clearMessage);
+    EXPECT_EQ(engine::stepCaption(s), QStringLiteral(" Resampling - [Step 2/4]"));
+}
+
+struct PointsCase {
+    int64_t dataBytes;
+    std::vector<float> expected;
+};
+
+TEST_F(ResampleFile, ProgressAfterEachBlockThenOneMoreAtOne)
+{
+    const std::vector<PointsCase> cases{
+        {0, {1.0f}},
+        {4 * 1000, {1.0f}},
+        {MiB, {1.0f, 1.0f}},
+        {3 * MiB, {float(1.0 / 3), float(2.0 / 3), 1.0f, 1.0f}},
+        {3 * MiB + 8, {float(1.0 / 3), float(2.0 / 3), 1.0f, 1.0f}},
+    };
+    for (const auto &c : cases) {
+        write(QByteArray(qsizetype(c.dataBytes), 0));
+        Observer obs;
+        ASSERT_TRUE(resample(0.5f, 16, 2, obs).completed());
+        EXPECT_EQ(obs.points, c.expected) << c.dataBytes;
+        EXPECT_EQ(QFileInfo(path_).size(), 44 + (c.dataBytes / 4 + 1) / 2 * 4) << c.dataBytes;
+        EXPECT_FALSE(QFile::exists(temp_));
+    }
+}
+
+TEST_F(ResampleFile, EmptyDataLeavesTheHeaderAlone)
+{
+    write(QByteArray());
+    Observer obs;
+    ASSERT_TRUE(resample(4.0f, 8, 1, obs).completed());
+    EXPECT_EQ(testsupport::readFile(path_), header44());
+    EXPECT_FALSE(QFile::exists(temp_));
+}
+
+TEST_F(ResampleFile, HeaderIsCopiedNotRead)
+{
+    // Whatever the header says, it is copied byte for byte.
+    QByteArray odd = header44();
+    odd[4] = char(0x12);
+    odd[40] = char(0x34);
+    odd[22] = char(7);
+    ASSERT_TRUE(testsupport::writeFile(path_, odd + QByteArray(8, 1)));
+    Observer obs;
+    ASSERT_TRUE(resample(2.0f, 16, 2, obs).completed());
+    EXPECT_EQ(testsupport::readFile(path_).left(44), odd);
+    EXPECT_EQ(QFileInfo(path_).size(), 44 + 16);
+}
+
+struct EdgeCase {
+    int bits;
+    int channels;
+};
+
+class BlockEdges : public ResampleFile, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(BlockEdges, RaiseThenLowerGivesTheInputBack)
+{
+    const auto [bits, channels] = GetParam();
+    const int frameBytes = bits / 8 * channels;
+    const QByteArray original = randomData(MiB + 5 * frameBytes, 11);
+    for (auto [up, down] : {std::pair{2.0f, 0.5f}, std::pair{4.0f, 0.25f}}) {
+        write(original);
+        Observer obs;
+        ASSERT_TRUE(resample(up, bits, channels, obs).completed());
+        EXPECT_EQ(QFileInfo(path_).size(), 44 + original.size() * int64_t(up));
+        ASSERT_TRUE(resample(down, bits, channels, obs).completed());
+        EXPECT_EQ(data(), original) << bits << " bits, " << channels << " channels, x" << up;
+        EXPECT_EQ(testsupport::readFile(path_).left(44), header44());
+        EXPECT_FALSE(QFile::exists(temp_));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, BlockEdges,
+                         ::testing::Values(EdgeCase{8, 1}, EdgeCase{8, 2}, EdgeCase{16, 1}, EdgeCase{16, 2}),
+                         [](const auto &info) {
+                             return std::to_string(info.param.bits) + "bit" + std::to_string(info.param.channels) + "ch";
+                         });
+
+TEST_F(ResampleFile, RampLoweredByAQuarterKeepsEveryFourthFrameThroughTheEdge)
+{
+    // 16-bit mono: frame k holds k mod 32768; 1 MiB + 11 frames.
+    const int64_t frames = MiB / 2 + 11;
+    Samples ramp;
+    for (int64_t k = 0; k < frames; ++k)
+        ramp.push_back(int(k % 32768));
+    const auto bytes = pack(ramp, 16);
+    write(QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())));
+    Observer obs;
+    ASSERT_TRUE(resample(0.25f, 16, 1, obs).completed());
+    const QByteArray d = data();
+    const Samples out = unpack(reinterpret_cast<const uint8_t *>(d.constData()), size_t(d.size()), 16);
+    ASSERT_EQ(int64_t(out.size()), (frames + 3) / 4);
+    for (size_t m = 0; m < out.size(); ++m)
+        ASSERT_EQ(out[m], int((4 * int64_t(m)) % 32768)) << m;
+}
+
+TEST_F(ResampleFile, RaisedFullBlockEndsWithTheEndRule)
+{
+    // 8-bit mono: a full block of 1 MiB, then 4 more frames; the ramp goes on
+    // across the edge but the block's last inserted sample looks back.
+    Samples s;
+    for (int64_t k = 0; k < MiB + 4; ++k)
+        s.push_back(int(k % 200));
+    const auto bytes = pack(s, 8);
+    write(QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())));
+    Observer obs;
+    ASSERT_TRUE(resample(2.0f, 8, 1, obs).completed());
+    const QByteArray d = data();
+    ASSERT_EQ(d.size(), 2 * (MiB + 4));
+    const int last = int((MiB - 1) % 200), before = int((MiB - 2) % 200); // 175, 174
+    const int inserted = int(std::nearbyint(before / 2.0 + last / 2.0));
+    EXPECT_EQ(uint8_t(d.at(qsizetype(2 * MiB - 2))), last);
+    EXPECT_EQ(uint8_t(d.at(qsizetype(2 * MiB - 1))), int(std::nearbyint(last / 2.0 + inserted / 2.0)));
+    EXPECT_NE(uint8_t(d.at(qsizetype(2 * MiB - 1))), int(std::nearbyint(last / 2.0 + (last + 1) / 2.0)));
+    EXPECT_EQ(uint8_t(d.at(qsizetype(2 * MiB))), int(MiB % 200)); // the next block starts afresh
+}
+
+// ---- the temporary file, cancel and failures ----------------------------------------------
+
+TEST_F(ResampleFile, StaleLongerTemporaryFileLeavesNoTail)
+{
+    ASSERT_TRUE(testsupport::writeFile(temp_, QByteArray(100000, 'x')));
+    const QByteArray original = randomData(4000, 3);
+    write(original);
+    Observer obs;
+    ASSERT_TRUE(resample(0.5f, 8, 2, obs).completed());
+    EXPECT_EQ(QFileInfo(path_).size(), 44 + 2000);
+    EXPECT_FALSE(QFile::exists(temp_));
+}
+
+TEST_F(ResampleFile, CancelAtEveryProgressPointDeletesBothFiles)
+{
+    // 3 full blocks and a remainder: points 1/3, 2/3, 1 and the last 1.
+    for (size_t point = 1; point <= 4; ++point) {
+        write(QByteArray(qsizetype(3 * MiB + 40), 5));
+        Observer obs;
+        obs.cancelAtPoint = point;
+        bool tempSeen = false;
+        obs.atPoint = [&] { tempSeen = tempSeen || QFile::exists(temp_); };
+        const StepOutcome r = resample(4.0f, 16, 2, obs);
+        EXPECT_EQ(r.kind, StepOutcome::Kind::Cancelled) << point;
+        EXPECT_TRUE(tempSeen);
+        EXPECT_EQ(obs.points.size(), point);
+        EXPECT_TRUE(bothGone()) << point;
+        EXPECT_TRUE(obs.asks.empty());
+    }
+}
+
+TEST_F(ResampleFile, DeviceErrorAnsweredNoDeletesBothFiles)
+{
+    write(QByteArray(qsizetype(2 * MiB), 1));
+    Observer obs;
+    obs.answers = {7};
+    // The second block read fails with "Device I/O error".
+    engine::FileFaults::inject(engine::FileFaults::Op::Read, 3, 57, QStringLiteral("track.wav"));
+    const StepOutcome r = resample(0.5f, 16, 2, obs);
+    EXPECT_EQ(r.kind, StepOutcome::Kind::Failed);
+    EXPECT_EQ(r.error, 57);
+    ASSERT_EQ(obs.asks.size(), 1u);
+    EXPECT_EQ(obs.asks[0].prompt, shared::GetLocalString(214) + shared::GetLocalString(121));
+    EXPECT_EQ(obs.asks[0].title, shared::GetLocalString(213));
+    EXPECT_TRUE(bothGone());
+}
+
+TEST_F(ResampleFile, DeviceErrorAnsweredYesRepeatsTheBlock)
+{
+    const QByteArray original = randomData(2 * MiB + 12, 5);
+    write(original);
+    Observer clean;
+    ASSERT_TRUE(resample(2.0f, 8, 2, clean).completed());
+    const QByteArray expected = testsupport::readFile(path_);
+
+    write(original);
+    Observer obs;
+    obs.answers = {6, 6};
+    engine::FileFaults::inject(engine::FileFaults::Op::Read, 2, 71, QStringLiteral("track.wav"));
+    engine::FileFaults::inject(engine::FileFaults::Op::Write, 3, 57, QStringLiteral("track.Tmp"));
+    ASSERT_TRUE(resample(2.0f, 8, 2, obs).completed());
+    EXPECT_EQ(obs.asks.size(), 2u);
+    EXPECT_EQ(testsupport::readFile(path_), expected);
+    EXPECT_FALSE(QFile::exists(temp_));
+}
+
+TEST_F(ResampleFile, OtherErrorsShowTheResamplingBoxThenDeleteBothFiles)
+{
+    // 62 on a read, 70 (no retry here) on a write, 61 on opening the temporary file.
+    struct Fault {
+        engine::FileFaults::Op op;
+        int nth;
+        int error;
+        const char *suffix;
+    };
+    const std::vector<Fault> faults{{engine::FileFaults::Op::Read, 2, 62, "track.wav"},
+                                    {engine::FileFaults::Op::Write, 2, 70, "track.Tmp"},
+                                    {engine::FileFaults::Op::Open, 2, 61, "track.Tmp"}};
+    for (const auto &f : faults) {
+        engine::FileFaults::clear();
+        write(QByteArray(qsizetype(MiB + 4), 9));
+        Observer obs;
+        // The box comes while the output still exists.
+        bool filesAtBox = false;
+        obs.atAsk = [&] { filesAtBox = QFile::exists(path_); };
+        engine::FileFaults::inject(f.op, f.nth, f.error, QString::fromLatin1(f.suffix));
+        const StepOutcome r = resample(0.25f, 8, 1, obs);
+        EXPECT_EQ(r.kind, StepOutcome::Kind::Failed) << f.error;
+        EXPECT_EQ(r.error, f.error);
+        ASSERT_EQ(obs.asks.size(), 1u) << f.error;
+        EXPECT_EQ(obs.asks[0].style, 16);
+        EXPECT_TRUE(obs.asks[0].title.endsWith(shared::GetLocalString(267))) << obs.asks[0].title.toStdString();
+        EXPECT_TRUE(obs.asks[0].prompt.contains(QStringLiteral("Resample")));
+        EXPECT_TRUE(bothGone()) << f.error;
+        EXPECT_TRUE(filesAtBox);
+    }
+}
+
+TEST_F(ResampleFile, UnsupportedArgumentsFailWithoutWriting)
+{
+    write(QByteArray(8, 0));
+    Observer obs;
+    const StepOutcome r = resample(3.0f, 16, 2, obs);
+    EXPECT_EQ(r.kind, StepOutcome::Kind::Failed);
+    EXPECT_EQ(obs.asks.size(), 1u);
+    EXPECT_TRUE(bothGone());
+}
+
+TEST_F(ResampleFile, LargeDataHasNoBlockLimit)
+{
+    // 256 MiB + 2 frames of 8-bit mono, sparse: the old byte-sized block
+    // count would overflow here.
+    ASSERT_TRUE(testsupport::writeFile(path_, header44()));
+    {
+        QFile f(path_);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(44 + 256 * MiB + 2));
+    }
+    Observer obs;
+    ASSERT_TRUE(resample(0.25f, 8, 1, obs).completed());
+    EXPECT_EQ(obs.points.size(), 257u);
+    EXPECT_EQ(QFileInfo(path_).size(), 44 + 64 * MiB + 1);
+    EXPECT_TRUE(obs.asks.empty());
+}
+
+} // namespace

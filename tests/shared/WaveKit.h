@@ -1,0 +1,127 @@
+#pragma once
+// Common set-up of the header-check and track-time suites.
+
+#include "TestSupport.h"
+#include "WaveFixtures.h"
+
+#include "platform/Modal.h"
+#include "platform/core/FileFaults.h"
+#include "shared/BoxServices.h"
+#include "shared/core/Declare.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace wavekit {
+
+using platform::ModalRecord;
+using platform::ModalScript;
+
+// Every test starts from fresh program state, an empty script and no faults,
+// and ends with every scripted answer used.
+class WaveTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        shared::resetDeclare();
+        auto &d = shared::declare();
+        d.AppTitle = QStringLiteral("Sonvarik");
+        d.ShowHeaderWarning = true;
+        d.TahomaInstalled = true;
+        ModalScript::begin();
+        platform::FileFaults::clear();
+        shared::boxservices::soundsAsked().clear();
+        ASSERT_TRUE(dir.isValid());
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(ModalScript::pending(), 0) << "scripted answers left unused";
+        platform::FileFaults::clear();
+        shared::boxservices::setBusyPointer(false);
+    }
+
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(testsupport::writeFile(path, bytes));
+        return path;
+    }
+
+    // Boxes (dialogs) and message boxes shown so far, by kind.
+    static std::vector<ModalRecord> dialogs()
+    {
+        std::vector<ModalRecord> out;
+        for (const auto &r : ModalScript::records())
+            if (r.kind == ModalRecord::Kind::Dialog)
+                out.push_back(r);
+        return out;
+    }
+    static std::vector<ModalRecord> messages()
+    {
+        std::vector<ModalRecord> out;
+        for (const auto &r : ModalScript::records())
+            if (r.kind == ModalRecord::Kind::Message)
+                out.push_back(r);
+        return out;
+    }
+
+    QTemporaryDir dir;
+};
+
+// The text a box's Message label shows for a message of the header check.
+inline QString shown(QString message)
+{
+    return message.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+template <class T>
+T *child(QDialog &box, const char *name)
+{
+    T *w = box.findChild<T *>(QLatin1String(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+// Answers the next NotCompatible box by its button `name` ("Yes", "YesToAll",
+// "No", "NoToAll"); `seen` (optional) receives its Message text.
+inline void answerNotCompatible(const char *name, QString *seen = nullptr)
+{
+    ModalScript::answerDialog([name, seen](QDialog &box) {
+        EXPECT_EQ(box.objectName(), QStringLiteral("NotCompatible"));
+        if (seen)
+            if (auto *m = box.findChild<QLabel *>(QStringLiteral("Message")))
+                *seen = m->text();
+        if (auto *b = child<QPushButton>(box, name))
+            b->click();
+    });
+}
+
+// Answers the next WrongHeader box by Ok, ticking Check1 first when asked.
+inline void answerWrongHeader(bool tick = false, QString *seen = nullptr)
+{
+    ModalScript::answerDialog([tick, seen](QDialog &box) {
+        EXPECT_EQ(box.objectName(), QStringLiteral("WrongHeader"));
+        if (seen)
+            if (auto *m = box.findChild<QLabel *>(QStringLiteral("Message")))
+                *seen = m->text();
+        if (tick)
+            if (auto *c = child<QCheckBox>(box, "Check1"))
+                c->setChecked(true);
+        if (auto *ok = box.findChild<QWidget *>(QStringLiteral("Ok")))
+            if (auto *b = qobject_cast<QAbstractButton *>(ok))
+                b->click();
+    });
+}
+
+// Leaves the next box open: the script closes it as by its title bar.
+inline void closeByTitleBar()
+{
+    ModalScript::answerDialog([](QDialog &) {});
+}
+
+} // namespace wavekit
