@@ -1,9 +1,9 @@
 #include "settings/LegalWarning.h"
 
-#include "settings/StandIns.h"
-
 #include "platform/core/RegistryStore.h"
+#include "shared/FallbackFont.h"
 #include "shared/core/Language.h"
+#include "shared/core/SoundUtils.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -59,8 +59,8 @@ LegalWarning::LegalWarning(QWidget *owner)
     resize(480, 360);
 
     // The load, in its order.
-    standin::ApplyFallbackFont(*this);
-    standin::PlaySystemSound(1);
+    shared::ApplyFallbackFont(this);
+    shared::PlaySystemSound(shared::SystemAsterisk);
     setWindowTitle(QStringLiteral(" ") + shared::GetLocalString(146));
     m_titre->setText(shared::GetLocalString(331));
     const QString paragraphBreak = QStringLiteral("\r\n\r\n");

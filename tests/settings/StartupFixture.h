@@ -4,6 +4,9 @@
 
 #include "platform/Modal.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Locale.h"
+#include "platform/core/PluginLibrary.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/core/RegistryStore.h"
 #include "platform/core/TimedWait.h"
 #include "settings/Splash.h"
@@ -96,6 +99,15 @@ protected:
         tempFolder = m_temp.path() + QStringLiteral("/");
         qputenv("TEMP", m_temp.path().toLocal8Bit());
         qunsetenv("TMP");
+        // The build folder is the program folder: the French text server
+        // lies there. The user's locale is American English unless a test
+        // says otherwise; every load of a server library is recorded.
+        platform::setProgramFolder(QStringLiteral(SONVARIK_BINARY_DIR));
+        platform::setUserLocaleNameOverride(QStringLiteral("en_US"));
+        platform::setPluginLoadHook([this](const QString &path) {
+            libraryLoads << path;
+            return true;
+        });
         // A stopped clock: every wait ends exactly at its end.
         platform::Clock::setManual(true);
         platform::Clock::setNow(100.5);
@@ -104,6 +116,10 @@ protected:
     {
         EXPECT_EQ(platform::ModalScript::end(), 0) << "scripted answers left unused";
         platform::Clock::setManual(false);
+        shared::SetLanguage(QString()); // releases the server
+        platform::setPluginLoadHook({});
+        platform::setUserLocaleNameOverride(QString());
+        platform::setProgramFolder(QString());
         QFile::remove(platform::RegistryStore::filePath());
         qunsetenv("TEMP");
     }
@@ -129,6 +145,7 @@ protected:
 
     QTemporaryDir m_temp;
     QString tempFolder;
+    QStringList libraryLoads;
     Log log;
     FakeMain main{log};
     std::unique_ptr<settings::Splash> splash;

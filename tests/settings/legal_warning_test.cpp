@@ -1,10 +1,11 @@
 // The legal warning box.
 
 #include "settings/LegalWarning.h"
-#include "settings/StandIns.h"
 
 #include "platform/Modal.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/core/RegistryStore.h"
+#include "platform/core/Sounds.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
 
@@ -35,7 +36,7 @@ protected:
         shared::declare().TahomaInstalled = true;
         ModalScript::begin();
         QFile::remove(platform::RegistryStore::filePath());
-        settings::standin::playedSystemSounds().clear();
+        platform::SoundLog::clear();
         owner.resize(632, 434);
         owner.show();
     }
@@ -68,9 +69,28 @@ TEST_F(LegalWarningTest, LoadFillsEveryTextAndPlaysTheInformationSound)
     for (const QString &text : {box.messageText(), box.windowTitle(), box.Titre()->text(), box.TjsAfficher()->text()})
         EXPECT_FALSE(text.contains(QStringLiteral("[X]"))) << text.toStdString();
 
-    EXPECT_EQ(settings::standin::playedSystemSounds(), std::vector<int>{1});
+    EXPECT_EQ(platform::SoundLog::systemSounds(), std::vector<int32_t>{1});
+    EXPECT_TRUE(platform::SoundLog::files().isEmpty());
     EXPECT_EQ(box.parentWidget(), &owner);
     EXPECT_TRUE(box.isModal());
+}
+
+TEST_F(LegalWarningTest, EveryTextComesFromTheFrenchServerWhenItIsConnected)
+{
+    platform::setProgramFolder(QStringLiteral(SONVARIK_BINARY_DIR));
+    shared::SetLanguage(QStringLiteral("FR"));
+    ASSERT_EQ(shared::declare().Language, QStringLiteral("FR"));
+    {
+        LegalWarning box(&owner);
+        EXPECT_EQ(box.windowTitle(), QStringLiteral(" Avertissement"));
+        EXPECT_TRUE(box.messageText().startsWith(QStringLiteral("CE LOGICIEL EST DESTIN")));
+        EXPECT_EQ(box.messageText().count(QStringLiteral("\r\n\r\n")), 6);
+        for (const QString &text :
+             {box.messageText(), box.windowTitle(), box.Titre()->text(), box.TjsAfficher()->text()})
+            EXPECT_FALSE(text.contains(QStringLiteral("[X]"))) << text.toStdString();
+    }
+    shared::SetLanguage(QString());
+    platform::setProgramFolder(QString());
 }
 
 struct TickCase {
@@ -85,7 +105,7 @@ TEST_P(LegalWarningOkTest, OkStoresTheChoiceAndCloses)
 {
     for (const bool hideWarning : {false, true}) {
         shared::declare().HideWarning = hideWarning;
-        settings::standin::playedSystemSounds().clear();
+        platform::SoundLog::clear();
         LegalWarning box(&owner);
         ModalScript::answerDialog([&](QDialog &d) {
             EXPECT_TRUE(d.isVisible());
@@ -98,7 +118,8 @@ TEST_P(LegalWarningOkTest, OkStoresTheChoiceAndCloses)
         EXPECT_EQ(s.allKeys(), QStringList{QStringLiteral("Custom/HideWarning")});
         EXPECT_EQ(s.value(QStringLiteral("Custom/HideWarning")).toString(), QString::fromLatin1(GetParam().stored));
         EXPECT_EQ(shared::declare().HideWarning, hideWarning) << "the variable keeps its value";
-        EXPECT_EQ(settings::standin::playedSystemSounds(), std::vector<int>{1}) << "no click, one asterisk";
+        EXPECT_EQ(platform::SoundLog::systemSounds(), std::vector<int32_t>{1}) << "one asterisk";
+        EXPECT_TRUE(platform::SoundLog::files().isEmpty()) << "no click sound";
     }
 }
 

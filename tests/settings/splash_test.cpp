@@ -185,11 +185,11 @@ INSTANTIATE_TEST_SUITE_P(Fonts, TahomaTest,
 
 struct StoreCase {
     const char *name;
+    const char *locale;                                        // the user's
     std::vector<std::pair<const char *, const char *>> values; // "Section/Key", text
-    bool makeFolder = false;      // InitialPath names an existing folder
-    const char *language;         // expected
-    bool warning;                 // expected
-    bool startInInitialPath;      // else the program folder
+    const char *language;                                      // expected
+    bool warning;                                              // expected
+    bool startInInitialPath;                                   // else the program folder
 };
 std::ostream &operator<<(std::ostream &os, const StoreCase &c) { return os << c.name; }
 
@@ -206,12 +206,31 @@ TEST_P(StoreRunTest, StoreContentsDecideWhatTheStartDoes)
             value = folder.path() + QStringLiteral("/");
         store(k.section(QLatin1Char('/'), 0, 0), k.section(QLatin1Char('/'), 1), value);
     }
+    platform::setUserLocaleNameOverride(QString::fromLatin1(c.locale));
     if (c.warning)
         answerWarning(log);
     ASSERT_TRUE(runSplash());
 
     const auto &d = shared::declare();
     EXPECT_EQ(d.Language, QString::fromLatin1(c.language));
+    const bool french = d.Language == QLatin1String("FR");
+    EXPECT_EQ(d.ResServer != nullptr, french);
+    // Only a language code's server is ever loaded, from the program folder.
+    const QString program = platform::programFolder() + QStringLiteral("/");
+    QStringList allowed = {program + QStringLiteral("YRN_US.clsResources.so")};
+    if (french)
+        allowed = {program + QStringLiteral("YRN_FR.clsResources.so")};
+    for (const QString &path : libraryLoads)
+        EXPECT_TRUE(allowed.contains(path)) << path.toStdString();
+    EXPECT_EQ(libraryLoads.contains(allowed.front()), french || QLatin1String(c.name) == QLatin1String("StoredUSOverFrenchLocale"));
+    EXPECT_EQ(shared::GetLocalString(146), french ? QStringLiteral("Avertissement") : QStringLiteral("Warning"));
+    // The sequence itself writes no language: the stored one stays as it was.
+    QString storedLanguage;
+    for (const auto &[key, text] : c.values)
+        if (QLatin1String(key) == QLatin1String("Custom/Language"))
+            storedLanguage = QString::fromUtf8(text);
+    QSettings written(platform::RegistryStore::filePath(), QSettings::IniFormat);
+    EXPECT_EQ(written.value(QStringLiteral("Custom/Language")).toString(), storedLanguage);
     EXPECT_EQ(log.contains(QStringLiteral("warning")), c.warning);
     EXPECT_EQ(d.HideWarning, !c.warning);
     if (c.startInInitialPath)
@@ -239,9 +258,12 @@ TEST_P(StoreRunTest, StoreContentsDecideWhatTheStartDoes)
 }
 
 const StoreCase StoreCases[] = {
-    {"Empty", {}, false, "US", true, false},
-    {"Saved",
-     {{"Custom/Language", "US"},
+    {"EmptyFrenchLocale", "fr_FR", {}, "FR", true, false},
+    {"EmptyBelgianLocale", "fr_BE", {}, "FR", true, false},
+    {"EmptyAmericanLocale", "en_US", {}, "US", true, false},
+    {"EmptyOtherLocale", "de_DE", {}, "US", true, false},
+    {"Saved", "en_US",
+     {{"Custom/Language", "FR"},
       {"WindowsPos/MainTop", "1500"},
       {"WindowsPos/MainLeft", "-150"},
       {"WindowsPos/MainHeight", "6510"},
@@ -258,18 +280,23 @@ const StoreCase StoreCases[] = {
       {"WindowsPos/WizardLeft", "40000"},
       {"Custom/InitialPath", "<folder>"},
       {"Custom/HideWarning", "1"}},
-     true, "US", false, true},
-    {"MissingFolder", {{"Custom/InitialPath", "/nonexistent/folder/"}, {"Custom/HideWarning", "0"}}, false, "US",
+     "FR", false, true},
+    {"StoredUSOverFrenchLocale", "fr_FR", {{"Custom/Language", "US"}, {"Custom/HideWarning", "1"}}, "US", false,
+     false},
+    {"MissingFolder", "en_US", {{"Custom/InitialPath", "/nonexistent/folder/"}, {"Custom/HideWarning", "0"}}, "US",
      true, false},
-    {"HideWarning1x", {{"Custom/HideWarning", "1x"}}, false, "US", false, false},
-    {"HideWarningBlank1", {{"Custom/HideWarning", " 1"}}, false, "US", false, false},
-    {"HideWarning2", {{"Custom/HideWarning", "2"}}, false, "US", true, false},
-    {"HideWarning15", {{"Custom/HideWarning", "1.5"}}, false, "US", true, false},
-    {"HideWarningX1", {{"Custom/HideWarning", "x1"}}, false, "US", true, false},
-    {"HideWarningEmpty", {{"Custom/HideWarning", ""}}, false, "US", true, false},
-    {"PathLanguage", {{"Custom/Language", "../../tmp/x"}, {"Custom/HideWarning", "1"}}, false, "US", false, false},
-    {"ShortLanguage", {{"Custom/Language", "fr"}, {"Custom/HideWarning", "1"}}, false, "US", false, false},
-    {"LongLanguage", {{"Custom/Language", "FRA"}, {"Custom/HideWarning", "1"}}, false, "US", false, false},
+    {"InitialPathIsAFile", "en_US", {{"Custom/InitialPath", SONVARIK_SOURCE_DIR "/CMakeLists.txt"}}, "US", true,
+     false},
+    {"HideWarning1x", "en_US", {{"Custom/HideWarning", "1x"}}, "US", false, false},
+    {"HideWarningBlank1", "en_US", {{"Custom/HideWarning", " 1"}}, "US", false, false},
+    {"HideWarning2", "en_US", {{"Custom/HideWarning", "2"}}, "US", true, false},
+    {"HideWarning15", "en_US", {{"Custom/HideWarning", "1.5"}}, "US", true, false},
+    {"HideWarningX1", "en_US", {{"Custom/HideWarning", "x1"}}, "US", true, false},
+    {"HideWarningEmpty", "en_US", {{"Custom/HideWarning", ""}}, "US", true, false},
+    {"PathLanguage", "fr_FR", {{"Custom/Language", "../../tmp/x"}, {"Custom/HideWarning", "1"}}, "US", false,
+     false},
+    {"ShortLanguage", "fr_FR", {{"Custom/Language", "fr"}, {"Custom/HideWarning", "1"}}, "US", false, false},
+    {"LongLanguage", "fr_FR", {{"Custom/Language", "FRA"}, {"Custom/HideWarning", "1"}}, "US", false, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, StoreRunTest, ::testing::ValuesIn(StoreCases),
@@ -277,23 +304,14 @@ INSTANTIATE_TEST_SUITE_P(Runs, StoreRunTest, ::testing::ValuesIn(StoreCases),
 
 TEST_F(StartupTest, AFirstRunStoresOnlyTheWarningChoice)
 {
+    platform::setUserLocaleNameOverride(QStringLiteral("fr_FR"));
     answerWarning(log, true);
     ASSERT_TRUE(runSplash());
     QSettings s(platform::RegistryStore::filePath(), QSettings::IniFormat);
     EXPECT_EQ(s.allKeys(), QStringList{QStringLiteral("Custom/HideWarning")});
     EXPECT_EQ(s.value(QStringLiteral("Custom/HideWarning")).toString(), QStringLiteral("0"));
     EXPECT_FALSE(shared::declare().HideWarning) << "the choice counts from the next start";
-}
-
-TEST_F(StartupTest, ALanguageGivenAsAPathLoadsNothing)
-{
-    store(QStringLiteral("Custom"), QStringLiteral("Language"), QStringLiteral("../../tmp/x"));
-    store(QStringLiteral("Custom"), QStringLiteral("HideWarning"), QStringLiteral("1"));
-    ASSERT_TRUE(runSplash());
-    EXPECT_EQ(shared::declare().Language, QStringLiteral("US"));
-    EXPECT_EQ(shared::declare().ResServer, nullptr);
-    const QByteArray maps = testsupport::readFile(QStringLiteral("/proc/self/maps"));
-    EXPECT_FALSE(maps.contains("tmp/x")) << "no library was opened";
+    EXPECT_EQ(shared::declare().Language, QStringLiteral("FR")) << "found from the locale, not stored";
 }
 
 // ---- second instance ---------------------------------------------------------
