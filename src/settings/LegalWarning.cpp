@@ -36,6 +36,8 @@ LegalWarning::LegalWarning(QWidget *owner)
     m_messageBox = new QPlainTextEdit(this);
     m_messageBox->setObjectName(QStringLiteral("Message"));
     m_messageBox->setReadOnly(true);
+    m_messageBox->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_messageBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     m_tjsAfficher = new QCheckBox(this);
     m_tjsAfficher->setObjectName(QStringLiteral("TjsAfficher"));
@@ -56,7 +58,7 @@ LegalWarning::LegalWarning(QWidget *owner)
     all->addLayout(head);
     all->addWidget(m_messageBox, 1);
     all->addLayout(foot);
-    resize(480, 360);
+    resize(500, 420);
 
     // The load, in its order.
     shared::ApplyFallbackFont(this);
