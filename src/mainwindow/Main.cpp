@@ -1,0 +1,722 @@
+#include "mainwindow/Main.h"
+
+#include "mainwindow/MainControls.h"
+#include "mainwindow/MainStandIns.h"
+#include "mainwindow/SharedServices.h"
+#include "mainwindow/core/CommandLine.h"
+#include "mainwindow/core/MainStore.h"
+#include "mainwindow/core/MainTexts.h"
+
+#include "platform/FileTypeRegistry.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/RegistryStore.h"
+#include "shared/MainWindowHook.h"
+#include "shared/core/Declare.h"
+#include "shared/core/Language.h"
+
+#include "Version.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTreeWidget>
+
+namespace mainwindow {
+
+using shared::GetLocalString;
+
+namespace {
+
+// The role of a FileList column's text number in its header item.
+constexpr int ColumnTagRole = Qt::UserRole + 1;
+
+constexpr char TagProperty[] = "Tag";
+
+void setTag(QObject *object, int number)
+{
+    object->setProperty(TagProperty, number);
+}
+
+// The text of the number kept in the control's Tag.
+QString tagText(const QObject *object)
+{
+    bool ok = false;
+    const int number = object->property(TagProperty).toInt(&ok);
+    return GetLocalString(ok ? number : -1);
+}
+
+// A design rectangle in twips, in pixels.
+void place(QWidget *control, int left, int top, int width, int height)
+{
+    control->setGeometry(left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel, height / TwipsPerPixel);
+}
+
+template <typename T>
+T *make(QWidget *parent, const char *name)
+{
+    auto *control = new T(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+
+QGroupBox *makeFrame(QWidget *parent, const char *name, int tag)
+{
+    auto *frame = make<QGroupBox>(parent, name);
+    if (tag > 0) {
+        setTag(frame, tag);
+        frame->setTitle(QStringLiteral("[%1]").arg(tag));
+    }
+    return frame;
+}
+
+PictureButton *makeButton(QWidget *parent, const char *name, int tag)
+{
+    auto *button = make<PictureButton>(parent, name);
+    setTag(button, tag);
+    return button;
+}
+
+QLabel *makeLabel(QWidget *parent, const char *name, int tag)
+{
+    auto *label = make<QLabel>(parent, name);
+    setTag(label, tag);
+    label->setText(QStringLiteral("[%1]").arg(tag));
+    return label;
+}
+
+QPlainTextEdit *makeTextBox(QWidget *parent, const char *name)
+{
+    auto *box = make<QPlainTextEdit>(parent, name);
+    box->setReadOnly(true);
+    return box;
+}
+
+QAction *makeAction(QMenu *menu, const char *name, int textNumber)
+{
+    QAction *action = menu->addAction(QString::number(textNumber));
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+QMenu *makeMenu(QWidget *parent, const char *name, const QString &designCaption)
+{
+    auto *menu = new QMenu(designCaption, parent);
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->menuAction()->setObjectName(QString::fromLatin1(name));
+    return menu;
+}
+
+// The design area keeps the status bar on its bottom edge; every other
+// control stays where the layout puts it.
+class DesignArea : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return {DesignAreaWidth, DesignAreaHeight}; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        if (auto *bar = findChild<QStatusBar *>(QStringLiteral("StatusBar"), Qt::FindDirectChildrenOnly))
+            bar->setGeometry(0, height() - bar->height(), width(), bar->height());
+    }
+};
+
+} // namespace
+
+// Drops F4 presses and releases for every widget of the main window, before
+// any of them (a drop-down list would open on F4) sees the key.
+class Main::F4Filter : public QObject {
+public:
+    explicit F4Filter(Main &main)
+        : m_main(main)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
+        if (static_cast<QKeyEvent *>(event)->key() != Qt::Key_F4)
+            return false;
+        return m_main.ownsObject(watched);
+    }
+
+private:
+    Main &m_main;
+};
+
+Main::Main(MainOptions options)
+    : QMainWindow(nullptr)
+    , m_options(std::move(options))
+{
+    setObjectName(QStringLiteral("Main"));
+    completeWithStandIns(m_options.parts);
+    buildControls();
+    buildMenus();
+    const int menuHeight = menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();
+    resize(DesignAreaWidth, DesignAreaHeight + menuHeight);
+
+    m_f4Filter = new F4Filter(*this);
+    qApp->installEventFilter(m_f4Filter);
+}
+
+Main::~Main()
+{
+    qApp->removeEventFilter(m_f4Filter);
+    delete m_f4Filter;
+    auto &d = shared::declare();
+    if (d.MainWindow == this) {
+        d.MainWindow = nullptr;
+        d.MenuCompil = d.MenuOptions = d.MenuLanguage = d.MenuHelp = nullptr;
+    }
+}
+
+void Main::buildControls()
+{
+    auto &ui = m_ui;
+    ui.DesignArea = new DesignArea(this);
+    ui.DesignArea->setObjectName(QStringLiteral("DesignArea"));
+    setCentralWidget(ui.DesignArea);
+    QWidget *area = ui.DesignArea;
+
+    ui.DriveFrame = makeFrame(area, "DriveFrame", 101);
+    place(ui.DriveFrame, 120, 0, 3255, 735);
+    ui.DriveList = make<QComboBox>(ui.DriveFrame, "DriveList");
+    place(ui.DriveList, 120, 240, 3015, 315);
+
+    ui.FolderFrame = makeFrame(area, "FolderFrame", 102);
+    place(ui.FolderFrame, 120, 840, 3255, 1935);
+    ui.FolderList = make<QListWidget>(ui.FolderFrame, "FolderList");
+    place(ui.FolderList, 120, 240, 3015, 1440);
+
+    ui.FileFrame = makeFrame(area, "FileFrame", 110);
+    place(ui.FileFrame, 3480, 0, 5895, 2775);
+    ui.FileList = make<QTreeWidget>(ui.FileFrame, "FileList");
+    place(ui.FileList, 120, 240, 5655, 1935);
+    ui.FileList->setRootIsDecorated(false);
+    ui.FileList->setColumnCount(6);
+    {
+        const int columnTags[6] = {258, 259, 260, 261, 262, 268};
+        QTreeWidgetItem *header = ui.FileList->headerItem();
+        for (int i = 0; i < 6; ++i) {
+            header->setData(i, ColumnTagRole, columnTags[i]);
+            header->setText(i, QStringLiteral("[%1]").arg(columnTags[i]));
+        }
+    }
+    ui.NoWaveFile = makeTextBox(ui.FileFrame, "NoWaveFile");
+    place(ui.NoWaveFile, 240, 600, 5415, 1455);
+    ui.TagAll = makeButton(ui.FileFrame, "TagAll", 127);
+    place(ui.TagAll, 240, 2280, 1095, 375);
+    ui.ProgressBar = make<ProgressBar>(ui.FileFrame, "ProgressBar");
+    place(ui.ProgressBar, 1560, 2280, 2775, 375);
+    ui.PlaySelection[0] = makeButton(ui.FileFrame, "PlaySelection(0)", 104);
+    ui.PlaySelection[1] = makeButton(ui.FileFrame, "PlaySelection(1)", 160);
+    for (PictureButton *button : ui.PlaySelection)
+        place(button, 4560, 2280, 1095, 375);
+
+    ui.JobFrame = makeFrame(area, "JobFrame", 126);
+    place(ui.JobFrame, 120, 2880, 9255, 2655);
+    ui.OutInfoFrame = makeFrame(ui.JobFrame, "OutInfoFrame", 0);
+    place(ui.OutInfoFrame, 120, 240, 2535, 2295);
+    ui.TotalDuration = makeLabel(ui.OutInfoFrame, "TotalDuration", 141);
+    place(ui.TotalDuration, 120, 240, 1095, 255);
+    ui.TotalDuration_Value = make<QLabel>(ui.OutInfoFrame, "TotalDuration_Value");
+    place(ui.TotalDuration_Value, 1320, 240, 1095, 255);
+    ui.OutFileSize = makeLabel(ui.OutInfoFrame, "OutFileSize", 156);
+    place(ui.OutFileSize, 120, 480, 1095, 255);
+    ui.OutFileSize_Value = make<QLabel>(ui.OutInfoFrame, "OutFileSize_Value");
+    setTag(ui.OutFileSize_Value, 169);
+    place(ui.OutFileSize_Value, 1320, 480, 1095, 255);
+    ui.ChannelInfo = make<QComboBox>(ui.OutInfoFrame, "ChannelInfo");
+    place(ui.ChannelInfo, 120, 840, 2295, 315);
+    ui.OutputSampleRate = make<QComboBox>(ui.OutInfoFrame, "OutputSampleRate");
+    place(ui.OutputSampleRate, 120, 1320, 2295, 315);
+    ui.OutputBitResolution = make<QComboBox>(ui.OutInfoFrame, "OutputBitResolution");
+    place(ui.OutputBitResolution, 120, 1800, 2295, 315);
+    for (QComboBox *list : {ui.ChannelInfo, ui.OutputSampleRate, ui.OutputBitResolution})
+        connect(list, &QComboBox::activated, this, [this, list](int index) {
+            if (index >= 0)
+                m_options.parts.output->listClicked(*list, index);
+        });
+    ui.JobList = make<QListWidget>(ui.JobFrame, "JobList");
+    place(ui.JobList, 2760, 240, 6375, 1815);
+    ui.NoJobFile = makeTextBox(ui.JobFrame, "NoJobFile");
+    place(ui.NoJobFile, 2880, 480, 6135, 1455);
+    ui.UnSelect = makeButton(ui.JobFrame, "UnSelect", 117);
+    place(ui.UnSelect, 2880, 2160, 1455, 375);
+    ui.EmptyList = makeButton(ui.JobFrame, "EmptyList", 140);
+    place(ui.EmptyList, 4440, 2160, 1455, 375);
+    ui.Preview = makeButton(ui.JobFrame, "Preview", 178);
+    place(ui.Preview, 6000, 2160, 1455, 375);
+    ui.JukeBox_Cmd = makeButton(ui.JobFrame, "JukeBox_Cmd", 123);
+    place(ui.JukeBox_Cmd, 7560, 2160, 1455, 375);
+
+    ui.ExecFrame = makeFrame(area, "ExecFrame", 107);
+    place(ui.ExecFrame, 120, 5640, 4575, 735);
+    ui.Config_Cmd = makeButton(ui.ExecFrame, "Config_Cmd", 112);
+    place(ui.Config_Cmd, 480, 240, 1575, 375);
+    ui.Start = makeButton(ui.ExecFrame, "Start", 179);
+    place(ui.Start, 2520, 240, 1575, 375);
+
+    ui.MainFrame = makeFrame(area, "MainFrame", 228);
+    place(ui.MainFrame, 4800, 5640, 4575, 735);
+    ui.About_Cmd = makeButton(ui.MainFrame, "About_Cmd", 125);
+    place(ui.About_Cmd, 480, 240, 1575, 375);
+    ui.Quit = makeButton(ui.MainFrame, "Quit", 227);
+    place(ui.Quit, 2520, 240, 1575, 375);
+    connect(ui.Quit, &QToolButton::clicked, this, &Main::Quit_Click);
+
+    ui.StatusBar = make<QStatusBar>(area, "StatusBar");
+    place(ui.StatusBar, 0, 6255, 9480, 255);
+}
+
+void Main::buildMenus()
+{
+    auto &ui = m_ui;
+    QMenuBar *bar = menuBar();
+
+    // Each localised entry keeps its text number as its design caption until
+    // ReadMenuTags() has read it.
+    ui.MenuCompil = makeMenu(this, "MenuCompil", QStringLiteral("270"));
+    bar->addMenu(ui.MenuCompil);
+    ui.MenuNew = makeAction(ui.MenuCompil, "MenuNew", 271);
+    ui.MenuOpen = makeAction(ui.MenuCompil, "MenuOpen", 272);
+    ui.MenuRecent = makeMenu(ui.MenuCompil, "MenuRecent", QStringLiteral("276"));
+    ui.MenuCompil->addMenu(ui.MenuRecent);
+    ui.RecentList0 = ui.MenuRecent->addAction(QString());
+    ui.RecentList0->setObjectName(QStringLiteral("RecentList(0)"));
+    ui.RecentList0->setVisible(false);
+    ui.MenuRecent->addSeparator();
+    ui.MenuClearMRU = makeAction(ui.MenuRecent, "MenuClearMRU", 302);
+    ui.MenuRecent->menuAction()->setEnabled(false);
+    ui.MenuCompil->addSeparator();
+    ui.MenuWizard = makeAction(ui.MenuCompil, "MenuWizard", 308);
+    ui.MenuCompil->addSeparator();
+    ui.MenuSave = makeAction(ui.MenuCompil, "MenuSave", 273);
+    ui.MenuSaveAs = makeAction(ui.MenuCompil, "MenuSaveAs", 274);
+    ui.MenuCompil->addSeparator();
+    ui.MenuExit = makeAction(ui.MenuCompil, "MenuExit", 227);
+    connect(ui.MenuExit, &QAction::triggered, this, &Main::MenuExit_Click);
+
+    ui.MenuOptions = makeMenu(this, "MenuOptions", QStringLiteral("275"));
+    bar->addMenu(ui.MenuOptions);
+    ui.MenuConfig = makeAction(ui.MenuOptions, "MenuConfig", 277);
+    ui.MenuOptions->addSeparator();
+    ui.MenuCustom = makeAction(ui.MenuOptions, "MenuCustom", 278);
+
+    ui.MenuLanguage = makeMenu(this, "MenuLanguage", QStringLiteral("341"));
+    bar->addMenu(ui.MenuLanguage);
+    ui.MenuLanguageFR = makeAction(ui.MenuLanguage, "MenuLanguageFR", 342);
+    ui.MenuLanguageUS = makeAction(ui.MenuLanguage, "MenuLanguageUS", 343);
+    connect(ui.MenuLanguageFR, &QAction::triggered, this, &Main::MenuLanguageFR_Click);
+    connect(ui.MenuLanguageUS, &QAction::triggered, this, &Main::MenuLanguageUS_Click);
+
+    ui.MenuHelp = makeMenu(this, "MenuHelp", QStringLiteral("?"));
+    bar->addMenu(ui.MenuHelp);
+    ui.MenuWeb = makeAction(ui.MenuHelp, "MenuWeb", 266);
+    ui.MenuHelp->addSeparator();
+    ui.MenuAbout = makeAction(ui.MenuHelp, "MenuAbout", 125);
+}
+
+std::array<QAction *, 17> Main::localisedMenuEntries() const
+{
+    const Controls &ui = m_ui;
+    return {ui.MenuCompil->menuAction(), ui.MenuNew,        ui.MenuOpen,      ui.MenuRecent->menuAction(),
+            ui.MenuClearMRU,            ui.MenuWizard,     ui.MenuSave,      ui.MenuSaveAs,
+            ui.MenuExit,                ui.MenuOptions->menuAction(), ui.MenuConfig, ui.MenuCustom,
+            ui.MenuLanguage->menuAction(), ui.MenuLanguageFR, ui.MenuLanguageUS, ui.MenuAbout,
+            ui.MenuWeb};
+}
+
+void Main::setMenuPictures()
+{
+    const Controls &ui = m_ui;
+    const std::pair<QAction *, const char *> pictures[] = {
+        {ui.MenuNew, "new"},           {ui.MenuOpen, "open"},
+        {ui.MenuRecent->menuAction(), "reopen"}, {ui.MenuWizard, "wizard"},
+        {ui.MenuSave, "save"},         {ui.MenuSaveAs, "saveas"},
+        {ui.MenuExit, "exit"},         {ui.MenuConfig, "config"},
+        {ui.MenuCustom, "custom"},     {ui.MenuWeb, "web"},
+        {ui.MenuAbout, "about"},       {ui.MenuLanguageFR, "french"},
+        {ui.MenuLanguageUS, "english"},
+    };
+    for (const auto &[action, picture] : pictures) {
+        action->setIcon(QIcon(QStringLiteral(":/menu/%1.png").arg(QString::fromLatin1(picture))));
+        // Shown even where the desktop's style leaves menu icons out.
+        action->setIconVisibleInMenu(true);
+    }
+}
+
+bool Main::ownsObject(const QObject *object) const
+{
+    for (const QObject *o = object; o; o = o->parent())
+        if (o == this)
+            return true;
+    return false;
+}
+
+void Main::closeEvent(QCloseEvent *event)
+{
+    // Only the unload closes the window; Quit and Exit are the ways out.
+    if (m_unloading)
+        event->accept();
+    else
+        event->ignore();
+}
+
+// ---------------------------------------------------------------- load
+
+void Main::load()
+{
+    auto &d = shared::declare();
+    d.MainWindow = this;
+    d.MenuCompil = m_ui.MenuCompil;
+    d.MenuOptions = m_ui.MenuOptions;
+    d.MenuLanguage = m_ui.MenuLanguage;
+    d.MenuHelp = m_ui.MenuHelp;
+
+    // 1-3: pictures beside the menu entries; closing is refused in closeEvent().
+    setMenuPictures();
+
+    // 4.
+    services::ApplyFallbackFont(*this);
+
+    // 5.
+    services::SetStartupStep(QStringLiteral(" ") + GetLocalString(text::LoadingSettings));
+    services::TimedWait(1.0);
+
+    // 6. The design size, before a saved size replaces it.
+    TwipsPerPixelX = TwipsPerPixel;
+    TwipsPerPixelY = TwipsPerPixel;
+    DesignWidthPx = width();
+    DesignHeightPx = height();
+
+    // 7.
+    d.AppPath = platform::programFolder();
+    if (!d.AppPath.endsWith(QLatin1Char('/')))
+        d.AppPath += QLatin1Char('/');
+
+    // 8.
+    applyWindowPosition();
+
+    // 9.
+    setTrackingLimits();
+    shared::HookMainWindow(this);
+
+    // 10.
+    ReadMenuTags();
+    LoadLocalStrings();
+
+    // 11.
+    m_ui.TagAll->setEnabled(false);
+    m_ui.PlaySelection[0]->setVisible(true);
+    m_ui.PlaySelection[1]->setVisible(false);
+    m_ui.PlaySelection[0]->setEnabled(false);
+    m_ui.PlaySelection[1]->setEnabled(false);
+
+    // 12.
+    m_ui.JobList->clear();
+    m_ui.JobList->setToolTip(QString());
+    m_ui.NoJobFile->setVisible(true);
+    m_options.parts.document->EnableFunctions(false);
+
+    // 13.
+    MediaControl &media = *m_options.parts.media;
+    media.setNotify(true);
+    media.setWait(false);
+    media.setDeviceType(QStringLiteral("WaveAudio"));
+    MciPlaying = false;
+
+    // 14.
+    m_ui.ProgressBar->setValue(0);
+    m_ui.ProgressBar->setVisible(false);
+
+    // 15.
+    d.IniFile = d.AppPath + QStringLiteral("YRN.ini");
+    services::LoadIniSettings();
+
+    // 16.
+    PlaylistPath = d.AppPath + GetLocalString(text::Untitled);
+    setCaptionForPath();
+
+    // 17.
+    d.PostProcessRefresh = false;
+    ProceedFlag = true;
+
+    // 18. Oldest first, so the list ends in its stored order.
+    const StoredRecentList stored = readRecentList();
+    d.MaxMRUSize = static_cast<uint8_t>(stored.capacity);
+    for (const QString &path : stored.oldestFirst)
+        m_options.parts.recent->AddToRecentList(path);
+
+    // 19.
+    openCommandLinePlaylist();
+
+    // 20.
+    d.ShowHeaderWarning = true;
+}
+
+void Main::setCaptionForPath()
+{
+    setWindowTitle(mainCaption(shared::declare().AppTitle, PlaylistPath));
+}
+
+void Main::centreOnScreen()
+{
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect area = s->geometry();
+    const QSize frame = frameGeometry().size();
+    move(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+}
+
+void Main::applyWindowPosition()
+{
+    auto &d = shared::declare();
+    const MainGeometryTwips saved{d.MainTop, d.MainLeft, d.MainHeight, d.MainWidth};
+    if (saved.isSet()) {
+        const QPoint position(static_cast<int>(saved.left / TwipsPerPixelX), static_cast<int>(saved.top / TwipsPerPixelY));
+        resize(saved.width > 0 ? static_cast<int>(saved.width / TwipsPerPixelX) : width(),
+               saved.height > 0 ? static_cast<int>(saved.height / TwipsPerPixelY) : height());
+        // A position left on a screen that is gone would leave the window
+        // where nobody can reach it.
+        bool onAScreen = false;
+        for (const QScreen *s : QGuiApplication::screens())
+            onAScreen = onAScreen || s->geometry().intersects(QRect(position, size()));
+        if (onAScreen)
+            move(position);
+        else
+            centreOnScreen();
+        return;
+    }
+    d.MaxMRUSize = 5;
+    saveRecentCapacity(5);
+    centreOnScreen();
+    registerPlaylistType();
+}
+
+void Main::setTrackingLimits()
+{
+    auto &d = shared::declare();
+    d.MinTrackWidth = DesignWidthPx;
+    d.MinTrackHeight = DesignHeightPx;
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QSize screenSize = s ? s->geometry().size() : QSize(DesignWidthPx, DesignHeightPx);
+    d.MaxTrackWidth = screenSize.width();
+    d.MaxTrackHeight = screenSize.height();
+}
+
+void Main::registerPlaylistType()
+{
+    platform::FileTypeRegistration r;
+    r.appTitle = QString::fromUtf8(version::ProductName);
+    r.description = GetLocalString(text::FileTypeDescription);
+    r.extension = QStringLiteral(".yrn");
+    r.programPath = m_options.programFile.isEmpty() ? QCoreApplication::applicationFilePath() : m_options.programFile;
+    r.iconFile = QStringLiteral(":/icons/sonvarik.png");
+    // A registration that fails leaves the program without it; nothing to tell.
+    if (m_options.registerFileType)
+        m_options.registerFileType(r);
+    else
+        platform::RegisterFileType(r);
+}
+
+void Main::openCommandLinePlaylist()
+{
+    const QStringList arguments = m_options.arguments ? *m_options.arguments : QCoreApplication::arguments();
+    const QString commandLine = GetCommandLine(arguments);
+    if (commandLine.isEmpty())
+        return;
+    const QString path = commandLinePlaylist(commandLine);
+    if (path.isEmpty())
+        return;
+    ProceedFlag = true;
+    PlaylistHasName = true;
+    PlaylistPath = path;
+    m_options.parts.document->LoadYRNFile(PlaylistPath);
+}
+
+// ---------------------------------------------------------------- unload
+
+void Main::unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    m_unloading = true;
+
+    // 1.
+    hide();
+    // 2. The frame's position and the size inside it.
+    const QPoint position = pos();
+    saveMainGeometry({static_cast<int64_t>(position.y()) * TwipsPerPixelY,
+                      static_cast<int64_t>(position.x()) * TwipsPerPixelX,
+                      static_cast<int64_t>(height()) * TwipsPerPixelY, static_cast<int64_t>(width()) * TwipsPerPixelX});
+    // 3.
+    writeRecentList(m_options.parts.recent->entries());
+    // 4.
+    services::TimedWait(1.0);
+    // 5.
+    services::DeleteTemporarySoundFiles();
+    // 6.
+    m_options.parts.media->command(QStringLiteral("Close"));
+    // 7.
+    shared::UnhookMainWindow(this);
+
+    close();
+    if (m_options.quit)
+        m_options.quit();
+    else
+        QCoreApplication::exit(0);
+}
+
+void Main::showWindow()
+{
+    show();
+    activateWindow();
+}
+
+void Main::hideFileListWhenEmpty()
+{
+    m_options.parts.browser->hideFileListWhenEmpty();
+}
+
+void Main::setDriveAndFolder(const QString &folder)
+{
+    m_options.parts.browser->setDriveAndFolder(folder);
+}
+
+// ---------------------------------------------------------------- commands
+
+void Main::Quit_Click()
+{
+    if (!SilentCall)
+        services::PlayClickSound();
+    ProceedFlag = m_options.parts.document->AskSaveChanges();
+    if (ProceedFlag)
+        unload();
+    else
+        ProceedFlag = true;
+}
+
+void Main::MenuExit_Click()
+{
+    Quit_Click();
+}
+
+void Main::MenuLanguageFR_Click()
+{
+    services::PlayClickSound();
+    ChangeLanguage(QStringLiteral("FR"));
+}
+
+void Main::MenuLanguageUS_Click()
+{
+    services::PlayClickSound();
+    ChangeLanguage(QStringLiteral("US"));
+}
+
+// ---------------------------------------------------------------- texts
+
+void Main::ReadMenuTags()
+{
+    const auto entries = localisedMenuEntries();
+    for (size_t i = 0; i < entries.size(); ++i)
+        MenuTextId[i] = entries[i]->text().toInt();
+}
+
+void Main::refillList(QComboBox *list, const QStringList &entries)
+{
+    {
+        // Emptying a list reports "no entry" (-1), which no click handler
+        // expects; the one click comes after the first entry is selected.
+        const QSignalBlocker blocker(list);
+        list->clear();
+        list->addItems(entries);
+        list->setCurrentIndex(0);
+    }
+    m_options.parts.output->listClicked(*list, 0);
+}
+
+void Main::LoadLocalStrings()
+{
+    auto &ui = m_ui;
+    const QString shortName = shared::declare().AppShortName;
+
+    ui.DriveFrame->setTitle(tagText(ui.DriveFrame));                 // 1
+    ui.FolderFrame->setTitle(tagText(ui.FolderFrame));               // 2
+    ui.TagAll->setToolTip(tagText(ui.TagAll));                       // 3
+    ui.ExecFrame->setTitle(tagText(ui.ExecFrame));                   // 4
+    ui.FileFrame->setTitle(tagText(ui.FileFrame));                   // 5
+    ui.OutFileSize->setText(tagText(ui.OutFileSize));                // 6
+    m_options.parts.document->EnableFunctions(ui.JobList->count() > 0); // 7
+    ui.TotalDuration->setText(tagText(ui.TotalDuration));            // 8
+    refillList(ui.OutputSampleRate,                                  // 9
+               {QStringLiteral("44 KHz"), QStringLiteral("22 KHz"), QStringLiteral("11 KHz")});
+    refillList(ui.OutputBitResolution, {QStringLiteral("16-bit"), QStringLiteral("8-bit")}); // 10
+    refillList(ui.ChannelInfo, {GetLocalString(text::Stereo), GetLocalString(text::Mono)}); // 11
+    ui.UnSelect->setToolTip(tagText(ui.UnSelect));                   // 12
+    ui.Preview->setToolTip(tagText(ui.Preview));                     // 13
+    ui.JobFrame->setTitle(tagText(ui.JobFrame));                     // 14
+    ui.EmptyList->setToolTip(tagText(ui.EmptyList));                 // 15
+    ui.Config_Cmd->setToolTip(tagText(ui.Config_Cmd));               // 16
+    ui.Start->setToolTip(tagText(ui.Start));                         // 17
+    ui.JukeBox_Cmd->setToolTip(tagText(ui.JukeBox_Cmd));             // 18
+    ui.About_Cmd->setToolTip(tagText(ui.About_Cmd) + shortName);     // 19
+    ui.Quit->setToolTip(tagText(ui.Quit));                           // 20
+    ui.MainFrame->setTitle(tagText(ui.MainFrame));                   // 21
+    ui.NoWaveFile->setPlainText(displayText(noWaveFileText()));      // 22
+    ui.NoJobFile->setPlainText(displayText(noJobFileText(ui.FileList->topLevelItemCount() > 0))); // 23
+    QTreeWidgetItem *header = ui.FileList->headerItem();             // 24
+    for (int i = 0; i < ui.FileList->columnCount(); ++i)
+        header->setText(i, GetLocalString(header->data(i, ColumnTagRole).toInt()));
+    const auto entries = localisedMenuEntries();                     // 25
+    for (size_t i = 0; i < entries.size(); ++i)
+        entries[i]->setText(GetLocalString(MenuTextId[i]));
+    ui.MenuAbout->setText(aboutMenuText(shortName));
+    if (ui.JobList->count() > 0)                                     // 26
+        ui.JobList->setToolTip(jobListToolTip());
+}
+
+void Main::ChangeLanguage(const QString &lang)
+{
+    auto &d = shared::declare();
+
+    // 1.
+    bool changed = false;
+    setWindowTitle(withoutTrailingMarker(windowTitle(), GetLocalString(text::Changed), changed));
+    // 2.
+    shared::SetLanguage(lang);
+    // 3.
+    LoadLocalStrings();
+    // 4. The language in force, which is "US" when the server could not be had.
+    platform::RegistryStore::SaveSetting(QStringLiteral("Custom"), QStringLiteral("Language"), d.Language);
+    // 5.
+    const QList<QTreeWidgetItem *> selected = m_ui.FileList->selectedItems();
+    if (!m_ui.FileList->isHidden() && !selected.isEmpty()) {
+        const QString name = selected.first()->text(0);
+        m_ui.PlaySelection[0]->setToolTip(tagText(m_ui.PlaySelection[0]) + QLatin1Char(' ')
+                                          + name.left(std::max<qsizetype>(0, name.size() - 4)));
+    }
+    // 6.
+    m_ui.PlaySelection[1]->setToolTip(tagText(m_ui.PlaySelection[1]) + QStringLiteral(" (") + PlayingFile
+                                      + QLatin1Char(')'));
+    // 7.
+    if (changed)
+        setWindowTitle(windowTitle() + GetLocalString(text::Changed));
+}
+
+} // namespace mainwindow

@@ -1,0 +1,206 @@
+#pragma once
+// The program's main window.
+//
+// `Main` holds the file browser, the playlist, the output choices and the
+// commands, under the names the rest of the program uses (ui). The start-up
+// window drives it through shared::MainWindowHost: load() prepares it while
+// the start-up window is still shown, showWindow() shows it, unload() (also
+// reached through Quit and Exit) saves its geometry and the recent list,
+// removes the temporary sound files, closes the media control and ends the
+// program.
+//
+// The window cannot be closed any other way: close requests (title bar,
+// Alt+F4) are ignored until the unload runs, and F4 never reaches any of its
+// controls. Its client area keeps between its design size and its screen's
+// size while it is loaded (shared/MainWindowHook.h).
+//
+// The pieces that later parts of the window provide (recent list, playlist
+// document, file browser, output choices, media control) come in through
+// MainOptions::parts; missing ones are stand-ins (MainStandIns.h).
+//
+// UI thread only. One instance at a time (it registers itself and its menus
+// in the program-wide state).
+
+#include "mainwindow/MainParts.h"
+#include "shared/MainWindowHost.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QStatusBar;
+class QTreeWidget;
+
+namespace platform {
+struct FileTypeRegistration;
+}
+
+namespace mainwindow {
+
+class PictureButton;
+class ProgressBar;
+
+struct MainOptions {
+    MainParts parts;
+    // The program's arguments, its name first; QCoreApplication::arguments()
+    // when not given.
+    std::optional<QStringList> arguments;
+    // The program file registered as the playlist opener;
+    // QCoreApplication::applicationFilePath() when empty.
+    QString programFile;
+    // Registers the playlist file type (platform::RegisterFileType when not given).
+    std::function<void(const platform::FileTypeRegistration &)> registerFileType;
+    // Ends the program after the unload (QCoreApplication::exit(0) when not given).
+    std::function<void()> quit;
+};
+
+// The design size of the area below the menu bar, in pixels (9480 x 6510 twips).
+inline constexpr int DesignAreaWidth = 632;
+inline constexpr int DesignAreaHeight = 434;
+
+class Main : public QMainWindow, public shared::MainWindowHost {
+    Q_OBJECT
+public:
+    explicit Main(MainOptions options = {});
+    ~Main() override;
+
+    // ---- shared::MainWindowHost ----
+    void load() override;
+    void unload() override;
+    void showWindow() override;
+    void hideFileListWhenEmpty() override;
+    void setDriveAndFolder(const QString &folder) override;
+    QWidget *widget() override { return this; }
+
+    // ---- commands ----
+    void Quit_Click();
+    void MenuExit_Click();
+    void MenuLanguageFR_Click();
+    void MenuLanguageUS_Click();
+
+    // ---- texts and language ----
+    // Reads the menu entries' design captions (their text numbers) into
+    // MenuTextId; once, before the first LoadLocalStrings().
+    void ReadMenuTags();
+    // Sets every text of the window in the current language.
+    void LoadLocalStrings();
+    // Switches to "FR" or "US", refreshes the texts and stores the language
+    // in force.
+    void ChangeLanguage(const QString &lang);
+
+    // ---- the window's fields ----
+    QString PlaylistPath;        // AppPath + "Untitled" while the playlist has no file
+    bool PlaylistHasName = false;
+    bool PlaylistChanged = false;
+    bool ProceedFlag = true;
+    bool SilentCall = false;     // a handler run by the program plays no click
+    bool MciPlaying = false;
+    QString PlayingFile;
+    int TwipsPerPixelX = 15;
+    int TwipsPerPixelY = 15;
+    int DesignWidthPx = 0;       // the window's size at load, pixels
+    int DesignHeightPx = 0;
+    std::array<int, 17> MenuTextId{};
+
+    // ---- controls, by the names the program uses ----
+    struct Controls {
+        QWidget *DesignArea = nullptr; // the client area below the menu bar
+        QGroupBox *DriveFrame = nullptr;
+        QComboBox *DriveList = nullptr;
+        QGroupBox *FolderFrame = nullptr;
+        QListWidget *FolderList = nullptr;
+        QGroupBox *FileFrame = nullptr;
+        QTreeWidget *FileList = nullptr;
+        QPlainTextEdit *NoWaveFile = nullptr;
+        PictureButton *TagAll = nullptr;
+        mainwindow::ProgressBar *ProgressBar = nullptr;
+        std::array<PictureButton *, 2> PlaySelection{};
+        QGroupBox *JobFrame = nullptr;
+        QGroupBox *OutInfoFrame = nullptr;
+        QLabel *TotalDuration = nullptr;
+        QLabel *TotalDuration_Value = nullptr;
+        QLabel *OutFileSize = nullptr;
+        QLabel *OutFileSize_Value = nullptr;
+        QComboBox *ChannelInfo = nullptr;
+        QComboBox *OutputSampleRate = nullptr;
+        QComboBox *OutputBitResolution = nullptr;
+        QListWidget *JobList = nullptr;
+        QPlainTextEdit *NoJobFile = nullptr;
+        PictureButton *UnSelect = nullptr;
+        PictureButton *EmptyList = nullptr;
+        PictureButton *Preview = nullptr;
+        PictureButton *JukeBox_Cmd = nullptr;
+        QGroupBox *ExecFrame = nullptr;
+        PictureButton *Config_Cmd = nullptr;
+        PictureButton *Start = nullptr;
+        QGroupBox *MainFrame = nullptr;
+        PictureButton *About_Cmd = nullptr;
+        PictureButton *Quit = nullptr;
+        QStatusBar *StatusBar = nullptr;
+
+        QMenu *MenuCompil = nullptr;
+        QAction *MenuNew = nullptr;
+        QAction *MenuOpen = nullptr;
+        QMenu *MenuRecent = nullptr;
+        QAction *RecentList0 = nullptr; // the hidden design entry of the recent list
+        QAction *MenuClearMRU = nullptr;
+        QAction *MenuWizard = nullptr;
+        QAction *MenuSave = nullptr;
+        QAction *MenuSaveAs = nullptr;
+        QAction *MenuExit = nullptr;
+        QMenu *MenuOptions = nullptr;
+        QAction *MenuConfig = nullptr;
+        QAction *MenuCustom = nullptr;
+        QMenu *MenuLanguage = nullptr;
+        QAction *MenuLanguageFR = nullptr;
+        QAction *MenuLanguageUS = nullptr;
+        QMenu *MenuHelp = nullptr;
+        QAction *MenuWeb = nullptr;
+        QAction *MenuAbout = nullptr;
+    };
+    const Controls &ui() const { return m_ui; }
+
+    // The 17 localised menu entries in the order of MenuTextId (a sub-menu by
+    // its menu action).
+    std::array<QAction *, 17> localisedMenuEntries() const;
+
+    MainParts &parts() { return m_options.parts; }
+
+    // The F4 key filter's test: `object` belongs to this window (is the
+    // window or has it as an ancestor, menus and pop-ups included).
+    bool ownsObject(const QObject *object) const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void setMenuPictures();
+    void centreOnScreen();
+    void applyWindowPosition();
+    void setTrackingLimits();
+    void registerPlaylistType();
+    void refillList(QComboBox *list, const QStringList &entries);
+    void openCommandLinePlaylist();
+    void setCaptionForPath();
+
+    MainOptions m_options;
+    Controls m_ui;
+    class F4Filter;
+    F4Filter *m_f4Filter = nullptr;
+    bool m_unloading = false;
+    bool m_unloaded = false;
+};
+
+} // namespace mainwindow

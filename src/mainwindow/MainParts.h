@@ -1,0 +1,81 @@
+#pragma once
+// The procedures of the main window that its later pieces provide, seen from
+// the window's load, unload and language switch.
+//
+// `Main` calls them at fixed points and owns one object of each interface.
+// Until a piece exists, MainStandIns.h supplies a minimal object for it;
+// tests give their own to see the calls.
+//
+// UI thread only.
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QComboBox;
+
+namespace mainwindow {
+
+// The recent-playlist list.
+class RecentPlaylists {
+public:
+    virtual ~RecentPlaylists() = default;
+    // Puts `path` at the top of the list (the load adds the stored entries
+    // oldest first).
+    virtual void AddToRecentList(const QString &path) = 0;
+    // The valid entries, most recent first.
+    virtual QStringList entries() const = 0;
+};
+
+// The playlist as a document and the commands that depend on it.
+class PlaylistDocument {
+public:
+    virtual ~PlaylistDocument() = default;
+    // Enables the commands that need a non-empty playlist (or disables them)
+    // and recomputes the playlist's total time.
+    virtual void EnableFunctions(bool state) = 0;
+    // Reads the playlist file `path` into the (emptied) playlist.
+    virtual void LoadYRNFile(const QString &path) = 0;
+    // Asks to save a changed playlist; false when the user cancelled.
+    virtual bool AskSaveChanges() = 0;
+};
+
+// The drive, folder and file lists.
+class FileBrowser {
+public:
+    virtual ~FileBrowser() = default;
+    virtual void hideFileListWhenEmpty() = 0;
+    // Sets the drive list to the volume of `folder`, then the folder list.
+    virtual void setDriveAndFolder(const QString &folder) = 0;
+};
+
+// The click handlers of the three output-format lists.
+class OutputChoices {
+public:
+    virtual ~OutputChoices() = default;
+    // `list` is ChannelInfo, OutputSampleRate or OutputBitResolution; `index`
+    // the entry chosen (never -1).
+    virtual void listClicked(QComboBox &list, int index) = 0;
+};
+
+// The main window's media control (device type "WaveAudio").
+class MediaControl {
+public:
+    virtual ~MediaControl() = default;
+    virtual void setDeviceType(const QString &type) = 0;
+    virtual void setNotify(bool on) = 0;
+    virtual void setWait(bool on) = 0;
+    // "Open", "Play", "Stop", "Close", "Prev".
+    virtual void command(const QString &command) = 0;
+};
+
+struct MainParts {
+    std::unique_ptr<RecentPlaylists> recent;
+    std::unique_ptr<PlaylistDocument> document;
+    std::unique_ptr<FileBrowser> browser;
+    std::unique_ptr<OutputChoices> output;
+    std::unique_ptr<MediaControl> media;
+};
+
+} // namespace mainwindow

@@ -1,0 +1,72 @@
+#include "mainwindow/core/MainStore.h"
+
+#include "platform/core/RegistryStore.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mainwindow {
+
+namespace {
+
+const QString WindowsPos = QStringLiteral("WindowsPos");
+const QString History = QStringLiteral("History");
+
+void saveNumber(const QString &section, const QString &key, int64_t value)
+{
+    platform::RegistryStore::SaveSetting(section, key, QString::number(value));
+}
+
+// A byte-sized count of the store. Values beyond the ten keys "a" to "j" (or
+// below 0) are limited rather than refused: a damaged value must not stop
+// the program from starting.
+int readCount(const QString &key)
+{
+    bool ok = false;
+    const double value = platform::RegistryStore::GetSetting(History, key).trimmed().toDouble(&ok);
+    if (!ok)
+        return 0;
+    return std::clamp(static_cast<int>(std::nearbyint(std::clamp(value, -1.0, 11.0))), 0, RecentKeyCount);
+}
+
+} // namespace
+
+void saveMainGeometry(const MainGeometryTwips &g)
+{
+    saveNumber(WindowsPos, QStringLiteral("MainTop"), g.top);
+    saveNumber(WindowsPos, QStringLiteral("MainLeft"), g.left);
+    saveNumber(WindowsPos, QStringLiteral("MainHeight"), g.height);
+    saveNumber(WindowsPos, QStringLiteral("MainWidth"), g.width);
+}
+
+QString recentKey(int i)
+{
+    return QString(QChar(96 + i));
+}
+
+StoredRecentList readRecentList()
+{
+    StoredRecentList list;
+    list.count = readCount(QStringLiteral("MRUSize"));
+    list.capacity = readCount(QStringLiteral("MaxMRUSize"));
+    for (int i = list.count; i >= 1; --i)
+        list.oldestFirst << platform::RegistryStore::GetSetting(History, recentKey(i));
+    return list;
+}
+
+void writeRecentList(const QStringList &mostRecentFirst)
+{
+    const int n = std::min<int>(mostRecentFirst.size(), RecentKeyCount);
+    saveNumber(History, QStringLiteral("MRUSize"), n);
+    for (int i = 1; i <= n; ++i)
+        platform::RegistryStore::SaveSetting(History, recentKey(i), mostRecentFirst.at(i - 1));
+    for (int i = n + 1; i <= RecentKeyCount; ++i)
+        platform::RegistryStore::DeleteSetting(History, recentKey(i));
+}
+
+void saveRecentCapacity(int capacity)
+{
+    saveNumber(History, QStringLiteral("MaxMRUSize"), capacity);
+}
+
+} // namespace mainwindow

@@ -1,0 +1,48 @@
+#pragma once
+// The main window's composed texts, in the language in force.
+//
+// A line break is CR LF, as the texts are composed; widgets that show them
+// turn it into their own line break (displayText()).
+
+#include <QString>
+
+namespace mainwindow {
+
+inline const QString CrLf = QStringLiteral("\r\n");
+
+// Text numbers the main window's load and language switch use.
+namespace text {
+inline constexpr int LoadingSettings = 218; // "Loading user's settings..."
+inline constexpr int LoadErrorTitle = 246;  // "Error during module loading"
+inline constexpr int Untitled = 293;
+inline constexpr int Changed = 294;         // " (changed)"
+inline constexpr int FileTypeDescription = 307;
+inline constexpr int Stereo = 120;
+inline constexpr int Mono = 119;
+inline constexpr int About = 125;
+} // namespace text
+
+// Two line breaks, text 256, three line breaks, text 263.
+QString noWaveFileText();
+
+// Two line breaks and text 257; when the file list has rows, then three line
+// breaks, text 264, " (", text 110, ").".
+QString noJobFileText(bool fileListHasRows);
+
+// Texts 344, 179 and 345 with nothing between them.
+QString jobListToolTip();
+
+// " " + title + " - " + the part of `playlistPath` after its last "/".
+QString mainCaption(const QString &appTitle, const QString &playlistPath);
+
+// The About entry ("About YRN...") and the About button's tool tip ("About YRN").
+QString aboutMenuText(const QString &appShortName);
+QString aboutToolTip(const QString &appShortName);
+
+// `caption` without a trailing `marker`; `hadMarker` tells whether it was there.
+QString withoutTrailingMarker(const QString &caption, const QString &marker, bool &hadMarker);
+
+// The CR LF line breaks of `text` as "\n", for widgets.
+QString displayText(const QString &text);
+
+} // namespace mainwindow
