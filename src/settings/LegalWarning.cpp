@@ -1,5 +1,6 @@
 #include "settings/LegalWarning.h"
 
+#include "controls/GraphicButton.h"
 #include "platform/core/RegistryStore.h"
 #include "shared/FallbackFont.h"
 #include "shared/core/Language.h"
@@ -10,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace settings {
@@ -43,10 +43,16 @@ LegalWarning::LegalWarning(QWidget *owner)
     m_tjsAfficher->setObjectName(QStringLiteral("TjsAfficher"));
     m_tjsAfficher->setChecked(true);
 
-    m_ok = new QPushButton(QIcon(QStringLiteral(":/legal/ok.png")), QStringLiteral("Ok"), this);
+    // A picture button that also shows the caption "Ok" beside its picture.
+    m_ok = new controls::GraphicButton(this);
     m_ok->setObjectName(QStringLiteral("Ok"));
-    m_ok->setAutoDefault(false);
-    connect(m_ok, &QPushButton::clicked, this, &LegalWarning::Ok_Click);
+    const QPixmap tick(QStringLiteral(":/legal/ok.png"));
+    m_ok->PictureUp(tick);
+    m_ok->PictureDown(tick);
+    m_ok->PictureDisabled(tick);
+    m_ok->Caption(QStringLiteral("Ok"));
+    m_ok->setFixedSize(88, 30);
+    connect(m_ok, &controls::GraphicButton::Click, this, &LegalWarning::Ok_Click);
 
     auto *head = new QHBoxLayout;
     head->addWidget(image);

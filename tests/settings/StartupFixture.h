@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -83,8 +84,10 @@ inline void answerWarning(Log &log, bool ticked = true)
         log << QStringLiteral("warning");
         if (auto *tick = box.findChild<QCheckBox *>(QStringLiteral("TjsAfficher")))
             tick->setChecked(ticked);
-        if (auto *ok = box.findChild<QAbstractButton *>(QStringLiteral("Ok")))
-            ok->click();
+        // Ok is a picture button: press its inner button with the mouse.
+        if (auto *ok = box.findChild<QWidget *>(QStringLiteral("Ok")))
+            if (auto *bouton = ok->findChild<QAbstractButton *>(QStringLiteral("Bouton")))
+                QTest::mouseClick(bouton, Qt::LeftButton, {}, QPoint(10, 10));
     });
 }
 

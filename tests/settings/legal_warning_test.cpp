@@ -2,6 +2,8 @@
 
 #include "settings/LegalWarning.h"
 
+#include "controls/GraphicButton.h"
+
 #include "platform/Modal.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/RegistryStore.h"
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QSettings>
 #include <QWidget>
 
@@ -27,6 +30,14 @@ using platform::ModalScript;
 using settings::LegalWarning;
 
 namespace {
+
+// Presses Ok with the mouse, as the user does.
+void pressOk(LegalWarning &box)
+{
+    auto *bouton = box.Ok()->findChild<QPushButton *>(QStringLiteral("Bouton"));
+    ASSERT_NE(bouton, nullptr);
+    QTest::mouseClick(bouton, Qt::LeftButton, {}, QPoint(10, 10));
+}
 
 class LegalWarningTest : public ::testing::Test {
 protected:
@@ -64,8 +75,8 @@ TEST_F(LegalWarningTest, LoadFillsEveryTextAndPlaysTheInformationSound)
     EXPECT_EQ(box.Titre()->text(), QStringLiteral("LEGAL WARNING"));
     EXPECT_EQ(box.TjsAfficher()->text(), QStringLiteral(" Always show legal warning at startup"));
     EXPECT_TRUE(box.TjsAfficher()->isChecked());
-    EXPECT_EQ(box.Ok()->text(), QStringLiteral("Ok"));
-    EXPECT_FALSE(box.Ok()->icon().isNull());
+    EXPECT_EQ(box.Ok()->Caption(), QStringLiteral("Ok"));
+    EXPECT_FALSE(box.Ok()->PictureUp().isNull());
     for (const QString &text : {box.messageText(), box.windowTitle(), box.Titre()->text(), box.TjsAfficher()->text()})
         EXPECT_FALSE(text.contains(QStringLiteral("[X]"))) << text.toStdString();
 
@@ -110,7 +121,7 @@ TEST_P(LegalWarningOkTest, OkStoresTheChoiceAndCloses)
         ModalScript::answerDialog([&](QDialog &d) {
             EXPECT_TRUE(d.isVisible());
             box.TjsAfficher()->setChecked(GetParam().ticked);
-            box.Ok()->click();
+            pressOk(box);
         });
         EXPECT_EQ(platform::execDialog(box), QDialog::Accepted);
         EXPECT_FALSE(box.isVisible());
@@ -143,8 +154,12 @@ TEST_F(LegalWarningTest, FallbackFontWithoutTahoma)
 {
     shared::declare().TahomaInstalled = false;
     LegalWarning box(&owner);
-    for (QWidget *control : box.findChildren<QWidget *>())
-        EXPECT_EQ(control->font().family(), QStringLiteral("MS Sans Serif")) << control->objectName().toStdString();
+    for (QWidget *control : box.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (control != box.Ok()) {
+            EXPECT_EQ(control->font().family(), QStringLiteral("MS Sans Serif")) << control->objectName().toStdString();
+        }
+    // The picture button takes it through its Font property.
+    EXPECT_EQ(box.Ok()->Font().family(), QStringLiteral("MS Sans Serif"));
     EXPECT_TRUE(box.Titre()->font().bold()) << "only the family changes";
 }
 
