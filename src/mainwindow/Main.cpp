@@ -2,7 +2,6 @@
 
 #include "mainwindow/MainControls.h"
 #include "mainwindow/MainStandIns.h"
-#include "mainwindow/SharedServices.h"
 #include "mainwindow/core/CommandLine.h"
 #include "mainwindow/core/MainStore.h"
 #include "mainwindow/core/MainTexts.h"
@@ -10,9 +9,15 @@
 #include "platform/FileTypeRegistry.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/RegistryStore.h"
+#include "platform/core/TimedWait.h"
+#include "shared/FallbackFont.h"
 #include "shared/MainWindowHook.h"
+#include "shared/WindowTexts.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
+#include "shared/core/Settings.h"
+#include "shared/core/SoundUtils.h"
+#include "shared/core/Startup.h"
 
 #include "Version.h"
 
@@ -40,19 +45,16 @@ namespace {
 // The role of a FileList column's text number in its header item.
 constexpr int ColumnTagRole = Qt::UserRole + 1;
 
-constexpr char TagProperty[] = "Tag";
-
 void setTag(QObject *object, int number)
 {
-    object->setProperty(TagProperty, number);
+    shared::setTextTag(object, number);
 }
 
 // The text of the number kept in the control's Tag.
 QString tagText(const QObject *object)
 {
-    bool ok = false;
-    const int number = object->property(TagProperty).toInt(&ok);
-    return GetLocalString(ok ? number : -1);
+    int number = 0;
+    return shared::textTag(object, number) ? GetLocalString(number) : GetLocalString(-1);
 }
 
 // A design rectangle in twips, in pixels.
@@ -391,11 +393,11 @@ void Main::load()
     setMenuPictures();
 
     // 4.
-    services::ApplyFallbackFont(*this);
+    shared::ApplyFallbackFont(this);
 
     // 5.
-    services::SetStartupStep(QStringLiteral(" ") + GetLocalString(text::LoadingSettings));
-    services::TimedWait(1.0);
+    shared::SetStartupStep(QStringLiteral(" ") + GetLocalString(text::LoadingSettings));
+    platform::timedWait(1.0);
 
     // 6. The design size, before a saved size replaces it.
     TwipsPerPixelX = TwipsPerPixel;
@@ -445,7 +447,7 @@ void Main::load()
 
     // 15.
     d.IniFile = d.AppPath + QStringLiteral("YRN.ini");
-    services::LoadIniSettings();
+    shared::LoadIniSettings();
 
     // 16.
     PlaylistPath = d.AppPath + GetLocalString(text::Untitled);
@@ -568,9 +570,9 @@ void Main::unload()
     // 3.
     writeRecentList(m_options.parts.recent->entries());
     // 4.
-    services::TimedWait(1.0);
+    platform::timedWait(1.0);
     // 5.
-    services::DeleteTemporarySoundFiles();
+    shared::DeleteTemporarySoundFiles();
     // 6.
     m_options.parts.media->command(QStringLiteral("Close"));
     // 7.
@@ -604,7 +606,7 @@ void Main::setDriveAndFolder(const QString &folder)
 void Main::Quit_Click()
 {
     if (!SilentCall)
-        services::PlayClickSound();
+        shared::PlaySoundFile();
     ProceedFlag = m_options.parts.document->AskSaveChanges();
     if (ProceedFlag)
         unload();
@@ -619,13 +621,13 @@ void Main::MenuExit_Click()
 
 void Main::MenuLanguageFR_Click()
 {
-    services::PlayClickSound();
+    shared::PlaySoundFile();
     ChangeLanguage(QStringLiteral("FR"));
 }
 
 void Main::MenuLanguageUS_Click()
 {
-    services::PlayClickSound();
+    shared::PlaySoundFile();
     ChangeLanguage(QStringLiteral("US"));
 }
 
