@@ -28,6 +28,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -169,6 +170,9 @@ Main::Main(MainOptions options)
     buildMenus();
     const int menuHeight = menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();
     resize(DesignAreaWidth, DesignAreaHeight + menuHeight);
+    // Lays the design area out now, so that the controls have their design
+    // places before the window is first shown.
+    layout()->activate();
 
     m_f4Filter = new F4Filter(*this);
     qApp->installEventFilter(m_f4Filter);
