@@ -6,6 +6,7 @@
 #include "mainwindow/Main.h"
 
 #include "platform/FileTypeRegistry.h"
+#include "platform/Modal.h"
 #include "platform/core/Clock.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/RegistryStore.h"
@@ -98,6 +99,7 @@ protected:
         platform::Clock::setTimeScale(1000.0);
         platform::setProgramFolder(m_programFolder.path());
         platform::SoundLog::clear();
+        platform::ModalScript::clearRecords();
         clearStore();
         shared::SetLanguage(QStringLiteral("US"));
         auto &d = shared::declare();
