@@ -152,10 +152,15 @@ void DataProcessing::Load(const ConversionRequest &request)
     setParent(own, Qt::Dialog);
     move(at);
     const bool mainMinimized = !d.PreviewMode && d.MainWindow && d.MainWindow->isMinimized();
-    if (!mainMinimized)
+    if (!mainMinimized) {
         show();
+        // The frame is known only once shown: centre again with it.
+        if (!placedFromStore_)
+            placeWindow();
+    }
 
     cancelRequested_ = false;
+    answeredThisPump_ = false;
     running_ = true;
     chrono_->start();
     repaint();
@@ -185,6 +190,9 @@ void DataProcessing::Unload()
     d.DSPTop = top;
     d.DSPLeft = left;
     hide();
+    // The caller owns the window; the owner it was shown over must not
+    // delete it as a child.
+    setParent(nullptr);
 }
 
 QString DataProcessing::messageText() const
@@ -211,6 +219,7 @@ bool DataProcessing::progressPoint(float value)
 {
     bar_->setValue(value);
     emit progressPointReached(value);
+    answeredThisPump_ = false;
     pump();
     return cancelRequested_;
 }
@@ -237,7 +246,8 @@ void DataProcessing::Chrono_Timer()
 void DataProcessing::CancelButton_Click()
 {
     // One question at a time; nothing to stop once the load has returned.
-    if (questionOpen_ || !running_ || cancelRequested_)
+    // Clicks queued behind an answered question belong to it.
+    if (questionOpen_ || answeredThisPump_ || !running_ || cancelRequested_)
         return;
     questionOpen_ = true;
     pump();
@@ -245,8 +255,8 @@ void DataProcessing::CancelButton_Click()
                                        platform::mb::YesNo + platform::mb::Exclamation + platform::mb::DefaultButton2,
                                        shared::declare().AppTitle);
     questionOpen_ = false;
-    // The conversion may have ended while the question was open.
-    if (a == platform::answer::Yes && running_) {
+    answeredThisPump_ = true;
+    if (a == platform::answer::Yes) {
         cancelRequested_ = true;
         shared::declare().ProcessAborted = true;
     }

@@ -76,7 +76,8 @@ public:
     // Runs the conversion of `request` (built by the caller from the main
     // window's list positions and the program-wide variables).
     void Load(const ConversionRequest &request);
-    // Writes "DSPTop"/"DSPLeft" of "WindowsPos" (twips) and the shared copies.
+    // Writes "DSPTop"/"DSPLeft" of "WindowsPos" (twips) and the shared copies,
+    // hides the window and detaches it from its owner (the caller deletes it).
     void Unload();
 
     // ---- what the window shows (read by tests) ----
@@ -123,6 +124,7 @@ private:
     double stepStartTime_ = 0; // whole seconds of the clock
     bool cancelRequested_ = false;
     bool questionOpen_ = false;
+    bool answeredThisPump_ = false; // a question was answered in the current pump
     bool running_ = false;
     bool highQualityMode_ = false;
     // The stored position as loaded, kept exactly when the window stays put.

@@ -1,9 +1,10 @@
 #include "shared/HeaderBoxes.h"
 
-#include "shared/BoxServices.h"
+#include "platform/BusyPointer.h"
 #include "shared/FallbackFont.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
+#include "shared/core/SoundUtils.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -16,8 +17,6 @@
 namespace shared {
 
 namespace {
-constexpr int SoundExclamation = 2;
-
 QLabel *exclamationImage(QWidget *parent)
 {
     auto *image = new QLabel(parent);
@@ -93,8 +92,8 @@ NotCompatible::NotCompatible(QWidget *owner)
 
     // Load.
     ApplyFallbackFont(this);
-    boxservices::playSystemSound(SoundExclamation);
-    boxservices::setBusyPointer(false);
+    PlaySystemSound(SystemExclamation);
+    platform::setBusyPointer(false);
     setWindowTitle(boxCaption());
     m_question->setText(GetLocalString(224));
     m_yes->setText(GetLocalString(220));
@@ -148,8 +147,8 @@ WrongHeader::WrongHeader(QWidget *owner)
 
     // Load.
     ApplyFallbackFont(this);
-    boxservices::playSystemSound(SoundExclamation);
-    boxservices::setBusyPointer(false);
+    PlaySystemSound(SystemExclamation);
+    platform::setBusyPointer(false);
     setWindowTitle(boxCaption());
     m_check->setText(GetLocalString(325));
     m_check->setToolTip(GetLocalString(326));

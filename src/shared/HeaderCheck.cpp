@@ -1,9 +1,9 @@
 #include "shared/HeaderCheck.h"
 
+#include "platform/BusyPointer.h"
 #include "platform/Modal.h"
 #include "platform/core/ReadOnlyFile.h"
 #include "platform/core/RiffWalk.h"
-#include "shared/BoxServices.h"
 #include "shared/HeaderBoxes.h"
 #include "shared/core/Declare.h"
 #include "shared/core/HeaderTests.h"
@@ -19,7 +19,6 @@ void ReadInputFileFormat(const QString &fileName, bool silent, Asker &asker)
     d.HeaderError = false;
     d.NotCompatibleFound = false;
 
-    const ErrorRow &row = rows::ReadInputFileFormat;
     platform::ReadOnlyFile file;
 
     // A declined retry would leave both flags False and list a file that
@@ -35,10 +34,11 @@ void ReadInputFileFormat(const QString &fileName, bool silent, Asker &asker)
     // One read of a record; a read that failed and was reported leaves the
     // record's bytes empty, so its fields read as zero.
     auto readRecord = [&](int64_t position, int64_t bytes, QByteArray &out) {
-        return runWithRetry(row, [&] { return file.readAt(position, bytes, out).error; }, asker);
+        return runWithRetry(
+            rows::ReadInputFileFormat, [&] { return file.readAt(position, bytes, out).error; }, asker);
     };
 
-    if (declined(runWithRetry(row, [&] { return file.open(fileName).error; }, asker)))
+    if (declined(runWithRetry(rows::ReadInputFileFormat, [&] { return file.open(fileName).error; }, asker)))
         return;
 
     QByteArray raw;
@@ -73,7 +73,7 @@ void ReportWrongHeader(const QString &message, bool silent)
         WrongHeader box(d.MainWindow);
         platform::execDialog(box);
     }
-    boxservices::setBusyPointer(true);
+    platform::setBusyPointer(true);
     if (d.MainWindow)
         d.MainWindow->repaint();
 }
@@ -102,7 +102,7 @@ void ReportNotCompatible(const QString &message, bool silent)
         NotCompatible box(d.MainWindow);
         platform::execDialog(box);
     }
-    boxservices::setBusyPointer(true);
+    platform::setBusyPointer(true);
     d.NotCompatibleAnswer = d.NotCompatibleChoice;
     QCoreApplication::processEvents();
 }

@@ -1,6 +1,7 @@
 #include "EngineFixtures.h"
 
 #include "engine/core/Maximize.h"
+#include "engine/core/Rounding.h"
 #include "shared/core/Declare.h"
 
 #include <QFile>
@@ -152,6 +153,18 @@ TEST_F(Maximize, OtherErrorIsReportedWithItsTitle)
     ASSERT_EQ(obs.rec.titles.size(), 1u);
     EXPECT_EQ(obs.rec.titles[0], QStringLiteral("Sonvarik - Error during High-Quality maximization"));
     EXPECT_TRUE(obs.rec.prompts[0].startsWith(QStringLiteral("An error has occured in Maximize.")));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Rounding, HalfEvenMatchesNearbyint)
+{
+    const double values[] = {0.5, 1.5, 2.5, -0.5, -1.5, -16383.5, 16383.5, 32767.4999, -32768.5, 127.5, 128.5,
+                             0.49999999999999994, -0.0, 3e9 + 0.5, 1e15 + 0.5};
+    for (double v : values)
+        EXPECT_EQ(engine::roundHalfEven(v), std::nearbyint(v)) << v;
 }
 
 } // namespace

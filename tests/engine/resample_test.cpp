@@ -558,3 +558,22 @@ TEST_F(ResampleFile, LargeDataHasNoBlockLimit)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ResampleGuard, AnOutputNamedLikeItsTemporaryFileIsRefusedNotTruncated)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("track.Tmp"));
+    ASSERT_TRUE(testsupport::writeFile(path, header44() + QByteArray(40, 3)));
+    Observer obs;
+    engine::StepSequence steps(obs, QStringLiteral("/2"));
+    const StepOutcome r = engine::Resample(path, 0.5f, engine::OutputFormat{}, steps);
+    EXPECT_EQ(r.kind, StepOutcome::Kind::Failed);
+    EXPECT_EQ(r.error, 58);
+    ASSERT_EQ(obs.asks.size(), 1u);
+    EXPECT_TRUE(obs.asks[0].title.endsWith(shared::GetLocalString(267)));
+    EXPECT_TRUE(obs.starts.empty());
+}
+
+} // namespace

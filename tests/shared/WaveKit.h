@@ -6,7 +6,8 @@
 
 #include "platform/Modal.h"
 #include "platform/core/FileFaults.h"
-#include "shared/BoxServices.h"
+#include "platform/BusyPointer.h"
+#include "platform/core/Sounds.h"
 #include "shared/core/Declare.h"
 
 #include <QCheckBox>
@@ -16,6 +17,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace wavekit {
 
@@ -35,14 +39,14 @@ protected:
         d.TahomaInstalled = true;
         ModalScript::begin();
         platform::FileFaults::clear();
-        shared::boxservices::soundsAsked().clear();
+        platform::SoundLog::clear();
         ASSERT_TRUE(dir.isValid());
     }
     void TearDown() override
     {
         EXPECT_EQ(ModalScript::pending(), 0) << "scripted answers left unused";
         platform::FileFaults::clear();
-        shared::boxservices::setBusyPointer(false);
+        platform::setBusyPointer(false);
     }
 
     QString write(const QString &name, const QByteArray &bytes)

@@ -129,7 +129,7 @@ TEST_P(HeaderFixtures, VerdictBoxAndTrackTime)
                   QLatin1String(c.verdict == Verdict::WrongHeader ? "WrongHeader" : "NotCompatible"));
         EXPECT_EQ(seen, shown(message));
         EXPECT_EQ(c.verdict == Verdict::WrongHeader ? d.WrongHeaderText : d.NotCompatibleText, message);
-        EXPECT_TRUE(shared::boxservices::busyPointer()) << "busy pointer after the box";
+        EXPECT_TRUE(platform::busyPointer()) << "busy pointer after the box";
     }
 
     ModalScript::clearRecords();
@@ -170,7 +170,7 @@ TEST_F(WaveTest, SilentCheckSetsTheFlagsWithoutABox)
     EXPECT_FALSE(d.NotCompatibleFound);
     EXPECT_TRUE(ModalScript::records().empty());
     EXPECT_EQ(d.NotCompatibleAnswer, QStringLiteral("Yes"));
-    EXPECT_TRUE(shared::boxservices::soundsAsked().empty());
+    EXPECT_TRUE(platform::SoundLog::systemSounds().empty());
 }
 
 TEST_F(WaveTest, MessagesArePlainTextWithTheFullPath)

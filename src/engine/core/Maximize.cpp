@@ -2,6 +2,7 @@
 
 #include "engine/core/BlockWalk.h"
 #include "engine/core/EngineFile.h"
+#include "engine/core/Rounding.h"
 #include "platform/core/RiffWalk.h"
 
 #include <algorithm>
@@ -27,33 +28,55 @@ struct Peak8 {
     int32_t smallest = 255;
 };
 
+// The loops keep their running values in locals: the data are bytes, which
+// may alias anything, so values kept behind pointers would be reloaded and
+// stored for every sample.
 template <int Channels>
 void scan16(const uint8_t *data, int64_t bytes, Peak16 *peaks)
 {
-    const int64_t samples = bytes / 2;
-    for (int64_t k = 0; k < samples; k += Channels) {
+    // Only the extremes are tracked per sample (they vectorise); the peak
+    // follows from them once per block.
+    int16_t low[Channels], high[Channels];
+    for (int c = 0; c < Channels; ++c) {
+        low[c] = int16_t(peaks[c].low);
+        high[c] = int16_t(peaks[c].high);
+    }
+    const int64_t frames = bytes / (2 * Channels);
+    for (int64_t k = 0; k < frames; ++k) {
+        int16_t s[Channels];
+        std::memcpy(s, data + 2 * Channels * k, 2 * Channels);
         for (int c = 0; c < Channels; ++c) {
-            int16_t s;
-            std::memcpy(&s, data + 2 * (k + c), 2);
-            const int32_t v = s;
-            const int32_t a = v < 0 ? std::min(-v, 32767) : v;
-            peaks[c].peak = std::max(peaks[c].peak, a);
-            peaks[c].low = std::min(peaks[c].low, v);
-            peaks[c].high = std::max(peaks[c].high, v);
+            low[c] = std::min(low[c], s[c]);
+            high[c] = std::max(high[c], s[c]);
         }
+    }
+    for (int c = 0; c < Channels; ++c) {
+        if (frames == 0)
+            continue;
+        // −32768 has no positive 16-bit counterpart and counts as 32767.
+        const int32_t negative = std::min(-int32_t(low[c]), 32767);
+        peaks[c] = Peak16{std::max({peaks[c].peak, int32_t(high[c]), negative}), low[c], high[c]};
     }
 }
 
 template <int Channels>
 void scan8(const uint8_t *data, int64_t bytes, Peak8 *peaks)
 {
-    for (int64_t k = 0; k < bytes; k += Channels) {
+    int32_t largest[Channels], smallest[Channels];
+    for (int c = 0; c < Channels; ++c) {
+        largest[c] = peaks[c].largest;
+        smallest[c] = peaks[c].smallest;
+    }
+    const int64_t frames = bytes / Channels;
+    for (int64_t k = 0; k < frames; ++k) {
         for (int c = 0; c < Channels; ++c) {
-            const int32_t b = data[k + c];
-            peaks[c].largest = std::max(peaks[c].largest, b);
-            peaks[c].smallest = std::min(peaks[c].smallest, b);
+            const int32_t b = data[Channels * k + c];
+            largest[c] = std::max(largest[c], b);
+            smallest[c] = std::min(smallest[c], b);
         }
     }
+    for (int c = 0; c < Channels; ++c)
+        peaks[c] = Peak8{largest[c], smallest[c]};
 }
 
 // Returns false when a result left the sample range (which the gains rule
@@ -61,40 +84,59 @@ void scan8(const uint8_t *data, int64_t bytes, Peak8 *peaks)
 template <int Channels>
 bool gain16(uint8_t *data, int64_t bytes, const float *gains)
 {
-    const int64_t samples = bytes / 2;
-    double lowest = 0, highest = 0;
-    for (int64_t k = 0; k < samples; k += Channels) {
-        for (int c = 0; c < Channels; ++c) {
-            int16_t s;
-            std::memcpy(&s, data + 2 * (k + c), 2);
-            // The float32 gain times the sample, exact in double, halves to even.
-            const double v = std::nearbyint(double(gains[c]) * double(s));
-            lowest = std::min(lowest, v);
-            highest = std::max(highest, v);
-            const auto out = int16_t(std::clamp(v, -32768.0, 32767.0));
-            std::memcpy(data + 2 * (k + c), &out, 2);
-        }
+    // The samples are walked flat, in groups of Lanes with the channel gains
+    // repeated across the group: contiguous, branch-free work the compiler
+    // turns into vector code (an interleaved per-channel walk stays scalar).
+    constexpr int Lanes = 16;
+    static_assert(Lanes % Channels == 0);
+    double g[Lanes];
+    for (int j = 0; j < Lanes; ++j)
+        g[j] = double(gains[j % Channels]);
+    const int64_t samples = bytes / (2 * Channels) * Channels;
+    int32_t outOfRange = 0;
+    int64_t i = 0;
+    auto one = [&](int16_t &s, double gain) {
+        // The float32 gain times the sample, exact in double, halves to even.
+        const auto r = int32_t(roundHalfEven(gain * double(s)));
+        outOfRange |= int32_t(uint32_t(r + 32768) > 65535u);
+        s = int16_t(r);
+    };
+    for (; i + Lanes <= samples; i += Lanes) {
+        int16_t s[Lanes];
+        std::memcpy(s, data + 2 * i, sizeof s);
+        for (int j = 0; j < Lanes; ++j)
+            one(s[j], g[j]);
+        std::memcpy(data + 2 * i, s, sizeof s);
     }
-    return lowest >= -32768.0 && highest <= 32767.0;
+    for (; i < samples; ++i) {
+        int16_t s;
+        std::memcpy(&s, data + 2 * i, 2);
+        one(s, g[i % Channels]);
+        std::memcpy(data + 2 * i, &s, 2);
+    }
+    return outOfRange == 0;
 }
 
 template <int Channels>
 bool gain8(uint8_t *data, int64_t bytes, const float *gains)
 {
-    double lowest = 0, highest = 0;
-    for (int64_t k = 0; k < bytes; k += Channels) {
+    double g[Channels];
+    for (int c = 0; c < Channels; ++c)
+        g[c] = double(gains[c]);
+    int32_t outOfRange = 0;
+    const int64_t frames = bytes / Channels;
+    for (int64_t k = 0; k < frames; ++k) {
         for (int c = 0; c < Channels; ++c) {
-            const double b = data[k + c];
+            const double b = data[Channels * k + c];
             // The two single-precision stores of the work value.
-            const float w1 = float((2.0 * b / 255.0 - 1.0) * double(gains[c]));
+            const float w1 = float((2.0 * b / 255.0 - 1.0) * g[c]);
             const float w2 = float(double(w1) * 255.0 / 2.0 + 127.5);
-            const double v = std::nearbyint(double(w2));
-            lowest = std::min(lowest, v);
-            highest = std::max(highest, v);
-            data[k + c] = uint8_t(std::clamp(v, 0.0, 255.0));
+            const auto r = int32_t(roundHalfEven(double(w2)));
+            outOfRange |= int32_t(uint32_t(r) > 255u);
+            data[Channels * k + c] = uint8_t(r);
         }
     }
-    return lowest >= 0.0 && highest <= 255.0;
+    return outOfRange == 0;
 }
 
 float gainFor(const Peak16 &p)

@@ -124,7 +124,13 @@ QString temporaryFolder()
     if (!temp.isEmpty())
         result = temp + QLatin1Char('/');
     if (result.isEmpty()) {
+        // QDir::tempPath() is empty when TMPDIR names no existing folder;
+        // the name then stands as given, like TMP and TEMP.
         result = QDir::tempPath();
+        if (result.isEmpty())
+            result = qEnvironmentVariable("TMPDIR");
+        if (result.isEmpty())
+            result = QStringLiteral("/tmp");
         if (!result.endsWith(QLatin1Char('/')))
             result += QLatin1Char('/');
     }
@@ -174,7 +180,7 @@ Status openFile(QFile &file, const QString &path, OpenFor mode)
         break;
     case OpenFor::Write:
         flags = O_WRONLY | O_CREAT | O_TRUNC;
-        qtMode = QIODevice::WriteOnly;
+        qtMode = QIODevice::WriteOnly | QIODevice::Truncate;
         break;
     case OpenFor::ReadWrite:
         flags = O_RDWR | O_CREAT;
@@ -186,28 +192,30 @@ Status openFile(QFile &file, const QString &path, OpenFor mode)
         break;
     case OpenFor::CreateNew:
         flags = O_WRONLY | O_CREAT | O_EXCL;
-        qtMode = QIODevice::WriteOnly;
+        qtMode = QIODevice::WriteOnly | QIODevice::NewOnly;
         break;
     }
     if (file.isOpen())
         file.close();
+    file.setFileName(path);
+    if (file.open(qtMode))
+        return Status::success();
+
+    // Qt keeps only a message, not the cause. Ask the system the same
+    // question once more and take its errno.
+    const QFileDevice::FileError qtError = file.error();
     const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC, 0666);
     if (fd < 0)
         return Status::failure(errorFromErrno(errno, path));
-
-    // Linux lets a folder be opened for reading; as a file it is an access
-    // error, the same as opening it for writing.
+    // Qt refuses a folder; so does the program. Anything else changed in
+    // between, and the Qt error is all there is.
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
+    const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    ::close(fd);
+    if (folder)
         return Status::failure(err::PathFileAccess);
-    }
-    file.setFileName(path);
-    if (!file.open(fd, qtMode, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return Status::failure(err::PathFileAccess);
-    }
-    return Status::success();
+    const int e = errorFromFileError(qtError, path);
+    return Status::failure(e ? e : err::PathFileAccess);
 }
 
 } // namespace platform

@@ -48,8 +48,8 @@ qint64 freeSpaceBytes(const QString &folder);
 // The temporary folder, ending in "/". The variable TMP is read first, then
 // TEMP, which wins when both are set; an empty variable counts as unset, and
 // a value is used as it stands, so "/b/" gives "/b//". With neither set, the
-// system temporary folder (which follows TMPDIR, else "/tmp") followed by
-// "/".
+// system temporary folder (QDir::tempPath(), which follows TMPDIR, else
+// "/tmp") followed by "/".
 QString temporaryFolder();
 
 // Creates a new, empty file named `prefix` + 8 random hexadecimal digits +
@@ -67,8 +67,8 @@ enum class OpenFor {
     CreateNew,  // created, fails with 58 when the name exists
 };
 
-// Opens `path` into `file` (which takes ownership of the descriptor). The
-// error number comes from the errno of the failing call: 53 for a missing
+// Opens `path` into `file` (its file name is set to `path`). The error
+// number comes from the errno of the failing open: 53 for a missing
 // file in an existing folder, 76 for a missing folder or a path below a
 // regular file, 75 for a folder, 58 for CreateNew over an existing name.
 // Files are created with mode 0666 less the umask.

@@ -65,17 +65,22 @@ using Clock = std::chrono::steady_clock;
 // Returns false when the deadline passed first.
 bool drainUntil(snd_pcm_t *pcm, Clock::time_point deadline)
 {
-    int rc = snd_pcm_drain(pcm); // non-blocking: starts draining, answers -EAGAIN
-    if (rc == 0)
-        return true;
+    const int rc = snd_pcm_drain(pcm); // non-blocking: starts draining, answers -EAGAIN
     if (rc != -EAGAIN)
-        return true; // the device gave up; nothing more will play
-    while (snd_pcm_state(pcm) == SND_PCM_STATE_DRAINING) {
+        return true; // drained, or the device gave up and nothing more will play
+    for (;;) {
+        // Some plugins move their state on only when asked for their
+        // position; an empty queue also means the end, whatever the state.
+        snd_pcm_avail_update(pcm);
+        if (snd_pcm_state(pcm) != SND_PCM_STATE_DRAINING)
+            return true;
+        snd_pcm_sframes_t queued = 0;
+        if (snd_pcm_delay(pcm, &queued) == 0 && queued <= 0)
+            return true;
         if (Clock::now() >= deadline)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return true;
 }
 
 SoundFileResult playPcm(QFile &file, const WaveLayout &layout)

@@ -1,0 +1,131 @@
+#include "controls/ControlAccessibility.h"
+
+#include "controls/GraphicButton.h"
+#include "controls/Label3D.h"
+#include "controls/ProgressBar.h"
+
+#include <QAccessibleWidget>
+
+namespace controls {
+
+class GraphicButtonAccessible : public QAccessibleWidget {
+public:
+    GraphicButtonAccessible(QWidget *bouton, GraphicButton *owner)
+        : QAccessibleWidget(bouton, QAccessible::Button)
+        , owner_(owner)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) {
+            const QString tip = owner_->ToolTip();
+            return tip.isEmpty() ? owner_->Caption() : tip;
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.pressed = owner_->KeyPressed || owner_->MousePressed;
+        return s;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &actionName) override
+    {
+        if (actionName == pressAction())
+            owner_->pressFromAccessibility();
+        else
+            QAccessibleWidget::doAction(actionName);
+    }
+
+private:
+    GraphicButton *owner_;
+};
+
+namespace {
+
+class ProgressBarAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit ProgressBarAccessible(ProgressBar *bar)
+        : QAccessibleWidget(bar, QAccessible::ProgressBar)
+    {
+    }
+
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value) {
+            const auto pic = ProgressBar::layout(bar()->Value(), bar()->Min(), bar()->Max(),
+                                                 bar()->Orientation(), bar()->innerRect().size());
+            return pic.text;
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QVariant currentValue() const override { return double(bar()->Value()); }
+    void setCurrentValue(const QVariant &) override {} // read-only for the user
+    QVariant maximumValue() const override { return double(bar()->Max()); }
+    QVariant minimumValue() const override { return double(bar()->Min()); }
+    QVariant minimumStepSize() const override { return 0.0; }
+
+private:
+    ProgressBar *bar() const { return static_cast<ProgressBar *>(widget()); }
+};
+
+// The two copies are one text to the user: the control is a leaf.
+class Label3DAccessible : public QAccessibleWidget {
+public:
+    explicit Label3DAccessible(Label3D *label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<Label3D *>(widget())->Caption();
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+};
+
+} // namespace
+
+namespace detail {
+
+QAccessibleInterface *controlAccessibleFactory(const QString &className, QObject *object)
+{
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    auto *widget = static_cast<QWidget *>(object);
+    if (className == QLatin1String("controls::detail::BoutonButton")) {
+        if (auto *owner = qobject_cast<GraphicButton *>(widget->parentWidget()))
+            return new GraphicButtonAccessible(widget, owner);
+        return nullptr;
+    }
+    if (className == QLatin1String("controls::ProgressBar"))
+        return new ProgressBarAccessible(static_cast<ProgressBar *>(widget));
+    if (className == QLatin1String("controls::Label3D"))
+        return new Label3DAccessible(static_cast<Label3D *>(widget));
+    return nullptr;
+}
+
+} // namespace detail
+
+} // namespace controls

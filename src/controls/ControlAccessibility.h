@@ -1,0 +1,25 @@
+#pragma once
+// Accessible interfaces of the three controls (internal to the controls).
+//
+// ProgressBar reports a progress bar with its value and bounds; Label3D a
+// static text named by its caption, without its two inner copies; the inner
+// button of GraphicButton a push button named by the tool tip (the caption
+// when there is none) whose Press action completes a press (Click).
+
+#include <QPushButton>
+
+class QAccessibleInterface;
+
+namespace controls::detail {
+
+// GraphicButton's inner button; its own class only so that the accessible
+// factory can tell it from other push buttons.
+class BoutonButton : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+};
+
+QAccessibleInterface *controlAccessibleFactory(const QString &className, QObject *object);
+
+} // namespace controls::detail

@@ -1,0 +1,109 @@
+#include "controls/Label3D.h"
+
+#include "controls/Hosting.h"
+#include "platform/Twips.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QLabel>
+
+namespace controls {
+
+namespace {
+
+QLabel *makeCopy(QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setAutoFillBackground(false);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+void setTextColour(QLabel *label, const QColor &colour)
+{
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    label->setPalette(pal);
+}
+
+} // namespace
+
+Label3D::Label3D(QWidget *parent)
+    : QWidget(parent)
+{
+    installControlAccessibility();
+    // The back copy is created first so that the front copy lies over it.
+    lblCaptionB = makeCopy(this, "lblCaptionB");
+    lblCaptionF = makeCopy(this, "lblCaptionF");
+    setTextColour(lblCaptionB, platform::fromWinColor(BackCopyColor));
+    applyForeColor();
+}
+
+QString Label3D::Caption() const
+{
+    return lblCaptionB->text();
+}
+
+void Label3D::Caption(const QString &NewCaption)
+{
+    lblCaptionF->setText(NewCaption);
+    lblCaptionB->setText(NewCaption);
+    emit PropertyChanged(QStringLiteral("Caption"));
+}
+
+void Label3D::ForeColor(platform::WinColor NewColor)
+{
+    foreColor_ = NewColor;
+    applyForeColor();
+    emit PropertyChanged(QStringLiteral("ForeColor"));
+}
+
+void Label3D::applyForeColor()
+{
+    setTextColour(lblCaptionF, platform::fromWinColor(foreColor_, palette()));
+}
+
+void Label3D::InitProperties()
+{
+    Caption(objectName());
+}
+
+void Label3D::ReadProperties(const PropertyBag &bag)
+{
+    Caption(bag.read<QString>(QStringLiteral("Caption"), objectName()));
+    if (bag.contains(QStringLiteral("ForeColor")))
+        ForeColor(bag.read<uint>(QStringLiteral("ForeColor"), foreColor_));
+}
+
+void Label3D::WriteProperties(PropertyBag &bag) const
+{
+    bag.write<QString>(QStringLiteral("Caption"), Caption(), objectName());
+    bag.writeAlways(QStringLiteral("ForeColor"), QVariant::fromValue<uint>(foreColor_));
+}
+
+void Label3D::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int w = width();
+    const int h = height();
+    lblCaptionF->setGeometry(0, 0, w, h);
+    const int offset = platform::twipsToPixels(BackOffsetTwips);
+    lblCaptionB->setGeometry(offset, offset, w, h);
+}
+
+void Label3D::changeEvent(QEvent *event)
+{
+    // A system colour follows the palette.
+    if (event->type() == QEvent::PaletteChange && platform::isSystemColor(foreColor_))
+        applyForeColor();
+    QWidget::changeEvent(event);
+}
+
+} // namespace controls

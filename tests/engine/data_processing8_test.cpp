@@ -1,0 +1,176 @@
+// The processing window over a conversion with a rate change: the four
+// steps as shown, and ProcessAborted with neither file left after a Cancel or
+// a failure during resampling.
+
+#include "EngineFixtures.h"
+
+#include "engine/DataProcessing.h"
+#include "platform/Modal.h"
+#include "shared/core/Declare.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace enginetest;
+using engine::FileFaults;
+using platform::ModalScript;
+
+namespace {
+
+constexpr int Yes = 6, No = 7, Ok = 1;
+constexpr int64_t MiB = 1048576;
+
+class FakeClock final : public engine::MonotonicClock {
+public:
+    double seconds() const override { return 0; }
+};
+
+struct Seen {
+    QString caption;
+    engine::StepColour colour;
+    QString message;
+    float value;
+};
+
+class ResamplingWindow : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        shared::resetDeclare();
+        shared::Declare &d = shared::declare();
+        d.AppTitle = QStringLiteral("Sonvarik");
+        d.TahomaInstalled = true;
+        main = std::make_unique<QMainWindow>();
+        main->setCentralWidget(new QWidget);
+        main->show();
+        d.MainWindow = main.get();
+        ModalScript::begin();
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(ModalScript::pending(), 0);
+        shared::declare().MainWindow = nullptr;
+        EngineTest::TearDown();
+    }
+    // 8-bit stereo 22050, 2 MiB, to 16-bit stereo 44100 with high quality:
+    // generation points 0-1, resampling 2-6, peak search 7-14, gain 15-22.
+    engine::ConversionRequest request8()
+    {
+        QByteArray data(qsizetype(2 * MiB), '\0');
+        for (qsizetype i = 0; i < data.size(); ++i)
+            data[i] = char((i * 37) >> 4);
+        const QString in = writeInput(testsupport::makeWave(2, 22050, 8, data));
+        auto r = request(in, path(QStringLiteral("out.wav")));
+        r.highQuality = true;
+        return r;
+    }
+    void load(const engine::ConversionRequest &r, std::function<void(int)> atPoint = {})
+    {
+        window = std::make_unique<engine::DataProcessing>(&clock);
+        QObject::connect(window.get(), &engine::DataProcessing::progressPointReached, window.get(),
+                         [&, atPoint](float v) {
+                             window->findChild<QTimer *>(QStringLiteral("Chrono"))->stop();
+                             seen.push_back(Seen{window->windowTitle(), window->bar().foreColor(),
+                                                 window->messageText(), v});
+                             if (atPoint)
+                                 atPoint(int(seen.size()) - 1);
+                         });
+        window->Load(r);
+    }
+    bool neitherFile() const
+    {
+        return !QFile::exists(path(QStringLiteral("out.wav"))) && !QFile::exists(path(QStringLiteral("out.Tmp")));
+    }
+    bool anyStep(const char *caption) const
+    {
+        for (const auto &s : seen)
+            if (s.caption.contains(QLatin1String(caption)))
+                return true;
+        return false;
+    }
+
+    FakeClock clock;
+    std::unique_ptr<QMainWindow> main;
+    std::unique_ptr<engine::DataProcessing> window;
+    std::vector<Seen> seen;
+};
+
+TEST_F(ResamplingWindow, ShowsFourStepsAndResamplingKeepsTheMessage)
+{
+    load(request8(), [&](int i) {
+        if (i == 1)
+            window->Chrono_Timer(); // the display written during generation
+    });
+    EXPECT_FALSE(shared::declare().ProcessAborted);
+    ASSERT_EQ(seen.size(), 23u);
+    const struct {
+        size_t point;
+        const char *caption;
+        engine::StepColour colour;
+    } expected[] = {{0, " Processing - [Step 1/4]", {0, 0, 128}},
+                    {2, " Resampling - [Step 2/4]", {128, 0, 128}},
+                    {7, " Scanning maximum - [Step 3/4]", {0, 128, 128}},
+                    {15, " Performing dynamic maximization - [Step 4/4]", {128, 0, 0}}};
+    for (const auto &e : expected) {
+        EXPECT_EQ(seen[e.point].caption, QString::fromLatin1(e.caption));
+        EXPECT_EQ(seen[e.point].colour, e.colour);
+    }
+    EXPECT_EQ(seen[2].message, QStringLiteral("Remaining time 00:00:00"));
+    EXPECT_EQ(seen[7].message, QString());
+    EXPECT_EQ(seen[6].value, 1.0f);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("in.wav"), QStringLiteral("out.wav")}));
+}
+
+class CancelWhileResampling : public ResamplingWindow, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CancelWhileResampling, YesAbortsAndLeavesNeitherFile)
+{
+    const int point = GetParam();
+    ModalScript::answerMessage(Yes);
+    load(request8(), [&](int i) {
+        if (i == point)
+            QTimer::singleShot(0, window->cancelButton(), &QPushButton::click);
+    });
+    EXPECT_TRUE(shared::declare().ProcessAborted);
+    EXPECT_TRUE(neitherFile());
+    EXPECT_EQ(seen.size(), size_t(point + 1));
+    EXPECT_FALSE(anyStep("Scanning maximum"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, CancelWhileResampling, ::testing::Values(2, 3, 4, 5, 6));
+
+TEST_F(ResamplingWindow, FailureAbortsAndLeavesNeitherFile)
+{
+    struct Case {
+        int error;
+        int answer;
+        QString title;
+    };
+    const std::vector<Case> cases{{57, No, QStringLiteral("Access failure")},
+                                  {62, Ok, QStringLiteral("Sonvarik - Error during digital waveform resampling")}};
+    for (const auto &c : cases) {
+        shared::declare().ProcessAborted = false;
+        ModalScript::begin();
+        ModalScript::answerMessage(c.answer);
+        seen.clear();
+        load(request8(), [&](int i) {
+            if (i == 3) { // resampling's second block read fails
+                FileFaults::clear();
+                FileFaults::inject(FileFaults::Op::Read, 1, c.error, QStringLiteral("out.wav"));
+            }
+        });
+        EXPECT_TRUE(shared::declare().ProcessAborted) << c.error;
+        EXPECT_TRUE(neitherFile()) << c.error;
+        ASSERT_EQ(ModalScript::records().size(), 1u) << c.error;
+        EXPECT_EQ(ModalScript::records()[0].title, c.title);
+        EXPECT_FALSE(anyStep("Scanning maximum"));
+        FileFaults::clear();
+    }
+}
+
+} // namespace

@@ -1,0 +1,158 @@
+// The file-system layer: temporary files, volumes, free space, and the error
+// numbers of real failures.
+
+#include "TestSupport.h"
+
+#include "platform/core/ErrorCode.h"
+#include "platform/core/FileSystem.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace platform;
+using testsupport::readFile;
+using testsupport::writeFile;
+
+namespace {
+
+TEST(TemporaryFile, TwoAreDistinctNewEmptyAndOwnerOnly)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString first, second;
+    ASSERT_TRUE(createTemporaryFile(dir.path(), QStringLiteral("YRN_"), first).ok());
+    ASSERT_TRUE(createTemporaryFile(dir.path() + QLatin1Char('/'), QStringLiteral("YRN_"), second).ok());
+    EXPECT_NE(first, second);
+    for (const QString &path : {first, second}) {
+        const QFileInfo info(path);
+        EXPECT_EQ(info.absolutePath(), QDir(dir.path()).absolutePath());
+        EXPECT_TRUE(info.fileName().startsWith(QLatin1String("YRN_"))) << path.toStdString();
+        EXPECT_TRUE(info.isFile());
+        EXPECT_EQ(info.size(), 0);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode_t(0600)) << path.toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST(TemporaryFile, MissingFolderFailsWith76)
+{
+    QTemporaryDir dir;
+    QString created = QStringLiteral("untouched");
+    EXPECT_EQ(createTemporaryFile(dir.filePath(QStringLiteral("none")), QStringLiteral("YRN_"), created).error, 76);
+    EXPECT_EQ(createTemporaryFile(QString(), QStringLiteral("YRN_"), created).error, 76);
+    EXPECT_EQ(created, QStringLiteral("untouched"));
+}
+
+TEST(Volumes, ListStartsWithRootWithoutRepeats)
+{
+    const QStringList v = volumes();
+    ASSERT_FALSE(v.isEmpty());
+    EXPECT_EQ(v.front(), QStringLiteral("/"));
+    EXPECT_EQ(v.count(QStringLiteral("/")), 1);
+    QStringList unique = v;
+    unique.removeDuplicates();
+    EXPECT_EQ(unique, v);
+}
+
+TEST(Volumes, VolumeOfAPath)
+{
+    QTemporaryDir dir;
+    EXPECT_EQ(volumeOf(QStringLiteral("/")), QStringLiteral("/"));
+    const QString volume = volumeOf(dir.path());
+    EXPECT_FALSE(volume.isEmpty());
+    EXPECT_TRUE(dir.path().startsWith(volume));
+    EXPECT_EQ(volumeOf(dir.filePath(QStringLiteral("none"))), QString());
+}
+
+TEST(FreeSpace, MissingFolderHasNone)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("f")), "x"));
+    EXPECT_GT(freeSpaceBytes(dir.path()), 0);
+    EXPECT_EQ(freeSpaceBytes(dir.filePath(QStringLiteral("none"))), 0);
+    EXPECT_EQ(freeSpaceBytes(dir.filePath(QStringLiteral("f"))), 0);
+    EXPECT_EQ(freeSpaceBytes(QString()), 0);
+}
+
+struct OpenCase {
+    const char *name;
+    const char *path; // below the test folder, which holds "file" and "folder/"
+    OpenFor mode;
+    int error;
+};
+
+void PrintTo(const OpenCase &c, std::ostream *os) { *os << c.name; }
+
+class OpenErrors : public testing::TestWithParam<OpenCase> {};
+
+TEST_P(OpenErrors, RealFailuresGiveTheirNumbers)
+{
+    const OpenCase &c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("file")), "content"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    QFile f;
+    const Status s = openFile(f, dir.filePath(QString::fromUtf8(c.path)), c.mode);
+    EXPECT_EQ(s.error, c.error);
+    EXPECT_EQ(f.isOpen(), c.error == 0);
+    // A failure never harms what was there.
+    EXPECT_EQ(readFile(dir.filePath(QStringLiteral("file"))), c.error == 0 && c.mode == OpenFor::Write
+                  ? QByteArray()
+                  : QByteArray("content"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpenErrors,
+    testing::Values(OpenCase{"read_existing", "file", OpenFor::Read, 0},
+                    OpenCase{"write_existing_truncates", "file", OpenFor::Write, 0},
+                    OpenCase{"missing_file_in_existing_folder", "missing.wav", OpenFor::Read, 53},
+                    OpenCase{"missing_folder", "none/missing.wav", OpenFor::Read, 76},
+                    OpenCase{"create_in_missing_folder", "none/new.wav", OpenFor::Write, 76},
+                    OpenCase{"below_a_regular_file", "file/x.wav", OpenFor::Read, 76},
+                    OpenCase{"create_below_a_regular_file", "file/x.wav", OpenFor::CreateNew, 76},
+                    OpenCase{"folder_opened_for_writing", "folder", OpenFor::Write, 75},
+                    OpenCase{"folder_opened_for_reading", "folder", OpenFor::Read, 75},
+                    OpenCase{"exclusive_create_over_existing", "file", OpenFor::CreateNew, 58},
+                    OpenCase{"exclusive_create_new", "new.wav", OpenFor::CreateNew, 0},
+                    OpenCase{"append_new", "new.wav", OpenFor::Append, 0}),
+    [](const testing::TestParamInfo<OpenCase> &i) { return std::string(i.param.name); });
+
+TEST(OpenFile, ReadsAndWritesThroughTheQFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.bin"));
+    {
+        QFile f;
+        ASSERT_TRUE(openFile(f, path, OpenFor::Write).ok());
+        EXPECT_EQ(f.fileName(), path);
+        EXPECT_EQ(f.write("abc"), 3);
+    }
+    {
+        QFile f;
+        ASSERT_TRUE(openFile(f, path, OpenFor::Append).ok());
+        EXPECT_EQ(f.write("de"), 2);
+    }
+    QFile f;
+    ASSERT_TRUE(openFile(f, path, OpenFor::Read).ok());
+    EXPECT_EQ(f.readAll(), QByteArray("abcde"));
+}
+
+TEST(ErrorText, NumbersAndDescriptions)
+{
+    EXPECT_EQ(errorDescription(53), QStringLiteral("File not found"));
+    EXPECT_EQ(errorDescription(76), QStringLiteral("Path not found"));
+    EXPECT_EQ(errorDescription(75), QStringLiteral("Path/File access error"));
+    EXPECT_EQ(errorDescription(58), QStringLiteral("File already exists"));
+    for (int unknown : {0, 1, 99, 12345, -1})
+        EXPECT_EQ(errorDescription(unknown), QStringLiteral("Application-defined or object-defined error"));
+    EXPECT_EQ(formatErrorNumber(53), QStringLiteral(" 53"));
+}
+
+} // namespace
