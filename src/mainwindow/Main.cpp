@@ -1,11 +1,12 @@
 #include "mainwindow/Main.h"
 
-#include "mainwindow/MainControls.h"
 #include "mainwindow/MainStandIns.h"
 #include "mainwindow/core/CommandLine.h"
 #include "mainwindow/core/MainStore.h"
 #include "mainwindow/core/MainTexts.h"
 
+#include "controls/GraphicButton.h"
+#include "controls/ProgressBar.h"
 #include "platform/FileTypeRegistry.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/RegistryStore.h"
@@ -82,9 +83,9 @@ QGroupBox *makeFrame(QWidget *parent, const char *name, int tag)
     return frame;
 }
 
-PictureButton *makeButton(QWidget *parent, const char *name, int tag)
+controls::GraphicButton *makeButton(QWidget *parent, const char *name, int tag)
 {
-    auto *button = make<PictureButton>(parent, name);
+    auto *button = make<controls::GraphicButton>(parent, name);
     setTag(button, tag);
     return button;
 }
@@ -225,11 +226,11 @@ void Main::buildControls()
     place(ui.NoWaveFile, 240, 600, 5415, 1455);
     ui.TagAll = makeButton(ui.FileFrame, "TagAll", 127);
     place(ui.TagAll, 240, 2280, 1095, 375);
-    ui.ProgressBar = make<ProgressBar>(ui.FileFrame, "ProgressBar");
+    ui.ProgressBar = make<controls::ProgressBar>(ui.FileFrame, "ProgressBar");
     place(ui.ProgressBar, 1560, 2280, 2775, 375);
     ui.PlaySelection[0] = makeButton(ui.FileFrame, "PlaySelection(0)", 104);
     ui.PlaySelection[1] = makeButton(ui.FileFrame, "PlaySelection(1)", 160);
-    for (PictureButton *button : ui.PlaySelection)
+    for (controls::GraphicButton *button : ui.PlaySelection)
         place(button, 4560, 2280, 1095, 375);
 
     ui.JobFrame = makeFrame(area, "JobFrame", 126);
@@ -282,7 +283,7 @@ void Main::buildControls()
     place(ui.About_Cmd, 480, 240, 1575, 375);
     ui.Quit = makeButton(ui.MainFrame, "Quit", 227);
     place(ui.Quit, 2520, 240, 1575, 375);
-    connect(ui.Quit, &QToolButton::clicked, this, &Main::Quit_Click);
+    connect(ui.Quit, &controls::GraphicButton::Click, this, &Main::Quit_Click);
 
     ui.StatusBar = make<QStatusBar>(area, "StatusBar");
     place(ui.StatusBar, 0, 6255, 9480, 255);
@@ -426,11 +427,11 @@ void Main::load()
     LoadLocalStrings();
 
     // 11.
-    m_ui.TagAll->setEnabled(false);
+    m_ui.TagAll->Enabled(false);
     m_ui.PlaySelection[0]->setVisible(true);
     m_ui.PlaySelection[1]->setVisible(false);
-    m_ui.PlaySelection[0]->setEnabled(false);
-    m_ui.PlaySelection[1]->setEnabled(false);
+    m_ui.PlaySelection[0]->Enabled(false);
+    m_ui.PlaySelection[1]->Enabled(false);
 
     // 12.
     m_ui.JobList->clear();
@@ -446,7 +447,7 @@ void Main::load()
     MciPlaying = false;
 
     // 14.
-    m_ui.ProgressBar->setValue(0);
+    m_ui.ProgressBar->Value(0);
     m_ui.ProgressBar->setVisible(false);
 
     // 15.
@@ -664,7 +665,7 @@ void Main::LoadLocalStrings()
 
     ui.DriveFrame->setTitle(tagText(ui.DriveFrame));                 // 1
     ui.FolderFrame->setTitle(tagText(ui.FolderFrame));               // 2
-    ui.TagAll->setToolTip(tagText(ui.TagAll));                       // 3
+    ui.TagAll->ToolTip(tagText(ui.TagAll));                       // 3
     ui.ExecFrame->setTitle(tagText(ui.ExecFrame));                   // 4
     ui.FileFrame->setTitle(tagText(ui.FileFrame));                   // 5
     ui.OutFileSize->setText(tagText(ui.OutFileSize));                // 6
@@ -674,15 +675,15 @@ void Main::LoadLocalStrings()
                {QStringLiteral("44 KHz"), QStringLiteral("22 KHz"), QStringLiteral("11 KHz")});
     refillList(ui.OutputBitResolution, {QStringLiteral("16-bit"), QStringLiteral("8-bit")}); // 10
     refillList(ui.ChannelInfo, {GetLocalString(text::Stereo), GetLocalString(text::Mono)}); // 11
-    ui.UnSelect->setToolTip(tagText(ui.UnSelect));                   // 12
-    ui.Preview->setToolTip(tagText(ui.Preview));                     // 13
+    ui.UnSelect->ToolTip(tagText(ui.UnSelect));                   // 12
+    ui.Preview->ToolTip(tagText(ui.Preview));                     // 13
     ui.JobFrame->setTitle(tagText(ui.JobFrame));                     // 14
-    ui.EmptyList->setToolTip(tagText(ui.EmptyList));                 // 15
-    ui.Config_Cmd->setToolTip(tagText(ui.Config_Cmd));               // 16
-    ui.Start->setToolTip(tagText(ui.Start));                         // 17
-    ui.JukeBox_Cmd->setToolTip(tagText(ui.JukeBox_Cmd));             // 18
-    ui.About_Cmd->setToolTip(tagText(ui.About_Cmd) + shortName);     // 19
-    ui.Quit->setToolTip(tagText(ui.Quit));                           // 20
+    ui.EmptyList->ToolTip(tagText(ui.EmptyList));                 // 15
+    ui.Config_Cmd->ToolTip(tagText(ui.Config_Cmd));               // 16
+    ui.Start->ToolTip(tagText(ui.Start));                         // 17
+    ui.JukeBox_Cmd->ToolTip(tagText(ui.JukeBox_Cmd));             // 18
+    ui.About_Cmd->ToolTip(tagText(ui.About_Cmd) + shortName);     // 19
+    ui.Quit->ToolTip(tagText(ui.Quit));                           // 20
     ui.MainFrame->setTitle(tagText(ui.MainFrame));                   // 21
     ui.NoWaveFile->setPlainText(displayText(noWaveFileText()));      // 22
     ui.NoJobFile->setPlainText(displayText(noJobFileText(ui.FileList->topLevelItemCount() > 0))); // 23
@@ -714,11 +715,11 @@ void Main::ChangeLanguage(const QString &lang)
     const QList<QTreeWidgetItem *> selected = m_ui.FileList->selectedItems();
     if (!m_ui.FileList->isHidden() && !selected.isEmpty()) {
         const QString name = selected.first()->text(0);
-        m_ui.PlaySelection[0]->setToolTip(tagText(m_ui.PlaySelection[0]) + QLatin1Char(' ')
+        m_ui.PlaySelection[0]->ToolTip(tagText(m_ui.PlaySelection[0]) + QLatin1Char(' ')
                                           + name.left(std::max<qsizetype>(0, name.size() - 4)));
     }
     // 6.
-    m_ui.PlaySelection[1]->setToolTip(tagText(m_ui.PlaySelection[1]) + QStringLiteral(" (") + PlayingFile
+    m_ui.PlaySelection[1]->ToolTip(tagText(m_ui.PlaySelection[1]) + QStringLiteral(" (") + PlayingFile
                                       + QLatin1Char(')'));
     // 7.
     if (changed)

@@ -3,7 +3,8 @@
 
 #include "MainTestSupport.h"
 
-#include "mainwindow/MainControls.h"
+#include "controls/GraphicButton.h"
+#include "controls/ProgressBar.h"
 #include "mainwindow/core/MainTexts.h"
 
 #include "TestSupport.h"
@@ -30,7 +31,7 @@ QString shownText(QWidget *w)
         return frame->title();
     if (auto *label = qobject_cast<QLabel *>(w))
         return label->text();
-    return w->toolTip();
+    return w->property("ToolTip").toString();
 }
 
 struct TextRow {
@@ -238,14 +239,14 @@ TEST_F(MainTest, TheLanguageSwitchRewritesThePlayButtonsToolTips)
     item->setSelected(true);
     m.PlayingFile = QStringLiteral("/music/Other.wav");
     m.ChangeLanguage(QStringLiteral("US"));
-    EXPECT_EQ(m.ui().PlaySelection[0]->toolTip(), QStringLiteral("Play My song"));
-    EXPECT_EQ(m.ui().PlaySelection[1]->toolTip(), QStringLiteral("Stop playing (/music/Other.wav)"));
+    EXPECT_EQ(m.ui().PlaySelection[0]->ToolTip(), QStringLiteral("Play My song"));
+    EXPECT_EQ(m.ui().PlaySelection[1]->ToolTip(), QStringLiteral("Stop playing (/music/Other.wav)"));
 
     // Without a selected row the play button keeps its tool tip.
-    m.ui().PlaySelection[0]->setToolTip(QStringLiteral("kept"));
+    m.ui().PlaySelection[0]->ToolTip(QStringLiteral("kept"));
     m.ui().FileList->clearSelection();
     m.ChangeLanguage(QStringLiteral("US"));
-    EXPECT_EQ(m.ui().PlaySelection[0]->toolTip(), QStringLiteral("kept"));
+    EXPECT_EQ(m.ui().PlaySelection[0]->ToolTip(), QStringLiteral("kept"));
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 
 #include "MainTestSupport.h"
 
-#include "mainwindow/MainControls.h"
+#include "controls/GraphicButton.h"
+#include "controls/ProgressBar.h"
 #include "mainwindow/core/MainStore.h"
 #include "shared/MainWindowHook.h"
 
@@ -42,10 +43,10 @@ const ControlRow kControls[] = {
     {"FileFrame", "QGroupBox", "DesignArea", 3480, 0, 5895, 2775},
     {"FileList", "QTreeWidget", "FileFrame", 120, 240, 5655, 1935},
     {"NoWaveFile", "QPlainTextEdit", "FileFrame", 240, 600, 5415, 1455},
-    {"TagAll", "mainwindow::PictureButton", "FileFrame", 240, 2280, 1095, 375},
-    {"ProgressBar", "mainwindow::ProgressBar", "FileFrame", 1560, 2280, 2775, 375},
-    {"PlaySelection(0)", "mainwindow::PictureButton", "FileFrame", 4560, 2280, 1095, 375},
-    {"PlaySelection(1)", "mainwindow::PictureButton", "FileFrame", 4560, 2280, 1095, 375},
+    {"TagAll", "controls::GraphicButton", "FileFrame", 240, 2280, 1095, 375},
+    {"ProgressBar", "controls::ProgressBar", "FileFrame", 1560, 2280, 2775, 375},
+    {"PlaySelection(0)", "controls::GraphicButton", "FileFrame", 4560, 2280, 1095, 375},
+    {"PlaySelection(1)", "controls::GraphicButton", "FileFrame", 4560, 2280, 1095, 375},
     {"JobFrame", "QGroupBox", "DesignArea", 120, 2880, 9255, 2655},
     {"OutInfoFrame", "QGroupBox", "JobFrame", 120, 240, 2535, 2295},
     {"TotalDuration", "QLabel", "OutInfoFrame", 120, 240, 1095, 255},
@@ -57,16 +58,16 @@ const ControlRow kControls[] = {
     {"OutputBitResolution", "QComboBox", "OutInfoFrame", 120, 1800, 2295, 315},
     {"JobList", "QListWidget", "JobFrame", 2760, 240, 6375, 1815},
     {"NoJobFile", "QPlainTextEdit", "JobFrame", 2880, 480, 6135, 1455},
-    {"UnSelect", "mainwindow::PictureButton", "JobFrame", 2880, 2160, 1455, 375},
-    {"EmptyList", "mainwindow::PictureButton", "JobFrame", 4440, 2160, 1455, 375},
-    {"Preview", "mainwindow::PictureButton", "JobFrame", 6000, 2160, 1455, 375},
-    {"JukeBox_Cmd", "mainwindow::PictureButton", "JobFrame", 7560, 2160, 1455, 375},
+    {"UnSelect", "controls::GraphicButton", "JobFrame", 2880, 2160, 1455, 375},
+    {"EmptyList", "controls::GraphicButton", "JobFrame", 4440, 2160, 1455, 375},
+    {"Preview", "controls::GraphicButton", "JobFrame", 6000, 2160, 1455, 375},
+    {"JukeBox_Cmd", "controls::GraphicButton", "JobFrame", 7560, 2160, 1455, 375},
     {"ExecFrame", "QGroupBox", "DesignArea", 120, 5640, 4575, 735},
-    {"Config_Cmd", "mainwindow::PictureButton", "ExecFrame", 480, 240, 1575, 375},
-    {"Start", "mainwindow::PictureButton", "ExecFrame", 2520, 240, 1575, 375},
+    {"Config_Cmd", "controls::GraphicButton", "ExecFrame", 480, 240, 1575, 375},
+    {"Start", "controls::GraphicButton", "ExecFrame", 2520, 240, 1575, 375},
     {"MainFrame", "QGroupBox", "DesignArea", 4800, 5640, 4575, 735},
-    {"About_Cmd", "mainwindow::PictureButton", "MainFrame", 480, 240, 1575, 375},
-    {"Quit", "mainwindow::PictureButton", "MainFrame", 2520, 240, 1575, 375},
+    {"About_Cmd", "controls::GraphicButton", "MainFrame", 480, 240, 1575, 375},
+    {"Quit", "controls::GraphicButton", "MainFrame", 2520, 240, 1575, 375},
     {"StatusBar", "QStatusBar", "DesignArea", 0, 6255, 9480, 255},
 };
 
@@ -244,16 +245,16 @@ TEST_F(MainTest, LoadPreparesTheWindow)
     EXPECT_FALSE(d.PostProcessRefresh);
     EXPECT_TRUE(d.ShowHeaderWarning);
 
-    EXPECT_FALSE(ui.TagAll->isEnabled());
+    EXPECT_FALSE(ui.TagAll->Enabled());
     EXPECT_FALSE(ui.PlaySelection[0]->isHidden());
     EXPECT_TRUE(ui.PlaySelection[1]->isHidden());
-    EXPECT_FALSE(ui.PlaySelection[0]->isEnabled());
-    EXPECT_FALSE(ui.PlaySelection[1]->isEnabled());
+    EXPECT_FALSE(ui.PlaySelection[0]->Enabled());
+    EXPECT_FALSE(ui.PlaySelection[1]->Enabled());
     EXPECT_EQ(ui.JobList->count(), 0);
     EXPECT_EQ(ui.JobList->toolTip(), QString());
     EXPECT_FALSE(ui.NoJobFile->isHidden());
     EXPECT_TRUE(ui.ProgressBar->isHidden());
-    EXPECT_EQ(ui.ProgressBar->Value(), 0.0);
+    EXPECT_EQ(ui.ProgressBar->Value(), 0.0f);
     EXPECT_FALSE(ui.MenuRecent->menuAction()->isEnabled());
     ASSERT_FALSE(calls.enableFunctions.empty());
     EXPECT_FALSE(calls.enableFunctions.back());
