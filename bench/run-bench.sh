@@ -71,6 +71,9 @@ for mb in $sizes; do
     cat "$in" >/dev/null
     set -- $(measure cp "$in" "$work/out.wav"); cp_s=$1
     printf '%-8s %-8s %10s %12s %8s\n' "${mb}MB" cp "$1" "$2" 1.00
+    # A user-space copy in 1 MiB blocks: the read and write the driver does too.
+    set -- $(measure dd if="$in" of="$work/out.wav" bs=1M)
+    printf '%-8s %-8s %10s %12s %8.2f\n' "${mb}MB" "dd 1M" "$1" "$2" "$(echo "$1 / $cp_s" | bc -l)"
     for hq in 0 1; do
         set -- $(measure "$convert" "$in" "$work/out.wav" --hq $hq)
         printf '%-8s %-8s %10s %12s %8.2f\n' "${mb}MB" "hq $hq" "$1" "$2" "$(echo "$1 / $cp_s" | bc -l)"
