@@ -2,7 +2,9 @@
 
 #include "engine/core/Execute.h"
 #include "platform/Modal.h"
+#include "platform/core/Clock.h"
 #include "platform/core/RegistryStore.h"
+#include "shared/FallbackFont.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
 
@@ -32,6 +34,11 @@ QString twoDigits(int64_t v)
     return v < 10 ? QStringLiteral("0") + QString::number(v) : QString::number(v);
 }
 } // namespace
+
+double SteadyClock::seconds() const
+{
+    return platform::Clock::now();
+}
 
 // ---- bar -------------------------------------------------------------------------
 
@@ -134,11 +141,7 @@ void DataProcessing::placeWindow()
 void DataProcessing::Load(const ConversionRequest &request)
 {
     shared::Declare &d = shared::declare();
-    if (!d.TahomaInstalled) {
-        QFont f = font();
-        f.setFamily(QStringLiteral("MS Sans Serif"));
-        setFont(f);
-    }
+    shared::ApplyFallbackFont(this);
     placeWindow();
     bar_->setForeColor(colours::Generation);
     bar_->setValue(0);

@@ -19,7 +19,6 @@
 
 #include "engine/core/Conversion.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 class QFrame;
@@ -38,14 +37,10 @@ public:
     virtual double seconds() const = 0;
 };
 
-// The clock of the program: QElapsedTimer (monotonic).
+// The program's monotonic clock (platform::Clock).
 class SteadyClock final : public MonotonicClock {
 public:
-    SteadyClock() { timer_.start(); }
-    double seconds() const override { return double(timer_.nsecsElapsed()) / 1e9; }
-
-private:
-    QElapsedTimer timer_;
+    double seconds() const override;
 };
 
 // The bar of the window: colour and a 0..1 float value.

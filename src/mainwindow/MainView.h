@@ -3,9 +3,9 @@
 // playlist editing and the output panel work on.
 //
 // The window owns every control and field; the view only points at them and
-// must not outlive them. Picture buttons are plain widgets here: the pieces
-// only switch them on and off and set their tool tips. A test can build the
-// same set of controls in a small window of its own.
+// must not outlive them. The pieces only switch the picture buttons on and
+// off (Enabled) and set their tool tips (ToolTip). A test can build the same
+// set of controls in a small window of its own.
 
 #include <QList>
 #include <QString>
@@ -19,6 +19,10 @@ class QListWidget;
 class QPlainTextEdit;
 class QTreeWidget;
 class QWidget;
+
+namespace controls {
+class GraphicButton;
+}
 
 namespace mainwindow {
 
@@ -34,16 +38,16 @@ struct MainView {
     QListWidget *FolderList = nullptr;
     QTreeWidget *FileList = nullptr;
     QPlainTextEdit *NoWaveFile = nullptr;
-    QWidget *TagAll = nullptr;
-    std::array<QWidget *, 2> PlaySelection{};
+    controls::GraphicButton *TagAll = nullptr;
+    std::array<controls::GraphicButton *, 2> PlaySelection{};
 
     QListWidget *JobList = nullptr;
     QPlainTextEdit *NoJobFile = nullptr;
-    QWidget *UnSelect = nullptr;
-    QWidget *EmptyList = nullptr;
-    QWidget *Preview = nullptr;
-    QWidget *JukeBox_Cmd = nullptr;
-    QWidget *Start = nullptr;
+    controls::GraphicButton *UnSelect = nullptr;
+    controls::GraphicButton *EmptyList = nullptr;
+    controls::GraphicButton *Preview = nullptr;
+    controls::GraphicButton *JukeBox_Cmd = nullptr;
+    controls::GraphicButton *Start = nullptr;
     QAction *MenuSave = nullptr;
     QAction *MenuSaveAs = nullptr;
 

@@ -1,3 +1,4 @@
+#include "controls/GraphicButton.h"
 #include "mainwindow/PlaylistEditor.h"
 
 #include "mainwindow/WaveFileBrowser.h"
@@ -160,17 +161,17 @@ void PlaylistEditor::showPlaylistNotice()
 void PlaylistEditor::setCommands(bool state)
 {
     const MainView &v = m_area.view();
-    v.UnSelect->setEnabled(state);
-    v.EmptyList->setEnabled(state);
+    v.UnSelect->Enabled(state);
+    v.EmptyList->Enabled(state);
     if (v.MenuSave)
         v.MenuSave->setEnabled(state);
     if (v.MenuSaveAs)
         v.MenuSaveAs->setEnabled(state);
     // A file-list playback keeps these off until it ends.
     if (!(state && m_area.mciPlaying())) {
-        v.JukeBox_Cmd->setEnabled(state);
-        v.Preview->setEnabled(state);
-        v.Start->setEnabled(state);
+        v.JukeBox_Cmd->Enabled(state);
+        v.Preview->Enabled(state);
+        v.Start->Enabled(state);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "controls/GraphicButton.h"
 #include "mainwindow/WaveFileBrowser.h"
 
 #include "mainwindow/PlaylistEditor.h"
@@ -263,14 +264,14 @@ void WaveFileBrowser::scanOnce()
 
     const bool hasRows = v.FileList->topLevelItemCount() > 0;
     if (hasRows) {
-        v.TagAll->setEnabled(true);
-        v.PlaySelection[0]->setEnabled(true);
-        v.PlaySelection[1]->setEnabled(true);
+        v.TagAll->Enabled(true);
+        v.PlaySelection[0]->Enabled(true);
+        v.PlaySelection[1]->Enabled(true);
     } else {
-        v.TagAll->setEnabled(false);
+        v.TagAll->Enabled(false);
         if (!m_area.mciPlaying()) {
-            v.PlaySelection[0]->setEnabled(false);
-            v.PlaySelection[1]->setEnabled(false);
+            v.PlaySelection[0]->Enabled(false);
+            v.PlaySelection[1]->Enabled(false);
         }
     }
 
@@ -430,7 +431,7 @@ void WaveFileBrowser::FileList_Click()
     int tag = 104;
     shared::textTag(v.PlaySelection[0], tag);
     const QString name = selected.first()->text(0);
-    v.PlaySelection[0]->setToolTip(shared::GetLocalString(tag) + QLatin1Char(' ')
+    v.PlaySelection[0]->ToolTip(shared::GetLocalString(tag) + QLatin1Char(' ')
                                    + (name.size() >= 4 ? name.left(name.size() - 4) : QString()));
 }
 

@@ -1,6 +1,7 @@
 #include "EngineFixtures.h"
 
 #include "engine/core/Execute.h"
+#include "platform/core/FileFaults.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
 
@@ -357,7 +358,9 @@ TEST_F(Execute, ReadFailingOnceThenRetriedGivesTheSameOutput)
 
 TEST_F(Execute, WriteFailureIsReportedAndTheOutputDeleted)
 {
-    FileFaults::inject(FileFaults::Op::Write, 2, 61, QStringLiteral("out.wav"));
+    // Armed in the program-wide seam: the header write passes, the first block's fails.
+    platform::ScopedFileFaults scoped;
+    platform::FileFaults::failOnce(path("out.wav"), platform::FileOperation::Write, 61, 2);
     ScriptedObserver obs;
     obs.answers = {Ok};
     copyRun(wave(pattern(3 * 1048576)), obs);

@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 
+#include "controls/GraphicButton.h"
 #include "mainwindow/WaveFileBrowser.h"
 #include "mainwindow/MainView.h"
 #include "mainwindow/OutputPanel.h"
@@ -33,7 +34,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -55,16 +55,16 @@ struct TestWindow {
     QListWidget *FolderList = new QListWidget(central);
     QTreeWidget *FileList = new QTreeWidget(central);
     QPlainTextEdit *NoWaveFile = new QPlainTextEdit(central);
-    QToolButton *TagAll = new QToolButton(central);
-    QToolButton *Play = new QToolButton(central);
-    QToolButton *Stop = new QToolButton(central);
+    controls::GraphicButton *TagAll = new controls::GraphicButton(central);
+    controls::GraphicButton *Play = new controls::GraphicButton(central);
+    controls::GraphicButton *Stop = new controls::GraphicButton(central);
     QListWidget *JobList = new QListWidget(central);
     QPlainTextEdit *NoJobFile = new QPlainTextEdit(central);
-    QToolButton *UnSelect = new QToolButton(central);
-    QToolButton *EmptyList = new QToolButton(central);
-    QToolButton *Preview = new QToolButton(central);
-    QToolButton *JukeBox_Cmd = new QToolButton(central);
-    QToolButton *Start = new QToolButton(central);
+    controls::GraphicButton *UnSelect = new controls::GraphicButton(central);
+    controls::GraphicButton *EmptyList = new controls::GraphicButton(central);
+    controls::GraphicButton *Preview = new controls::GraphicButton(central);
+    controls::GraphicButton *JukeBox_Cmd = new controls::GraphicButton(central);
+    controls::GraphicButton *Start = new controls::GraphicButton(central);
     QAction *MenuSave = nullptr;
     QAction *MenuSaveAs = nullptr;
     QLabel *TotalDuration = new QLabel(central);

@@ -2,8 +2,8 @@
 
 #include "BrowserKit.h"
 
+#include "controls/GraphicButton.h"
 #include "mainwindow/Main.h"
-#include "mainwindow/MainControls.h"
 #include "platform/FileTypeRegistry.h"
 #include "platform/core/ProgramFolder.h"
 
@@ -54,7 +54,7 @@ TEST_F(MainBrowserTest, TickTagAllPurgeThroughTheWindow)
     main.showWindow();
     main.setDriveAndFolder(dir + "/");
     ASSERT_EQ(ui.FileList->topLevelItemCount(), 2);
-    EXPECT_TRUE(ui.TagAll->isEnabled());
+    EXPECT_TRUE(ui.TagAll->Enabled());
     EXPECT_TRUE(ui.NoWaveFile->isHidden());
 
     // The user ticks a.wav.
@@ -66,7 +66,7 @@ TEST_F(MainBrowserTest, TickTagAllPurgeThroughTheWindow)
     EXPECT_TRUE(main.PlaylistChanged);
     EXPECT_EQ(ui.TotalDuration_Value->text(), QStringLiteral("00:00:02"));
     EXPECT_EQ(ui.OutFileSize_Value->text(), QStringLiteral("0.4 MB"));
-    EXPECT_TRUE(ui.Start->isEnabled());
+    EXPECT_TRUE(ui.Start->Enabled());
     EXPECT_TRUE(ui.MenuSave->isEnabled());
     EXPECT_TRUE(main.isEnabled());
     EXPECT_TRUE(ui.DesignArea->isEnabled());
@@ -76,17 +76,17 @@ TEST_F(MainBrowserTest, TickTagAllPurgeThroughTheWindow)
     EXPECT_EQ(ui.OutFileSize->toolTip(), QStringLiteral("220 544 bytes"));
 
     // Tag All through its button, then Purge through its button.
-    ui.TagAll->click();
+    emit ui.TagAll->Click();
     EXPECT_EQ(ui.JobList->count(), 2);
     EXPECT_EQ(ui.FileList->topLevelItem(1)->checkState(0), Qt::Checked);
-    ui.EmptyList->click();
+    emit ui.EmptyList->Click();
     EXPECT_EQ(ui.JobList->count(), 0);
     EXPECT_EQ(main.windowTitle(), QStringLiteral(" Sonvarik - Untitled"));
     EXPECT_EQ(ui.FileList->topLevelItem(0)->checkState(0), Qt::Unchecked);
     EXPECT_FALSE(ui.NoJobFile->isHidden());
 
     // The language switch refills the choices and keeps the panel right.
-    ui.TagAll->click();
+    emit ui.TagAll->Click();
     main.ChangeLanguage(QStringLiteral("US"));
     EXPECT_EQ(ui.ChannelInfo->currentIndex(), 0);
     EXPECT_EQ(ui.OutFileSize->toolTip(), QStringLiteral("1 058 488 bytes"));

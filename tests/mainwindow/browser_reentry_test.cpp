@@ -117,8 +117,8 @@ TEST_F(TotalsTest, PlaylistEmptiedWhileSumming)
     EXPECT_EQ(w.JobList->count(), 0);
     EXPECT_EQ(w.TotalDuration_Value->text(), QStringLiteral("Not available"));
     EXPECT_EQ(w.OutFileSize_Value->text(), QStringLiteral("Not available"));
-    EXPECT_FALSE(w.Start->isEnabled());
-    EXPECT_FALSE(w.UnSelect->isEnabled());
+    EXPECT_FALSE(w.Start->Enabled());
+    EXPECT_FALSE(w.UnSelect->Enabled());
     EXPECT_FALSE(PleaseWait::isLoaded());
     EXPECT_TRUE(w.central->isEnabled());
 }

@@ -48,9 +48,9 @@ TEST_F(ScanTest, FolderFRowsInEnglish)
     EXPECT_EQ(dialogs()[0].objectName, QStringLiteral("WrongHeader"));
     EXPECT_TRUE(messages().empty());
 
-    EXPECT_TRUE(w.TagAll->isEnabled());
-    EXPECT_TRUE(w.Play->isEnabled());
-    EXPECT_TRUE(w.Stop->isEnabled());
+    EXPECT_TRUE(w.TagAll->Enabled());
+    EXPECT_TRUE(w.Play->Enabled());
+    EXPECT_TRUE(w.Stop->Enabled());
     EXPECT_FALSE(w.FileList->isHidden());
     EXPECT_TRUE(w.NoWaveFile->isHidden());
     EXPECT_TRUE(w.NoJobFile->toPlainText().contains(shared::GetLocalString(264)));
@@ -127,24 +127,24 @@ TEST_F(ScanTest, EmptyFolder)
 {
     const QString dir = folder(QStringLiteral("empty"));
     TestWindow w;
-    w.TagAll->setEnabled(true);
-    w.Play->setEnabled(true);
+    w.TagAll->Enabled(true);
+    w.Play->Enabled(true);
     ASSERT_TRUE(w.browser().setFolderPath(dir));
     EXPECT_TRUE(w.FileList->isHidden());
     EXPECT_FALSE(w.NoWaveFile->isHidden());
-    EXPECT_FALSE(w.TagAll->isEnabled());
-    EXPECT_FALSE(w.Play->isEnabled());
-    EXPECT_FALSE(w.Stop->isEnabled());
+    EXPECT_FALSE(w.TagAll->Enabled());
+    EXPECT_FALSE(w.Play->Enabled());
+    EXPECT_FALSE(w.Stop->Enabled());
     EXPECT_EQ(w.NoJobFile->toPlainText(), QStringLiteral("\n\nThe playlist is empty."));
 
     // A file-list playback keeps Play and Stop on.
     w.MciPlaying = true;
-    w.Play->setEnabled(true);
-    w.Stop->setEnabled(true);
+    w.Play->Enabled(true);
+    w.Stop->Enabled(true);
     w.browser().FolderList_Change();
-    EXPECT_TRUE(w.Play->isEnabled());
-    EXPECT_TRUE(w.Stop->isEnabled());
-    EXPECT_FALSE(w.TagAll->isEnabled());
+    EXPECT_TRUE(w.Play->Enabled());
+    EXPECT_TRUE(w.Stop->Enabled());
+    EXPECT_FALSE(w.TagAll->Enabled());
 }
 
 // Sorting: clicks on column headers (zero-based) and the order they leave.
@@ -213,7 +213,7 @@ TEST_F(ScanTest, PlayToolTipAndDoubleClick)
     scanF(w);
     w.FileList->setCurrentItem(w.row("song [live].wav"));
     w.browser().FileList_Click();
-    EXPECT_EQ(w.Play->toolTip(), QStringLiteral("Play song [live]"));
+    EXPECT_EQ(w.Play->ToolTip(), QStringLiteral("Play song [live]"));
 
     w.browser().FileList_DblClick();
     EXPECT_EQ(w.playCalls, (std::vector<int>{1, 0}));
@@ -224,7 +224,7 @@ TEST_F(ScanTest, PlayToolTipAndDoubleClick)
     // Enter: one click sound, then the same as a double-click.
     w.FileList->setCurrentItem(w.row("b.wave"));
     w.browser().FileList_KeyUp(13);
-    EXPECT_EQ(w.Play->toolTip(), QStringLiteral("Play b."));
+    EXPECT_EQ(w.Play->ToolTip(), QStringLiteral("Play b."));
     EXPECT_EQ(w.playCalls.size(), 4u);
     EXPECT_EQ(platform::SoundLog::files().size(), 1);
 }

@@ -175,28 +175,28 @@ TEST_F(PanelTest, EmptyPlaylistLeavesThePanel)
 TEST_F(PanelTest, CommandsFollowThePlaylistAndPlayback)
 {
     TestWindow w;
-    const std::vector<QWidget *> always{w.UnSelect, w.EmptyList};
-    const std::vector<QWidget *> unlessPlaying{w.JukeBox_Cmd, w.Preview, w.Start};
-    for (QWidget *c : always)
-        EXPECT_FALSE(c->isEnabled());
-    for (QWidget *c : unlessPlaying)
-        EXPECT_FALSE(c->isEnabled());
+    const std::vector<controls::GraphicButton *> always{w.UnSelect, w.EmptyList};
+    const std::vector<controls::GraphicButton *> unlessPlaying{w.JukeBox_Cmd, w.Preview, w.Start};
+    for (controls::GraphicButton *c : always)
+        EXPECT_FALSE(c->Enabled());
+    for (controls::GraphicButton *c : unlessPlaying)
+        EXPECT_FALSE(c->Enabled());
     EXPECT_FALSE(w.MenuSave->isEnabled());
 
     entry(w, "one.wav", 176400);
     w.MciPlaying = true;
     w.playlist().EnableFunctions(true);
-    for (QWidget *c : always)
-        EXPECT_TRUE(c->isEnabled());
+    for (controls::GraphicButton *c : always)
+        EXPECT_TRUE(c->Enabled());
     EXPECT_TRUE(w.MenuSave->isEnabled());
     EXPECT_TRUE(w.MenuSaveAs->isEnabled());
-    for (QWidget *c : unlessPlaying)
-        EXPECT_FALSE(c->isEnabled()) << "kept during playback";
+    for (controls::GraphicButton *c : unlessPlaying)
+        EXPECT_FALSE(c->Enabled()) << "kept during playback";
 
     w.MciPlaying = false;
     w.playlist().EnableFunctions(true);
-    for (QWidget *c : unlessPlaying)
-        EXPECT_TRUE(c->isEnabled());
+    for (controls::GraphicButton *c : unlessPlaying)
+        EXPECT_TRUE(c->Enabled());
     EXPECT_TRUE(w.central->isEnabled());
     EXPECT_FALSE(PleaseWait::isLoaded());
 }

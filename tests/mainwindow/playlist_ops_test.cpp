@@ -205,8 +205,8 @@ TEST_F(PlaylistTest, PurgeOfANamedPlaylistKeepsItsName)
     EXPECT_EQ(w.OutFileSize_Value->text(), QStringLiteral("Not available"));
     EXPECT_TRUE(w.TotalDuration->toolTip().isEmpty());
     EXPECT_TRUE(w.OutFileSize_Value->toolTip().isEmpty());
-    EXPECT_FALSE(w.UnSelect->isEnabled());
-    EXPECT_FALSE(w.Start->isEnabled());
+    EXPECT_FALSE(w.UnSelect->Enabled());
+    EXPECT_FALSE(w.Start->Enabled());
 
     // Purging again adds no second marker; New forgets the name.
     w.playlist().SetChangedFlag();

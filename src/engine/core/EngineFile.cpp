@@ -1,5 +1,7 @@
 #include "engine/core/EngineFile.h"
 
+#include "platform/core/FileFaults.h"
+
 #include <cerrno>
 #include <utility>
 
@@ -41,6 +43,12 @@ int FileFaults::count(Op op)
 
 int FileFaults::check(Op op, const QString &path)
 {
+    // The program-wide seam first, so faults armed there reach these files too.
+    static constexpr platform::FileOperation Operations[] = {platform::FileOperation::Open,
+                                                             platform::FileOperation::Read,
+                                                             platform::FileOperation::Write};
+    if (const int e = platform::FileFaults::check(path, Operations[int(op)]))
+        return e;
     FaultState &s = faultState();
     if (s.faults.empty())
         return 0;

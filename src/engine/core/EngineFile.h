@@ -6,10 +6,12 @@
 // block that is not all there fails with error 62 ("Input past end of
 // file"), since the steps only ever ask for bytes the walk found present.
 //
-// FileFaults is the test seam: it makes one chosen open, read or write fail
-// once with a chosen error number, so the retry and abort paths can be
-// exercised without permissions tricks. It is process-wide, UI thread only,
-// and empty unless a test arms it.
+// FileFaults is the engine's test seam: it makes one chosen open, read or
+// write fail once with a chosen error number, so the retry and abort paths
+// can be exercised without permissions tricks. The n-th operation is counted
+// over all files of that kind. Faults armed in the program-wide seam
+// (platform/core/FileFaults.h, counted per file) are honoured as well. It is
+// process-wide, UI thread only, and empty unless a test arms it.
 
 #include "platform/core/ErrorCode.h"
 
