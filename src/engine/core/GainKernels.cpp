@@ -17,88 +17,92 @@ static_assert(std::endian::native == std::endian::little,
 
 namespace {
 
-// The scans walk the samples flat, in groups of Lanes with lane j keeping
-// the extremes of channel j % Channels: contiguous, branch-free work that
-// the compiler turns into vector minimum and maximum instructions (an
-// interleaved per-channel walk stays scalar). The running values live in
-// locals: the data are bytes, which may alias anything.
+// The scans keep running extremes per channel in locals (the data are bytes,
+// which may alias anything, so values kept behind pointers would be reloaded
+// for every sample). Where the processor has vector units, the bulk goes
+// through vector minimum and maximum over 16 bytes at a time, lane j holding
+// channel j % Channels; the frames after the last whole vector are walked
+// one by one.
 template <int Channels>
 void scan16(const uint8_t *data, int64_t bytes, Peak16 *peaks)
 {
-    constexpr int Lanes = 16;
-    static_assert(Lanes % Channels == 0);
     const int64_t samples = bytes / (2 * Channels) * Channels;
     if (samples == 0)
         return;
-    int16_t low[Lanes], high[Lanes];
-    for (int j = 0; j < Lanes; ++j) {
-        low[j] = int16_t(peaks[j % Channels].low);
-        high[j] = int16_t(peaks[j % Channels].high);
+    int32_t lo[Channels], hi[Channels];
+    for (int c = 0; c < Channels; ++c) {
+        lo[c] = peaks[c].low;
+        hi[c] = peaks[c].high;
     }
     int64_t i = 0;
-    for (; i + Lanes <= samples; i += Lanes) {
-        int16_t s[Lanes];
-        std::memcpy(s, data + 2 * i, sizeof s);
-        for (int j = 0; j < Lanes; ++j) {
-            low[j] = std::min(low[j], s[j]);
-            high[j] = std::max(high[j], s[j]);
-        }
+#if defined(__SSE2__)
+    __m128i low = _mm_set1_epi16(32767);
+    __m128i high = _mm_set1_epi16(-32768);
+    for (; i + 8 <= samples; i += 8) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + 2 * i));
+        low = _mm_min_epi16(low, s);
+        high = _mm_max_epi16(high, s);
     }
-    for (; i < samples; ++i) {
-        int16_t s;
-        std::memcpy(&s, data + 2 * i, 2);
-        const auto j = size_t(i % Channels);
-        low[j] = std::min(low[j], s);
-        high[j] = std::max(high[j], s);
+    int16_t lowLanes[8], highLanes[8];
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(lowLanes), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(highLanes), high);
+    for (int j = 0; j < 8; ++j) {
+        lo[j % Channels] = std::min<int32_t>(lo[j % Channels], lowLanes[j]);
+        hi[j % Channels] = std::max<int32_t>(hi[j % Channels], highLanes[j]);
+    }
+#endif
+    for (; i < samples; i += Channels) {
+        for (int c = 0; c < Channels; ++c) {
+            int16_t s;
+            std::memcpy(&s, data + 2 * (i + c), 2);
+            lo[c] = std::min<int32_t>(lo[c], s);
+            hi[c] = std::max<int32_t>(hi[c], s);
+        }
     }
     for (int c = 0; c < Channels; ++c) {
-        int32_t lo = low[c], hi = high[c];
-        for (int j = c; j < Lanes; j += Channels) {
-            lo = std::min<int32_t>(lo, low[j]);
-            hi = std::max<int32_t>(hi, high[j]);
-        }
         // −32768 has no positive 16-bit counterpart and counts as 32767.
-        const int32_t negative = std::min(-lo, 32767);
-        peaks[c] = Peak16{std::max({peaks[c].peak, hi, negative}), lo, hi};
+        const int32_t negative = std::min(-lo[c], 32767);
+        peaks[c] = Peak16{std::max({peaks[c].peak, hi[c], negative}), lo[c], hi[c]};
     }
 }
 
 template <int Channels>
 void scan8(const uint8_t *data, int64_t bytes, Peak8 *peaks)
 {
-    constexpr int Lanes = 32;
-    static_assert(Lanes % Channels == 0);
     const int64_t samples = bytes / Channels * Channels;
     if (samples == 0)
         return;
-    uint8_t smallest[Lanes], largest[Lanes];
-    for (int j = 0; j < Lanes; ++j) {
-        smallest[j] = uint8_t(peaks[j % Channels].smallest);
-        largest[j] = uint8_t(std::clamp(peaks[j % Channels].largest, 0, 255));
+    int32_t lo[Channels], hi[Channels];
+    for (int c = 0; c < Channels; ++c) {
+        lo[c] = peaks[c].smallest;
+        hi[c] = peaks[c].largest;
     }
     int64_t i = 0;
-    for (; i + Lanes <= samples; i += Lanes) {
-        uint8_t b[Lanes];
-        std::memcpy(b, data + i, sizeof b);
-        for (int j = 0; j < Lanes; ++j) {
-            smallest[j] = std::min(smallest[j], b[j]);
-            largest[j] = std::max(largest[j], b[j]);
+#if defined(__SSE2__)
+    __m128i low = _mm_set1_epi8(char(0xFF));
+    __m128i high = _mm_setzero_si128();
+    for (; i + 16 <= samples; i += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        low = _mm_min_epu8(low, b);
+        high = _mm_max_epu8(high, b);
+    }
+    uint8_t lowLanes[16], highLanes[16];
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(lowLanes), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(highLanes), high);
+    for (int j = 0; j < 16; ++j) {
+        lo[j % Channels] = std::min<int32_t>(lo[j % Channels], lowLanes[j]);
+        hi[j % Channels] = std::max<int32_t>(hi[j % Channels], highLanes[j]);
+    }
+#endif
+    for (; i < samples; i += Channels) {
+        for (int c = 0; c < Channels; ++c) {
+            lo[c] = std::min<int32_t>(lo[c], data[i + c]);
+            hi[c] = std::max<int32_t>(hi[c], data[i + c]);
         }
     }
-    for (; i < samples; ++i) {
-        const auto j = size_t(i % Channels);
-        smallest[j] = std::min(smallest[j], data[i]);
-        largest[j] = std::max(largest[j], data[i]);
-    }
-    for (int c = 0; c < Channels; ++c) {
-        int32_t lo = smallest[c], hi = largest[c];
-        for (int j = c; j < Lanes; j += Channels) {
-            lo = std::min<int32_t>(lo, smallest[j]);
-            hi = std::max<int32_t>(hi, largest[j]);
-        }
-        // The largest byte starts at 0 whatever the data, as the search defines it.
-        peaks[c] = Peak8{std::max(peaks[c].largest, hi), lo};
-    }
+    // The largest byte starts at 0 whatever the data, as the search defines it.
+    for (int c = 0; c < Channels; ++c)
+        peaks[c] = Peak8{hi[c], lo[c]};
 }
 
 } // namespace
