@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -45,7 +46,8 @@ TEST_F(StartupSequence, FirstRunAndExitLeaveExactlyTheStoreAndASecondStartRestor
     // The legal warning, answered with its box ticked.
     platform::ModalScript::answerDialog([](QDialog &dialog) {
         dialog.findChild<QCheckBox *>(QStringLiteral("TjsAfficher"))->setChecked(true);
-        dialog.findChild<QPushButton *>(QStringLiteral("Ok"))->click();
+        QWidget *ok = dialog.findChild<QWidget *>(QStringLiteral("Ok"));
+        QTest::mouseClick(ok->findChild<QPushButton *>(QStringLiteral("Bouton")), Qt::LeftButton, {}, QPoint(10, 10));
     });
     mainwindow::Main &first = makeStartedMain();
     ASSERT_TRUE(runSplash(first));
@@ -84,7 +86,8 @@ TEST_F(StartupSequence, FirstRunAndExitLeaveExactlyTheStoreAndASecondStartRestor
     shared::resetDeclare();
     shared::declare().TahomaInstalled = true;
     platform::ModalScript::answerDialog([](QDialog &dialog) {
-        dialog.findChild<QPushButton *>(QStringLiteral("Ok"))->click();
+        QWidget *ok = dialog.findChild<QWidget *>(QStringLiteral("Ok"));
+        QTest::mouseClick(ok->findChild<QPushButton *>(QStringLiteral("Bouton")), Qt::LeftButton, {}, QPoint(10, 10));
     });
     mainwindow::Main &second = makeStartedMain();
     ASSERT_TRUE(runSplash(second));

@@ -86,7 +86,14 @@ struct AlignedCase {
 };
 std::ostream &operator<<(std::ostream &os, const AlignedCase &c) { return os << "now " << c.now; }
 
-class SecondAlignedTest : public ClockTest, public ::testing::WithParamInterface<AlignedCase> {};
+// A stopped clock that only waits move: exact readings whatever the load.
+class ManualClockTest : public ::testing::Test {
+protected:
+    void SetUp() override { Clock::setManual(true); }
+    void TearDown() override { Clock::setManual(false); }
+};
+
+class SecondAlignedTest : public ManualClockTest, public ::testing::WithParamInterface<AlignedCase> {};
 
 TEST_P(SecondAlignedTest, WaitsUntilTheSecondAfterNowRoundedHalfToEven)
 {
@@ -126,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FadeAlphaTest,
                                            AlphaCase{25.0, 191}, AlphaCase{99.9, 0}, AlphaCase{-0.01, -1},
                                            AlphaCase{100.01, -1}));
 
-TEST_F(ClockTest, FadeInShowsDisabledThenEndsOpaqueAndEnabled)
+TEST_F(ManualClockTest, FadeInShowsDisabledThenEndsOpaqueAndEnabled)
 {
     QWidget window;
     bool enabledDuringFade = true;
@@ -145,7 +152,7 @@ TEST_F(ClockTest, FadeInShowsDisabledThenEndsOpaqueAndEnabled)
     EXPECT_DOUBLE_EQ(window.windowOpacity(), 1.0);
 }
 
-TEST_F(ClockTest, FadeOutDisablesAndLeavesTheWindowNearlyInvisible)
+TEST_F(ManualClockTest, FadeOutDisablesAndLeavesTheWindowNearlyInvisible)
 {
     QWidget window;
     window.show();
