@@ -3,6 +3,8 @@
 #include "mainwindow/MainStandIns.h"
 #include "mainwindow/PlaylistEditor.h"
 #include "mainwindow/WorkArea.h"
+#include "mainwindow/MainRun.h"
+#include "mainwindow/ProcessingRun.h"
 #include "mainwindow/WorkAreaParts.h"
 #include "mainwindow/core/CommandLine.h"
 #include "mainwindow/core/MainStore.h"
@@ -172,6 +174,9 @@ Main::Main(MainOptions options)
     buildControls();
     buildMenus();
     buildWorkArea();
+    m_runHost = std::make_unique<MainRunHost>(*this);
+    m_run = std::make_unique<ProcessingRun>(*m_runHost);
+    connect(m_ui.Start, &controls::GraphicButton::Click, this, &Main::Start_Click);
     completeWithStandIns(m_options.parts);
     const int menuHeight = menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();
     resize(DesignAreaWidth, DesignAreaHeight + menuHeight);
@@ -665,6 +670,11 @@ void Main::setDriveAndFolder(const QString &folder)
 }
 
 // ---------------------------------------------------------------- commands
+
+void Main::Start_Click()
+{
+    m_run->Start_Click();
+}
 
 void Main::Quit_Click()
 {

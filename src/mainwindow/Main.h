@@ -29,6 +29,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -53,6 +54,8 @@ class ProgressBar;
 namespace mainwindow {
 
 class WorkArea;
+class MainRunHost;
+class ProcessingRun;
 
 struct MainOptions {
     MainParts parts;
@@ -88,6 +91,9 @@ public:
 
     // ---- commands ----
     void Quit_Click();
+    // Converts the playlist (the processing run); ignored while a run is in
+    // progress.
+    void Start_Click();
     void MenuExit_Click();
     void MenuLanguageFR_Click();
     void MenuLanguageUS_Click();
@@ -205,6 +211,8 @@ private:
     MainOptions m_options;
     Controls m_ui;
     WorkArea *m_work = nullptr; // a child; deleted first, while the controls live
+    std::unique_ptr<MainRunHost> m_runHost;
+    std::unique_ptr<ProcessingRun> m_run;
     class F4Filter;
     F4Filter *m_f4Filter = nullptr;
     bool m_unloading = false;
