@@ -1,7 +1,10 @@
 #!/bin/sh
 # Times the conversion driver against a plain copy (and ffmpeg's pan filter
 # doing the same karaoke, when ffmpeg is installed) on generated 16-bit
-# stereo 44.1 kHz files, and reports each run's peak memory.
+# stereo 44.1 kHz files, and reports each run's peak memory. Three more cases
+# without high quality: 8-bit output, the rate halved, and an 8-bit stereo
+# 22.05 kHz input of the same size raised to 16-bit 44.1 kHz (4 output bytes
+# per input byte).
 #
 #   bench/run-bench.sh [BUILD_DIR] [SIZE_MB ...]     (default: build 300 1000)
 #
@@ -21,10 +24,14 @@ le32() { # little-endian 32-bit value as printf escapes
     printf '\\%03o\\%03o\\%03o\\%03o' $(($1 & 255)) $((($1 >> 8) & 255)) $((($1 >> 16) & 255)) $((($1 >> 24) & 255))
 }
 
-make_wave() { # path data_bytes
+make_wave() { # path data_bytes [bits rate]: stereo PCM, 16-bit 44100 by default
+    bits=${3:-16}
+    rate=${4:-44100}
+    align=$((bits / 4))
     {
         printf "RIFF$(le32 $(($2 + 36)))WAVEfmt "
-        printf "$(le32 16)\001\000\002\000$(le32 44100)$(le32 176400)\004\000\020\000data$(le32 "$2")"
+        printf "$(le32 16)\001\000\002\000$(le32 $rate)$(le32 $((rate * align)))\\$(printf '%03o' $align)\000"
+        printf "\\$(printf '%03o' $bits)\000data$(le32 "$2")"
         head -c "$2" /dev/urandom
     } >"$1"
 }
@@ -71,6 +78,15 @@ for mb in $sizes; do
         set -- $(measure "$convert" "$in" "$work/out.wav" --hq $hq)
         printf '%-8s %-8s %10s %12s %8.2f\n' "${mb}MB" "hq $hq" "$1" "$2" "$(echo "$1 / $cp_s" | bc -l)"
     done
+    for opts in "--bits 8" "--rate 22050"; do
+        set -- $(measure "$convert" "$in" "$work/out.wav" --hq 0 $opts)
+        printf '%-8s %-8s %10s %12s %8.2f\n' "${mb}MB" "$(echo "$opts" | sed 's/--bits 8/8-bit/; s/--rate 22050/x1\/2/')" \
+            "$1" "$2" "$(echo "$1 / $cp_s" | bc -l)"
+    done
+    make_wave "$work/in8.wav" $bytes 8 22050
+    set -- $(measure "$convert" "$work/in8.wav" "$work/out.wav" --hq 0 --rate 44100)
+    printf '%-8s %-8s %10s %12s %8.2f\n' "${mb}MB" "8in x2" "$1" "$2" "$(echo "$1 / $cp_s" | bc -l)"
+    rm -f "$work/in8.wav"
     if [ $have_ffmpeg = 1 ]; then
         set -- $(measure ffmpeg -nostdin -y -loglevel error -i "$in" \
             -af 'pan=stereo|c0=0.5*c0-0.5*c1|c1=0.5*c0-0.5*c1' -c:a pcm_s16le "$work/out.wav")

@@ -18,7 +18,6 @@ QLabel *makeCopy(QWidget *parent, const char *name)
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setAutoFillBackground(false);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(8.25);
     font.setBold(true);

@@ -1,5 +1,7 @@
 #include "controls/PropertyBag.h"
 
+#include <algorithm>
+
 namespace controls {
 
 void PropertyBag::writeAlways(const QString &name, const QVariant &value)
@@ -15,11 +17,10 @@ void PropertyBag::writeAlways(const QString &name, const QVariant &value)
 
 const QVariant *PropertyBag::find(const QString &name) const
 {
-    for (const Entry &e : entries_) {
-        if (e.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &e.value;
-    }
-    return nullptr;
+    const auto it = std::find_if(entries_.begin(), entries_.end(), [&name](const Entry &e) {
+        return e.name.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    return it == entries_.end() ? nullptr : &it->value;
 }
 
 } // namespace controls

@@ -1,18 +1,24 @@
 #include "mainwindow/Main.h"
 
-#include "mainwindow/MainControls.h"
 #include "mainwindow/MainStandIns.h"
-#include "mainwindow/SharedServices.h"
 #include "mainwindow/core/CommandLine.h"
 #include "mainwindow/core/MainStore.h"
 #include "mainwindow/core/MainTexts.h"
 
+#include "controls/GraphicButton.h"
+#include "controls/ProgressBar.h"
 #include "platform/FileTypeRegistry.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/RegistryStore.h"
+#include "platform/core/TimedWait.h"
+#include "shared/FallbackFont.h"
 #include "shared/MainWindowHook.h"
+#include "shared/WindowTexts.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
+#include "shared/core/Settings.h"
+#include "shared/core/SoundUtils.h"
+#include "shared/core/Startup.h"
 
 #include "Version.h"
 
@@ -23,6 +29,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -40,19 +47,16 @@ namespace {
 // The role of a FileList column's text number in its header item.
 constexpr int ColumnTagRole = Qt::UserRole + 1;
 
-constexpr char TagProperty[] = "Tag";
-
 void setTag(QObject *object, int number)
 {
-    object->setProperty(TagProperty, number);
+    shared::setTextTag(object, number);
 }
 
 // The text of the number kept in the control's Tag.
 QString tagText(const QObject *object)
 {
-    bool ok = false;
-    const int number = object->property(TagProperty).toInt(&ok);
-    return GetLocalString(ok ? number : -1);
+    int number = 0;
+    return shared::textTag(object, number) ? GetLocalString(number) : GetLocalString(-1);
 }
 
 // A design rectangle in twips, in pixels.
@@ -79,9 +83,9 @@ QGroupBox *makeFrame(QWidget *parent, const char *name, int tag)
     return frame;
 }
 
-PictureButton *makeButton(QWidget *parent, const char *name, int tag)
+controls::GraphicButton *makeButton(QWidget *parent, const char *name, int tag)
 {
-    auto *button = make<PictureButton>(parent, name);
+    auto *button = make<controls::GraphicButton>(parent, name);
     setTag(button, tag);
     return button;
 }
@@ -167,6 +171,9 @@ Main::Main(MainOptions options)
     buildMenus();
     const int menuHeight = menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();
     resize(DesignAreaWidth, DesignAreaHeight + menuHeight);
+    // Lays the design area out now, so that the controls have their design
+    // places before the window is first shown.
+    layout()->activate();
 
     m_f4Filter = new F4Filter(*this);
     qApp->installEventFilter(m_f4Filter);
@@ -219,11 +226,11 @@ void Main::buildControls()
     place(ui.NoWaveFile, 240, 600, 5415, 1455);
     ui.TagAll = makeButton(ui.FileFrame, "TagAll", 127);
     place(ui.TagAll, 240, 2280, 1095, 375);
-    ui.ProgressBar = make<ProgressBar>(ui.FileFrame, "ProgressBar");
+    ui.ProgressBar = make<controls::ProgressBar>(ui.FileFrame, "ProgressBar");
     place(ui.ProgressBar, 1560, 2280, 2775, 375);
     ui.PlaySelection[0] = makeButton(ui.FileFrame, "PlaySelection(0)", 104);
     ui.PlaySelection[1] = makeButton(ui.FileFrame, "PlaySelection(1)", 160);
-    for (PictureButton *button : ui.PlaySelection)
+    for (controls::GraphicButton *button : ui.PlaySelection)
         place(button, 4560, 2280, 1095, 375);
 
     ui.JobFrame = makeFrame(area, "JobFrame", 126);
@@ -276,7 +283,7 @@ void Main::buildControls()
     place(ui.About_Cmd, 480, 240, 1575, 375);
     ui.Quit = makeButton(ui.MainFrame, "Quit", 227);
     place(ui.Quit, 2520, 240, 1575, 375);
-    connect(ui.Quit, &QToolButton::clicked, this, &Main::Quit_Click);
+    connect(ui.Quit, &controls::GraphicButton::Click, this, &Main::Quit_Click);
 
     ui.StatusBar = make<QStatusBar>(area, "StatusBar");
     place(ui.StatusBar, 0, 6255, 9480, 255);
@@ -391,11 +398,11 @@ void Main::load()
     setMenuPictures();
 
     // 4.
-    services::ApplyFallbackFont(*this);
+    shared::ApplyFallbackFont(this);
 
     // 5.
-    services::SetStartupStep(QStringLiteral(" ") + GetLocalString(text::LoadingSettings));
-    services::TimedWait(1.0);
+    shared::SetStartupStep(QStringLiteral(" ") + GetLocalString(text::LoadingSettings));
+    platform::timedWait(1.0);
 
     // 6. The design size, before a saved size replaces it.
     TwipsPerPixelX = TwipsPerPixel;
@@ -420,11 +427,11 @@ void Main::load()
     LoadLocalStrings();
 
     // 11.
-    m_ui.TagAll->setEnabled(false);
+    m_ui.TagAll->Enabled(false);
     m_ui.PlaySelection[0]->setVisible(true);
     m_ui.PlaySelection[1]->setVisible(false);
-    m_ui.PlaySelection[0]->setEnabled(false);
-    m_ui.PlaySelection[1]->setEnabled(false);
+    m_ui.PlaySelection[0]->Enabled(false);
+    m_ui.PlaySelection[1]->Enabled(false);
 
     // 12.
     m_ui.JobList->clear();
@@ -440,12 +447,12 @@ void Main::load()
     MciPlaying = false;
 
     // 14.
-    m_ui.ProgressBar->setValue(0);
+    m_ui.ProgressBar->Value(0);
     m_ui.ProgressBar->setVisible(false);
 
     // 15.
     d.IniFile = d.AppPath + QStringLiteral("YRN.ini");
-    services::LoadIniSettings();
+    shared::LoadIniSettings();
 
     // 16.
     PlaylistPath = d.AppPath + GetLocalString(text::Untitled);
@@ -568,9 +575,9 @@ void Main::unload()
     // 3.
     writeRecentList(m_options.parts.recent->entries());
     // 4.
-    services::TimedWait(1.0);
+    platform::timedWait(1.0);
     // 5.
-    services::DeleteTemporarySoundFiles();
+    shared::DeleteTemporarySoundFiles();
     // 6.
     m_options.parts.media->command(QStringLiteral("Close"));
     // 7.
@@ -604,7 +611,7 @@ void Main::setDriveAndFolder(const QString &folder)
 void Main::Quit_Click()
 {
     if (!SilentCall)
-        services::PlayClickSound();
+        shared::PlaySoundFile();
     ProceedFlag = m_options.parts.document->AskSaveChanges();
     if (ProceedFlag)
         unload();
@@ -619,13 +626,13 @@ void Main::MenuExit_Click()
 
 void Main::MenuLanguageFR_Click()
 {
-    services::PlayClickSound();
+    shared::PlaySoundFile();
     ChangeLanguage(QStringLiteral("FR"));
 }
 
 void Main::MenuLanguageUS_Click()
 {
-    services::PlayClickSound();
+    shared::PlaySoundFile();
     ChangeLanguage(QStringLiteral("US"));
 }
 
@@ -658,7 +665,7 @@ void Main::LoadLocalStrings()
 
     ui.DriveFrame->setTitle(tagText(ui.DriveFrame));                 // 1
     ui.FolderFrame->setTitle(tagText(ui.FolderFrame));               // 2
-    ui.TagAll->setToolTip(tagText(ui.TagAll));                       // 3
+    ui.TagAll->ToolTip(tagText(ui.TagAll));                       // 3
     ui.ExecFrame->setTitle(tagText(ui.ExecFrame));                   // 4
     ui.FileFrame->setTitle(tagText(ui.FileFrame));                   // 5
     ui.OutFileSize->setText(tagText(ui.OutFileSize));                // 6
@@ -668,15 +675,15 @@ void Main::LoadLocalStrings()
                {QStringLiteral("44 KHz"), QStringLiteral("22 KHz"), QStringLiteral("11 KHz")});
     refillList(ui.OutputBitResolution, {QStringLiteral("16-bit"), QStringLiteral("8-bit")}); // 10
     refillList(ui.ChannelInfo, {GetLocalString(text::Stereo), GetLocalString(text::Mono)}); // 11
-    ui.UnSelect->setToolTip(tagText(ui.UnSelect));                   // 12
-    ui.Preview->setToolTip(tagText(ui.Preview));                     // 13
+    ui.UnSelect->ToolTip(tagText(ui.UnSelect));                   // 12
+    ui.Preview->ToolTip(tagText(ui.Preview));                     // 13
     ui.JobFrame->setTitle(tagText(ui.JobFrame));                     // 14
-    ui.EmptyList->setToolTip(tagText(ui.EmptyList));                 // 15
-    ui.Config_Cmd->setToolTip(tagText(ui.Config_Cmd));               // 16
-    ui.Start->setToolTip(tagText(ui.Start));                         // 17
-    ui.JukeBox_Cmd->setToolTip(tagText(ui.JukeBox_Cmd));             // 18
-    ui.About_Cmd->setToolTip(tagText(ui.About_Cmd) + shortName);     // 19
-    ui.Quit->setToolTip(tagText(ui.Quit));                           // 20
+    ui.EmptyList->ToolTip(tagText(ui.EmptyList));                 // 15
+    ui.Config_Cmd->ToolTip(tagText(ui.Config_Cmd));               // 16
+    ui.Start->ToolTip(tagText(ui.Start));                         // 17
+    ui.JukeBox_Cmd->ToolTip(tagText(ui.JukeBox_Cmd));             // 18
+    ui.About_Cmd->ToolTip(tagText(ui.About_Cmd) + shortName);     // 19
+    ui.Quit->ToolTip(tagText(ui.Quit));                           // 20
     ui.MainFrame->setTitle(tagText(ui.MainFrame));                   // 21
     ui.NoWaveFile->setPlainText(displayText(noWaveFileText()));      // 22
     ui.NoJobFile->setPlainText(displayText(noJobFileText(ui.FileList->topLevelItemCount() > 0))); // 23
@@ -708,11 +715,11 @@ void Main::ChangeLanguage(const QString &lang)
     const QList<QTreeWidgetItem *> selected = m_ui.FileList->selectedItems();
     if (!m_ui.FileList->isHidden() && !selected.isEmpty()) {
         const QString name = selected.first()->text(0);
-        m_ui.PlaySelection[0]->setToolTip(tagText(m_ui.PlaySelection[0]) + QLatin1Char(' ')
+        m_ui.PlaySelection[0]->ToolTip(tagText(m_ui.PlaySelection[0]) + QLatin1Char(' ')
                                           + name.left(std::max<qsizetype>(0, name.size() - 4)));
     }
     // 6.
-    m_ui.PlaySelection[1]->setToolTip(tagText(m_ui.PlaySelection[1]) + QStringLiteral(" (") + PlayingFile
+    m_ui.PlaySelection[1]->ToolTip(tagText(m_ui.PlaySelection[1]) + QStringLiteral(" (") + PlayingFile
                                       + QLatin1Char(')'));
     // 7.
     if (changed)

@@ -45,10 +45,13 @@ namespace platform {
 struct FileTypeRegistration;
 }
 
+namespace controls {
+class GraphicButton;
+class ProgressBar;
+}
+
 namespace mainwindow {
 
-class PictureButton;
-class ProgressBar;
 
 struct MainOptions {
     MainParts parts;
@@ -122,9 +125,9 @@ public:
         QGroupBox *FileFrame = nullptr;
         QTreeWidget *FileList = nullptr;
         QPlainTextEdit *NoWaveFile = nullptr;
-        PictureButton *TagAll = nullptr;
-        mainwindow::ProgressBar *ProgressBar = nullptr;
-        std::array<PictureButton *, 2> PlaySelection{};
+        controls::GraphicButton *TagAll = nullptr;
+        controls::ProgressBar *ProgressBar = nullptr;
+        std::array<controls::GraphicButton *, 2> PlaySelection{};
         QGroupBox *JobFrame = nullptr;
         QGroupBox *OutInfoFrame = nullptr;
         QLabel *TotalDuration = nullptr;
@@ -136,16 +139,16 @@ public:
         QComboBox *OutputBitResolution = nullptr;
         QListWidget *JobList = nullptr;
         QPlainTextEdit *NoJobFile = nullptr;
-        PictureButton *UnSelect = nullptr;
-        PictureButton *EmptyList = nullptr;
-        PictureButton *Preview = nullptr;
-        PictureButton *JukeBox_Cmd = nullptr;
+        controls::GraphicButton *UnSelect = nullptr;
+        controls::GraphicButton *EmptyList = nullptr;
+        controls::GraphicButton *Preview = nullptr;
+        controls::GraphicButton *JukeBox_Cmd = nullptr;
         QGroupBox *ExecFrame = nullptr;
-        PictureButton *Config_Cmd = nullptr;
-        PictureButton *Start = nullptr;
+        controls::GraphicButton *Config_Cmd = nullptr;
+        controls::GraphicButton *Start = nullptr;
         QGroupBox *MainFrame = nullptr;
-        PictureButton *About_Cmd = nullptr;
-        PictureButton *Quit = nullptr;
+        controls::GraphicButton *About_Cmd = nullptr;
+        controls::GraphicButton *Quit = nullptr;
         QStatusBar *StatusBar = nullptr;
 
         QMenu *MenuCompil = nullptr;

@@ -1,16 +1,16 @@
 #include "settings/LegalWarning.h"
 
-#include "settings/StandIns.h"
-
+#include "controls/GraphicButton.h"
 #include "platform/core/RegistryStore.h"
+#include "shared/FallbackFont.h"
 #include "shared/core/Language.h"
+#include "shared/core/SoundUtils.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace settings {
@@ -36,15 +36,23 @@ LegalWarning::LegalWarning(QWidget *owner)
     m_messageBox = new QPlainTextEdit(this);
     m_messageBox->setObjectName(QStringLiteral("Message"));
     m_messageBox->setReadOnly(true);
+    m_messageBox->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_messageBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     m_tjsAfficher = new QCheckBox(this);
     m_tjsAfficher->setObjectName(QStringLiteral("TjsAfficher"));
     m_tjsAfficher->setChecked(true);
 
-    m_ok = new QPushButton(QIcon(QStringLiteral(":/legal/ok.png")), QStringLiteral("Ok"), this);
+    // A picture button that also shows the caption "Ok" beside its picture.
+    m_ok = new controls::GraphicButton(this);
     m_ok->setObjectName(QStringLiteral("Ok"));
-    m_ok->setAutoDefault(false);
-    connect(m_ok, &QPushButton::clicked, this, &LegalWarning::Ok_Click);
+    const QPixmap tick(QStringLiteral(":/legal/ok.png"));
+    m_ok->PictureUp(tick);
+    m_ok->PictureDown(tick);
+    m_ok->PictureDisabled(tick);
+    m_ok->Caption(QStringLiteral("Ok"));
+    m_ok->setFixedSize(88, 30);
+    connect(m_ok, &controls::GraphicButton::Click, this, &LegalWarning::Ok_Click);
 
     auto *head = new QHBoxLayout;
     head->addWidget(image);
@@ -56,11 +64,11 @@ LegalWarning::LegalWarning(QWidget *owner)
     all->addLayout(head);
     all->addWidget(m_messageBox, 1);
     all->addLayout(foot);
-    resize(480, 360);
+    resize(500, 420);
 
     // The load, in its order.
-    standin::ApplyFallbackFont(*this);
-    standin::PlaySystemSound(1);
+    shared::ApplyFallbackFont(this);
+    shared::PlaySystemSound(shared::SystemAsterisk);
     setWindowTitle(QStringLiteral(" ") + shared::GetLocalString(146));
     m_titre->setText(shared::GetLocalString(331));
     const QString paragraphBreak = QStringLiteral("\r\n\r\n");

@@ -15,7 +15,10 @@
 class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
-class QPushButton;
+
+namespace controls {
+class GraphicButton;
+}
 
 namespace settings {
 
@@ -32,7 +35,7 @@ public:
     QLabel *Titre() const { return m_titre; }
     QPlainTextEdit *Message() const { return m_messageBox; }
     QCheckBox *TjsAfficher() const { return m_tjsAfficher; }
-    QPushButton *Ok() const { return m_ok; }
+    controls::GraphicButton *Ok() const { return m_ok; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -44,7 +47,7 @@ private:
     QLabel *m_titre = nullptr;
     QPlainTextEdit *m_messageBox = nullptr;
     QCheckBox *m_tjsAfficher = nullptr;
-    QPushButton *m_ok = nullptr;
+    controls::GraphicButton *m_ok = nullptr;
 };
 
 } // namespace settings

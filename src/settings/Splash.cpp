@@ -1,11 +1,11 @@
 #include "settings/Splash.h"
 
 #include "settings/LegalWarning.h"
-#include "settings/StandIns.h"
 
 #include "platform/Fade.h"
 #include "platform/Modal.h"
 #include "platform/core/Clock.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/RegistryStore.h"
 #include "platform/core/TimedWait.h"
@@ -67,8 +67,8 @@ const QString WindowsPos = QStringLiteral("WindowsPos");
 
 QString extractResourceToTemp(const QString &resource, const QString &folder)
 {
-    const QString path = standin::createUniqueFile(folder, QStringLiteral("YRN_"));
-    if (path.isEmpty())
+    QString path;
+    if (!platform::createTemporaryFile(folder, QStringLiteral("YRN_"), path))
         return {};
     QFile in(resource);
     QFile out(path);
@@ -161,7 +161,7 @@ bool Splash::run()
     trace(QStringLiteral("caption"));
 
     // 5.
-    d.TempFolder = standin::GetTempFolder();
+    d.TempFolder = shared::GetTempFolder();
 
     // 6.
     platform::fadeIn(*this);

@@ -1,11 +1,13 @@
 #include "shared/FallbackFont.h"
 
+#include "controls/GraphicButton.h"
+#include "controls/Label3D.h"
+#include "controls/ProgressBar.h"
 #include "shared/core/Declare.h"
 
 #include <QFont>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMetaProperty>
 #include <QWidget>
 
 #include <utility>
@@ -17,15 +19,13 @@ namespace {
 
 bool isLabel3D(const QWidget *w)
 {
-    return w->inherits("controls::Label3D");
+    return qobject_cast<const controls::Label3D *>(w) != nullptr;
 }
 
-// The program's controls that own a "Font" property set their inner parts
-// themselves.
-bool hasFontProperty(const QWidget *w)
+QFont withFallbackFamily(QFont font)
 {
-    const int index = w->metaObject()->indexOfProperty("Font");
-    return index >= 0 && w->metaObject()->property(index).isWritable();
+    font.setFamily(QString::fromLatin1(FallbackFontFamily));
+    return font;
 }
 
 class Walker {
@@ -36,15 +36,16 @@ public:
             return;
         if (isLabel3D(w))
             return;
-        if (hasFontProperty(w)) {
-            QFont f = w->property("Font").value<QFont>();
-            f.setFamily(QString::fromLatin1(FallbackFontFamily));
-            w->setProperty("Font", f);
+        // These two pass their Font on to their inner parts themselves.
+        if (auto *button = qobject_cast<controls::GraphicButton *>(w)) {
+            button->Font(withFallbackFamily(button->Font()));
             return;
         }
-        QFont f = w->font();
-        f.setFamily(QString::fromLatin1(FallbackFontFamily));
-        w->setFont(f);
+        if (auto *bar = qobject_cast<controls::ProgressBar *>(w)) {
+            bar->Font(withFallbackFamily(bar->Font()));
+            return;
+        }
+        w->setFont(withFallbackFamily(w->font()));
         visitChildren(w);
     }
 

@@ -1,6 +1,8 @@
 #include "shared/HeaderBoxes.h"
 
+#include "controls/GraphicButton.h"
 #include "platform/BusyPointer.h"
+#include "platform/Twips.h"
 #include "shared/FallbackFont.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
@@ -12,7 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
+#include <QPixmap>
 
 namespace shared {
 
@@ -21,8 +23,7 @@ QLabel *exclamationImage(QWidget *parent)
 {
     auto *image = new QLabel(parent);
     image->setObjectName(QStringLiteral("Image1"));
-    const int side = parent->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, parent);
-    image->setPixmap(parent->style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, parent).pixmap(side, side));
+    image->setPixmap(QPixmap(QStringLiteral(":/boxes/legal/warning.png")));
     image->setAlignment(Qt::AlignTop);
     return image;
 }
@@ -87,6 +88,7 @@ NotCompatible::NotCompatible(QWidget *owner)
         row->addWidget(b);
     row->addStretch();
     grid->addLayout(row, 2, 0, 1, 2);
+    grid->setVerticalSpacing(10);
     grid->setSizeConstraint(QLayout::SetFixedSize);
     m_message->setMinimumWidth(360);
 
@@ -132,10 +134,18 @@ WrongHeader::WrongHeader(QWidget *owner)
     m_check = new QCheckBox(this);
     m_check->setObjectName(QStringLiteral("Check1"));
     m_check->setChecked(false);
-    m_ok = new QPushButton(this);
+    // The picture button shows the caption "Ok" beside its picture and, alone
+    // among the program's picture buttons, no tool tip.
+    m_ok = new controls::GraphicButton(this);
     m_ok->setObjectName(QStringLiteral("Ok"));
-    m_ok->setText(QStringLiteral("Ok"));
-    connect(m_ok, &QPushButton::clicked, this, &WrongHeader::okClicked);
+    const QPixmap okPicture(QStringLiteral(":/boxes/legal/ok.png"));
+    m_ok->PictureUp(okPicture);
+    m_ok->PictureDown(okPicture);
+    m_ok->PictureDisabled(okPicture);
+    m_ok->Caption(QStringLiteral("Ok"));
+    m_ok->ImageLeft(150);
+    m_ok->setFixedSize(platform::twipsSizeToPixels(1215, 375));
+    connect(m_ok, &controls::GraphicButton::Click, this, &WrongHeader::okClicked);
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(m_image, 0, 0);

@@ -23,6 +23,10 @@ class QKeyEvent;
 class QLabel;
 class QPushButton;
 
+namespace controls {
+class GraphicButton;
+}
+
 namespace shared {
 
 class NotCompatible : public QDialog {
@@ -61,7 +65,7 @@ private:
     QLabel *m_image = nullptr;
     QLabel *m_message = nullptr;
     QCheckBox *m_check = nullptr;
-    QPushButton *m_ok = nullptr;
+    controls::GraphicButton *m_ok = nullptr;
 };
 
 } // namespace shared

@@ -4,6 +4,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/TimedWait.h"
 
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -15,45 +16,68 @@ using platform::Clock;
 
 namespace {
 
+// Most tests stop the clock, so that every wait ends exactly at its end and
+// nothing depends on how fast the machine is.
 class ClockTest : public ::testing::Test {
 protected:
-    void SetUp() override { Clock::setTimeScale(20.0); }
-    void TearDown() override { Clock::setTimeScale(1.0); }
+    void SetUp() override
+    {
+        Clock::setTimeScale(1.0);
+        Clock::setManual(true);
+    }
+    void TearDown() override
+    {
+        Clock::setManual(false);
+        Clock::setTimeScale(1.0);
+    }
 };
 
-TEST_F(ClockTest, ScaleKeepsTheReadingContinuousAndMonotonic)
+TEST(RunningClockTest, RunsAtItsScaleWithoutGoingBack)
 {
     Clock::setNow(50.0);
     const double before = Clock::now();
     Clock::setTimeScale(1000.0);
-    const double after = Clock::now();
-    EXPECT_GE(after, before);
-    EXPECT_LT(after - before, 1.0);
+    const double switched = Clock::now();
+    EXPECT_GE(switched, before);
     EXPECT_EQ(Clock::timeScale(), 1000.0);
     Clock::setTimeScale(0.0); // ignored
     EXPECT_EQ(Clock::timeScale(), 1000.0);
+    QThread::msleep(20);
+    EXPECT_GE(Clock::now() - switched, 20.0 * 0.99) << "20 ms of real time are 20 s of clock time";
+    Clock::setTimeScale(1.0);
 }
 
-TEST_F(ClockTest, ATimedWaitLastsItsLengthAndRunsEvents)
+TEST(RunningClockTest, ATimedWaitLastsAtLeastItsLengthAndRunsEvents)
 {
+    Clock::setTimeScale(20.0);
     bool ran = false;
     QTimer::singleShot(0, [&] { ran = true; });
     const double start = Clock::now();
     platform::timedWait(1.0);
-    const double waited = Clock::now() - start;
+    EXPECT_GE(Clock::now() - start, 1.0);
     EXPECT_TRUE(ran);
-    EXPECT_GE(waited, 1.0);
-    EXPECT_LT(waited, 1.2);
+    Clock::setTimeScale(1.0);
+}
+
+TEST_F(ClockTest, AStoppedClockMovesOnlyWithTheWaits)
+{
+    Clock::setNow(5.0);
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    EXPECT_EQ(Clock::now(), 5.0);
+    platform::timedWait(1.0);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(Clock::now(), 6.0);
+    Clock::advanceTo(5.5); // never back
+    EXPECT_EQ(Clock::now(), 6.0);
 }
 
 TEST_F(ClockTest, AWaitAcrossWhatWasMidnightEndsAfterItsLength)
 {
     // The clock does not wrap: a reading just below a day goes on above it.
     Clock::setNow(86399.8);
-    const double start = Clock::now();
     platform::timedWait(0.5);
-    EXPECT_GE(Clock::now() - start, 0.5);
-    EXPECT_LT(Clock::now() - start, 0.7);
+    EXPECT_DOUBLE_EQ(Clock::now(), 86400.3);
 }
 
 struct AlignedCase {
@@ -62,19 +86,24 @@ struct AlignedCase {
 };
 std::ostream &operator<<(std::ostream &os, const AlignedCase &c) { return os << "now " << c.now; }
 
-class SecondAlignedTest : public ClockTest, public ::testing::WithParamInterface<AlignedCase> {};
+// A stopped clock that only waits move: exact readings whatever the load.
+class ManualClockTest : public ::testing::Test {
+protected:
+    void SetUp() override { Clock::setManual(true); }
+    void TearDown() override { Clock::setManual(false); }
+};
+
+class SecondAlignedTest : public ManualClockTest, public ::testing::WithParamInterface<AlignedCase> {};
 
 TEST_P(SecondAlignedTest, WaitsUntilTheSecondAfterNowRoundedHalfToEven)
 {
     const AlignedCase c = GetParam();
     EXPECT_DOUBLE_EQ(platform::secondAlignedEnd(c.now) - c.now, c.wait);
 
-    // The same wait on the running clock, put at that reading first.
+    // The same wait on the clock, put at that reading first.
     Clock::setNow(c.now);
-    platform::waitUntil(platform::secondAlignedEnd(c.now));
-    const double waited = Clock::now() - c.now;
-    EXPECT_GE(waited, c.wait - 0.05);
-    EXPECT_LT(waited, c.wait + 0.1);
+    platform::waitUntil(platform::secondAlignedEnd(Clock::now()));
+    EXPECT_DOUBLE_EQ(Clock::now() - c.now, c.wait);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SecondAlignedTest,
@@ -104,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FadeAlphaTest,
                                            AlphaCase{25.0, 191}, AlphaCase{99.9, 0}, AlphaCase{-0.01, -1},
                                            AlphaCase{100.01, -1}));
 
-TEST_F(ClockTest, FadeInShowsDisabledThenEndsOpaqueAndEnabled)
+TEST_F(ManualClockTest, FadeInShowsDisabledThenEndsOpaqueAndEnabled)
 {
     QWidget window;
     bool enabledDuringFade = true;
@@ -115,7 +144,7 @@ TEST_F(ClockTest, FadeInShowsDisabledThenEndsOpaqueAndEnabled)
     });
     const double start = Clock::now();
     platform::fadeIn(window);
-    EXPECT_GE(Clock::now() - start, platform::FadeSeconds);
+    EXPECT_DOUBLE_EQ(Clock::now() - start, platform::FadeSeconds);
     EXPECT_FALSE(enabledDuringFade);
     EXPECT_TRUE(visibleDuringFade);
     EXPECT_TRUE(window.isVisible());
@@ -123,15 +152,16 @@ TEST_F(ClockTest, FadeInShowsDisabledThenEndsOpaqueAndEnabled)
     EXPECT_DOUBLE_EQ(window.windowOpacity(), 1.0);
 }
 
-TEST_F(ClockTest, FadeOutDisablesAndLeavesTheWindowNearlyInvisible)
+TEST_F(ManualClockTest, FadeOutDisablesAndLeavesTheWindowNearlyInvisible)
 {
     QWidget window;
     window.show();
     const double start = Clock::now();
     platform::fadeOut(window);
-    EXPECT_GE(Clock::now() - start, platform::FadeSeconds);
+    EXPECT_DOUBLE_EQ(Clock::now() - start, platform::FadeSeconds);
     EXPECT_FALSE(window.isEnabled());
-    EXPECT_LT(window.windowOpacity(), 1.0);
+    // The last step is taken just before the end: nearly invisible.
+    EXPECT_LT(window.windowOpacity(), 0.1);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "WaveFixtures.h"
 
+#include "controls/GraphicButton.h"
 #include "platform/Modal.h"
 #include "platform/core/FileFaults.h"
 #include "platform/BusyPointer.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +93,17 @@ T *child(QDialog &box, const char *name)
     return w;
 }
 
+// Presses the WrongHeader box's Ok picture button with the mouse, as a user
+// would (a picture button reacts to presses of its inner button only).
+inline void pressOk(QDialog &box)
+{
+    auto *ok = box.findChild<controls::GraphicButton *>(QStringLiteral("Ok"));
+    ASSERT_NE(ok, nullptr);
+    auto *inner = ok->findChild<QWidget *>(QStringLiteral("Bouton"));
+    ASSERT_NE(inner, nullptr);
+    QTest::mouseClick(inner, Qt::LeftButton);
+}
+
 // Answers the next NotCompatible box by its button `name` ("Yes", "YesToAll",
 // "No", "NoToAll"); `seen` (optional) receives its Message text.
 inline void answerNotCompatible(const char *name, QString *seen = nullptr)
@@ -116,9 +129,7 @@ inline void answerWrongHeader(bool tick = false, QString *seen = nullptr)
         if (tick)
             if (auto *c = child<QCheckBox>(box, "Check1"))
                 c->setChecked(true);
-        if (auto *ok = box.findChild<QWidget *>(QStringLiteral("Ok")))
-            if (auto *b = qobject_cast<QAbstractButton *>(ok))
-                b->click();
+        pressOk(box);
     });
 }
 

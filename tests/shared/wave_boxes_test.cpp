@@ -2,6 +2,8 @@
 
 #include "WaveKit.h"
 
+#include "controls/Label3D.h"
+#include "controls/ProgressBar.h"
 #include "shared/FallbackFont.h"
 #include "shared/HeaderBoxes.h"
 #include "shared/HeaderCheck.h"
@@ -128,15 +130,19 @@ TEST_F(Boxes, WrongHeaderLooksAsDesigned)
         EXPECT_FALSE(check->isChecked());
         EXPECT_EQ(check->text(), QStringLiteral("Don't show this warning anymore"));
         EXPECT_EQ(check->toolTip(), QStringLiteral("Warning is re-actived on each program load"));
-        auto *ok = box.findChild<QWidget *>(QStringLiteral("Ok"));
+        auto *ok = box.findChild<controls::GraphicButton *>(QStringLiteral("Ok"));
         ASSERT_NE(ok, nullptr);
-        EXPECT_TRUE(ok->toolTip().isEmpty());
+        EXPECT_EQ(ok->Caption(), QStringLiteral("Ok"));
+        EXPECT_EQ(ok->ImageLeft(), 150);
+        EXPECT_TRUE(ok->ToolTip().isEmpty());
+        EXPECT_FALSE(ok->PictureUp().isNull());
+        EXPECT_NE(child<QLabel>(box, "Image1")->pixmap().isNull(), true);
         EXPECT_FALSE(platform::busyPointer());
         EXPECT_EQ(platform::SoundLog::systemSounds(), std::vector<int32_t>{2});
         // The box has no cancel button: Escape leaves it open.
         QTest::keyClick(&box, Qt::Key_Escape);
         EXPECT_TRUE(box.isVisible());
-        qobject_cast<QAbstractButton *>(ok)->click();
+        pressOk(box);
         EXPECT_FALSE(box.isVisible());
     });
     EXPECT_EQ(platform::SoundLog::systemSounds(), std::vector<int32_t>{2});
@@ -176,7 +182,7 @@ TEST_F(Boxes, OwnedByTheMainWindowWhichRepaintsAfterTheWarning)
         EXPECT_EQ(box.parentWidget(), &main);
         child<QCheckBox>(box, "Check1");
         counter.paints = 0;
-        qobject_cast<QAbstractButton *>(box.findChild<QWidget *>(QStringLiteral("Ok")))->click();
+        pressOk(box);
     });
     EXPECT_GE(counter.paints, 1) << "repainted before the reporter returned";
     showNotCompatible([&](QDialog &box) {
@@ -194,9 +200,13 @@ TEST_F(Boxes, WithoutTahomaBothBoxesUseTheFallbackFamily)
     shared::declare().TahomaInstalled = false;
     auto check = [](QDialog &box) {
         for (QWidget *w : box.findChildren<QWidget *>()) {
-            if (w->isWindow())
+            // The picture button is one control: its Font is what it shows.
+            if (w->isWindow() || qobject_cast<controls::GraphicButton *>(w->parentWidget()))
                 continue;
-            EXPECT_EQ(w->font().family(), QStringLiteral("MS Sans Serif")) << w->objectName().toStdString();
+            const QFont f = qobject_cast<controls::GraphicButton *>(w)
+                ? qobject_cast<controls::GraphicButton *>(w)->Font()
+                : w->font();
+            EXPECT_EQ(f.family(), QStringLiteral("MS Sans Serif")) << w->objectName().toStdString();
         }
     };
     showNotCompatible([&](QDialog &box) {
@@ -205,7 +215,7 @@ TEST_F(Boxes, WithoutTahomaBothBoxesUseTheFallbackFamily)
     });
     showWrongHeader([&](QDialog &box) {
         check(box);
-        qobject_cast<QAbstractButton *>(box.findChild<QWidget *>(QStringLiteral("Ok")))->click();
+        pressOk(box);
     });
 }
 
@@ -221,6 +231,9 @@ struct SmallWindow {
     QLineEdit *edit = nullptr;
     QComboBox *combo = nullptr;
     QMenu *menu = nullptr;
+    controls::GraphicButton *picture = nullptr;
+    controls::ProgressBar *bar = nullptr;
+    controls::Label3D *relief = nullptr;
 
     SmallWindow()
     {
@@ -239,12 +252,23 @@ struct SmallWindow {
         italic.setItalic(true);
         edit->setFont(italic);
         inner->addWidget(edit);
+        // A relief label inside a container whose font changes.
+        relief = new controls::Label3D(group);
+        relief->Caption(QStringLiteral("00:00"));
+        inner->addWidget(relief);
+        picture = new controls::GraphicButton(central);
+        QFont pictureFont(QStringLiteral("Tahoma"), 11);
+        pictureFont.setBold(true);
+        picture->Font(pictureFont);
+        bar = new controls::ProgressBar(central);
         combo = new QComboBox(central);
         combo->addItem(QStringLiteral("one"));
         layout->addWidget(label);
         layout->addWidget(button);
         layout->addWidget(group);
         layout->addWidget(combo);
+        layout->addWidget(picture);
+        layout->addWidget(bar);
         window.setCentralWidget(central);
         menu = window.menuBar()->addMenu(QStringLiteral("File"));
         menu->addAction(QStringLiteral("Open"));
@@ -257,6 +281,9 @@ TEST_F(WaveTest, FallbackFontChangesOnlyTheFamily)
 {
     shared::declare().TahomaInstalled = false;
     SmallWindow w;
+    std::vector<std::pair<QWidget *, QFont>> reliefFonts{{w.relief, w.relief->font()}};
+    for (QWidget *inner : w.relief->findChildren<QWidget *>())
+        reliefFonts.emplace_back(inner, inner->font());
     const QFont menuFont = w.menu->font();
     const QFont menuBarFont = w.window.menuBar()->font();
     shared::ApplyFallbackFont(&w.window);
@@ -272,6 +299,13 @@ TEST_F(WaveTest, FallbackFontChangesOnlyTheFamily)
     EXPECT_EQ(w.edit->font().pointSize(), 7);
     EXPECT_TRUE(w.edit->font().italic());
     EXPECT_EQ(w.combo->font().family(), family);
+    EXPECT_EQ(w.picture->Font().family(), family);
+    EXPECT_EQ(w.picture->Font().pointSize(), 11);
+    EXPECT_TRUE(w.picture->Font().bold());
+    EXPECT_EQ(w.picture->findChild<QWidget *>(QStringLiteral("Bouton"))->font().family(), family);
+    EXPECT_EQ(w.bar->Font().family(), family);
+    for (const auto &[widget, font] : reliefFonts)
+        EXPECT_EQ(widget->font(), font) << "Label3D keeps its own font: " << widget->objectName().toStdString();
     EXPECT_EQ(w.menu->font(), menuFont) << "menus are skipped";
     EXPECT_EQ(w.window.menuBar()->font(), menuBarFont);
     EXPECT_EQ(w.window.font().family(), QStringLiteral("Tahoma")) << "the window itself is no control";
@@ -285,5 +319,6 @@ TEST_F(WaveTest, FallbackFontDoesNothingWithTahoma)
     EXPECT_EQ(w.label->font().family(), QStringLiteral("Tahoma"));
     EXPECT_EQ(w.button->font().family(), QStringLiteral("Tahoma"));
     EXPECT_EQ(w.edit->font().family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(w.picture->Font().family(), QStringLiteral("Tahoma"));
     shared::ApplyFallbackFont(nullptr);
 }

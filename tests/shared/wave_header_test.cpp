@@ -182,7 +182,7 @@ TEST_F(WaveTest, MessagesArePlainTextWithTheFullPath)
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(m->textFormat(), Qt::PlainText);
         seen = m->text();
-        box.findChild<QAbstractButton *>(QStringLiteral("Ok"))->click();
+        pressOk(box);
     });
     shared::ReadInputFileFormat(path, false);
     EXPECT_EQ(seen, QStringLiteral("File header corrupted : \"RIFF\" string not found.\n\n") + path);

@@ -62,9 +62,12 @@ protected:
                     return;
                 if (a == "tick+Ok")
                     box.findChild<QCheckBox *>(QStringLiteral("Check1"))->setChecked(true);
-                const std::string button = a == "tick+Ok" ? "Ok" : a;
-                auto *b = box.findChild<QAbstractButton *>(QString::fromStdString(button));
-                ASSERT_NE(b, nullptr) << button << " in " << box.objectName().toStdString();
+                if (!nc) {
+                    pressOk(box);
+                    return;
+                }
+                auto *b = box.findChild<QAbstractButton *>(QString::fromStdString(a));
+                ASSERT_NE(b, nullptr) << a;
                 b->click();
             });
         }

@@ -3,7 +3,6 @@
 #include "platform/core/RegistryStore.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace mainwindow {
 
@@ -14,7 +13,7 @@ const QString History = QStringLiteral("History");
 
 void saveNumber(const QString &section, const QString &key, int64_t value)
 {
-    platform::RegistryStore::SaveSetting(section, key, QString::number(value));
+    platform::RegistryStore::SaveNumber(section, key, value);
 }
 
 // A byte-sized count of the store. Values beyond the ten keys "a" to "j" (or
@@ -22,11 +21,7 @@ void saveNumber(const QString &section, const QString &key, int64_t value)
 // the program from starting.
 int readCount(const QString &key)
 {
-    bool ok = false;
-    const double value = platform::RegistryStore::GetSetting(History, key).trimmed().toDouble(&ok);
-    if (!ok)
-        return 0;
-    return std::clamp(static_cast<int>(std::nearbyint(std::clamp(value, -1.0, 11.0))), 0, RecentKeyCount);
+    return std::clamp(platform::RegistryStore::GetNumber(History, key), 0, RecentKeyCount);
 }
 
 } // namespace

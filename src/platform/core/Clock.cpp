@@ -14,10 +14,13 @@ struct ClockState {
     long long baseRealNs = 0;      // real reading at the last rebase
     double baseSeconds = 0.0;      // clock reading at the last rebase
     double scale = 1.0;
+    bool manual = false;
     ClockState() { real.start(); }
 
     double readLocked() const
     {
+        if (manual)
+            return baseSeconds;
         const double realSeconds = double(real.nsecsElapsed() - baseRealNs) / 1e9;
         return baseSeconds + realSeconds * scale;
     }
@@ -64,6 +67,30 @@ void Clock::setNow(double seconds)
     auto &s = state();
     std::lock_guard guard(s.lock);
     s.rebaseLocked(seconds);
+}
+
+void Clock::setManual(bool manual)
+{
+    auto &s = state();
+    std::lock_guard guard(s.lock);
+    const double reading = s.readLocked();
+    s.manual = manual;
+    s.rebaseLocked(reading);
+}
+
+bool Clock::isManual()
+{
+    auto &s = state();
+    std::lock_guard guard(s.lock);
+    return s.manual;
+}
+
+void Clock::advanceTo(double seconds)
+{
+    auto &s = state();
+    std::lock_guard guard(s.lock);
+    if (s.manual && seconds > s.baseSeconds)
+        s.baseSeconds = seconds;
 }
 
 long long Clock::realMilliseconds(double clockSeconds)

@@ -17,16 +17,24 @@ void timedWait(double lengthSeconds)
 
 void waitUntil(double clockSeconds)
 {
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    // The timer is only a wake-up: the clock decides when the wait is over,
-    // so an early wake-up (or another loop quitting ours) just waits again.
+    if (Clock::isManual()) {
+        // A stopped clock (tests): the events due now run, then the wait is
+        // over exactly at its end.
+        runPendingEvents();
+        Clock::advanceTo(clockSeconds);
+        return;
+    }
+    // The timer only wakes the event processing up; the clock decides when
+    // the wait is over. Events are processed directly rather than in a
+    // nested event loop: a nested loop returns at once once the program has
+    // been asked to end, and the wait would then spin.
+    QTimer wakeUp;
+    wakeUp.setSingleShot(true);
+    wakeUp.setTimerType(Qt::PreciseTimer);
     for (double left = clockSeconds - Clock::now(); left > 0.0; left = clockSeconds - Clock::now()) {
-        timer.start(int(std::min<long long>(Clock::realMilliseconds(left), 1000)));
-        loop.exec();
+        if (!wakeUp.isActive())
+            wakeUp.start(int(std::min<long long>(Clock::realMilliseconds(left), 1000)));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
 

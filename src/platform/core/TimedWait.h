@@ -4,7 +4,9 @@
 // A wait runs a nested event loop, woken by a timer, until the program's
 // clock (Clock.h) has advanced by the wait's length: windows repaint and
 // events are handled meanwhile; nothing sleeps and nothing spins. Lengths
-// are clock seconds, so a test that speeds up the clock shortens every wait.
+// are clock seconds, so a test that speeds up the clock shortens every wait;
+// on a stopped clock (Clock::setManual) a wait runs the pending events once
+// and moves the clock to its end.
 //
 // UI thread only (a QCoreApplication must exist).
 
