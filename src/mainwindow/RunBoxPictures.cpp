@@ -69,20 +69,4 @@ QPixmap informationBubble()
     return pixmap;
 }
 
-QPixmap greenTick(bool enabled)
-{
-    QPixmap pixmap = blank(16);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath tick;
-    tick.moveTo(2.5, 8.5);
-    tick.lineTo(6.5, 12.5);
-    tick.lineTo(13.5, 3.5);
-    p.setPen(QPen(enabled ? QColor(0x10, 0x90, 0x20) : QColor(0x90, 0x90, 0x90), 2.6, Qt::SolidLine,
-                  Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(tick);
-    return pixmap;
-}
-
 } // namespace mainwindow::pictures

@@ -13,7 +13,4 @@ QPixmap exclamationBurst();
 // 32 x 32: a blue letter i in a white speech bubble (WaveFilter, SameOutName).
 QPixmap informationBubble();
 
-// 16 x 16: a green tick, or the same tick in greys for a disabled button.
-QPixmap greenTick(bool enabled = true);
-
 } // namespace mainwindow::pictures

@@ -11,6 +11,7 @@
 #include "shared/core/SoundUtils.h"
 
 #include <QGroupBox>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -82,9 +83,11 @@ QString shownText(QString text)
 controls::GraphicButton *makeOkButton(QWidget *parent)
 {
     auto *ok = make<controls::GraphicButton>(parent, "Ok");
-    ok->PictureDown(pictures::greenTick(true));
-    ok->PictureDisabled(pictures::greenTick(false));
-    ok->PictureUp(pictures::greenTick(true));
+    // The program's green tick, as on the header check's Ok.
+    const QPixmap tick(QStringLiteral(":/boxes/legal/ok.png"));
+    ok->PictureDown(tick);
+    ok->PictureDisabled(QIcon(tick).pixmap(tick.size(), QIcon::Disabled));
+    ok->PictureUp(tick);
     ok->Caption(QStringLiteral("Ok"));
     return ok;
 }

@@ -76,7 +76,8 @@ bool openUrl(const QUrl &url);
 // Converts a Windows filter into Qt's name filters, one per pair:
 // "Name (patterns)" with the patterns separated by blanks and "*.*" made "*".
 // The Name keeps any patterns it shows itself ("All Files (*.*) (*)"); the
-// chooser hides the added group. A trailing name without patterns is dropped.
+// chooser hides the added group. An empty patterns field matches every
+// file; a trailing name without a patterns field is dropped.
 QStringList qtNameFilters(const QString &windowsFilter);
 
 // Chooses an existing file to open.
