@@ -1,6 +1,9 @@
 #include "mainwindow/Main.h"
 
 #include "mainwindow/MainStandIns.h"
+#include "mainwindow/PlaylistEditor.h"
+#include "mainwindow/WorkArea.h"
+#include "mainwindow/WorkAreaParts.h"
 #include "mainwindow/core/CommandLine.h"
 #include "mainwindow/core/MainStore.h"
 #include "mainwindow/core/MainTexts.h"
@@ -166,9 +169,10 @@ Main::Main(MainOptions options)
     , m_options(std::move(options))
 {
     setObjectName(QStringLiteral("Main"));
-    completeWithStandIns(m_options.parts);
     buildControls();
     buildMenus();
+    buildWorkArea();
+    completeWithStandIns(m_options.parts);
     const int menuHeight = menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();
     resize(DesignAreaWidth, DesignAreaHeight + menuHeight);
     // Lays the design area out now, so that the controls have their design
@@ -181,6 +185,8 @@ Main::Main(MainOptions options)
 
 Main::~Main()
 {
+    delete m_work;
+    m_work = nullptr;
     qApp->removeEventFilter(m_f4Filter);
     delete m_f4Filter;
     auto &d = shared::declare();
@@ -253,7 +259,9 @@ void Main::buildControls()
     ui.OutputBitResolution = make<QComboBox>(ui.OutInfoFrame, "OutputBitResolution");
     place(ui.OutputBitResolution, 120, 1800, 2295, 315);
     for (QComboBox *list : {ui.ChannelInfo, ui.OutputSampleRate, ui.OutputBitResolution})
-        connect(list, &QComboBox::activated, this, [this, list](int index) {
+        // Any change of the selected entry, the program's too, refreshes the
+        // output panel.
+        connect(list, &QComboBox::currentIndexChanged, this, [this, list](int index) {
             if (index >= 0)
                 m_options.parts.output->listClicked(*list, index);
         });
@@ -335,6 +343,56 @@ void Main::buildMenus()
     ui.MenuWeb = makeAction(ui.MenuHelp, "MenuWeb", 266);
     ui.MenuHelp->addSeparator();
     ui.MenuAbout = makeAction(ui.MenuHelp, "MenuAbout", 125);
+}
+
+void Main::buildWorkArea()
+{
+    const Controls &ui = m_ui;
+    MainView view;
+    view.window = this;
+    view.windowBody = {ui.DesignArea, menuBar()};
+    view.DriveList = ui.DriveList;
+    view.FolderList = ui.FolderList;
+    view.FileList = ui.FileList;
+    view.NoWaveFile = ui.NoWaveFile;
+    view.TagAll = ui.TagAll;
+    view.PlaySelection = {ui.PlaySelection[0], ui.PlaySelection[1]};
+    view.JobList = ui.JobList;
+    view.NoJobFile = ui.NoJobFile;
+    view.UnSelect = ui.UnSelect;
+    view.EmptyList = ui.EmptyList;
+    view.Preview = ui.Preview;
+    view.JukeBox_Cmd = ui.JukeBox_Cmd;
+    view.Start = ui.Start;
+    view.MenuSave = ui.MenuSave;
+    view.MenuSaveAs = ui.MenuSaveAs;
+    view.TotalDuration = ui.TotalDuration;
+    view.TotalDuration_Value = ui.TotalDuration_Value;
+    view.OutFileSize = ui.OutFileSize;
+    view.OutFileSize_Value = ui.OutFileSize_Value;
+    view.ChannelInfo = ui.ChannelInfo;
+    view.OutputSampleRate = ui.OutputSampleRate;
+    view.OutputBitResolution = ui.OutputBitResolution;
+    view.PlaylistPath = &PlaylistPath;
+    view.PlaylistChanged = &PlaylistChanged;
+    view.PlaylistHasName = &PlaylistHasName;
+    view.SilentCall = &SilentCall;
+    view.MciPlaying = &MciPlaying;
+
+    m_work = new WorkArea(view, this);
+    m_work->connectControls();
+    PlaylistEditor &playlist = m_work->playlist();
+    connect(ui.TagAll, &controls::GraphicButton::Click, m_work, [&playlist] { playlist.TagAll_Click(); });
+    connect(ui.UnSelect, &controls::GraphicButton::Click, m_work, [&playlist] { playlist.UnSelect_Click(); });
+    connect(ui.EmptyList, &controls::GraphicButton::Click, m_work, [&playlist] { playlist.EmptyList_Click(); });
+
+    MainParts &parts = m_options.parts;
+    if (!parts.browser)
+        parts.browser = makeBrowserPart(*m_work);
+    if (!parts.output)
+        parts.output = makeOutputPart(*m_work);
+    if (!parts.document)
+        parts.document = makeDocumentPart(*m_work);
 }
 
 std::array<QAction *, 17> Main::localisedMenuEntries() const

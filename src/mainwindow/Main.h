@@ -52,6 +52,7 @@ class ProgressBar;
 
 namespace mainwindow {
 
+class WorkArea;
 
 struct MainOptions {
     MainParts parts;
@@ -178,6 +179,8 @@ public:
     std::array<QAction *, 17> localisedMenuEntries() const;
 
     MainParts &parts() { return m_options.parts; }
+    // The file browser, the playlist and the output panel.
+    WorkArea &work() { return *m_work; }
 
     // The F4 key filter's test: `object` belongs to this window (is the
     // window or has it as an ancestor, menus and pop-ups included).
@@ -189,6 +192,7 @@ protected:
 private:
     void buildControls();
     void buildMenus();
+    void buildWorkArea();
     void setMenuPictures();
     void centreOnScreen();
     void applyWindowPosition();
@@ -200,6 +204,7 @@ private:
 
     MainOptions m_options;
     Controls m_ui;
+    WorkArea *m_work = nullptr; // a child; deleted first, while the controls live
     class F4Filter;
     F4Filter *m_f4Filter = nullptr;
     bool m_unloading = false;

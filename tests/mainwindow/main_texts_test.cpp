@@ -143,10 +143,13 @@ TEST_F(MainTest, ThePlaylistToolTipIsSetOnlyForAPlaylistWithEntries)
 TEST_F(MainTest, RefillingAListClicksItOnceWithItsFirstEntry)
 {
     Main &m = loadMain();
+    using Click = std::pair<QString, int>;
+    // A choice the program makes clicks the list too.
     calls.listClicks.clear();
     m.ui().ChannelInfo->setCurrentIndex(1);
+    EXPECT_EQ(calls.listClicks, (std::vector<Click>{{"ChannelInfo", 1}}));
+    calls.listClicks.clear();
     m.LoadLocalStrings();
-    using Click = std::pair<QString, int>;
     EXPECT_EQ(calls.listClicks, (std::vector<Click>{{"OutputSampleRate", 0}, {"OutputBitResolution", 0},
                                                     {"ChannelInfo", 0}}));
 }

@@ -1,0 +1,364 @@
+#include "controls/GraphicButton.h"
+#include "mainwindow/PlaylistEditor.h"
+
+#include "mainwindow/WaveFileBrowser.h"
+#include "mainwindow/OutputPanel.h"
+#include "mainwindow/PleaseWait.h"
+#include "mainwindow/WorkArea.h"
+#include "mainwindow/core/MainTexts.h"
+#include "mainwindow/core/RunTimeError.h"
+#include "mainwindow/core/WaveInfo.h"
+#include "platform/BusyPointer.h"
+#include "platform/Modal.h"
+#include "platform/core/ErrorCode.h"
+#include "shared/core/Declare.h"
+#include "shared/core/ErrorConvention.h"
+#include "shared/core/FileUtils.h"
+#include "shared/core/Language.h"
+#include "shared/core/SoundUtils.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+
+#include <new>
+#include <vector>
+
+namespace mainwindow {
+
+PlaylistEditor::PlaylistEditor(WorkArea &area)
+    : m_area(area)
+{
+}
+
+// ---- the list ----------------------------------------------------------------
+
+QStringList PlaylistEditor::entries() const
+{
+    QStringList out;
+    QListWidget *list = m_area.view().JobList;
+    for (int i = 0; i < list->count(); ++i)
+        out.append(list->item(i)->text());
+    return out;
+}
+
+int PlaylistEditor::count() const
+{
+    return m_area.view().JobList->count();
+}
+
+int PlaylistEditor::indexOfEntry(const QString &item) const
+{
+    QListWidget *list = m_area.view().JobList;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text().compare(item, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool PlaylistEditor::IsNewItem(const QString &item) const
+{
+    return indexOfEntry(item) < 0;
+}
+
+void PlaylistEditor::addEntry(const QString &path)
+{
+    m_area.view().JobList->addItem(path);
+}
+
+int PlaylistEditor::selectedEntry() const
+{
+    QListWidget *list = m_area.view().JobList;
+    const QList<QListWidgetItem *> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.first());
+}
+
+void PlaylistEditor::selectEntry(int index)
+{
+    QListWidget *list = m_area.view().JobList;
+    if (index < 0 || index >= list->count()) {
+        list->clearSelection();
+        return;
+    }
+    list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    list->scrollToItem(list->item(index));
+}
+
+// ---- procedures ------------------------------------------------------------
+
+void PlaylistEditor::RemoveJobList(const QString &item)
+{
+    QListWidget *list = m_area.view().JobList;
+    int i = indexOfEntry(item);
+    if (i < 0)
+        return;
+    const int selected = selectedEntry();
+    if (i == selected && list->count() > 1) {
+        delete list->takeItem(i);
+        if (i == list->count())
+            i = list->count() - 1;
+        selectEntry(i);
+    } else {
+        // Another entry stays selected; the removed one had no selection to
+        // hand on.
+        QListWidgetItem *keep = selected >= 0 && selected != i ? list->item(selected) : nullptr;
+        delete list->takeItem(i);
+        if (keep)
+            selectEntry(list->row(keep));
+        else
+            list->clearSelection();
+    }
+    SetChangedFlag();
+}
+
+void PlaylistEditor::SetChangedFlag()
+{
+    const MainView &v = m_area.view();
+    if (*v.PlaylistChanged)
+        return;
+    *v.PlaylistChanged = true;
+    v.window->setWindowTitle(v.window->windowTitle() + shared::GetLocalString(294));
+}
+
+void PlaylistEditor::untitledReset()
+{
+    const MainView &v = m_area.view();
+    const shared::Declare &d = shared::declare();
+    *v.PlaylistPath = d.AppPath + shared::GetLocalString(293);
+    v.window->setWindowTitle(mainCaption(d.AppTitle, *v.PlaylistPath));
+    *v.PlaylistChanged = false;
+}
+
+void PlaylistEditor::NewPlaylist()
+{
+    const MainView &v = m_area.view();
+    {
+        WorkArea::Silent silent(m_area);
+        EmptyList_Click();
+    }
+    *v.PlaylistPath = shared::declare().AppPath + shared::GetLocalString(293);
+    v.window->setWindowTitle(mainCaption(shared::declare().AppTitle, *v.PlaylistPath));
+    *v.PlaylistChanged = false;
+    *v.PlaylistHasName = false;
+}
+
+void PlaylistEditor::showPlaylistNotice()
+{
+    const MainView &v = m_area.view();
+    if (v.JobList->count() == 0) {
+        v.NoJobFile->show();
+        v.NoJobFile->raise();
+        v.JobList->setToolTip(QString());
+    } else {
+        v.NoJobFile->hide();
+        v.JobList->setToolTip(jobListToolTip());
+    }
+}
+
+void PlaylistEditor::setCommands(bool state)
+{
+    const MainView &v = m_area.view();
+    v.UnSelect->Enabled(state);
+    v.EmptyList->Enabled(state);
+    if (v.MenuSave)
+        v.MenuSave->setEnabled(state);
+    if (v.MenuSaveAs)
+        v.MenuSaveAs->setEnabled(state);
+    // A file-list playback keeps these off until it ends.
+    if (!(state && m_area.mciPlaying())) {
+        v.JukeBox_Cmd->Enabled(state);
+        v.Preview->Enabled(state);
+        v.Start->Enabled(state);
+    }
+}
+
+void PlaylistEditor::showNotAvailable()
+{
+    const MainView &v = m_area.view();
+    for (QLabel *label : {v.OutFileSize, v.OutFileSize_Value, v.TotalDuration, v.TotalDuration_Value})
+        label->setToolTip(QString());
+    v.OutFileSize_Value->setText(shared::GetLocalString(114));
+    v.TotalDuration_Value->setText(shared::GetLocalString(114));
+}
+
+void PlaylistEditor::EnableFunctions(bool state)
+{
+    const MainView &v = m_area.view();
+    setCommands(state);
+    if (!state) {
+        showNotAvailable();
+        return;
+    }
+    if (m_enableDepth > 0) {
+        // Called from the events the running sum lets through: that sum
+        // starts again once its current entry is done.
+        m_recountPending = true;
+        return;
+    }
+
+    ++m_enableDepth;
+    m_area.enableWindow(false);
+    platform::setBusyPointer(true);
+    PleaseWait::load(v.window);
+
+    double seconds = 0.0;
+    try {
+        do {
+            m_recountPending = false;
+            seconds = 0.0;
+            for (int i = 1; i <= v.JobList->count(); ++i) {
+                PleaseWait::setProgress(double(i) / double(v.JobList->count()) * 100.0);
+                seconds += m_area.waveTime(v.JobList->item(i - 1)->text());
+                QCoreApplication::processEvents();
+                if (m_recountPending)
+                    break;
+            }
+        } while (m_recountPending);
+    } catch (const RunTimeError &e) {
+        shared::runWithRetry(shared::rows::EnableFunctions, [&] { return e.number(); });
+    } catch (const std::bad_alloc &) {
+        shared::runWithRetry(shared::rows::EnableFunctions, [] { return platform::err::OutOfMemory; });
+    }
+    m_recountPending = false;
+    PlaylistSeconds = seconds;
+
+    if (v.JobList->count() == 0) {
+        // Emptied while the sum ran.
+        setCommands(false);
+        showNotAvailable();
+    } else {
+        m_area.panel().UpdateOutputInfo();
+        v.TotalDuration_Value->setText(formatTrackTime(PlaylistSeconds));
+    }
+
+    PleaseWait::unload();
+    platform::setBusyPointer(false);
+    m_area.enableWindow(true);
+    if (v.window->isVisible())
+        v.window->activateWindow();
+    --m_enableDepth;
+}
+
+// ---- handlers --------------------------------------------------------------
+
+void PlaylistEditor::EmptyList_Click()
+{
+    const MainView &v = m_area.view();
+    if (!m_area.silentCall())
+        shared::PlaySoundFile();
+    platform::setBusyPointer(true);
+    v.JobList->clear();
+    m_area.browser().syncTicks();
+    SetChangedFlag();
+    showPlaylistNotice();
+    EnableFunctions(false);
+    if (!*v.PlaylistHasName)
+        untitledReset();
+    platform::setBusyPointer(false);
+}
+
+void PlaylistEditor::TagAll_Click()
+{
+    const MainView &v = m_area.view();
+    WaveFileBrowser &browser = m_area.browser();
+    shared::PlaySoundFile();
+    platform::setBusyPointer(true);
+    const int oldCount = v.JobList->count();
+    const QString prefix = browser.folderPrefix();
+
+    std::vector<quint64> vanished;
+    for (int i = 0; i < v.FileList->topLevelItemCount(); ++i) {
+        auto *row = dynamic_cast<FileRow *>(v.FileList->topLevelItem(i));
+        if (!row)
+            continue;
+        const QString path = prefix + row->text(0);
+        if (shared::FileExists(path)) {
+            if (row->checkState(0) != Qt::Checked) {
+                browser.setTick(row, true);
+                addEntry(path);
+                SetChangedFlag();
+            }
+        } else {
+            const quint64 id = row->id();
+            platform::setBusyPointer(false);
+            platform::MessageBox(v.window,
+                                 shared::GetLocalString(269) + QStringLiteral("\r\n\r\n") + path,
+                                 platform::mb::Exclamation, shared::GetLocalString(146));
+            platform::setBusyPointer(true);
+            if (entries().contains(path))
+                RemoveJobList(path);
+            vanished.push_back(id);
+        }
+    }
+    for (const quint64 id : vanished) {
+        if (FileRow *row = browser.rowById(id)) {
+            browser.removeRow(row);
+            if (v.FileList->topLevelItemCount() == 0)
+                browser.FolderList_Change();
+        }
+    }
+
+    if (v.JobList->count() == 0) {
+        WorkArea::Silent silent(m_area);
+        EmptyList_Click();
+    } else {
+        EnableFunctions(true);
+        if (v.JobList->count() != oldCount)
+            selectEntry(oldCount);
+        showPlaylistNotice();
+    }
+    browser.syncTicks();
+    v.FileList->viewport()->update();
+    platform::setBusyPointer(false);
+}
+
+void PlaylistEditor::UnSelect_Click()
+{
+    const MainView &v = m_area.view();
+    WaveFileBrowser &browser = m_area.browser();
+    if (!m_area.silentCall())
+        shared::PlaySoundFile();
+    platform::setBusyPointer(true);
+
+    const int s = selectedEntry();
+    if (s >= 0) {
+        delete v.JobList->takeItem(s);
+        SetChangedFlag();
+        const int remaining = v.JobList->count();
+        if (s == remaining)
+            selectEntry(remaining - 1);
+        else
+            selectEntry(s);
+    }
+    // The removed entry's row loses its tick with the others' sync.
+    browser.syncTicks();
+
+    showPlaylistNotice();
+    if (v.JobList->count() == 0) {
+        EnableFunctions(false);
+        if (!*v.PlaylistHasName)
+            untitledReset();
+    } else {
+        EnableFunctions(true);
+    }
+    platform::setBusyPointer(false);
+}
+
+void PlaylistEditor::JobList_DblClick()
+{
+    WorkArea::Silent silent(m_area);
+    m_area.Preview_Click();
+}
+
+void PlaylistEditor::JobList_KeyPress(int keyAscii)
+{
+    if (keyAscii != 13)
+        return;
+    shared::PlaySoundFile();
+    JobList_DblClick();
+}
+
+} // namespace mainwindow

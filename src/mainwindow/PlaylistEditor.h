@@ -1,0 +1,86 @@
+#pragma once
+// The playlist of the main window (`JobList`, one full path per entry, in
+// the order added) and its editing: ticks, Tag All, Unselect, Purge, New,
+// the changed marker of the caption, and EnableFunctions, the one switch of
+// the commands that need a non-empty playlist, which also recomputes the
+// playlist's total time behind the wait box.
+//
+// After every change of the playlist the file list's ticks are set to match
+// it (WaveFileBrowser::syncTicks).
+//
+// EnableFunctions(True) lets pending events run while it sums the track
+// times. It keeps a depth count: a call made from those events (a nested
+// one) only asks the running call to sum again, so only the outermost call
+// shows and closes the wait box and switches the window back on.
+//
+// UI thread only.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace mainwindow {
+
+class WorkArea;
+
+class PlaylistEditor : public QObject {
+    Q_OBJECT
+public:
+    explicit PlaylistEditor(WorkArea &area);
+
+    // ---- the list ----
+    QStringList entries() const;
+    int count() const;
+    // The first entry equal to `item` without regard to case, or -1.
+    int indexOfEntry(const QString &item) const;
+    // True when no entry equals `item` without regard to case.
+    bool IsNewItem(const QString &item) const;
+    // Appends an entry (nothing else).
+    void addEntry(const QString &path);
+    // The selected entry, or -1.
+    int selectedEntry() const;
+    // Selects entry `index` and scrolls it into view; -1 clears the selection.
+    void selectEntry(int index);
+
+    // ---- procedures ----
+    // Removes the first entry equal to `item` without regard to case, keeps
+    // a selection, marks the playlist changed. An item that is not in the
+    // playlist changes nothing.
+    void RemoveJobList(const QString &item);
+    // Marks the playlist changed: " (changed)" appended to the caption once.
+    void SetChangedFlag();
+    // The untitled reset: PlaylistPath = AppPath + text 293, its caption,
+    // not changed.
+    void untitledReset();
+    // Empties the playlist and forgets its file (asking to save first is the
+    // caller's business).
+    void NewPlaylist();
+    // Switches the playlist commands; True also recomputes PlaylistSeconds,
+    // the total time and the output panel.
+    void EnableFunctions(bool state);
+    // The empty-playlist notice and JobList's tool tip, by the entry count.
+    void showPlaylistNotice();
+
+    // ---- handlers ----
+    void EmptyList_Click();
+    void TagAll_Click();
+    void UnSelect_Click();
+    void JobList_DblClick();
+    void JobList_KeyPress(int keyAscii);
+
+    // Total seconds of the playlist, as last computed by EnableFunctions.
+    double PlaylistSeconds = 0.0;
+
+    // True while EnableFunctions(True) sums (tests).
+    bool enableRunning() const { return m_enableDepth > 0; }
+
+private:
+    void setCommands(bool state);
+    void showNotAvailable();
+
+    WorkArea &m_area;
+    int m_enableDepth = 0;
+    bool m_recountPending = false;
+};
+
+} // namespace mainwindow

@@ -1,0 +1,500 @@
+#include "controls/GraphicButton.h"
+#include "mainwindow/WaveFileBrowser.h"
+
+#include "mainwindow/PlaylistEditor.h"
+#include "mainwindow/WorkArea.h"
+#include "mainwindow/core/MainTexts.h"
+#include "platform/BusyPointer.h"
+#include "platform/Modal.h"
+#include "platform/Twips.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/FolderList.h"
+#include "shared/HeaderCheck.h"
+#include "shared/WindowTexts.h"
+#include "shared/core/Declare.h"
+#include "shared/core/FileUtils.h"
+#include "shared/core/Language.h"
+#include "shared/core/SoundUtils.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace mainwindow {
+
+namespace {
+
+constexpr int RowIdRole = Qt::UserRole + 1;
+constexpr int FolderPathRole = Qt::UserRole + 1;
+constexpr int ColumnCount = 6;
+
+// Alignment of the six columns: name, time, size, rate, resolution, mode.
+constexpr Qt::Alignment ColumnAlignment[ColumnCount] = {
+    Qt::AlignLeft | Qt::AlignVCenter,    Qt::AlignHCenter | Qt::AlignVCenter,
+    Qt::AlignRight | Qt::AlignVCenter,   Qt::AlignHCenter | Qt::AlignVCenter,
+    Qt::AlignHCenter | Qt::AlignVCenter, Qt::AlignLeft | Qt::AlignVCenter,
+};
+
+// The names the folder scan offers: the pattern "*.wav*" without regard to
+// case, i.e. ".wav" anywhere in the name. Names are plain text, never
+// patterns.
+bool offeredName(const QString &name)
+{
+    return !name.startsWith(QLatin1Char('.')) && name.contains(QLatin1String(".wav"), Qt::CaseInsensitive);
+}
+
+QStringList waveNames(const QString &folder)
+{
+    // Regular files (and links to them) only; without QDir::Hidden and
+    // QDir::System, dot files, folders, devices and broken links stay out.
+    QStringList names;
+    const QFileInfoList infos = QDir(folder).entryInfoList(QDir::Files, QDir::NoSort);
+    for (const QFileInfo &info : infos)
+        if (info.isFile() && offeredName(info.fileName()))
+            names.append(info.fileName());
+    // A fixed order, whatever the file system returns.
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+// ---- FileRow -----------------------------------------------------------
+
+FileRow::FileRow(quint64 id)
+    : m_id(id)
+{
+    setData(0, RowIdRole, QVariant::fromValue(id));
+}
+
+bool FileRow::operator<(const QTreeWidgetItem &other) const
+{
+    const QTreeWidget *tree = treeWidget();
+    const int column = tree ? tree->sortColumn() : 0;
+    return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
+}
+
+// ---- WaveFileBrowser ---------------------------------------------------------
+
+WaveFileBrowser::WaveFileBrowser(WorkArea &area)
+    : m_area(area)
+{
+    m_path = platform::normalFolderPath(QDir::currentPath());
+}
+
+QString WaveFileBrowser::folderPrefix() const
+{
+    return platform::folderPrefix(m_path);
+}
+
+QString WaveFileBrowser::rowPath(const QTreeWidgetItem *row) const
+{
+    return folderPrefix() + row->text(0);
+}
+
+bool WaveFileBrowser::setFolderPath(const QString &path)
+{
+    const QString clean = platform::normalFolderPath(path);
+    if (clean.isEmpty() || !QFileInfo(clean).isDir())
+        return false;
+    if (clean == m_path)
+        return true;
+    m_path = clean;
+    fillFolderList();
+    showDriveOf(m_path);
+    FolderList_Change();
+    return true;
+}
+
+QString WaveFileBrowser::highlightedFolder() const
+{
+    const QListWidgetItem *item = m_area.view().FolderList ? m_area.view().FolderList->currentItem() : nullptr;
+    if (!item)
+        return m_path;
+    return item->data(FolderPathRole).toString();
+}
+
+void WaveFileBrowser::fillFolderList()
+{
+    QListWidget *list = m_area.view().FolderList;
+    if (!list)
+        return;
+    const QSignalBlocker blocker(list);
+    list->clear();
+    const QIcon openIcon = list->style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closedIcon = list->style()->standardIcon(QStyle::SP_DirClosedIcon);
+    QListWidgetItem *current = nullptr;
+    for (const platform::FolderEntry &e : platform::folderListEntries(m_path)) {
+        auto *item = new QListWidgetItem(QString(e.level * 2, QLatin1Char(' ')) + e.name, list);
+        item->setData(FolderPathRole, e.path);
+        item->setToolTip(e.path);
+        item->setIcon(e.open ? openIcon : closedIcon);
+        if (e.path == m_path)
+            current = item;
+    }
+    if (current) {
+        list->setCurrentItem(current);
+        list->scrollToItem(current);
+    }
+}
+
+void WaveFileBrowser::fillDriveList()
+{
+    QComboBox *drives = m_area.view().DriveList;
+    if (!drives)
+        return;
+    {
+        const QSignalBlocker blocker(drives);
+        drives->clear();
+        for (const QString &root : platform::volumes())
+            drives->addItem(root, root);
+    }
+    fillFolderList();
+    showDriveOf(m_path);
+}
+
+void WaveFileBrowser::showDriveOf(const QString &folder)
+{
+    QComboBox *drives = m_area.view().DriveList;
+    if (!drives)
+        return;
+    const QString root = platform::volumeOf(folder);
+    if (root.isEmpty())
+        return;
+    const QSignalBlocker blocker(drives);
+    int index = drives->findData(root);
+    if (index < 0) {
+        // A volume mounted after the list was filled.
+        drives->addItem(root, root);
+        index = drives->count() - 1;
+    }
+    drives->setCurrentIndex(index);
+}
+
+void WaveFileBrowser::setDriveAndFolder(const QString &folder)
+{
+    showDriveOf(folder);
+    setFolderPath(folder);
+}
+
+void WaveFileBrowser::hideFileListWhenEmpty()
+{
+    QTreeWidget *list = m_area.view().FileList;
+    if (list && list->topLevelItemCount() == 0)
+        list->hide();
+}
+
+// ---- the scan ------------------------------------------------------------
+
+void WaveFileBrowser::FolderList_Change()
+{
+    if (m_scanning) {
+        m_rescanPending = true;
+        return;
+    }
+    m_scanning = true;
+    do {
+        m_rescanPending = false;
+        scanOnce();
+    } while (m_rescanPending);
+    m_scanning = false;
+}
+
+void WaveFileBrowser::addRow(const QString &name, const WaveInfoTexts &info)
+{
+    QTreeWidget *list = m_area.view().FileList;
+    auto *row = new FileRow(m_nextRowId++);
+    row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    row->setText(0, name);
+    for (int i = 1; i <= 5; ++i)
+        row->setText(i, info[size_t(i)]);
+    for (int i = 0; i < ColumnCount; ++i)
+        row->setTextAlignment(i, ColumnAlignment[i]);
+    row->setCheckState(0, Qt::Unchecked);
+    const QSignalBlocker blocker(list);
+    list->addTopLevelItem(row);
+}
+
+void WaveFileBrowser::scanOnce()
+{
+    const MainView &v = m_area.view();
+    shared::Declare &d = shared::declare();
+
+    platform::setBusyPointer(true);
+    d.NotCompatibleAnswer.clear();
+    QCoreApplication::processEvents();
+    if (m_rescanPending)
+        return;
+    {
+        const QSignalBlocker blocker(v.FileList);
+        v.FileList->clear();
+    }
+
+    const QString prefix = folderPrefix();
+    for (const QString &name : waveNames(prefix)) {
+        const QString full = prefix + name;
+        shared::ReadInputFileFormat(full, false);
+        // A box of the check may have asked for another scan: this one
+        // would only be thrown away.
+        if (m_rescanPending)
+            return;
+        if (d.HeaderError)
+            continue;
+        if (d.NotCompatibleFound && d.NotCompatibleAnswer != QLatin1String("Yes")
+            && d.NotCompatibleAnswer != QLatin1String("YesToAll"))
+            continue;
+        WaveInfo = GetListWaveInfo(full);
+        if (m_rescanPending)
+            return;
+        addRow(name, WaveInfo);
+    }
+    {
+        const QSignalBlocker blocker(v.FileList);
+        v.FileList->sortItems(m_sortColumn, m_sortOrder);
+    }
+
+    const bool hasRows = v.FileList->topLevelItemCount() > 0;
+    if (hasRows) {
+        v.TagAll->Enabled(true);
+        v.PlaySelection[0]->Enabled(true);
+        v.PlaySelection[1]->Enabled(true);
+    } else {
+        v.TagAll->Enabled(false);
+        if (!m_area.mciPlaying()) {
+            v.PlaySelection[0]->Enabled(false);
+            v.PlaySelection[1]->Enabled(false);
+        }
+    }
+
+    MarkFilesInPlaylist();
+
+    v.NoJobFile->setPlainText(displayText(noJobFileText(hasRows)));
+    if (!hasRows) {
+        v.NoWaveFile->show();
+        v.FileList->hide();
+    } else {
+        v.NoWaveFile->hide();
+        v.FileList->show();
+        FileList_Click();
+    }
+    AdjustColListView(v.FileList, v.window);
+    platform::setBusyPointer(false);
+}
+
+// ---- ticks -----------------------------------------------------------------
+
+void WaveFileBrowser::setTick(QTreeWidgetItem *row, bool ticked)
+{
+    const QSignalBlocker blocker(m_area.view().FileList);
+    row->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
+}
+
+void WaveFileBrowser::syncTicks()
+{
+    QTreeWidget *list = m_area.view().FileList;
+    const QString prefix = folderPrefix();
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = list->topLevelItem(i);
+        setTick(row, !m_area.playlist().IsNewItem(prefix + row->text(0)));
+    }
+}
+
+void WaveFileBrowser::MarkFilesInPlaylist()
+{
+    const MainView &v = m_area.view();
+    syncTicks();
+    int firstMatch = -1;
+    const QString prefix = folderPrefix();
+    for (int i = 0; i < v.FileList->topLevelItemCount() && firstMatch < 0; ++i)
+        firstMatch = m_area.playlist().indexOfEntry(prefix + v.FileList->topLevelItem(i)->text(0));
+    if (firstMatch >= 0) {
+        m_area.playlist().selectEntry(v.JobList->count() - 1);
+        m_area.playlist().selectEntry(firstMatch);
+    }
+}
+
+FileRow *WaveFileBrowser::rowById(quint64 id) const
+{
+    QTreeWidget *list = m_area.view().FileList;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (auto *row = dynamic_cast<FileRow *>(list->topLevelItem(i)); row && row->id() == id)
+            return row;
+    return nullptr;
+}
+
+void WaveFileBrowser::removeRow(QTreeWidgetItem *row)
+{
+    QTreeWidget *list = m_area.view().FileList;
+    const QSignalBlocker blocker(list);
+    delete list->takeTopLevelItem(list->indexOfTopLevelItem(row));
+}
+
+void WaveFileBrowser::userTicked(QTreeWidgetItem *row)
+{
+    auto *fileRow = dynamic_cast<FileRow *>(row);
+    if (!fileRow)
+        return;
+    const quint64 id = fileRow->id();
+    // The list view is still inside the change of this row: the handler may
+    // remove rows or rescan, so it runs once the change is over.
+    QMetaObject::invokeMethod(
+        this,
+        [this, id] {
+            if (FileRow *r = rowById(id))
+                FileList_ItemCheck(r);
+        },
+        Qt::QueuedConnection);
+}
+
+void WaveFileBrowser::FileList_ItemCheck(QTreeWidgetItem *row)
+{
+    const MainView &v = m_area.view();
+    PlaylistEditor &playlist = m_area.playlist();
+
+    shared::PlaySoundFile();
+    const bool wasBusy = platform::busyPointer();
+    platform::setBusyPointer(true);
+    const QString path = rowPath(row);
+
+    if (!shared::FileExists(path)) {
+        platform::setBusyPointer(false);
+        platform::MessageBox(v.window,
+                             shared::GetLocalString(269) + QStringLiteral("\r\n\r\n") + path,
+                             platform::mb::Exclamation, shared::GetLocalString(146));
+        platform::setBusyPointer(true);
+        removeRow(row);
+        row = nullptr;
+        if (v.FileList->topLevelItemCount() == 0)
+            FolderList_Change();
+        if (playlist.entries().contains(path)) {
+            playlist.RemoveJobList(path);
+            if (v.JobList->count() == 0) {
+                WorkArea::Silent silent(m_area);
+                playlist.EmptyList_Click();
+            }
+        }
+    } else {
+        if (playlist.IsNewItem(path)) {
+            playlist.addEntry(path);
+            playlist.SetChangedFlag();
+            playlist.selectEntry(v.JobList->count() - 1);
+        } else {
+            playlist.RemoveJobList(path);
+        }
+        if (v.JobList->count() == 0) {
+            playlist.EnableFunctions(false);
+            playlist.showPlaylistNotice();
+            if (!*v.PlaylistHasName)
+                playlist.untitledReset();
+        } else {
+            playlist.EnableFunctions(true);
+            playlist.showPlaylistNotice();
+        }
+    }
+    syncTicks();
+    if (!wasBusy)
+        platform::setBusyPointer(false);
+}
+
+// ---- sorting, selection, keys ---------------------------------------------
+
+void WaveFileBrowser::FileList_ColumnClick(int column)
+{
+    if (column < 0)
+        return;
+    if (column == LastSortKey)
+        m_sortOrder = m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    else
+        m_sortOrder = Qt::AscendingOrder;
+    m_sortColumn = column;
+    LastSortKey = column;
+    QTreeWidget *list = m_area.view().FileList;
+    const QSignalBlocker blocker(list);
+    list->sortItems(m_sortColumn, m_sortOrder);
+}
+
+void WaveFileBrowser::FileList_Click()
+{
+    const MainView &v = m_area.view();
+    const QList<QTreeWidgetItem *> selected = v.FileList->selectedItems();
+    if (selected.isEmpty())
+        return;
+    int tag = 104;
+    shared::textTag(v.PlaySelection[0], tag);
+    const QString name = selected.first()->text(0);
+    v.PlaySelection[0]->ToolTip(shared::GetLocalString(tag) + QLatin1Char(' ')
+                                   + (name.size() >= 4 ? name.left(name.size() - 4) : QString()));
+}
+
+void WaveFileBrowser::FileList_DblClick()
+{
+    WorkArea::Silent silent(m_area);
+    m_area.PlaySelection_Click(1);
+    m_area.PlaySelection_Click(0);
+}
+
+void WaveFileBrowser::FileList_KeyUp(int keyCode)
+{
+    FileList_Click();
+    if (keyCode == 13) {
+        shared::PlaySoundFile();
+        FileList_DblClick();
+    }
+}
+
+bool WaveFileBrowser::FolderList_KeyPress(int keyAscii)
+{
+    if (keyAscii != 8 && keyAscii != 13)
+        return false;
+    const QString highlighted = highlightedFolder();
+    if (keyAscii == 8) {
+        // The parent of the highlighted folder; the root stays where it is.
+        setFolderPath(platform::parentFolder(highlighted));
+    } else {
+        setFolderPath(highlighted);
+    }
+    return true;
+}
+
+void WaveFileBrowser::DriveList_Change()
+{
+    QComboBox *drives = m_area.view().DriveList;
+    const QString root = drives->currentData().toString();
+    const QFileInfo info(root);
+    if (!root.isEmpty() && info.isDir() && info.isReadable() && info.isExecutable()) {
+        if (setFolderPath(root))
+            return;
+    }
+    // The volume cannot be read: back, silently, to the volume of the
+    // current folder, which is scanned again.
+    showDriveOf(m_path);
+    FolderList_Change();
+}
+
+// ---- column widths ---------------------------------------------------------
+
+void AdjustColListView(QTreeWidget *lvwListView, QWidget *frmAppel)
+{
+    if (!lvwListView)
+        return;
+    const QFontMetrics metrics = frmAppel ? frmAppel->fontMetrics() : lvwListView->fontMetrics();
+    const QTreeWidgetItem *header = lvwListView->headerItem();
+    for (int column = 0; column < lvwListView->columnCount(); ++column) {
+        lvwListView->resizeColumnToContents(column);
+        const int minimum =
+            metrics.horizontalAdvance(header->text(column)) + platform::twipsToPixels(180);
+        if (lvwListView->columnWidth(column) < minimum)
+            lvwListView->setColumnWidth(column, minimum);
+    }
+}
+
+} // namespace mainwindow

@@ -1,0 +1,133 @@
+#include "mainwindow/WorkArea.h"
+
+#include "mainwindow/WaveFileBrowser.h"
+#include "mainwindow/OutputPanel.h"
+#include "mainwindow/PlaylistEditor.h"
+#include "shared/core/WaveTime.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QTreeWidget>
+
+namespace mainwindow {
+
+namespace {
+
+constexpr int FolderPathRole = Qt::UserRole + 1;
+
+// The key code of the run time: Enter 13, Backspace 8, else Qt's code.
+int keyCode(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Backspace:
+        return 8;
+    default:
+        return event->key();
+    }
+}
+
+} // namespace
+
+WorkArea::Silent::Silent(WorkArea &area)
+    : m_flag(area.m_view.SilentCall)
+{
+    if (m_flag) {
+        m_previous = *m_flag;
+        *m_flag = true;
+    }
+}
+
+WorkArea::Silent::~Silent()
+{
+    if (m_flag)
+        *m_flag = m_previous;
+}
+
+WorkArea::WorkArea(const MainView &view, QObject *parent)
+    : QObject(parent)
+    , m_view(view)
+{
+    waveTime = [](const QString &path) { return shared::GetWaveTime(path); };
+    m_browser = std::make_unique<WaveFileBrowser>(*this);
+    m_playlist = std::make_unique<PlaylistEditor>(*this);
+    m_panel = std::make_unique<OutputPanel>(*this);
+}
+
+WorkArea::~WorkArea() = default;
+
+void WorkArea::enableWindow(bool enabled)
+{
+    for (QWidget *w : m_view.windowBody)
+        if (w)
+            w->setEnabled(enabled);
+}
+
+void WorkArea::connectControls()
+{
+    const MainView &v = m_view;
+
+    connect(v.DriveList, &QComboBox::activated, this, [this](int) { m_browser->DriveList_Change(); });
+
+    connect(v.FolderList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
+        m_browser->setFolderPath(item->data(FolderPathRole).toString());
+    });
+    v.FolderList->installEventFilter(this);
+
+    // The handlers sort (by text, without regard to case) and keep the
+    // order; the view must not sort on its own.
+    v.FileList->setSortingEnabled(false);
+    v.FileList->setSelectionMode(QAbstractItemView::SingleSelection);
+    v.FileList->header()->setSectionsClickable(true);
+    v.FileList->header()->setSortIndicatorShown(true);
+    v.FileList->header()->setSortIndicator(m_browser->sortColumn(), m_browser->sortOrder());
+    connect(v.FileList->header(), &QHeaderView::sectionClicked, this,
+            [this](int section) { m_browser->FileList_ColumnClick(section); });
+    // The program changes rows with the list's signals blocked: what arrives
+    // here is the user's click on a tick box.
+    connect(v.FileList, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int column) {
+        if (column == 0)
+            m_browser->userTicked(item);
+    });
+    connect(v.FileList, &QTreeWidget::itemClicked, this, [this] { m_browser->FileList_Click(); });
+    connect(v.FileList, &QTreeWidget::itemDoubleClicked, this, [this] { m_browser->FileList_DblClick(); });
+    v.FileList->installEventFilter(this);
+
+    v.JobList->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(v.JobList, &QListWidget::itemDoubleClicked, this, [this] { m_playlist->JobList_DblClick(); });
+    v.JobList->installEventFilter(this);
+
+    m_browser->fillDriveList();
+}
+
+void WorkArea::connectOutputChoices()
+{
+    for (QComboBox *list : {m_view.ChannelInfo, m_view.OutputSampleRate, m_view.OutputBitResolution})
+        connect(list, &QComboBox::currentIndexChanged, this,
+                [this, list](int index) { m_panel->listClicked(*list, index); });
+}
+
+bool WorkArea::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = keyCode(static_cast<QKeyEvent *>(event));
+        if (watched == m_view.FolderList)
+            return m_browser->FolderList_KeyPress(key);
+        if (watched == m_view.JobList && key == 13) {
+            m_playlist->JobList_KeyPress(key);
+            return true;
+        }
+    } else if (event->type() == QEvent::KeyRelease && watched == m_view.FileList) {
+        auto *keyEvent = static_cast<QKeyEvent *>(event);
+        if (!keyEvent->isAutoRepeat())
+            m_browser->FileList_KeyUp(keyCode(keyEvent));
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace mainwindow

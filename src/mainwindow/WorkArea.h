@@ -1,0 +1,83 @@
+#pragma once
+// The file browser, the playlist editing and the output panel of the main
+// window, working on the window's controls.
+//
+// The window builds its controls, describes them in a MainView and creates
+// one WorkArea over it; connectControls() wires the lists (ticks, column
+// clicks, keys, double-clicks, the drive list) to the handlers, and the
+// window connects its picture buttons and menu entries to the handlers it
+// wants. The WorkArea owns no control; the window must outlive it.
+//
+// Procedures of other parts of the window that these pieces call are hooks,
+// no-ops until those parts exist.
+//
+// UI thread only.
+
+#include "mainwindow/MainView.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+namespace mainwindow {
+
+class WaveFileBrowser;
+class PlaylistEditor;
+class OutputPanel;
+
+class WorkArea : public QObject {
+    Q_OBJECT
+public:
+    explicit WorkArea(const MainView &view, QObject *parent = nullptr);
+    ~WorkArea() override;
+
+    const MainView &view() const { return m_view; }
+    WaveFileBrowser &browser() { return *m_browser; }
+    PlaylistEditor &playlist() { return *m_playlist; }
+    OutputPanel &panel() { return *m_panel; }
+
+    // Wires the drive, folder, file and playlist lists to their handlers and
+    // fills the drive and folder lists.
+    void connectControls();
+    // Wires the three output choices' index changes to the panel (for a
+    // window that does not route them itself).
+    void connectOutputChoices();
+
+    // Hooks to the file-list playback and the preview command.
+    std::function<void(int index)> PlaySelection_Click = [](int) {};
+    std::function<void()> Preview_Click = [] {};
+    // The track time of a playlist entry (shared::GetWaveTime); may throw
+    // RunTimeError, which EnableFunctions reports.
+    std::function<double(const QString &path)> waveTime;
+
+    // The flag SilentCall of the window, set for the life of the object and
+    // then put back as it was.
+    class Silent {
+    public:
+        explicit Silent(WorkArea &area);
+        ~Silent();
+        Silent(const Silent &) = delete;
+        Silent &operator=(const Silent &) = delete;
+
+    private:
+        bool *m_flag;
+        bool m_previous = false;
+    };
+    bool silentCall() const { return m_view.SilentCall && *m_view.SilentCall; }
+    bool mciPlaying() const { return m_view.MciPlaying && *m_view.MciPlaying; }
+
+    // Switches the window's body (central area, menu bar) on or off.
+    void enableWindow(bool enabled);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    MainView m_view;
+    std::unique_ptr<WaveFileBrowser> m_browser;
+    std::unique_ptr<PlaylistEditor> m_playlist;
+    std::unique_ptr<OutputPanel> m_panel;
+};
+
+} // namespace mainwindow

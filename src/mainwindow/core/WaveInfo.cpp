@@ -1,0 +1,134 @@
+#include "mainwindow/core/WaveInfo.h"
+
+#include "platform/core/ReadOnlyFile.h"
+#include "platform/core/RiffWalk.h"
+#include "shared/core/Language.h"
+#include "shared/core/WaveTime.h"
+
+#include <cmath>
+
+namespace mainwindow {
+
+namespace {
+
+// The nearest integer, halves to even (the default rounding mode).
+int64_t nearest(double x)
+{
+    return int64_t(std::nearbyint(x));
+}
+
+QString plainInteger(int64_t value, const QLocale &locale)
+{
+    QLocale l = locale;
+    l.setNumberOptions(l.numberOptions() | QLocale::OmitGroupSeparator);
+    return l.toString(qlonglong(value));
+}
+
+} // namespace
+
+QString formatTrackTime(double seconds)
+{
+    const int64_t whole = std::isfinite(seconds) && seconds > 0 ? nearest(seconds) : 0;
+    const int64_t hours = whole / 3600;
+    const int64_t minutes = (whole / 60) % 60;
+    const int64_t secs = whole % 60;
+    return QStringLiteral("%1:%2:%3")
+        .arg(hours, 2, 10, QLatin1Char('0'))
+        .arg(minutes, 2, 10, QLatin1Char('0'))
+        .arg(secs, 2, 10, QLatin1Char('0'));
+}
+
+int64_t megabyteTenths(double bytes)
+{
+    // bytes * 10 / 2^20 is exact in double for any file size, so a true half
+    // tenth rounds to even and nothing else is a tie.
+    return nearest(bytes * 10.0 / BytesPerMegabyte);
+}
+
+QString formatTenths(int64_t tenths, const QLocale &locale)
+{
+    if (tenths % 10 == 0)
+        return plainInteger(tenths / 10, locale);
+    QLocale l = locale;
+    l.setNumberOptions(l.numberOptions() | QLocale::OmitGroupSeparator);
+    return l.toString(double(tenths) / 10.0, 'f', 1);
+}
+
+QString formatListSize(int64_t fileBytes, const QLocale &locale)
+{
+    const int64_t tenths = megabyteTenths(double(fileBytes));
+    QString text = formatTenths(tenths, locale);
+    if (tenths % 10 == 0)
+        text += QStringLiteral(",0");
+    return (text + shared::GetLocalString(169)).rightJustified(10, QLatin1Char(' '));
+}
+
+QString rateText(int64_t samplesPerSec)
+{
+    return QString::number(samplesPerSec / 1000) + QStringLiteral(" KHz");
+}
+
+QString bitsText(int64_t bitsPerSample)
+{
+    return QString::number(bitsPerSample) + QStringLiteral("-bit");
+}
+
+QString channelsText(int64_t channels)
+{
+    if (channels == 1)
+        return shared::GetLocalString(119);
+    if (channels == 2)
+        return shared::GetLocalString(120);
+    return QString::number(channels);
+}
+
+WaveInfoTexts GetListWaveInfo(const QString &fileName, shared::Asker &asker)
+{
+    using shared::RetryOutcome;
+    WaveInfoTexts info;
+    const shared::ErrorRow &row = shared::rows::GetListWaveInfo;
+    platform::ReadOnlyFile file;
+
+    // Nothing can be read after an open that failed: one box is enough.
+    if (shared::runWithRetry(row, [&] { return file.open(fileName).error; }, asker).outcome
+        != RetryOutcome::Done)
+        return info;
+
+    bool declined = false;
+    const platform::ReadAt read = [&](int64_t position, int64_t bytes, QByteArray &out) {
+        const shared::RetryResult r =
+            shared::runWithRetry(row, [&] { return file.readAt(position, bytes, out).error; }, asker);
+        if (r.outcome == RetryOutcome::GaveUp)
+            declined = true;
+        return r.outcome == RetryOutcome::Done ? platform::Status::success()
+                                               : platform::Status::failure(r.error);
+    };
+
+    QByteArray records;
+    const bool haveFormat = bool(read(0, platform::RiffHeaderBytes + platform::FormatRecordBytes, records));
+    if (declined)
+        return info;
+    const platform::FormatRecord format = platform::parseFormatRecord(records.mid(int(platform::RiffHeaderBytes)));
+    if (haveFormat) {
+        info[3] = rateText(format.SamplesPerSec);
+        info[4] = bitsText(format.BitsPerSample);
+    }
+
+    platform::WaveLayout layout;
+    const bool walked = bool(platform::walkToData(read, file.size(), layout));
+    if (declined)
+        return info;
+    if (haveFormat)
+        info[5] = channelsText(format.Channels);
+    if (walked) {
+        const shared::TrackTime t = shared::trackTime(layout);
+        if (t.error != 0)
+            shared::runWithRetry(row, [&] { return t.error; }, asker);
+        else if (layout.dataFound)
+            info[1] = formatTrackTime(t.seconds);
+    }
+    info[2] = formatListSize(file.size());
+    return info;
+}
+
+} // namespace mainwindow

@@ -1,0 +1,62 @@
+#pragma once
+// The wave information of one file-list row, and the number formats the
+// main window shows.
+//
+// Rounding is to the nearest, halves to even. Numbers are written the way
+// the user's locale writes them (QLocale(), its decimal mark, never digit
+// grouping). UI thread (the reader's questions and error box are modal).
+
+#include "shared/core/ErrorConvention.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace mainwindow {
+
+inline constexpr double BytesPerMegabyte = 1048576.0;
+
+// The six texts of a row's wave information; index 0 is never written,
+// 1 track time, 2 file size, 3 sample rate, 4 bit resolution, 5 output mode.
+// An empty text is a value that could not be computed.
+using WaveInfoTexts = std::array<QString, 6>;
+
+// Whole seconds (rounded) as "hh:mm:ss". A duration of a day or more keeps
+// counting hours ("25:00:00") rather than wrapping round like a time of day.
+QString formatTrackTime(double seconds);
+
+// `bytes` in megabytes rounded to tenths (halves to even).
+int64_t megabyteTenths(double bytes);
+
+// Tenths written as the locale writes the number: "2.5", "2,5", "3" (a whole
+// value has no decimals).
+QString formatTenths(int64_t tenths, const QLocale &locale = QLocale());
+
+// The file-size column: the file length in megabytes with one decimal and
+// text 169, left-padded with blanks to 10 characters. A whole value is
+// written with ",0" under any locale ("    3,0 MB"), as the column always has
+// been; the padding makes text order follow size order.
+QString formatListSize(int64_t fileBytes, const QLocale &locale = QLocale());
+
+// "44 KHz": the rate in kilohertz, fraction dropped (48000 gives "48 KHz").
+QString rateText(int64_t samplesPerSec);
+
+// "16-bit".
+QString bitsText(int64_t bitsPerSample);
+
+// Text 119 "Mono" for one channel, text 120 "Stereo" for two, the count
+// itself for any other number.
+QString channelsText(int64_t channels);
+
+// Reads the header of `fileName` (the exact name) and gives its row texts
+// (GetListWaveInfo). Errors follow the GetListWaveInfo row of the error
+// convention: a declined retry question leaves the texts not yet computed
+// empty; any other failure is shown in the error box (title text 243) and
+// only the value it concerns stays empty, as does the time of a file without
+// a "data" chunk. An average byte rate of 0 is error 11 (0 bytes over 0 is
+// error 6): box, empty time.
+WaveInfoTexts GetListWaveInfo(const QString &fileName, shared::Asker &asker = shared::defaultAsker());
+
+} // namespace mainwindow

@@ -1,0 +1,44 @@
+#pragma once
+// The folder list: what a folder list box shows for a current folder.
+//
+// The list holds the current folder's ancestors from the root down to the
+// current folder itself, then the current folder's subfolders. Subfolders are
+// real folders only: a symbolic link to a folder is not offered (so a walk
+// through the list can never loop or show a folder twice), nor is a hidden
+// (dot) folder. Subfolders are ordered by name without regard to case, then
+// by code point, so the order never depends on the folder listing.
+//
+// Paths use "/" and carry no trailing "/" except the root "/" itself.
+// No function here shows anything or fails: a folder that cannot be listed
+// has no subfolders. Safe on any thread.
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace platform {
+
+struct FolderEntry {
+    QString path;   // full path of the folder
+    QString name;   // what the list shows: the last component, "/" for the root
+    int level = 0;  // depth below the root (the root is 0)
+    bool open = false; // an ancestor or the current folder, not a subfolder
+};
+
+// `path` made absolute and clean ("/a/b/../c/" gives "/a/c"); "" for "".
+QString normalFolderPath(const QString &path);
+
+// The folder that holds `path` ("/a/b" gives "/a"); the root stays "/".
+QString parentFolder(const QString &path);
+
+// `path` with "/" appended when it does not already end with one.
+QString folderPrefix(const QString &path);
+
+// The names of the real, visible subfolders of `folder`, ordered as above.
+QStringList subfolderNames(const QString &folder);
+
+// The whole list for the current folder `path` (normalised first):
+// ancestors and the folder itself (open), then its subfolders.
+QVector<FolderEntry> folderListEntries(const QString &path);
+
+} // namespace platform

@@ -1,0 +1,254 @@
+// Playlist editing: ticks, Tag All, Unselect, Purge, New, the changed
+// marker, and the ticks always matching the playlist.
+
+#include "BrowserKit.h"
+
+#include "shared/core/Language.h"
+
+#include <functional>
+
+using namespace browserkit;
+using mainwindow::PleaseWait;
+
+namespace {
+
+class PlaylistTest : public BrowserTest {
+protected:
+    // Folder T: a.wav, b.wave, c.wav.bak, q.wav (rows in that order).
+    QString makeT()
+    {
+        const QString dir = folder(QStringLiteral("T"));
+        write(dir + "/a.wav", aWav());
+        write(dir + "/b.wave", wave(2, 22050, 8, 154350));
+        write(dir + "/c.wav.bak", wave(2, 11025, 16, 44100));
+        write(dir + "/q.wav", aWavOfLength(262144));
+        return dir;
+    }
+
+    // The playlist as file names.
+    static QStringList names(TestWindow &w)
+    {
+        QStringList out;
+        for (const QString &e : w.playlist().entries())
+            out.append(e.mid(e.lastIndexOf(QLatin1Char('/')) + 1));
+        return out;
+    }
+
+    // Every row ticked exactly when its file is in the playlist.
+    static void expectTicksMatch(TestWindow &w)
+    {
+        for (int i = 0; i < w.FileList->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *row = w.FileList->topLevelItem(i);
+            const bool member = !w.playlist().IsNewItem(w.browser().rowPath(row));
+            EXPECT_EQ(row->checkState(0) == Qt::Checked, member) << row->text(0).toStdString();
+        }
+    }
+};
+
+TEST_F(PlaylistTest, TickingFillsThePanel)
+{
+    const QString dir = folder(QStringLiteral("F"));
+    makeFolderF(dir);
+    TestWindow w;
+    answerWrongHeader();
+    ASSERT_TRUE(w.browser().setFolderPath(dir));
+
+    w.userTick(QStringLiteral("a.wav"));
+    EXPECT_EQ(w.playlist().entries(), QStringList{dir + "/a.wav"});
+    EXPECT_EQ(w.window.windowTitle(), QStringLiteral(" Sonvarik - Untitled (changed)"));
+    EXPECT_EQ(w.TotalDuration_Value->text(), QStringLiteral("00:00:02"));
+    EXPECT_EQ(w.TotalDuration->toolTip(), QStringLiteral("2.5 sec"));
+    EXPECT_EQ(w.OutFileSize_Value->text(), QStringLiteral("0.4 MB"));
+    EXPECT_EQ(w.OutFileSize->toolTip(), QStringLiteral("441 044 bytes"));
+    EXPECT_TRUE(w.NoJobFile->isHidden());
+    EXPECT_EQ(w.JobList->toolTip(), QStringLiteral("Click on \u00ab Digital karaoke waveform generation \u00bb button to proceed"));
+    EXPECT_EQ(platform::SoundLog::files().size(), 1) << "one click sound";
+
+    w.userTick(QStringLiteral("b.wave"));
+    EXPECT_EQ(w.TotalDuration_Value->text(), QStringLiteral("00:00:06"));
+    EXPECT_EQ(w.TotalDuration->toolTip(), QStringLiteral("6 sec"));
+    EXPECT_EQ(w.OutFileSize_Value->text(), QStringLiteral("1 MB"));
+    EXPECT_EQ(w.OutFileSize->toolTip(), QStringLiteral("1 058 488 bytes"));
+    EXPECT_EQ(w.playlist().selectedEntry(), 1);
+
+    w.userTick(QStringLiteral("song [live].wav"));
+    EXPECT_EQ(names(w), (QStringList{"a.wav", "b.wave", "song [live].wav"}));
+    EXPECT_EQ(w.window.windowTitle(), QStringLiteral(" Sonvarik - Untitled (changed)"));
+    EXPECT_EQ(dialogs().size(), 1u) << "only the scan's wrong-header box";
+    EXPECT_TRUE(messages().empty());
+    expectTicksMatch(w);
+}
+
+TEST_F(PlaylistTest, VanishedFileUnticked)
+{
+    const QString dir = makeT();
+    TestWindow w;
+    ASSERT_TRUE(w.browser().setFolderPath(dir));
+    w.userTick(QStringLiteral("a.wav"));
+    ASSERT_TRUE(QFile::remove(dir + "/a.wav"));
+
+    ModalScript::answerMessage(platform::answer::Ok);
+    w.userTick(QStringLiteral("a.wav"));
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].prompt, shared::GetLocalString(269) + "\r\n\r\n" + dir + "/a.wav");
+    EXPECT_EQ(messages()[0].style, 48);
+    EXPECT_EQ(messages()[0].title, QStringLiteral("Warning"));
+    EXPECT_EQ(w.row("a.wav"), nullptr);
+    EXPECT_TRUE(w.playlist().entries().isEmpty());
+    // The emptied playlist was purged silently: untitled, not changed.
+    EXPECT_EQ(w.window.windowTitle(), QStringLiteral(" Sonvarik - Untitled"));
+    EXPECT_FALSE(w.PlaylistChanged);
+    EXPECT_FALSE(w.NoJobFile->isHidden());
+    EXPECT_EQ(platform::SoundLog::files().size(), 2) << "the two ticks' clicks, none from the purge";
+    expectTicksMatch(w);
+}
+
+TEST_F(PlaylistTest, VanishedLastRowRescansTheFolder)
+{
+    const QString dir = folder(QStringLiteral("V"));
+    write(dir + "/only.wav", aWav());
+    TestWindow w;
+    ASSERT_TRUE(w.browser().setFolderPath(dir));
+    ASSERT_TRUE(QFile::remove(dir + "/only.wav"));
+    ModalScript::answerMessage(platform::answer::Ok);
+    w.playlist().TagAll_Click();
+    EXPECT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(w.FileList->isHidden());
+    EXPECT_FALSE(w.NoWaveFile->isHidden());
+    EXPECT_TRUE(w.playlist().entries().isEmpty());
+    EXPECT_EQ(w.window.windowTitle(), QStringLiteral(" Sonvarik - Untitled"));
+}
+
+// One step of the operations table and what must hold after it.
+struct Step {
+    const char *what;
+    std::function<void(TestWindow &, const QString &dir)> run;
+    QStringList playlist;
+    int selected;
+    const char *caption;
+};
+
+TEST_F(PlaylistTest, OperationsTable)
+{
+    const QString dir = makeT();
+    TestWindow w;
+    ASSERT_TRUE(w.browser().setFolderPath(dir));
+
+    auto tick = [](const char *name) {
+        return [name](TestWindow &t, const QString &) { t.userTick(QString::fromUtf8(name)); };
+    };
+    auto unselect = [](int index) {
+        return [index](TestWindow &t, const QString &) {
+            t.playlist().selectEntry(index);
+            t.playlist().UnSelect_Click();
+        };
+    };
+    const char *changed = " Sonvarik - Untitled (changed)";
+    const std::vector<Step> steps{
+        {"tick a", tick("a.wav"), {"a.wav"}, 0, changed},
+        {"tick c", tick("c.wav.bak"), {"a.wav", "c.wav.bak"}, 1, changed},
+        {"untick a", tick("a.wav"), {"c.wav.bak"}, 0, changed},
+        {"tag all", [](TestWindow &t, const QString &) { t.playlist().TagAll_Click(); },
+         {"c.wav.bak", "a.wav", "b.wave", "q.wav"}, 1, changed},
+        {"tag all again", [](TestWindow &t, const QString &) { t.playlist().TagAll_Click(); },
+         {"c.wav.bak", "a.wav", "b.wave", "q.wav"}, 1, changed},
+        {"unselect first", unselect(0), {"a.wav", "b.wave", "q.wav"}, 0, changed},
+        {"unselect inner", unselect(1), {"a.wav", "q.wav"}, 1, changed},
+        {"unselect last", unselect(1), {"a.wav"}, 0, changed},
+        {"unselect nothing selected",
+         [](TestWindow &t, const QString &) {
+             t.playlist().selectEntry(-1);
+             t.playlist().UnSelect_Click();
+         },
+         {"a.wav"}, -1, changed},
+        {"rescan", [](TestWindow &t, const QString &) { t.browser().FolderList_Change(); }, {"a.wav"}, 0, changed},
+        {"member in other case, ticked on",
+         [](TestWindow &t, const QString &d) {
+             t.playlist().addEntry(d + "/B.WAVE"); // as a playlist file could hold it
+             ASSERT_EQ(t.row("b.wave")->checkState(0), Qt::Unchecked);
+             t.userTick(QStringLiteral("b.wave"));
+         },
+         {"a.wav"}, 0, changed},
+        {"purge", [](TestWindow &t, const QString &) { t.playlist().EmptyList_Click(); }, {}, -1,
+         " Sonvarik - Untitled"},
+        {"tick after purge", tick("q.wav"), {"q.wav"}, 0, changed},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.what);
+        s.run(w, dir);
+        EXPECT_EQ(names(w), s.playlist);
+        EXPECT_EQ(w.playlist().selectedEntry(), s.selected);
+        EXPECT_EQ(w.window.windowTitle(), QString::fromUtf8(s.caption));
+        expectTicksMatch(w);
+        EXPECT_EQ(w.NoJobFile->isHidden(), !s.playlist.isEmpty());
+        EXPECT_FALSE(PleaseWait::isLoaded());
+        EXPECT_TRUE(w.central->isEnabled());
+    }
+    EXPECT_TRUE(ModalScript::records().empty());
+}
+
+TEST_F(PlaylistTest, PurgeOfANamedPlaylistKeepsItsName)
+{
+    const QString dir = makeT();
+    TestWindow w;
+    ASSERT_TRUE(w.browser().setFolderPath(dir));
+    w.PlaylistHasName = true;
+    w.PlaylistPath = dir + "/t.yrn";
+    w.window.setWindowTitle(QStringLiteral(" Sonvarik - t.yrn"));
+    w.playlist().addEntry(dir + "/a.wav");
+    w.playlist().EnableFunctions(true);
+
+    w.playlist().EmptyList_Click();
+    EXPECT_EQ(w.window.windowTitle(), QStringLiteral(" Sonvarik - t.yrn (changed)"));
+    EXPECT_EQ(w.PlaylistPath, dir + "/t.yrn");
+    EXPECT_EQ(w.TotalDuration_Value->text(), QStringLiteral("Not available"));
+    EXPECT_EQ(w.OutFileSize_Value->text(), QStringLiteral("Not available"));
+    EXPECT_TRUE(w.TotalDuration->toolTip().isEmpty());
+    EXPECT_TRUE(w.OutFileSize_Value->toolTip().isEmpty());
+    EXPECT_FALSE(w.UnSelect->Enabled());
+    EXPECT_FALSE(w.Start->Enabled());
+
+    // Purging again adds no second marker; New forgets the name.
+    w.playlist().SetChangedFlag();
+    EXPECT_EQ(w.window.windowTitle(), QStringLiteral(" Sonvarik - t.yrn (changed)"));
+    w.playlist().NewPlaylist();
+    EXPECT_EQ(w.window.windowTitle(), QStringLiteral(" Sonvarik - Untitled"));
+    EXPECT_FALSE(w.PlaylistHasName);
+    EXPECT_FALSE(w.PlaylistChanged);
+    EXPECT_EQ(w.PlaylistPath, shared::declare().AppPath + "Untitled");
+}
+
+TEST_F(PlaylistTest, RemoveJobListKeepsASelection)
+{
+    TestWindow w;
+    for (const char *p : {"/x/1.wav", "/x/2.wav", "/x/3.wav"})
+        w.playlist().addEntry(QString::fromUtf8(p));
+    w.playlist().selectEntry(2);
+    w.playlist().RemoveJobList(QStringLiteral("/X/3.WAV"));
+    EXPECT_EQ(w.playlist().entries(), (QStringList{"/x/1.wav", "/x/2.wav"}));
+    EXPECT_EQ(w.playlist().selectedEntry(), 1);
+
+    w.playlist().RemoveJobList(QStringLiteral("/x/1.wav"));
+    EXPECT_EQ(w.playlist().selectedEntry(), 0) << "the selected entry stays selected";
+    EXPECT_EQ(w.playlist().entries(), QStringList{"/x/2.wav"});
+
+    w.PlaylistChanged = false;
+    w.playlist().RemoveJobList(QStringLiteral("/x/none.wav"));
+    EXPECT_FALSE(w.PlaylistChanged) << "nothing removed, nothing changed";
+    EXPECT_FALSE(w.playlist().IsNewItem(QStringLiteral("/X/2.wav")));
+}
+
+TEST_F(PlaylistTest, PlaylistKeys)
+{
+    TestWindow w;
+    w.playlist().addEntry(QStringLiteral("/x/1.wav"));
+    w.playlist().JobList_DblClick();
+    EXPECT_EQ(w.previewCalls, 1);
+    EXPECT_TRUE(platform::SoundLog::files().isEmpty());
+    w.playlist().JobList_KeyPress(13);
+    EXPECT_EQ(w.previewCalls, 2);
+    EXPECT_EQ(platform::SoundLog::files().size(), 1);
+    EXPECT_FALSE(w.SilentCall);
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+// The folder list: ancestors, the current folder and its real subfolders.
+
+#include "TestSupport.h"
+
+#include "platform/core/FolderList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+TEST(FolderList, PathsAndParents)
+{
+    EXPECT_EQ(normalFolderPath(QStringLiteral("/a/b/../c/")), QStringLiteral("/a/c"));
+    EXPECT_EQ(normalFolderPath(QStringLiteral("/")), QStringLiteral("/"));
+    EXPECT_EQ(normalFolderPath(QString()), QString());
+    EXPECT_EQ(parentFolder(QStringLiteral("/a/b")), QStringLiteral("/a"));
+    EXPECT_EQ(parentFolder(QStringLiteral("/a")), QStringLiteral("/"));
+    EXPECT_EQ(parentFolder(QStringLiteral("/")), QStringLiteral("/"));
+    EXPECT_EQ(folderPrefix(QStringLiteral("/a")), QStringLiteral("/a/"));
+    EXPECT_EQ(folderPrefix(QStringLiteral("/")), QStringLiteral("/"));
+}
+
+TEST(FolderList, AncestorsThenRealSubfolders)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString root = normalFolderPath(temp.path());
+    QDir dir(root);
+    for (const char *name : {"beta", "Alpha", "alpha", ".hidden", "gamma.wav"})
+        ASSERT_TRUE(dir.mkdir(QString::fromUtf8(name)));
+    ASSERT_TRUE(testsupport::writeFile(root + "/file.wav", "x"));
+    // A link to a folder (even to an ancestor) is never offered.
+    ASSERT_TRUE(QFile::link(root, root + "/loop"));
+    ASSERT_TRUE(QFile::link(root + "/beta", root + "/beta-link"));
+
+    EXPECT_EQ(subfolderNames(root), (QStringList{"Alpha", "alpha", "beta", "gamma.wav"}));
+
+    const QVector<FolderEntry> entries = folderListEntries(root + "/beta/../");
+    const QStringList parts = root.split('/', Qt::SkipEmptyParts);
+    ASSERT_EQ(entries.size(), parts.size() + 1 + 4);
+    EXPECT_EQ(entries[0].path, QStringLiteral("/"));
+    EXPECT_EQ(entries[0].name, QStringLiteral("/"));
+    EXPECT_TRUE(entries[0].open);
+    const FolderEntry &current = entries[parts.size()];
+    EXPECT_EQ(current.path, root);
+    EXPECT_TRUE(current.open);
+    EXPECT_EQ(current.level, parts.size());
+    const FolderEntry &firstChild = entries[parts.size() + 1];
+    EXPECT_EQ(firstChild.path, root + "/Alpha");
+    EXPECT_EQ(firstChild.name, QStringLiteral("Alpha"));
+    EXPECT_FALSE(firstChild.open);
+    EXPECT_EQ(firstChild.level, parts.size() + 1);
+}
+
+TEST(FolderList, UnreadableOrMissingFolderHasNoSubfolders)
+{
+    EXPECT_TRUE(subfolderNames(QStringLiteral("/no/such/folder")).isEmpty());
+    const QVector<FolderEntry> entries = folderListEntries(QStringLiteral("/no/such"));
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries.last().path, QStringLiteral("/no/such"));
+}
