@@ -117,6 +117,9 @@ public:
     void Quit_Click();
     void MenuExit_Click();
 
+    // ProceedFlag as it stands (callers of AskSaveChanges test it).
+    bool proceeding() const { return *m_fields.ProceedFlag; }
+
     // AppPath + text 293, the path of a playlist without file.
     static QString untitledPath();
     // " " + AppTitle + " - " + the file part of PlaylistPath, with
