@@ -72,7 +72,7 @@ private:
 
 } // namespace
 
-DocumentCommands::DocumentCommands(DocumentWindow &window, DocumentFields fields)
+DocumentCommands::DocumentCommands(DocumentWindow &window, const DocumentFields &fields)
     : m_window(window)
     , m_fields(fields)
 {

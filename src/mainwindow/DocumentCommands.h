@@ -89,7 +89,7 @@ struct DocumentFields {
 
 class DocumentCommands {
 public:
-    DocumentCommands(DocumentWindow &window, DocumentFields fields);
+    DocumentCommands(DocumentWindow &window, const DocumentFields &fields);
 
     // Writes the playlist to `fileName`. ProceedFlag is True afterwards only
     // when the file was written; then MenuSave is disabled and the file
