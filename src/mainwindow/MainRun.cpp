@@ -3,6 +3,7 @@
 #include "mainwindow/Main.h"
 #include "mainwindow/OutputPanel.h"
 #include "mainwindow/PlaylistEditor.h"
+#include "mainwindow/RunBoxes.h"
 #include "mainwindow/WaveFileBrowser.h"
 #include "mainwindow/WorkArea.h"
 #include "mainwindow/core/HeaderReaders.h"
@@ -90,16 +91,17 @@ void MainRunHost::setSilentCall(bool value)
 
 void MainRunHost::showOverwrite()
 {
-    // The box is not built yet: no answer, so the existing output is kept
-    // and its entry dropped.
-    shared::declare().OverwriteAnswer.clear();
+    Overwrite::ask(&m_main);
 }
 
-void MainRunHost::showWaveFilter(const QStringList &, int) {}
-
-void MainRunHost::showSameOutName(const QString &, const QString &)
+void MainRunHost::showWaveFilter(const QStringList &ignoreList, int selected)
 {
-    shared::declare().SameNameChoice = 0;
+    WaveFilter::present(&m_main, ignoreList, selected);
+}
+
+void MainRunHost::showSameOutName(const QString &file1, const QString &file2)
+{
+    SameOutName::choose(&m_main, file1, file2);
 }
 
 // ---- procedures ----

@@ -1,16 +1,18 @@
 #pragma once
 // A stand-in main window for processing-run tests: a playlist of paths, the
-// controls' enabled states, the run boxes answered from queues, and the real
-// processing window on real files.
+// controls' enabled states, the real run boxes and the real processing
+// window on real files.
 //
-// Every box is scripted: an Overwrite or SameOutName box without a queued
-// answer, like any message box without one, fails the test. The stand-in
-// boxes play the system sounds the run boxes play as they open.
+// Every box is scripted through platform::ModalScript, in the order the run
+// opens them: a box or question without its answer fails the test. The
+// answering helpers of RunTest record what each box showed.
 
 #include "TestSupport.h"
 
 #include "engine/DataProcessing.h"
+#include "controls/GraphicButton.h"
 #include "mainwindow/ProcessingRun.h"
+#include "mainwindow/RunBoxes.h"
 #include "platform/Modal.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/RiffWalk.h"
@@ -24,14 +26,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QMainWindow>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <map>
 #include <optional>
 
@@ -97,10 +100,7 @@ public:
     bool jukeBoxOpens = false;
     bool jukeBoxPurges = true;        // drops vanished entries as the command does
 
-    // ---- scripts ----
-    std::deque<QString> overwriteAnswers; // "" = closed by the title bar
-    std::deque<int> sameNameAnswers;      // 1, 2, or 0 = closed by the title bar
-    std::function<void()> duringOverwrite;
+    // ---- hooks ----
     std::function<void(engine::DataProcessing &)> windowCreated;
     std::function<void()> afterWindow;
     std::function<void()> beforeJukeBox;
@@ -141,36 +141,14 @@ public:
     QString playlistPath() const { return shared::declare().AppPath + QStringLiteral("Untitled"); }
 
     // ---- boxes ----
-    void showOverwrite() override
-    {
-        shared::PlaySystemSound(shared::SystemQuestion);
-        boxes.push_back({QStringLiteral("Overwrite"), shared::declare().OverwriteMessage});
-        if (duringOverwrite)
-            duringOverwrite();
-        if (overwriteAnswers.empty()) {
-            ADD_FAILURE() << "Overwrite box without a scripted answer";
-            return;
-        }
-        if (!overwriteAnswers.front().isEmpty())
-            shared::declare().OverwriteAnswer = overwriteAnswers.front();
-        overwriteAnswers.pop_front();
-    }
+    void showOverwrite() override { mainwindow::Overwrite::ask(shared::declare().MainWindow); }
     void showWaveFilter(const QStringList &ignoreList, int selectedLine) override
     {
-        shared::PlaySystemSound(shared::SystemAsterisk);
-        boxes.push_back({QStringLiteral("WaveFilter"), ignoreList.join(QLatin1Char('|')), selectedLine});
+        mainwindow::WaveFilter::present(shared::declare().MainWindow, ignoreList, selectedLine);
     }
     void showSameOutName(const QString &file1, const QString &file2) override
     {
-        shared::PlaySystemSound(shared::SystemQuestion);
-        boxes.push_back({QStringLiteral("SameOutName"), file1 + QLatin1Char('|') + file2});
-        if (sameNameAnswers.empty()) {
-            ADD_FAILURE() << "SameOutName box without a scripted answer";
-            return;
-        }
-        if (sameNameAnswers.front() != 0)
-            shared::declare().SameNameChoice = uint8_t(sameNameAnswers.front());
-        sameNameAnswers.pop_front();
+        mainwindow::SameOutName::choose(shared::declare().MainWindow, file1, file2);
     }
 
     // ---- procedures ----
@@ -294,8 +272,6 @@ protected:
     void TearDown() override
     {
         EXPECT_EQ(ModalScript::pending(), 0) << "scripted answers left unused";
-        EXPECT_TRUE(host.overwriteAnswers.empty());
-        EXPECT_TRUE(host.sameNameAnswers.empty());
         shared::declare().MainWindow = nullptr;
     }
 
@@ -325,6 +301,15 @@ protected:
     {
         return QDir(work.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
+    // The message boxes asked, in order (the run boxes are dialogs).
+    static std::vector<platform::ModalRecord> messages()
+    {
+        std::vector<platform::ModalRecord> out;
+        for (const auto &r : ModalScript::records())
+            if (r.kind == platform::ModalRecord::Kind::Message)
+                out.push_back(r);
+        return out;
+    }
     std::vector<int32_t> sounds() const { return platform::SoundLog::systemSounds(); }
     // Clicks Cancel at the first progress point of the processing window of
     // `inputPath`; the question is answered Yes.
@@ -339,6 +324,44 @@ protected:
                 QTimer::singleShot(0, window->cancelButton(), &QPushButton::click);
             }, Qt::SingleShotConnection);
         };
+    }
+
+    // ---- box answers, queued in the order the boxes open ----
+    // Presses `button` ("Yes", "YesToAll", "No", "NoToAll"; "" closes the
+    // box by its title bar). `during` runs while the box is open.
+    void answerOverwrite(const QString &button, std::function<void()> during = {})
+    {
+        ModalScript::answerDialog([this, button, during](QDialog &box) {
+            host.boxes.push_back({QStringLiteral("Overwrite"), shared::declare().OverwriteMessage});
+            if (during)
+                during();
+            if (!button.isEmpty())
+                box.findChild<QPushButton *>(button)->click();
+        });
+    }
+    void answerWaveFilter()
+    {
+        ModalScript::answerDialog([this](QDialog &box) {
+            auto *list = box.findChild<QListWidget *>(QStringLiteral("IgnoreList"));
+            QStringList lines;
+            for (int i = 0; i < list->count(); ++i)
+                lines << list->item(i)->text();
+            host.boxes.push_back({QStringLiteral("WaveFilter"), lines.join(QLatin1Char('|')), list->currentRow()});
+            emit box.findChild<controls::GraphicButton *>(QStringLiteral("Ok"))->Click();
+        });
+    }
+    // 1 or 2: that file, then Ok; 0: closed by the title bar.
+    void answerSameOutName(int choice)
+    {
+        ModalScript::answerDialog([this, choice](QDialog &box) {
+            auto *file1 = box.findChild<QRadioButton *>(QStringLiteral("File1"));
+            auto *file2 = box.findChild<QRadioButton *>(QStringLiteral("File2"));
+            host.boxes.push_back({QStringLiteral("SameOutName"), file1->text() + QLatin1Char('|') + file2->text()});
+            if (choice == 2)
+                file2->setChecked(true);
+            if (choice != 0)
+                emit box.findChild<controls::GraphicButton *>(QStringLiteral("Ok"))->Click();
+        });
     }
 
     QTemporaryDir work;

@@ -88,8 +88,8 @@ TEST_P(DiskRefusalMessage, OnlyBoxIsTheMessage)
     ModalScript::answerMessage(Ok);
     run.Start_Click();
 
-    ASSERT_EQ(ModalScript::records().size(), 2u);
-    const auto &box = ModalScript::records()[1];
+    ASSERT_EQ(messages().size(), 2u);
+    const auto box = messages()[1];
     EXPECT_EQ(box.prompt, expectedMessage(autoDelete));
     EXPECT_EQ(box.style, 48);
     EXPECT_EQ(box.title, QStringLiteral("Warning"));
@@ -107,12 +107,13 @@ TEST_F(DiskRefusal, PlaylistComesBackAsItWas)
     const QString mono = input(QStringLiteral("mono.wav"), testsupport::makeWave(1, 44100, 16, QByteArray(400, 'm')));
     const QStringList before{longWave, mono};
     playlist(before);
+    answerWaveFilter();
     ModalScript::answerMessage(Ok);
     run.Start_Click();
 
     ASSERT_EQ(host.boxKinds(), std::vector<QString>{QStringLiteral("WaveFilter")});
-    ASSERT_EQ(ModalScript::records().size(), 1u);
-    EXPECT_TRUE(ModalScript::records()[0].prompt.startsWith(QStringLiteral("Not enough disk space") + mountPoint));
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(messages()[0].prompt.startsWith(QStringLiteral("Not enough disk space") + mountPoint));
     EXPECT_EQ(host.entries, before);
     EXPECT_EQ(host.selected, 0);
 }
@@ -137,14 +138,14 @@ TEST_P(RoomFromInputs, AutoDeleteCountsTheInputsOnTheWorkVolume)
     run.Start_Click();
 
     if (autoDelete) {
-        EXPECT_TRUE(ModalScript::records().empty());
+        EXPECT_TRUE(messages().empty());
         EXPECT_FALSE(QFile::exists(in1));
         EXPECT_FALSE(QFile::exists(in2));
         EXPECT_EQ(QFile(mountPoint + QStringLiteral("/one_YRN.wav")).size(), 5 * MiB / 4);
         EXPECT_EQ(QFile(mountPoint + QStringLiteral("/two_YRN.wav")).size(), 5 * MiB / 4);
     } else {
-        ASSERT_EQ(ModalScript::records().size(), 1u);
-        EXPECT_TRUE(ModalScript::records()[0].prompt.startsWith(QStringLiteral("Not enough disk space") + mountPoint
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_TRUE(messages()[0].prompt.startsWith(QStringLiteral("Not enough disk space") + mountPoint
                                                                 + QStringLiteral(": missing 1 MB.")));
         EXPECT_TRUE(host.converted.empty());
     }

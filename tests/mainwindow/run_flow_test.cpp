@@ -34,15 +34,16 @@ TEST_F(RunTest, ScriptedRun)
     playlist({a, b, l, c1, c2}, /*changed*/ true);
 
     ModalScript::answerMessage(No); // the save question
-    host.overwriteAnswers = {QStringLiteral("No")};
-    host.sameNameAnswers = {2};
+    answerOverwrite(QStringLiteral("No"));
+    answerWaveFilter();
+    answerSameOutName(2);
     run.Start_Click();
 
-    ASSERT_GE(ModalScript::records().size(), 1u);
-    const auto &save = ModalScript::records().front();
+    ASSERT_GE(messages().size(), 1u);
+    const auto save = messages().front();
     EXPECT_EQ(save.title, shared::declare().AppPath + QStringLiteral("Untitled"));
     EXPECT_EQ(save.style, 51);
-    EXPECT_EQ(ModalScript::records().size(), 1u);
+    EXPECT_EQ(messages().size(), 1u);
 
     ASSERT_EQ(host.boxKinds(), (std::vector<QString>{Overwrite, WaveFilter, SameOutName}));
     EXPECT_EQ(host.boxes[0].text, overwriteText(oldA));
@@ -75,7 +76,7 @@ TEST_F(RunTest, CancelledSaveQuestionStopsEverything)
     // The next Start asks again.
     ModalScript::answerMessage(2);
     run.Start_Click();
-    EXPECT_EQ(ModalScript::records().size(), 2u);
+    EXPECT_EQ(messages().size(), 2u);
 }
 
 TEST_F(RunTest, NoToAllDropsEveryExistingOutputAfterOneQuestion)
@@ -86,7 +87,8 @@ TEST_F(RunTest, NoToAllDropsEveryExistingOutputAfterOneQuestion)
         output(QString::fromLatin1(name) + QStringLiteral("_YRN.wav"), "old");
     }
     playlist(list);
-    host.overwriteAnswers = {QStringLiteral("NoToAll")};
+    answerOverwrite(QStringLiteral("NoToAll"));
+    answerWaveFilter();
     run.Start_Click();
 
     ASSERT_EQ(host.boxKinds(), (std::vector<QString>{Overwrite, WaveFilter}));
@@ -105,6 +107,7 @@ TEST_F(RunTest, EveryEntryGoneGivesANewPlaylist)
     const QString a = input(QStringLiteral("A.wav"), stereoWave());
     playlist({a});
     QFile::remove(a);
+    answerWaveFilter();
     run.Start_Click();
     ASSERT_EQ(host.boxKinds(), std::vector<QString>{WaveFilter});
     EXPECT_TRUE(host.entries.isEmpty());
@@ -114,7 +117,7 @@ TEST_F(RunTest, EveryEntryGoneGivesANewPlaylist)
 
 struct SameNameCase {
     const char *name;
-    std::deque<int> answers;
+    std::vector<int> answers;
     std::vector<std::pair<int, int>> shown; // indices of a, b, c
     int survivor;
 };
@@ -128,7 +131,8 @@ TEST_P(SameNames, OneMemberOfTheGroupStays)
                           input(QStringLiteral("b/SONG.wav"), stereoWave()),
                           input(QStringLiteral("c/song.wav"), stereoWave())};
     playlist(abc);
-    host.sameNameAnswers = t.answers;
+    for (int answer : t.answers)
+        answerSameOutName(answer);
     run.Start_Click();
 
     ASSERT_EQ(host.boxes.size(), t.shown.size());
@@ -161,7 +165,9 @@ TEST_F(RunTest, OverwriteClosedByTitleBarDropsTheEntry)
     output(QStringLiteral("A_YRN.wav"), "oldA");
     const QString oldB = output(QStringLiteral("B_YRN.wav"), "oldB");
     playlist({a, b});
-    host.overwriteAnswers = {QStringLiteral("Yes"), QString()};
+    answerOverwrite(QStringLiteral("Yes"));
+    answerOverwrite(QString());
+    answerWaveFilter();
     run.Start_Click();
 
     ASSERT_EQ(host.boxKinds(), (std::vector<QString>{Overwrite, Overwrite, WaveFilter}));
@@ -177,16 +183,15 @@ TEST_F(RunTest, QueuedStartClickStartsNoSecondRun)
     const QString a = input(QStringLiteral("A.wav"), stereoWave());
     output(QStringLiteral("A_YRN.wav"), "old");
     playlist({a});
-    host.overwriteAnswers = {QStringLiteral("Yes")};
     int clicks = 0;
     bool runningAtClick = false;
-    host.duringOverwrite = [&] {
+    answerOverwrite(QStringLiteral("Yes"), [&] {
         QTimer::singleShot(0, &window, [&] {
             ++clicks;
             runningAtClick = run.running();
             run.Start_Click();
         });
-    };
+    });
     run.Start_Click();
     QCoreApplication::processEvents();
 
@@ -204,9 +209,8 @@ TEST_F(RunTest, EditDuringTheChecksNeverReadsPastTheEnd)
     const QString c = input(QStringLiteral("C.wav"), testsupport::makeWave(1, 44100, 16, QByteArray(100, 'm')));
     output(QStringLiteral("A_YRN.wav"), "old");
     playlist({a, b, c});
-    host.overwriteAnswers = {QStringLiteral("Yes")};
     // The user purges the playlist while the events after the question run.
-    host.duringOverwrite = [&] { QTimer::singleShot(0, &window, [&] { host.entries.clear(); }); };
+    answerOverwrite(QStringLiteral("Yes"), [&] { QTimer::singleShot(0, &window, [&] { host.entries.clear(); }); });
     run.Start_Click();
     EXPECT_TRUE(host.converted.empty());
     EXPECT_TRUE(host.entries.isEmpty());
@@ -258,7 +262,7 @@ protected:
         a = input(QStringLiteral("A.wav"), stereoWave(1572864)); // more than one block
         b = input(QStringLiteral("B.wav"), stereoWave());
         playlist({a, b});
-        host.overwriteAnswers = {QStringLiteral("Yes")};
+        answerOverwrite(QStringLiteral("Yes"));
         cancelDuring(a);
     }
     void expectCancelKept()

@@ -8,7 +8,9 @@
 #include "platform/FileTypeRegistry.h"
 #include "platform/core/ProgramFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QMenu>
 
 using namespace browserkit;
@@ -113,6 +115,27 @@ TEST_F(MainRunTest, StartWithAutoLoadMakesTheOutputsTheNewPlaylist)
     EXPECT_FALSE(shared::declare().PostProcessRefresh);
     EXPECT_TRUE(main.ui().NoJobFile->isHidden());
     // No juke-box yet: the window is given back as its unload would.
+    expectWindowBack(main);
+}
+
+TEST_F(MainRunTest, SaveQuestionAndOverwriteBoxOverTheWindow)
+{
+    Main main(options());
+    prepare(main, false);
+    main.PlaylistChanged = true;
+    write(work + QStringLiteral("A_YRN.wav"), QByteArray(1000, 'j'));
+    ModalScript::answerMessage(7); // No to the save question
+    ModalScript::answerDialog([](QDialog &box) { box.findChild<QPushButton *>(QStringLiteral("Yes"))->click(); });
+    emit main.ui().Start->Click();
+
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].title, main.PlaylistPath);
+    ASSERT_EQ(dialogs().size(), 1u);
+    EXPECT_EQ(dialogs()[0].owner, &main);
+    EXPECT_EQ(QFile(work + QStringLiteral("A_YRN.wav")).size(), 176444);
+    EXPECT_EQ(QFile(work + QStringLiteral("B_YRN.wav")).size(), 176444);
+    EXPECT_EQ(QDir(work).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(platform::SoundLog::systemSounds(), (std::vector<int32_t>{3, 1}));
     expectWindowBack(main);
 }
 

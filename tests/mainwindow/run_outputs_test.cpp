@@ -45,7 +45,7 @@ protected:
         a = input(QStringLiteral("A.wav"), stereoWave());
         b = input(QStringLiteral("B.wav"), stereoWave());
         playlist({a, b});
-        host.overwriteAnswers = {QStringLiteral("Yes")};
+        answerOverwrite(QStringLiteral("Yes"));
     }
     QByteArray old;
     QString oldA, a, b;
@@ -104,8 +104,8 @@ TEST_F(Replace, OutputThatCannotBeMovedAsideIsKeptAndItsEntryNotConverted)
     ModalScript::answerMessage(Ok);
     run.Start_Click();
 
-    ASSERT_EQ(ModalScript::records().size(), 1u);
-    const auto &box = ModalScript::records().front();
+    ASSERT_EQ(messages().size(), 1u);
+    const auto box = messages().front();
     EXPECT_EQ(box.prompt, QStringLiteral("Unable to delete the file ") + oldA);
     EXPECT_EQ(box.style, 16);
     EXPECT_EQ(box.title, QStringLiteral("Warning"));
@@ -122,9 +122,9 @@ TEST_F(Replace, InputThatCannotBeDeletedIsReportedAndTheRunGoesOn)
     ModalScript::answerMessage(Ok);
     run.Start_Click();
 
-    ASSERT_EQ(ModalScript::records().size(), 1u);
-    EXPECT_EQ(ModalScript::records().front().prompt, QStringLiteral("Unable to delete the file ") + a);
-    EXPECT_EQ(ModalScript::records().front().style, 16);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages().front().prompt, QStringLiteral("Unable to delete the file ") + a);
+    EXPECT_EQ(messages().front().style, 16);
     EXPECT_EQ(host.converted, (std::vector<QString>{a, b}));
     EXPECT_EQ(QFile(oldA).size(), 176444);
     EXPECT_TRUE(QFile::exists(a));
