@@ -22,8 +22,9 @@
 //   when Start was pressed;
 // - an output the user agreed to replace is moved aside just before its own
 //   conversion, deleted only after a complete new output, and put back after
-//   a cancel or a failure; an output that cannot be moved aside is kept and
-//   its entry is not converted;
+//   a cancel or a failure; an output that cannot be moved aside is kept, the
+//   user is told ("Unable to delete the file " and its path) and its entry is
+//   handled as aborted (not converted, input kept);
 // - a conversion counts only when the processing window reports no abort
 //   and the output holds the 44 header bytes plus the data size it states;
 //   only then is the input deleted with AutoDelete;

@@ -192,4 +192,7 @@ TEST(RunFiles, ReadOnlyAttributeIsTheOwnersWriteBit)
     QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup);
     EXPECT_TRUE(mainwindow::hasReadOnlyAttribute(p));
     EXPECT_FALSE(mainwindow::hasReadOnlyAttribute(dir.path() + QStringLiteral("/none.wav")));
+    // A file gone before the disk test counts as empty.
+    EXPECT_EQ(mainwindow::fileLength(p), 1);
+    EXPECT_EQ(mainwindow::fileLength(dir.path() + QStringLiteral("/none.wav")), 0);
 }
