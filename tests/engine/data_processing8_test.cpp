@@ -4,6 +4,7 @@
 
 #include "EngineFixtures.h"
 
+#include "controls/ProgressBar.h"
 #include "engine/DataProcessing.h"
 #include "platform/Modal.h"
 #include "shared/core/Declare.h"
@@ -30,7 +31,7 @@ public:
 
 struct Seen {
     QString caption;
-    engine::StepColour colour;
+    platform::WinColor colour; // the bar's ForeColor
     QString message;
     float value;
 };
@@ -74,7 +75,7 @@ protected:
         QObject::connect(window.get(), &engine::DataProcessing::progressPointReached, window.get(),
                          [&, atPoint](float v) {
                              window->findChild<QTimer *>(QStringLiteral("Chrono"))->stop();
-                             seen.push_back(Seen{window->windowTitle(), window->bar().foreColor(),
+                             seen.push_back(Seen{window->windowTitle(), window->bar().ForeColor(),
                                                  window->messageText(), v});
                              if (atPoint)
                                  atPoint(int(seen.size()) - 1);
@@ -110,11 +111,11 @@ TEST_F(ResamplingWindow, ShowsFourStepsAndResamplingKeepsTheMessage)
     const struct {
         size_t point;
         const char *caption;
-        engine::StepColour colour;
-    } expected[] = {{0, " Processing - [Step 1/4]", {0, 0, 128}},
-                    {2, " Resampling - [Step 2/4]", {128, 0, 128}},
-                    {7, " Scanning maximum - [Step 3/4]", {0, 128, 128}},
-                    {15, " Performing dynamic maximization - [Step 4/4]", {128, 0, 0}}};
+        platform::WinColor colour; // 0x00BBGGRR
+    } expected[] = {{0, " Processing - [Step 1/4]", 0x800000},                        // dark blue
+                    {2, " Resampling - [Step 2/4]", 0x800080},                        // purple
+                    {7, " Scanning maximum - [Step 3/4]", 0x808000},                  // teal
+                    {15, " Performing dynamic maximization - [Step 4/4]", 0x000080}}; // maroon
     for (const auto &e : expected) {
         EXPECT_EQ(seen[e.point].caption, QString::fromLatin1(e.caption));
         EXPECT_EQ(seen[e.point].colour, e.colour);

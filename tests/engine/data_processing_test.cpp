@@ -1,5 +1,6 @@
 #include "EngineFixtures.h"
 
+#include "controls/ProgressBar.h"
 #include "engine/DataProcessing.h"
 #include "platform/Modal.h"
 #include "platform/core/RegistryStore.h"
@@ -36,9 +37,10 @@ QByteArray pattern(int64_t bytes)
 
 struct Seen {
     QString caption;
-    engine::StepColour colour;
+    platform::WinColor colour; // the bar's ForeColor
     QString message;
     float value;
+    float barValue;
     bool cancelEnabled;
 };
 
@@ -80,8 +82,8 @@ protected:
         QObject::connect(window.get(), &engine::DataProcessing::progressPointReached, window.get(), [&, atPoint](float v) {
             // The real one-second timer must not write the display meanwhile.
             window->findChild<QTimer *>(QStringLiteral("Chrono"))->stop();
-            seen.push_back(Seen{window->windowTitle(), window->bar().foreColor(), window->messageText(), v,
-                                window->cancelButton()->isEnabled()});
+            seen.push_back(Seen{window->windowTitle(), window->bar().ForeColor(), window->messageText(), v,
+                                window->bar().Value(), window->cancelButton()->isEnabled()});
             if (atPoint)
                 atPoint(int(seen.size()) - 1);
         });
@@ -117,11 +119,13 @@ TEST_F(Window, ShowsEachStep)
     ASSERT_EQ(seen.size(), 6u);
     const char *captions[] = {" Processing - [Step 1/3]", " Scanning maximum - [Step 2/3]",
                               " Performing dynamic maximization - [Step 3/3]"};
-    const engine::StepColour colours[] = {{0, 0, 128}, {0, 128, 128}, {128, 0, 0}};
+    // Dark blue, teal, maroon as colour numbers 0x00BBGGRR.
+    const platform::WinColor colours[] = {0x800000, 0x808000, 0x000080};
     for (size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(seen[i].caption, QString::fromLatin1(captions[i / 2]));
         EXPECT_EQ(seen[i].colour, colours[i / 2]);
         EXPECT_EQ(seen[i].value, i % 2 == 0 ? 0.5f : 1.0f);
+        EXPECT_EQ(seen[i].barValue, seen[i].value);
         EXPECT_TRUE(seen[i].cancelEnabled);
     }
     EXPECT_EQ(seen[2].message, QString());
@@ -133,6 +137,23 @@ TEST_F(Window, CaptionBeforeTheFirstStep)
 {
     engine::DataProcessing w(&clock);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("DSP - Digital Signal Processing"));
+}
+
+TEST_F(Window, TheBarIsTheProgramsProgressBarFromZeroToOne)
+{
+    engine::DataProcessing w(&clock);
+    auto *bar = w.findChild<controls::ProgressBar *>(QStringLiteral("ProgressBar1"));
+    ASSERT_EQ(bar, &w.bar());
+    EXPECT_EQ(bar->Min(), 0.0f);
+    EXPECT_EQ(bar->Max(), 1.0f);
+    std::vector<QString> changes;
+    QObject::connect(bar, &controls::ProgressBar::PropertyChanged, bar, [&](const QString &n) { changes.push_back(n); });
+    w.stepStarted(engine::StepStart{265, engine::colours::Resampling, 2, QStringLiteral("/4"), false});
+    EXPECT_EQ(bar->ForeColor(), 0x800080u);
+    EXPECT_EQ(bar->Value(), 0.0f);
+    w.progressPoint(float(1.0 / 3));
+    EXPECT_EQ(bar->Value(), float(1.0 / 3));
+    EXPECT_EQ(changes, (std::vector<QString>{QStringLiteral("ForeColor"), QStringLiteral("Value"), QStringLiteral("Value")}));
 }
 
 struct Tick {
@@ -311,13 +332,14 @@ TEST_F(Window, LargePositionSurvivesUnloadAndLoad)
     shared::declare().DSPTop = 300;
     shared::declare().DSPLeft = 40000;
     load(twoBlocks(false));
-    EXPECT_EQ(window->pos(), QPoint(40000 / 15, 300 / 15));
+    // To the nearest pixel: 2666.67 -> 2667.
+    EXPECT_EQ(window->pos(), QPoint(2667, 20));
     window->Unload();
     EXPECT_EQ(platform::RegistryStore::GetSetting("WindowsPos", "DSPLeft"), QStringLiteral("40000"));
     EXPECT_EQ(platform::RegistryStore::GetSetting("WindowsPos", "DSPTop"), QStringLiteral("300"));
     EXPECT_EQ(shared::declare().DSPLeft, 40000);
     load(twoBlocks(false));
-    EXPECT_EQ(window->pos(), QPoint(40000 / 15, 300 / 15));
+    EXPECT_EQ(window->pos(), QPoint(2667, 20));
 }
 
 TEST_F(Window, UnloadWritesThePositionEvenWhenNeverShown)
