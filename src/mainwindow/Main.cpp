@@ -1,7 +1,10 @@
 #include "mainwindow/Main.h"
 
+#include "mainwindow/DocumentCommands.h"
 #include "mainwindow/MainStandIns.h"
 #include "mainwindow/PlaylistEditor.h"
+#include "mainwindow/PleaseWait.h"
+#include "mainwindow/WaveFileBrowser.h"
 #include "mainwindow/WorkArea.h"
 #include "mainwindow/WorkAreaParts.h"
 #include "mainwindow/core/CommandLine.h"
@@ -164,6 +167,47 @@ private:
     Main &m_main;
 };
 
+// The window as its document commands see it.
+class Main::DocumentHost : public DocumentWindow {
+public:
+    explicit DocumentHost(Main &main)
+        : m_main(main)
+    {
+    }
+
+    QWidget *owner() override { return &m_main; }
+    QStringList playlistEntries() const override { return m_main.m_work->playlist().entries(); }
+    void addPlaylistEntry(const QString &path) override { m_main.m_work->playlist().addEntry(path); }
+    void selectPlaylistEntry(int index) override { m_main.m_work->playlist().selectEntry(index); }
+    void showPlaylistNotice() override { m_main.m_work->playlist().showPlaylistNotice(); }
+    void EnableFunctions(bool state) override { m_main.m_options.parts.document->EnableFunctions(state); }
+    void FolderList_Change() override { m_main.m_work->browser().FolderList_Change(); }
+    void EmptyList_Click() override { m_main.m_work->playlist().EmptyList_Click(); }
+    void NewPlaylist() override { m_main.m_work->playlist().NewPlaylist(); }
+    void AddToRecentList(const QString &path) override { m_main.m_options.parts.recent->AddToRecentList(path); }
+    void setCaption(const QString &caption) override { m_main.setWindowTitle(caption); }
+    void setMenuSaveEnabled(bool enabled) override { m_main.m_ui.MenuSave->setEnabled(enabled); }
+    void enableWindow(bool enabled) override
+    {
+        m_main.m_work->enableWindow(enabled);
+        if (enabled && m_main.isVisible()) {
+            m_main.activateWindow();
+            m_main.setFocus();
+        }
+    }
+    void loadWaitBox() override
+    {
+        PleaseWait::load(&m_main);
+        PleaseWait::setBarVisible(false);
+        PleaseWait::moveMessageDown();
+    }
+    void unloadWaitBox() override { PleaseWait::unload(); }
+    void unloadWindow() override { m_main.unload(); }
+
+private:
+    Main &m_main;
+};
+
 Main::Main(MainOptions options)
     : QMainWindow(nullptr)
     , m_options(std::move(options))
@@ -185,6 +229,8 @@ Main::Main(MainOptions options)
 
 Main::~Main()
 {
+    m_document.reset();
+    m_documentHost.reset();
     delete m_work;
     m_work = nullptr;
     qApp->removeEventFilter(m_f4Filter);
@@ -323,6 +369,10 @@ void Main::buildMenus()
     ui.MenuSaveAs = makeAction(ui.MenuCompil, "MenuSaveAs", 274);
     ui.MenuCompil->addSeparator();
     ui.MenuExit = makeAction(ui.MenuCompil, "MenuExit", 227);
+    connect(ui.MenuNew, &QAction::triggered, this, [this] { m_document->MenuNew_Click(); });
+    connect(ui.MenuOpen, &QAction::triggered, this, [this] { m_document->MenuOpen_Click(); });
+    connect(ui.MenuSave, &QAction::triggered, this, [this] { m_document->MenuSave_Click(); });
+    connect(ui.MenuSaveAs, &QAction::triggered, this, [this] { m_document->MenuSaveAs_Click(); });
     connect(ui.MenuExit, &QAction::triggered, this, &Main::MenuExit_Click);
 
     ui.MenuOptions = makeMenu(this, "MenuOptions", QStringLiteral("275"));
@@ -386,13 +436,17 @@ void Main::buildWorkArea()
     connect(ui.UnSelect, &controls::GraphicButton::Click, m_work, [&playlist] { playlist.UnSelect_Click(); });
     connect(ui.EmptyList, &controls::GraphicButton::Click, m_work, [&playlist] { playlist.EmptyList_Click(); });
 
+    m_documentHost = std::make_unique<DocumentHost>(*this);
+    m_document = std::make_unique<DocumentCommands>(
+        *m_documentHost, DocumentFields{&PlaylistPath, &PlaylistChanged, &PlaylistHasName, &ProceedFlag, &SilentCall});
+
     MainParts &parts = m_options.parts;
     if (!parts.browser)
         parts.browser = makeBrowserPart(*m_work);
     if (!parts.output)
         parts.output = makeOutputPart(*m_work);
     if (!parts.document)
-        parts.document = makeDocumentPart(*m_work);
+        parts.document = makeDocumentPart(*m_work, *m_document);
 }
 
 std::array<QAction *, 17> Main::localisedMenuEntries() const
