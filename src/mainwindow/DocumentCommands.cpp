@@ -1,5 +1,7 @@
 #include "mainwindow/DocumentCommands.h"
 
+#include "platform/core/AtomicSave.h"
+
 #include "mainwindow/core/MainTexts.h"
 #include "mainwindow/core/PlaylistFile.h"
 
@@ -126,7 +128,7 @@ void DocumentCommands::SaveYRNFile(const QString &fileName)
     QByteArray bytes;
     platform::Status status = encodePlaylist(m_window.playlistEntries(), bytes);
     if (status)
-        status = saveFileAtomically(fileName, bytes);
+        status = platform::saveFileAtomically(fileName, bytes);
     if (!status) {
         report(shared::rows::SaveYRNFile, status.error);
         return;

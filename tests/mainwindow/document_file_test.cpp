@@ -1,6 +1,7 @@
 // The playlist file through the document: exact bytes, the ".Wav" lookup,
 // crafted files and what each leaves behind, and saves that fail.
 
+#include "platform/core/AtomicSave.h"
 #include "DocumentKit.h"
 
 #include <QFile>
@@ -348,7 +349,7 @@ TEST_F(FailedSave, WriteFailingHalfWayLeavesTheOldFile)
     prepare(programDir.path(), manyEntries());
     QByteArray encoded;
     ASSERT_TRUE(mainwindow::encodePlaylist(window.playlist, encoded));
-    ASSERT_GT(encoded.size(), 2 * mainwindow::PlaylistWriteBlockBytes);
+    ASSERT_GT(encoded.size(), 2 * platform::AtomicSaveBlockBytes);
     // The first block is written, the second finds the disk full.
     platform::FileFaults::add({file, platform::FileOperation::Write, 61, 1, 1});
     doc.MenuSave_Click();

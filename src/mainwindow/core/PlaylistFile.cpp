@@ -3,7 +3,6 @@
 #include "platform/core/FileFaults.h"
 #include "platform/core/ReadOnlyFile.h"
 
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -24,15 +23,6 @@ bool appendShifted(const QString &text, QByteArray &out)
         out.append(char(b - PlaylistShift));
     }
     return true;
-}
-
-// The number of a failed write; a device with no room reports
-// ResourceError (61), and a write that failed without a cause is counted as
-// a full disk too.
-int writeFailure(const QSaveFile &file, const QString &path)
-{
-    const int e = platform::errorFromFileError(file.error(), path);
-    return e != 0 ? e : platform::err::DiskFull;
 }
 
 // Blocks read after the header; the file is read whole, a playlist being a
@@ -129,42 +119,6 @@ DecodedPlaylist readPlaylistFile(const QString &path)
         result.entryErrorNumber = readError;
     }
     return result;
-}
-
-Status saveFileAtomically(const QString &path, const QByteArray &bytes)
-{
-    if (const int e = FileFaults::check(path, FileOperation::Open))
-        return Status::failure(e);
-    // QSaveFile writes a temporary file beside `path` and renames it over
-    // the old file on commit(); a save file dropped uncommitted deletes its
-    // temporary file. Unbuffered: a buffered save file flushes in commit()
-    // and, on a full disk, renames the cut temporary file over the old one
-    // without reporting the failure.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return Status::failure(platform::errorFromFileError(file.error(), path));
-
-    auto fail = [&](int error) {
-        file.cancelWriting();
-        return Status::failure(error);
-    };
-    for (qsizetype done = 0; done < bytes.size();) {
-        if (const int e = FileFaults::check(path, FileOperation::Write))
-            return fail(e);
-        const qsizetype length = std::min(PlaylistWriteBlockBytes, bytes.size() - done);
-        const qint64 written = file.write(bytes.constData() + done, length);
-        if (written <= 0)
-            return fail(writeFailure(file, path));
-        // A short write is followed by another, which reports the cause.
-        done += qsizetype(written);
-    }
-    if (file.error() != QFileDevice::NoError || !file.flush())
-        return fail(writeFailure(file, path));
-    if (const int e = FileFaults::check(path, FileOperation::Rename))
-        return fail(e);
-    if (!file.commit())
-        return Status::failure(writeFailure(file, path));
-    return Status::success();
 }
 
 } // namespace mainwindow

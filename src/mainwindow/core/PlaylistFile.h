@@ -55,14 +55,4 @@ DecodedPlaylist decodePlaylist(const QByteArray &bytes);
 // header is an entry error with its number.
 DecodedPlaylist readPlaylistFile(const QString &path);
 
-// The size of the blocks saveFileAtomically() writes; each block write is one
-// FileOperation::Write for platform::FileFaults.
-inline constexpr qsizetype PlaylistWriteBlockBytes = 512;
-
-// Writes `bytes` to `path` through a temporary file in the same folder that
-// replaces the old file only when everything was written and flushed; on any
-// failure the old file is unchanged and no temporary file is left. Returns
-// the run-time error number (61 when the disk is full).
-platform::Status saveFileAtomically(const QString &path, const QByteArray &bytes);
-
 } // namespace mainwindow
