@@ -98,6 +98,18 @@ controls::GraphicButton *makeButton(QWidget *parent, const char *name, int tag)
     return button;
 }
 
+// Gives a picture button its up, down and disabled pictures
+// (:/buttons/<picture>_up.png ...) and centres the face across the button's
+// design width.
+void givePictures(controls::GraphicButton *button, const char *picture, int widthTwips)
+{
+    const QString stem = QStringLiteral(":/buttons/%1_").arg(QLatin1String(picture));
+    button->PictureUp(QPixmap(stem + QStringLiteral("up.png")));
+    button->PictureDown(QPixmap(stem + QStringLiteral("down.png")));
+    button->PictureDisabled(QPixmap(stem + QStringLiteral("disabled.png")));
+    button->ImageLeft((widthTwips - controls::GraphicButton::FaceSizeTwips) / 2);
+}
+
 QLabel *makeLabel(QWidget *parent, const char *name, int tag)
 {
     auto *label = make<QLabel>(parent, name);
@@ -283,12 +295,15 @@ void Main::buildControls()
     place(ui.NoWaveFile, 240, 600, 5415, 1455);
     ui.TagAll = makeButton(ui.FileFrame, "TagAll", 127);
     place(ui.TagAll, 240, 2280, 1095, 375);
+    givePictures(ui.TagAll, "tagall", 1095);
     ui.ProgressBar = make<controls::ProgressBar>(ui.FileFrame, "ProgressBar");
     place(ui.ProgressBar, 1560, 2280, 2775, 375);
     ui.PlaySelection[0] = makeButton(ui.FileFrame, "PlaySelection(0)", 104);
     ui.PlaySelection[1] = makeButton(ui.FileFrame, "PlaySelection(1)", 160);
     for (controls::GraphicButton *button : ui.PlaySelection)
         place(button, 4560, 2280, 1095, 375);
+    givePictures(ui.PlaySelection[0], "play", 1095);
+    givePictures(ui.PlaySelection[1], "stop", 1095);
 
     ui.JobFrame = makeFrame(area, "JobFrame", 126);
     place(ui.JobFrame, 120, 2880, 9255, 2655);
@@ -322,26 +337,34 @@ void Main::buildControls()
     place(ui.NoJobFile, 2880, 480, 6135, 1455);
     ui.UnSelect = makeButton(ui.JobFrame, "UnSelect", 117);
     place(ui.UnSelect, 2880, 2160, 1455, 375);
+    givePictures(ui.UnSelect, "unselect", 1455);
     ui.EmptyList = makeButton(ui.JobFrame, "EmptyList", 140);
     place(ui.EmptyList, 4440, 2160, 1455, 375);
+    givePictures(ui.EmptyList, "emptylist", 1455);
     ui.Preview = makeButton(ui.JobFrame, "Preview", 178);
     place(ui.Preview, 6000, 2160, 1455, 375);
+    givePictures(ui.Preview, "preview", 1455);
     ui.JukeBox_Cmd = makeButton(ui.JobFrame, "JukeBox_Cmd", 123);
     place(ui.JukeBox_Cmd, 7560, 2160, 1455, 375);
+    givePictures(ui.JukeBox_Cmd, "jukebox", 1455);
 
     ui.ExecFrame = makeFrame(area, "ExecFrame", 107);
     place(ui.ExecFrame, 120, 5640, 4575, 735);
     ui.Config_Cmd = makeButton(ui.ExecFrame, "Config_Cmd", 112);
     place(ui.Config_Cmd, 480, 240, 1575, 375);
+    givePictures(ui.Config_Cmd, "config", 1575);
     ui.Start = makeButton(ui.ExecFrame, "Start", 179);
     place(ui.Start, 2520, 240, 1575, 375);
+    givePictures(ui.Start, "start", 1575);
 
     ui.MainFrame = makeFrame(area, "MainFrame", 228);
     place(ui.MainFrame, 4800, 5640, 4575, 735);
     ui.About_Cmd = makeButton(ui.MainFrame, "About_Cmd", 125);
     place(ui.About_Cmd, 480, 240, 1575, 375);
+    givePictures(ui.About_Cmd, "about", 1575);
     ui.Quit = makeButton(ui.MainFrame, "Quit", 227);
     place(ui.Quit, 2520, 240, 1575, 375);
+    givePictures(ui.Quit, "quit", 1575);
     connect(ui.Quit, &controls::GraphicButton::Click, this, &Main::Quit_Click);
 
     ui.StatusBar = make<QStatusBar>(area, "StatusBar");
