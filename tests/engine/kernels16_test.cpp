@@ -115,6 +115,37 @@ TEST(Kernels16, MonoModesAndSilence)
     }
 }
 
+TEST(Kernels16, LongBlocksMatchTheRulesForEveryLeftSample)
+{
+    // Every left value against a spread of right values, long enough for the
+    // vector loops, with a few frames left over for their tails.
+    std::vector<std::pair<int16_t, int16_t>> frames;
+    for (int32_t l = -32768; l <= 32767; ++l)
+        frames.emplace_back(int16_t(l), int16_t((l * 7919 + 12345) % 65536 - 32768));
+    frames.emplace_back(int16_t(-32768), int16_t(32767));
+    frames.emplace_back(int16_t(32767), int16_t(-32768));
+    frames.emplace_back(int16_t(-1), int16_t(0));
+    const QByteArray block = frames16(frames);
+    const std::vector<int16_t> in = toSamples16(block);
+    for (ChannelMode l : AllModes) {
+        std::vector<int16_t> mono;
+        for (size_t k = 0; k < in.size(); k += 2)
+            mono.push_back(reference(l, in[k], in[k + 1]));
+        ASSERT_EQ(runKernel(monoPlan(l), block), mono) << ModeWords[int(l)];
+        for (ChannelMode r : AllModes) {
+            ChannelPlan p;
+            p.left = l;
+            p.right = r;
+            std::vector<int16_t> expected;
+            for (size_t k = 0; k < in.size(); k += 2) {
+                expected.push_back(reference(l, in[k], in[k + 1]));
+                expected.push_back(reference(r, in[k], in[k + 1]));
+            }
+            ASSERT_EQ(runKernel(p, block), expected) << ModeWords[int(l)] << "/" << ModeWords[int(r)];
+        }
+    }
+}
+
 TEST(Kernels16, ModeWordsAreExact)
 {
     EXPECT_EQ(engine::parseChannelMode(QStringLiteral("Karaoke")), ChannelMode::Karaoke);

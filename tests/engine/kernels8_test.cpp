@@ -331,10 +331,10 @@ TEST(Kernels8, AgreeWithDefinitionsOnEveryByteFrame)
     }
 }
 
-TEST(Kernels16to8, AgreesWithDefinitionOnEverySumAndDifference)
+// Karaoke depends on L - R only, Mix on L + R only, Left and Right on one
+// sample: these 16-bit frames reach every value of each.
+std::vector<std::pair<int, int>> everySumAndDifference()
 {
-    // Karaoke depends on L - R only, Mix on L + R only, Left and Right on one
-    // sample: these frames reach every value of each.
     std::vector<std::pair<int, int>> frames;
     for (int d = -65535; d <= 65535; ++d) {
         const int l = d >= 0 ? 32767 - (65535 - d) / 2 : -32768 + (65535 + d) / 2;
@@ -344,6 +344,12 @@ TEST(Kernels16to8, AgreesWithDefinitionOnEverySumAndDifference)
         const int l = s >= -1 ? 32767 : -32768;
         frames.emplace_back(l, s - l);
     }
+    return frames;
+}
+
+TEST(Kernels16to8, AgreesWithDefinitionOnEverySumAndDifference)
+{
+    const std::vector<std::pair<int, int>> frames = everySumAndDifference();
     for (const auto &[l, r] : frames)
         ASSERT_TRUE(l >= -32768 && l <= 32767 && r >= -32768 && r <= 32767) << l << "," << r;
     const Bytes in = frames16(frames);
@@ -353,6 +359,39 @@ TEST(Kernels16to8, AgreesWithDefinitionOnEverySumAndDifference)
         for (size_t k = 0; k < frames.size(); ++k)
             ASSERT_EQ(out[k], reference16to8(m, frames[k].first, frames[k].second))
                 << frames[k].first << "," << frames[k].second << " mode " << int(m);
+    }
+}
+
+TEST(Kernels8, StereoPairsAgreeWithDefinitionsOnLongBlocks)
+{
+    // The stereo loops move whole frames; both output sides of every pair
+    // against the definitions, over the exhaustive inputs above.
+    std::vector<std::pair<int, int>> bytePairs;
+    for (int l = 0; l < 256; ++l)
+        for (int r = 0; r < 256; ++r)
+            bytePairs.emplace_back(l, r);
+    const std::vector<std::pair<int, int>> wide = everySumAndDifference();
+    const Bytes in8 = frames8(bytePairs);
+    const Bytes in16 = frames16(wide);
+    for (ChannelMode lm : AllModes) {
+        for (ChannelMode rm : AllModes) {
+            const auto plan = stereoPlan(lm, rm);
+            const auto to8 = run(engine::selectKernel8to8(plan), plan, in8, 1, 2);
+            const auto to16 = run(engine::selectKernel8to16(plan), plan, in8, 2, 2);
+            for (size_t k = 0; k < bytePairs.size(); ++k) {
+                const auto [l, r] = bytePairs[k];
+                ASSERT_EQ(to8[2 * k], reference8to8(lm, l, r)) << l << "," << r;
+                ASSERT_EQ(to8[2 * k + 1], reference8to8(rm, l, r)) << l << "," << r;
+                ASSERT_EQ(to16[2 * k], reference8to16(lm, l, r)) << l << "," << r;
+                ASSERT_EQ(to16[2 * k + 1], reference8to16(rm, l, r)) << l << "," << r;
+            }
+            const auto from16 = run(engine::selectKernel16to8(plan), plan, in16, 1, 4);
+            for (size_t k = 0; k < wide.size(); ++k) {
+                const auto [l, r] = wide[k];
+                ASSERT_EQ(from16[2 * k], reference16to8(lm, l, r)) << l << "," << r;
+                ASSERT_EQ(from16[2 * k + 1], reference16to8(rm, l, r)) << l << "," << r;
+            }
+        }
     }
 }
 

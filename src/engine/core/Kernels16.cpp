@@ -11,33 +11,44 @@ static_assert(std::endian::native == std::endian::little,
 namespace {
 
 template <ChannelMode M>
-inline int16_t sample(int32_t l, int32_t r)
+inline int32_t sample(int32_t l, int32_t r)
 {
     // Right shifts of negative values round toward negative infinity (C++20).
     if constexpr (M == ChannelMode::Karaoke)
-        return int16_t((l - r) >> 1);
+        return (l - r) >> 1;
     else if constexpr (M == ChannelMode::Mix)
-        return int16_t((l + r) >> 1);
+        return (l + r) >> 1;
     else if constexpr (M == ChannelMode::Left)
-        return int16_t(l);
+        return l;
     else if constexpr (M == ChannelMode::Right)
-        return int16_t(r);
+        return r;
     else
         return 0;
 }
+
+// A frame is handled as one 32-bit word (left sample in the low half): plain
+// integer operations on whole words are what the compiler turns into vector
+// code; 16-bit pairs copied through small arrays stay scalar.
+inline uint32_t loadFrame(const uint8_t *p)
+{
+    uint32_t w;
+    std::memcpy(&w, p, 4);
+    return w;
+}
+inline int32_t leftOf(uint32_t w) { return int32_t(w << 16) >> 16; }
+inline int32_t rightOf(uint32_t w) { return int32_t(w) >> 16; }
 
 template <ChannelMode L, ChannelMode R>
 size_t stereo(const uint8_t *in, size_t inBytes, uint8_t *out, const ChannelPlan &)
 {
     const size_t frames = inBytes / 4;
     for (size_t k = 0; k < frames; ++k) {
-        int16_t s[2];
-        std::memcpy(s, in + 4 * k, 4);
-        const int16_t left = sample<L>(s[0], s[1]);
+        const uint32_t w = loadFrame(in + 4 * k);
+        const int32_t left = sample<L>(leftOf(w), rightOf(w));
         // The same word on both sides copies the left result.
-        const int16_t right = (L == R) ? left : sample<R>(s[0], s[1]);
-        const int16_t o[2] = {left, right};
-        std::memcpy(out + 4 * k, o, 4);
+        const int32_t right = (L == R) ? left : sample<R>(leftOf(w), rightOf(w));
+        const uint32_t o = (uint32_t(left) & 0xFFFFu) | uint32_t(right) << 16;
+        std::memcpy(out + 4 * k, &o, 4);
     }
     return frames * 4;
 }
@@ -47,9 +58,8 @@ size_t mono(const uint8_t *in, size_t inBytes, uint8_t *out, const ChannelPlan &
 {
     const size_t frames = inBytes / 4;
     for (size_t k = 0; k < frames; ++k) {
-        int16_t s[2];
-        std::memcpy(s, in + 4 * k, 4);
-        const int16_t o = sample<M>(s[0], s[1]);
+        const uint32_t w = loadFrame(in + 4 * k);
+        const auto o = uint16_t(sample<M>(leftOf(w), rightOf(w)));
         std::memcpy(out + 2 * k, &o, 2);
     }
     return frames * 2;

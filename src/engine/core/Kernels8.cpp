@@ -3,8 +3,13 @@
 #include "engine/core/SampleMath.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace engine {
+
+static_assert(std::endian::native == std::endian::little,
+              "the kernels move little-endian samples with plain loads and stores");
 
 namespace {
 
@@ -13,13 +18,34 @@ using math::halfEven2;
 using math::halfEven514;
 using math::nearest257;
 
+// Frames are moved as whole words (left sample in the low part) split and
+// joined by shifts and masks: what vector units do best, where separate
+// narrow loads and stores need shuffles.
+inline std::array<int32_t, 2> loadBytePair(const uint8_t *p)
+{
+    uint16_t w;
+    std::memcpy(&w, p, 2);
+    return {w & 0xFF, w >> 8};
+}
+
+inline void storeBytePair(uint8_t *p, int32_t l, int32_t r)
+{
+    const auto w = uint16_t((uint32_t(l) & 0xFFu) | (uint32_t(r) & 0xFFu) << 8);
+    std::memcpy(p, &w, 2);
+}
+
 // One family: how a frame is read, what each mode gives, how a sample is
 // stored. InFrame and OutSample are byte counts.
 struct From16To8 {
     static constexpr size_t InFrame = 4;
     static constexpr size_t OutSample = 1;
     using Frame = std::array<int32_t, 2>;
-    static Frame load(const uint8_t *p) { return {math::loadS16(p), math::loadS16(p + 2)}; }
+    static Frame load(const uint8_t *p)
+    {
+        uint32_t w;
+        std::memcpy(&w, p, 4);
+        return {int32_t(w << 16) >> 16, int32_t(w) >> 16};
+    }
 
     template <K M>
     static int32_t value(int32_t l, int32_t r)
@@ -37,13 +63,14 @@ struct From16To8 {
             return 128;
     }
     static void store(uint8_t *p, int32_t v) { *p = uint8_t(v); }
+    static void storeFrame(uint8_t *p, int32_t l, int32_t r) { storeBytePair(p, l, r); }
 };
 
 struct From8To8 {
     static constexpr size_t InFrame = 2;
     static constexpr size_t OutSample = 1;
     using Frame = std::array<int32_t, 2>;
-    static Frame load(const uint8_t *p) { return {p[0], p[1]}; }
+    static Frame load(const uint8_t *p) { return loadBytePair(p); }
 
     template <K M>
     static int32_t value(int32_t l, int32_t r)
@@ -61,13 +88,14 @@ struct From8To8 {
             return 128;
     }
     static void store(uint8_t *p, int32_t v) { *p = uint8_t(v); }
+    static void storeFrame(uint8_t *p, int32_t l, int32_t r) { storeBytePair(p, l, r); }
 };
 
 struct From8To16 {
     static constexpr size_t InFrame = 2;
     static constexpr size_t OutSample = 2;
     using Frame = std::array<int32_t, 2>;
-    static Frame load(const uint8_t *p) { return {p[0], p[1]}; }
+    static Frame load(const uint8_t *p) { return loadBytePair(p); }
 
     template <K M>
     static int32_t value(int32_t l, int32_t r)
@@ -86,6 +114,11 @@ struct From8To16 {
             return 0;
     }
     static void store(uint8_t *p, int32_t v) { math::storeS16(p, v); }
+    static void storeFrame(uint8_t *p, int32_t l, int32_t r)
+    {
+        const uint32_t w = (uint32_t(l) & 0xFFFFu) | uint32_t(r) << 16;
+        std::memcpy(p, &w, 4);
+    }
 };
 
 template <class F, K L, K R>
@@ -97,8 +130,7 @@ size_t stereo(const uint8_t *in, size_t inBytes, uint8_t *out, const ChannelPlan
         const int32_t left = F::template value<L>(s[0], s[1]);
         // The same word on both sides copies the left result.
         const int32_t right = (L == R) ? left : F::template value<R>(s[0], s[1]);
-        F::store(out + (2 * k) * F::OutSample, left);
-        F::store(out + (2 * k + 1) * F::OutSample, right);
+        F::storeFrame(out + 2 * k * F::OutSample, left, right);
     }
     return frames * 2 * F::OutSample;
 }

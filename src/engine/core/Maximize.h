@@ -4,7 +4,7 @@
 //
 // Two steps through `steps`: "Scanning maximum" (teal) finds each channel's
 // peak, "Performing dynamic maximization" (maroon) multiplies every sample
-// by its channel's gain and writes it back through a second handle. Only
+// by its channel's gain and writes it back in place. Only
 // whole frames take part; a byte that is not part of a whole frame stays.
 //
 // 16-bit: G = float32(32767 / peak) (peak 0, or a channel of equal samples,

@@ -68,10 +68,13 @@ int64_t raise(const uint8_t *in, int64_t frames, uint8_t *out)
     if (frames == 0)
         return 0;
     const int64_t last = frames - 1;
-    for (int c = 0; c < Ch; ++c) {
-        for (int64_t k = 0; k < last; ++k)
+    // Frame by frame with the channels inside: a contiguous walk the
+    // compiler turns into vector code (a walk per channel strides).
+    for (int64_t k = 0; k < last; ++k)
+        for (int c = 0; c < Ch; ++c)
             writeInterpolated<S, Ch, F>(out, k, c, loadSample<S>(in, k * Ch + c), loadSample<S>(in, (k + 1) * Ch + c));
 
+    for (int c = 0; c < Ch; ++c) {
         // End rule: the block's last frame looks back, never into the next
         // block. A lone frame has nothing to look back to and is repeated
         // (interpolating toward itself gives the sample again).

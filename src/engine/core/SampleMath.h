@@ -32,17 +32,22 @@ inline constexpr int32_t halfEven4(int32_t t)
     return k + ((r + (k & 1)) > 2 ? 1 : 0);
 }
 
-// num / 514 rounded to the nearest integer, halves to even, for num >= 0.
+// floor(h / 257) for 0 <= h < 65792, without a division (which keeps the
+// loops vectorisable: vector units have no integer divide).
+inline constexpr int32_t floorDiv257(int32_t h) { return (h - (h >> 8)) >> 8; }
+
+// num / 514 rounded to the nearest integer, halves to even, for
+// 0 <= num <= 131071. floor(num / 514) = floor(floor(num / 2) / 257).
 inline constexpr int32_t halfEven514(int32_t num)
 {
-    const int32_t q = num / 514;
+    const int32_t q = floorDiv257(num >> 1);
     const int32_t r = num - q * 514;
     return q + ((r + (q & 1)) > 257 ? 1 : 0);
 }
 
-// num / 257 rounded to the nearest integer, for num >= 0 (257 is odd, so an
-// integer numerator never gives an exact half).
-inline constexpr int32_t nearest257(int32_t num) { return (num + 128) / 257; }
+// num / 257 rounded to the nearest integer, for 0 <= num <= 65535 (257 is
+// odd, so an integer numerator never gives an exact half).
+inline constexpr int32_t nearest257(int32_t num) { return floorDiv257(num + 128); }
 
 // Little-endian 16-bit samples in byte buffers.
 inline int16_t loadS16(const uint8_t *p)
