@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Makes the main window's thirteen 12 x 12 menu pictures and the 48 x 48
-program icon under resources/. Python 3 standard library only; the output is
+"""Makes the main window's thirteen 12 x 12 menu pictures, the up, down and
+disabled 16 x 16 pictures of its picture buttons and the 48 x 48 program icon
+under resources/. Python 3 standard library only; the output is
 the same on every run, so the files are kept in the repository and can be
 remade at will.
 
@@ -27,6 +28,9 @@ PALETTE = {
     "r": (0xD0, 0x20, 0x20),
     "G": (0x20, 0x90, 0x30),
     "p": (0x90, 0x40, 0xC0),
+    "D": (0x10, 0x60, 0x20),  # dark green outline
+    "R": (0x80, 0x10, 0x10),  # dark red outline
+    "s": (0x60, 0x60, 0x60),  # steel
 }
 
 PICTURES = {
@@ -227,6 +231,221 @@ PICTURES = {
     ],
 }
 
+# The main window's picture buttons, 16 x 16: one symbol per command. Each
+# becomes <name>_up.png, <name>_down.png (darker, the face itself moves when
+# pressed) and <name>_disabled.png (greyed).
+BUTTONS = {
+    # Tag all the files: a tick
+    "tagall": [
+        "................",
+        "..............D.",
+        ".............DGD",
+        "............DGGD",
+        "...........DGGD.",
+        "..........DGGD..",
+        ".D.......DGGD...",
+        "DGD.....DGGD....",
+        "DGGD...DGGD.....",
+        ".DGGD.DGGD......",
+        "..DGGDGGD.......",
+        "...DGGGD........",
+        "....DGD.........",
+        ".....D..........",
+        "................",
+        "................",
+    ],
+    # Play the selected file: a triangle
+    "play": [
+        "................",
+        "................",
+        "...DD...........",
+        "...DGDD.........",
+        "...DGGGDD.......",
+        "...DGGGGGDD.....",
+        "...DGGGGGGGDD...",
+        "...DGGGGGGGGGD..",
+        "...DGGGGGGGGGD..",
+        "...DGGGGGGGDD...",
+        "...DGGGGGDD.....",
+        "...DGGGDD.......",
+        "...DGDD.........",
+        "...DD...........",
+        "................",
+        "................",
+    ],
+    # Stop playing: a square
+    "stop": [
+        "................",
+        "................",
+        "................",
+        "...RRRRRRRRRR...",
+        "...RrrrrrrrrR...",
+        "...RrrrrrrrrR...",
+        "...RrrrrrrrrR...",
+        "...RrrrrrrrrR...",
+        "...RrrrrrrrrR...",
+        "...RrrrrrrrrR...",
+        "...RrrrrrrrrR...",
+        "...RrrrrrrrrR...",
+        "...RRRRRRRRRR...",
+        "................",
+        "................",
+        "................",
+    ],
+    # Unselect: a cross
+    "unselect": [
+        "................",
+        "................",
+        "..RR........RR..",
+        ".RrrR......RrrR.",
+        ".RrrrR....RrrrR.",
+        "..RrrrR..RrrrR..",
+        "...RrrrRRrrrR...",
+        "....RrrrrrrR....",
+        "....RrrrrrrR....",
+        "...RrrrRRrrrR...",
+        "..RrrrR..RrrrR..",
+        ".RrrrR....RrrrR.",
+        ".RrrR......RrrR.",
+        "..RR........RR..",
+        "................",
+        "................",
+    ],
+    # Purge the playlist: a bin
+    "emptylist": [
+        "......kkkk......",
+        ".....k....k.....",
+        "..kkkkkkkkkkkk..",
+        "..kggggggggggk..",
+        "..kkkkkkkkkkkk..",
+        "...kwgwgwgwgk...",
+        "...kwgwgwgwgk...",
+        "...kwgwgwgwgk...",
+        "...kwgwgwgwgk...",
+        "...kwgwgwgwgk...",
+        "...kwgwgwgwgk...",
+        "...kwgwgwgwgk...",
+        "...kwgwgwgwgk...",
+        "....kwgwgwgk....",
+        "....kkkkkkkk....",
+        "................",
+    ],
+    # Trial run: headphones
+    "preview": [
+        "................",
+        ".....kkkkkk.....",
+        "...kksssssskk...",
+        "..ks........sk..",
+        ".ks..........sk.",
+        ".ks..........sk.",
+        "ks............sk",
+        "ks............sk",
+        "ks............sk",
+        "kkkk........kkkk",
+        "kbbk........kbbk",
+        "kbbk........kbbk",
+        "kbbk........kbbk",
+        "kbbk........kbbk",
+        "kkkk........kkkk",
+        "................",
+    ],
+    # Juke-box: a pair of quavers
+    "jukebox": [
+        "................",
+        "......kkkkkkkkk.",
+        "......kpppppppk.",
+        "......kkkkkkkkk.",
+        "......k.......k.",
+        "......k.......k.",
+        "......k.......k.",
+        "......k.......k.",
+        "......k.......k.",
+        "......k.......k.",
+        "...kkkk....kkkk.",
+        "..kppppk..kppppk",
+        "..kppppk..kppppk",
+        "...kkkk....kkkk.",
+        "................",
+        "................",
+    ],
+    # Configuration: a gear
+    "config": [
+        "......kkkk......",
+        "......kggk......",
+        "..kk.kkggkk.kk..",
+        "..kgkkggggkkgk..",
+        "...kggggggggk...",
+        ".kkggkkkkkkggkk.",
+        "kgggk......kgggk",
+        "kggk........kggk",
+        "kggk........kggk",
+        "kgggk......kgggk",
+        ".kkggkkkkkkggkk.",
+        "...kggggggggk...",
+        "..kgkkggggkkgk..",
+        "..kk.kkggkk.kk..",
+        "......kggk......",
+        "......kkkk......",
+    ],
+    # Digital karaoke waveform generation: a waveform and an arrow
+    "start": [
+        "................",
+        "....b...........",
+        "...bb...........",
+        "...bb.......r...",
+        "..b.b.......rr..",
+        "..b.b..b....rrr.",
+        ".b..b..bb...rrrr",
+        "bb...b.b.b..rrrr",
+        "......bb..b.rrr.",
+        ".......b...brr..",
+        "............r...",
+        "................",
+        "GGGGGGGGGGGGGGGG",
+        "GGGGGGGGGGGGGGGG",
+        "................",
+        "................",
+    ],
+    # About: an "i" in a disc
+    "about": [
+        ".....kkkkkk.....",
+        "...kkbbbbbbkk...",
+        "..kbbbbwwbbbbk..",
+        ".kbbbbbwwbbbbbk.",
+        ".kbbbbbbbbbbbbk.",
+        "kbbbbbbbbbbbbbbk",
+        "kbbbbbwwwbbbbbbk",
+        "kbbbbbbwwbbbbbbk",
+        "kbbbbbbwwbbbbbbk",
+        "kbbbbbbwwbbbbbbk",
+        "kbbbbbbwwbbbbbbk",
+        ".kbbbbbwwbbbbbk.",
+        ".kbbbwwwwwwbbbk.",
+        "..kbbbbbbbbbbk..",
+        "...kkbbbbbbkk...",
+        ".....kkkkkk.....",
+    ],
+    # Exit: an open door and an arrow
+    "quit": [
+        "kkkkkkkkk.......",
+        "kooooooook......",
+        "koooooooook.....",
+        "kooooooooook....",
+        "kooooooooook..r.",
+        "kooooooooook..rr",
+        "kooooooooookrrrr",
+        "kooooooyoookrrrr",
+        "kooooooooook..rr",
+        "kooooooooook..r.",
+        "kooooooooook....",
+        "kooooooooook....",
+        "kooooooooook....",
+        "koooooooook.....",
+        "kooooooook......",
+        "kkkkkkkkk.......",
+    ],
+}
+
 
 def png(width, height, rgba_rows):
     raw = bytearray()
@@ -251,8 +470,8 @@ def save(path, data):
         f.write(data)
 
 
-def picture(rows):
-    assert len(rows) == 12 and all(len(r) == 12 for r in rows), rows
+def pixels(rows, size):
+    assert len(rows) == size and all(len(r) == size for r in rows), rows
     out = []
     for row in rows:
         line = []
@@ -260,7 +479,29 @@ def picture(rows):
             colour = PALETTE[ch]
             line.append((0, 0, 0, 0) if colour is None else colour + (255,))
         out.append(line)
-    return png(12, 12, out)
+    return out
+
+
+def picture(rows):
+    return png(12, 12, pixels(rows, 12))
+
+
+def darker(out):
+    return [[(r * 3 // 4, g * 3 // 4, b * 3 // 4, a) for r, g, b, a in line] for line in out]
+
+
+def greyed(out):
+    """Grey at a third of the contrast, lifted towards the light grey of a
+    disabled face."""
+    result = []
+    for line in out:
+        row = []
+        for r, g, b, a in line:
+            grey = (r * 30 + g * 59 + b * 11) // 100
+            grey = 0x80 + grey // 3
+            row.append((grey, grey, grey, a))
+        result.append(row)
+    return result
 
 
 def program_icon(size=48):
@@ -295,6 +536,10 @@ def program_icon(size=48):
 def main():
     for name, rows in PICTURES.items():
         save(os.path.join(RES, "menu", name + ".png"), picture(rows))
+    for name, rows in BUTTONS.items():
+        up = pixels(rows, 16)
+        for state, out in (("up", up), ("down", darker(up)), ("disabled", greyed(up))):
+            save(os.path.join(RES, "buttons", "%s_%s.png" % (name, state)), png(16, 16, out))
     save(os.path.join(RES, "icons", "sonvarik.png"), program_icon())
 
 

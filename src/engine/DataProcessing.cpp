@@ -1,7 +1,10 @@
 #include "engine/DataProcessing.h"
 
+#include "controls/ProgressBar.h"
 #include "engine/core/Execute.h"
 #include "platform/Modal.h"
+#include "platform/Twips.h"
+#include "platform/WinColor.h"
 #include "platform/core/Clock.h"
 #include "platform/core/RegistryStore.h"
 #include "shared/FallbackFont.h"
@@ -14,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -26,50 +28,22 @@
 namespace engine {
 
 namespace {
-constexpr int TwipsPerPixel = 15;
 const char *const DesignCaption = "DSP - Digital Signal Processing";
 
 QString twoDigits(int64_t v)
 {
     return v < 10 ? QStringLiteral("0") + QString::number(v) : QString::number(v);
 }
+
+platform::WinColor barColour(StepColour colour)
+{
+    return platform::winRgb(colour.red, colour.green, colour.blue);
+}
 } // namespace
 
 double SteadyClock::seconds() const
 {
     return platform::Clock::now();
-}
-
-// ---- bar -------------------------------------------------------------------------
-
-StepBar::StepBar(QWidget *parent) : bar_(new QProgressBar(parent))
-{
-    bar_->setObjectName(QStringLiteral("ProgressBar1"));
-    bar_->setRange(0, 1000);
-    bar_->setTextVisible(true);
-    setForeColor(colour_);
-    setValue(0);
-}
-
-QWidget *StepBar::widget() const
-{
-    return bar_;
-}
-
-void StepBar::setForeColor(StepColour colour)
-{
-    colour_ = colour;
-    QPalette p = bar_->palette();
-    p.setColor(QPalette::Highlight, QColor(colour.red, colour.green, colour.blue));
-    bar_->setPalette(p);
-    bar_->repaint();
-}
-
-void StepBar::setValue(float value)
-{
-    value_ = value;
-    bar_->setValue(int(std::nearbyint(std::clamp(double(value), 0.0, 1.0) * 1000.0)));
-    bar_->repaint();
 }
 
 // ---- window ---------------------------------------------------------------------------
@@ -83,12 +57,15 @@ DataProcessing::DataProcessing(MonotonicClock *clock) : QWidget(nullptr), clock_
     frame1_ = new QFrame(this);
     frame1_->setObjectName(QStringLiteral("Frame1"));
     frame1_->setFrameShape(QFrame::StyledPanel);
-    bar_ = new StepBar(frame1_);
+    progressBar1_ = new controls::ProgressBar(frame1_);
+    progressBar1_->setObjectName(QStringLiteral("ProgressBar1"));
+    progressBar1_->ForeColor(barColour(colours::Generation));
+    progressBar1_->Value(0);
     cancelButton_ = new QPushButton(frame1_);
     cancelButton_->setObjectName(QStringLiteral("CancelButton"));
     cancelButton_->setProperty("Tag", QStringLiteral("136"));
     auto *frameLayout = new QHBoxLayout(frame1_);
-    frameLayout->addWidget(bar_->widget(), 1);
+    frameLayout->addWidget(progressBar1_, 1);
     frameLayout->addWidget(cancelButton_);
 
     statusBar_ = new QStatusBar(this);
@@ -126,7 +103,7 @@ void DataProcessing::placeWindow()
     loadedLeft_ = d.DSPLeft;
     // The sum in 64 bits: two large positions must not wrap to 0.
     if (int64_t(d.DSPTop) + int64_t(d.DSPLeft) != 0) {
-        placedAt_ = QPoint(d.DSPLeft / TwipsPerPixel, d.DSPTop / TwipsPerPixel);
+        placedAt_ = platform::twipsToPixels(d.DSPLeft, d.DSPTop);
         placedFromStore_ = true;
     } else {
         const QScreen *screen = QGuiApplication::primaryScreen();
@@ -143,8 +120,8 @@ void DataProcessing::Load(const ConversionRequest &request)
     shared::Declare &d = shared::declare();
     shared::ApplyFallbackFont(this);
     placeWindow();
-    bar_->setForeColor(colours::Generation);
-    bar_->setValue(0);
+    progressBar1_->ForeColor(barColour(colours::Generation));
+    progressBar1_->Value(0);
     highQualityMode_ = request.highQuality;
     cancelButton_->setText(shared::GetLocalString(cancelButton_->property("Tag").toString().toInt()));
 
@@ -181,8 +158,8 @@ void DataProcessing::Unload()
     const QPoint now = pos();
     // A window left where the stored position put it keeps that value
     // exactly (pixels would round twips to multiples of 15).
-    int32_t top = now.y() * TwipsPerPixel;
-    int32_t left = now.x() * TwipsPerPixel;
+    int32_t top = platform::pixelsToTwips(now.y());
+    int32_t left = platform::pixelsToTwips(now.x());
     if (placedFromStore_ && now == placedAt_) {
         top = loadedTop_;
         left = loadedLeft_;
@@ -210,8 +187,8 @@ void DataProcessing::pump()
 
 void DataProcessing::stepStarted(const StepStart &step)
 {
-    bar_->setForeColor(step.colour);
-    bar_->setValue(0);
+    progressBar1_->ForeColor(barColour(step.colour));
+    progressBar1_->Value(0);
     stepStartTime_ = std::nearbyint(clock_->seconds());
     setWindowTitle(stepCaption(step));
     if (step.clearMessage)
@@ -220,7 +197,7 @@ void DataProcessing::stepStarted(const StepStart &step)
 
 bool DataProcessing::progressPoint(float value)
 {
-    bar_->setValue(value);
+    progressBar1_->Value(value);
     emit progressPointReached(value);
     answeredThisPump_ = false;
     pump();
@@ -230,7 +207,7 @@ bool DataProcessing::progressPoint(float value)
 void DataProcessing::Chrono_Timer()
 {
     const double e = std::nearbyint(clock_->seconds() - stepStartTime_);
-    const double v = bar_->value();
+    const double v = progressBar1_->Value();
     // Seconds left: the elapsed time scaled by the part still to do. No
     // block done yet, or a value without meaning, shows 0.
     int64_t r = 0;

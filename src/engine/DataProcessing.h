@@ -23,10 +23,13 @@
 
 class QFrame;
 class QLabel;
-class QProgressBar;
 class QPushButton;
 class QStatusBar;
 class QTimer;
+
+namespace controls {
+class ProgressBar;
+}
 
 namespace engine {
 
@@ -41,24 +44,6 @@ public:
 class SteadyClock final : public MonotonicClock {
 public:
     double seconds() const override;
-};
-
-// The bar of the window: colour and a 0..1 float value.
-// Placeholder until the program's own ProgressBar control is merged; only
-// this adapter talks to the widget, so the swap touches nothing else.
-class StepBar {
-public:
-    explicit StepBar(QWidget *parent);
-    QWidget *widget() const;
-    void setForeColor(StepColour colour);
-    StepColour foreColor() const { return colour_; }
-    void setValue(float value);
-    float value() const { return value_; }
-
-private:
-    QProgressBar *bar_;
-    StepColour colour_{0, 0, 128};
-    float value_ = 0;
 };
 
 class DataProcessing : public QWidget, public StepObserver, private shared::Asker {
@@ -77,7 +62,9 @@ public:
 
     // ---- what the window shows (read by tests) ----
     QString messageText() const;
-    const StepBar &bar() const { return *bar_; }
+    // `ProgressBar1`: the step's colour as ForeColor, the step's progress as
+    // Value from 0 to 1.
+    const controls::ProgressBar &bar() const { return *progressBar1_; }
     QPushButton *cancelButton() const { return cancelButton_; }
     bool cancelRequested() const { return cancelRequested_; }
     bool running() const { return running_; }
@@ -109,7 +96,7 @@ private:
 
     MonotonicClock *clock_;
     SteadyClock ownClock_;
-    StepBar *bar_ = nullptr;
+    controls::ProgressBar *progressBar1_ = nullptr;
     QFrame *frame1_ = nullptr;
     QPushButton *cancelButton_ = nullptr;
     QStatusBar *statusBar_ = nullptr;

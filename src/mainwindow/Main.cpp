@@ -1,8 +1,13 @@
 #include "mainwindow/Main.h"
 
+#include "mainwindow/DocumentCommands.h"
 #include "mainwindow/MainStandIns.h"
 #include "mainwindow/PlaylistEditor.h"
+#include "mainwindow/PleaseWait.h"
+#include "mainwindow/WaveFileBrowser.h"
 #include "mainwindow/WorkArea.h"
+#include "mainwindow/MainRun.h"
+#include "mainwindow/ProcessingRun.h"
 #include "mainwindow/WorkAreaParts.h"
 #include "mainwindow/core/CommandLine.h"
 #include "mainwindow/core/MainStore.h"
@@ -93,6 +98,18 @@ controls::GraphicButton *makeButton(QWidget *parent, const char *name, int tag)
     return button;
 }
 
+// Gives a picture button its up, down and disabled pictures
+// (:/buttons/<picture>_up.png ...) and centres the face across the button's
+// design width.
+void givePictures(controls::GraphicButton *button, const char *picture, int widthTwips)
+{
+    const QString stem = QStringLiteral(":/buttons/%1_").arg(QLatin1String(picture));
+    button->PictureUp(QPixmap(stem + QStringLiteral("up.png")));
+    button->PictureDown(QPixmap(stem + QStringLiteral("down.png")));
+    button->PictureDisabled(QPixmap(stem + QStringLiteral("disabled.png")));
+    button->ImageLeft((widthTwips - controls::GraphicButton::FaceSizeTwips) / 2);
+}
+
 QLabel *makeLabel(QWidget *parent, const char *name, int tag)
 {
     auto *label = make<QLabel>(parent, name);
@@ -164,6 +181,47 @@ private:
     Main &m_main;
 };
 
+// The window as its document commands see it.
+class Main::DocumentHost : public DocumentWindow {
+public:
+    explicit DocumentHost(Main &main)
+        : m_main(main)
+    {
+    }
+
+    QWidget *owner() override { return &m_main; }
+    QStringList playlistEntries() const override { return m_main.m_work->playlist().entries(); }
+    void addPlaylistEntry(const QString &path) override { m_main.m_work->playlist().addEntry(path); }
+    void selectPlaylistEntry(int index) override { m_main.m_work->playlist().selectEntry(index); }
+    void showPlaylistNotice() override { m_main.m_work->playlist().showPlaylistNotice(); }
+    void EnableFunctions(bool state) override { m_main.m_options.parts.document->EnableFunctions(state); }
+    void FolderList_Change() override { m_main.m_work->browser().FolderList_Change(); }
+    void EmptyList_Click() override { m_main.m_work->playlist().EmptyList_Click(); }
+    void NewPlaylist() override { m_main.m_work->playlist().NewPlaylist(); }
+    void AddToRecentList(const QString &path) override { m_main.m_options.parts.recent->AddToRecentList(path); }
+    void setCaption(const QString &caption) override { m_main.setWindowTitle(caption); }
+    void setMenuSaveEnabled(bool enabled) override { m_main.m_ui.MenuSave->setEnabled(enabled); }
+    void enableWindow(bool enabled) override
+    {
+        m_main.m_work->enableWindow(enabled);
+        if (enabled && m_main.isVisible()) {
+            m_main.activateWindow();
+            m_main.setFocus();
+        }
+    }
+    void loadWaitBox() override
+    {
+        PleaseWait::load(&m_main);
+        PleaseWait::setBarVisible(false);
+        PleaseWait::moveMessageDown();
+    }
+    void unloadWaitBox() override { PleaseWait::unload(); }
+    void unloadWindow() override { m_main.unload(); }
+
+private:
+    Main &m_main;
+};
+
 Main::Main(MainOptions options)
     : QMainWindow(nullptr)
     , m_options(std::move(options))
@@ -172,6 +230,9 @@ Main::Main(MainOptions options)
     buildControls();
     buildMenus();
     buildWorkArea();
+    m_runHost = std::make_unique<MainRunHost>(*this);
+    m_run = std::make_unique<ProcessingRun>(*m_runHost);
+    connect(m_ui.Start, &controls::GraphicButton::Click, this, &Main::Start_Click);
     completeWithStandIns(m_options.parts);
     const int menuHeight = menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();
     resize(DesignAreaWidth, DesignAreaHeight + menuHeight);
@@ -185,6 +246,8 @@ Main::Main(MainOptions options)
 
 Main::~Main()
 {
+    m_document.reset();
+    m_documentHost.reset();
     delete m_work;
     m_work = nullptr;
     qApp->removeEventFilter(m_f4Filter);
@@ -232,12 +295,15 @@ void Main::buildControls()
     place(ui.NoWaveFile, 240, 600, 5415, 1455);
     ui.TagAll = makeButton(ui.FileFrame, "TagAll", 127);
     place(ui.TagAll, 240, 2280, 1095, 375);
+    givePictures(ui.TagAll, "tagall", 1095);
     ui.ProgressBar = make<controls::ProgressBar>(ui.FileFrame, "ProgressBar");
     place(ui.ProgressBar, 1560, 2280, 2775, 375);
     ui.PlaySelection[0] = makeButton(ui.FileFrame, "PlaySelection(0)", 104);
     ui.PlaySelection[1] = makeButton(ui.FileFrame, "PlaySelection(1)", 160);
     for (controls::GraphicButton *button : ui.PlaySelection)
         place(button, 4560, 2280, 1095, 375);
+    givePictures(ui.PlaySelection[0], "play", 1095);
+    givePictures(ui.PlaySelection[1], "stop", 1095);
 
     ui.JobFrame = makeFrame(area, "JobFrame", 126);
     place(ui.JobFrame, 120, 2880, 9255, 2655);
@@ -271,26 +337,34 @@ void Main::buildControls()
     place(ui.NoJobFile, 2880, 480, 6135, 1455);
     ui.UnSelect = makeButton(ui.JobFrame, "UnSelect", 117);
     place(ui.UnSelect, 2880, 2160, 1455, 375);
+    givePictures(ui.UnSelect, "unselect", 1455);
     ui.EmptyList = makeButton(ui.JobFrame, "EmptyList", 140);
     place(ui.EmptyList, 4440, 2160, 1455, 375);
+    givePictures(ui.EmptyList, "emptylist", 1455);
     ui.Preview = makeButton(ui.JobFrame, "Preview", 178);
     place(ui.Preview, 6000, 2160, 1455, 375);
+    givePictures(ui.Preview, "preview", 1455);
     ui.JukeBox_Cmd = makeButton(ui.JobFrame, "JukeBox_Cmd", 123);
     place(ui.JukeBox_Cmd, 7560, 2160, 1455, 375);
+    givePictures(ui.JukeBox_Cmd, "jukebox", 1455);
 
     ui.ExecFrame = makeFrame(area, "ExecFrame", 107);
     place(ui.ExecFrame, 120, 5640, 4575, 735);
     ui.Config_Cmd = makeButton(ui.ExecFrame, "Config_Cmd", 112);
     place(ui.Config_Cmd, 480, 240, 1575, 375);
+    givePictures(ui.Config_Cmd, "config", 1575);
     ui.Start = makeButton(ui.ExecFrame, "Start", 179);
     place(ui.Start, 2520, 240, 1575, 375);
+    givePictures(ui.Start, "start", 1575);
 
     ui.MainFrame = makeFrame(area, "MainFrame", 228);
     place(ui.MainFrame, 4800, 5640, 4575, 735);
     ui.About_Cmd = makeButton(ui.MainFrame, "About_Cmd", 125);
     place(ui.About_Cmd, 480, 240, 1575, 375);
+    givePictures(ui.About_Cmd, "about", 1575);
     ui.Quit = makeButton(ui.MainFrame, "Quit", 227);
     place(ui.Quit, 2520, 240, 1575, 375);
+    givePictures(ui.Quit, "quit", 1575);
     connect(ui.Quit, &controls::GraphicButton::Click, this, &Main::Quit_Click);
 
     ui.StatusBar = make<QStatusBar>(area, "StatusBar");
@@ -323,6 +397,10 @@ void Main::buildMenus()
     ui.MenuSaveAs = makeAction(ui.MenuCompil, "MenuSaveAs", 274);
     ui.MenuCompil->addSeparator();
     ui.MenuExit = makeAction(ui.MenuCompil, "MenuExit", 227);
+    connect(ui.MenuNew, &QAction::triggered, this, [this] { m_document->MenuNew_Click(); });
+    connect(ui.MenuOpen, &QAction::triggered, this, [this] { m_document->MenuOpen_Click(); });
+    connect(ui.MenuSave, &QAction::triggered, this, [this] { m_document->MenuSave_Click(); });
+    connect(ui.MenuSaveAs, &QAction::triggered, this, [this] { m_document->MenuSaveAs_Click(); });
     connect(ui.MenuExit, &QAction::triggered, this, &Main::MenuExit_Click);
 
     ui.MenuOptions = makeMenu(this, "MenuOptions", QStringLiteral("275"));
@@ -386,13 +464,17 @@ void Main::buildWorkArea()
     connect(ui.UnSelect, &controls::GraphicButton::Click, m_work, [&playlist] { playlist.UnSelect_Click(); });
     connect(ui.EmptyList, &controls::GraphicButton::Click, m_work, [&playlist] { playlist.EmptyList_Click(); });
 
+    m_documentHost = std::make_unique<DocumentHost>(*this);
+    m_document = std::make_unique<DocumentCommands>(
+        *m_documentHost, DocumentFields{&PlaylistPath, &PlaylistChanged, &PlaylistHasName, &ProceedFlag, &SilentCall});
+
     MainParts &parts = m_options.parts;
     if (!parts.browser)
         parts.browser = makeBrowserPart(*m_work);
     if (!parts.output)
         parts.output = makeOutputPart(*m_work);
     if (!parts.document)
-        parts.document = makeDocumentPart(*m_work);
+        parts.document = makeDocumentPart(*m_work, *m_document);
 }
 
 std::array<QAction *, 17> Main::localisedMenuEntries() const
@@ -665,6 +747,11 @@ void Main::setDriveAndFolder(const QString &folder)
 }
 
 // ---------------------------------------------------------------- commands
+
+void Main::Start_Click()
+{
+    m_run->Start_Click();
+}
 
 void Main::Quit_Click()
 {

@@ -16,7 +16,9 @@
 //
 // The pieces that later parts of the window provide (recent list, playlist
 // document, file browser, output choices, media control) come in through
-// MainOptions::parts; missing ones are stand-ins (MainStandIns.h).
+// MainOptions::parts; missing ones are stand-ins (MainStandIns.h). The
+// playlist file and its commands (New, Open, Save, Save As) are the
+// window's DocumentCommands, working on its document fields.
 //
 // UI thread only. One instance at a time (it registers itself and its menus
 // in the program-wide state).
@@ -29,6 +31,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -52,7 +55,10 @@ class ProgressBar;
 
 namespace mainwindow {
 
+class DocumentCommands;
 class WorkArea;
+class MainRunHost;
+class ProcessingRun;
 
 struct MainOptions {
     MainParts parts;
@@ -88,6 +94,9 @@ public:
 
     // ---- commands ----
     void Quit_Click();
+    // Converts the playlist (the processing run); ignored while a run is in
+    // progress.
+    void Start_Click();
     void MenuExit_Click();
     void MenuLanguageFR_Click();
     void MenuLanguageUS_Click();
@@ -181,6 +190,8 @@ public:
     MainParts &parts() { return m_options.parts; }
     // The file browser, the playlist and the output panel.
     WorkArea &work() { return *m_work; }
+    // The playlist file and the document commands.
+    DocumentCommands &document() { return *m_document; }
 
     // The F4 key filter's test: `object` belongs to this window (is the
     // window or has it as an ancestor, menus and pop-ups included).
@@ -205,6 +216,11 @@ private:
     MainOptions m_options;
     Controls m_ui;
     WorkArea *m_work = nullptr; // a child; deleted first, while the controls live
+    class DocumentHost;
+    std::unique_ptr<DocumentHost> m_documentHost;
+    std::unique_ptr<DocumentCommands> m_document;
+    std::unique_ptr<MainRunHost> m_runHost;
+    std::unique_ptr<ProcessingRun> m_run;
     class F4Filter;
     F4Filter *m_f4Filter = nullptr;
     bool m_unloading = false;

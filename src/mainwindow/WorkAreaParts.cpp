@@ -1,5 +1,6 @@
 #include "mainwindow/WorkAreaParts.h"
 
+#include "mainwindow/DocumentCommands.h"
 #include "mainwindow/OutputPanel.h"
 #include "mainwindow/PlaylistEditor.h"
 #include "mainwindow/WaveFileBrowser.h"
@@ -36,16 +37,22 @@ private:
 
 class DocumentPart : public PlaylistDocument {
 public:
-    explicit DocumentPart(WorkArea &work)
+    DocumentPart(WorkArea &work, DocumentCommands &commands)
         : m_work(work)
+        , m_commands(commands)
     {
     }
     void EnableFunctions(bool state) override { m_work.playlist().EnableFunctions(state); }
-    void LoadYRNFile(const QString &) override {}
-    bool AskSaveChanges() override { return true; }
+    void LoadYRNFile(const QString &path) override { m_commands.LoadYRNFile(path); }
+    bool AskSaveChanges() override
+    {
+        m_commands.AskSaveChanges();
+        return m_commands.proceeding();
+    }
 
 private:
     WorkArea &m_work;
+    DocumentCommands &m_commands;
 };
 
 } // namespace
@@ -60,9 +67,9 @@ std::unique_ptr<OutputChoices> makeOutputPart(WorkArea &work)
     return std::make_unique<OutputPart>(work);
 }
 
-std::unique_ptr<PlaylistDocument> makeDocumentPart(WorkArea &work)
+std::unique_ptr<PlaylistDocument> makeDocumentPart(WorkArea &work, DocumentCommands &commands)
 {
-    return std::make_unique<DocumentPart>(work);
+    return std::make_unique<DocumentPart>(work, commands);
 }
 
 } // namespace mainwindow

@@ -1,7 +1,7 @@
 #pragma once
-// The main window's parts (MainParts.h) served by its WorkArea: the file
-// browser, the output choices, and the EnableFunctions of the playlist
-// document. Each forwards to the WorkArea, which must outlive it.
+// The main window's parts (MainParts.h) served by its WorkArea and its
+// document commands: the file browser, the output choices and the playlist
+// document. Each forwards to them; they must outlive it.
 
 #include "mainwindow/MainParts.h"
 
@@ -9,12 +9,13 @@
 
 namespace mainwindow {
 
+class DocumentCommands;
 class WorkArea;
 
 std::unique_ptr<FileBrowser> makeBrowserPart(WorkArea &work);
 std::unique_ptr<OutputChoices> makeOutputPart(WorkArea &work);
-// Playlist files are not read or written yet: LoadYRNFile does nothing and
-// AskSaveChanges lets every command go on.
-std::unique_ptr<PlaylistDocument> makeDocumentPart(WorkArea &work);
+// EnableFunctions goes to the playlist editing, LoadYRNFile and
+// AskSaveChanges to the document commands, which must outlive the part.
+std::unique_ptr<PlaylistDocument> makeDocumentPart(WorkArea &work, DocumentCommands &commands);
 
 } // namespace mainwindow

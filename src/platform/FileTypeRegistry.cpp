@@ -1,10 +1,11 @@
 #include "platform/FileTypeRegistry.h"
 
+#include "platform/core/AtomicSave.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace platform {
@@ -57,14 +58,7 @@ bool writeAtomically(const QString &path, const QByteArray &bytes)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return platform::saveFileAtomically(path, bytes).ok();
 }
 
 void runToolIfPresent(const QString &name, const QStringList &arguments)

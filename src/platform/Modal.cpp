@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -228,6 +229,82 @@ int execDialog(QDialog &dialog)
     rec.answer = dialog.result();
     ModalScript::record(rec);
     return dialog.result();
+}
+
+QStringList qtNameFilters(const QString &windowsFilter)
+{
+    const QStringList parts = windowsFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString &p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString pattern = p.trimmed();
+            if (!pattern.isEmpty())
+                patterns.append(pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern);
+        }
+        if (patterns.isEmpty())
+            patterns.append(QStringLiteral("*"));
+        filters.append(parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+    }
+    return filters;
+}
+
+namespace {
+QString chooseFile(ModalRecord::Kind kind, QWidget *owner, const QString &title, const QString &folder,
+                   const QString &filter, const QString &defaultName, bool confirmOverwrite)
+{
+    const QStringList filters = qtNameFilters(filter);
+    ModalRecord rec;
+    rec.kind = kind;
+    rec.title = title;
+    rec.owner = owner;
+    rec.folder = folder;
+    rec.filter = filters.join(QStringLiteral(";;"));
+    rec.defaultName = defaultName;
+    rec.confirmOverwrite = confirmOverwrite;
+
+    if (ModalScript::active()) {
+        ModalStep step;
+        if (ModalScript::takeStep(kind, rec, step))
+            rec.fileName = step.fileName;
+        ModalScript::record(rec);
+        return rec.fileName;
+    }
+
+    QFileDialog dialog(owner, title, folder);
+    // The names stand as the string table gives them; the added pattern
+    // group is Qt's alone.
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog.setNameFilters(filters);
+    if (!filters.isEmpty())
+        dialog.selectNameFilter(filters.first());
+    if (kind == ModalRecord::Kind::SaveFile) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (!defaultName.isEmpty())
+        dialog.selectFile(defaultName);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+} // namespace
+
+QString getOpenFileName(QWidget *owner, const QString &title, const QString &folder,
+                        const QString &filter, const QString &defaultName)
+{
+    return chooseFile(ModalRecord::Kind::OpenFile, owner, title, folder, filter, defaultName, false);
+}
+
+QString getSaveFileName(QWidget *owner, const QString &title, const QString &folder,
+                        const QString &filter, const QString &defaultName, bool confirmOverwrite)
+{
+    return chooseFile(ModalRecord::Kind::SaveFile, owner, title, folder, filter, defaultName,
+                      confirmOverwrite);
 }
 
 bool openUrl(const QUrl &url)

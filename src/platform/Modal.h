@@ -1,8 +1,8 @@
 #pragma once
 // The one way the program opens a modal window.
 //
-// Message boxes, the program's own modal boxes and (later) file and folder
-// choosers all go through these functions, so that a test can answer them
+// Message boxes, the program's own modal boxes and the file choosers all go
+// through these functions, so that a test can answer them
 // from a script: in scripted mode nothing ever blocks, every request is
 // recorded, and a request with no scripted answer is reported to the test
 // and answered with the box's cancel/escape answer.
@@ -10,6 +10,7 @@
 // UI thread only.
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -62,6 +63,32 @@ int execDialog(QDialog &dialog);
 // scripted mode).
 bool openUrl(const QUrl &url);
 
+// ---- file choosers ----------------------------------------------------------
+//
+// `filter` is in the Windows form "Name|patterns|Name|patterns..." where
+// patterns are separated by ";" ("Sonvarik Files (*.yrn)|*.yrn|All Files
+// (*.*)|*.*"). The chooser shows each Name as it stands and matches its
+// patterns, "*.*" meaning every file; the first filter is selected. The
+// chooser starts in `folder`, with `defaultName` in its name box (may be
+// empty, or a pattern such as "*.yrn"). Both return the chosen full path, or
+// "" when the user cancelled.
+
+// Converts a Windows filter into Qt's name filters, one per pair:
+// "Name (patterns)" with the patterns separated by blanks and "*.*" made "*".
+// The Name keeps any patterns it shows itself ("All Files (*.*) (*)"); the
+// chooser hides the added group. An empty patterns field matches every
+// file; a trailing name without a patterns field is dropped.
+QStringList qtNameFilters(const QString &windowsFilter);
+
+// Chooses an existing file to open.
+QString getOpenFileName(QWidget *owner, const QString &title, const QString &folder,
+                        const QString &filter, const QString &defaultName);
+
+// Chooses a file name to save under; with `confirmOverwrite` the chooser asks
+// before it returns the name of an existing file.
+QString getSaveFileName(QWidget *owner, const QString &title, const QString &folder,
+                        const QString &filter, const QString &defaultName, bool confirmOverwrite);
+
 // ---- scripting, for tests ------------------------------------------------
 
 struct ModalRecord {
@@ -74,6 +101,14 @@ struct ModalRecord {
     QString objectName; // dialog's objectName() or class name
     QUrl url;
     int answer = 0;     // what was answered
+    // File choosers: the start folder, Qt's name filters joined by ";;", the
+    // default name, whether overwriting is confirmed, and the name returned
+    // ("" = cancelled).
+    QString folder;
+    QString filter;
+    QString defaultName;
+    bool confirmOverwrite = false;
+    QString fileName;
 };
 
 // A step answers one request. For a message box, `answer` is returned. For a

@@ -4,6 +4,7 @@
 
 #include "platform/Fade.h"
 #include "platform/Modal.h"
+#include "platform/Twips.h"
 #include "platform/core/Clock.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/ProgramFolder.h"
@@ -32,12 +33,6 @@ namespace settings {
 namespace {
 constexpr int Width = 400;  // 6000 twips
 constexpr int Height = 300; // 4500 twips
-constexpr int TwipsPerPixel = 15;
-
-QRect twips(int left, int top, int width, int height)
-{
-    return {left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel, height / TwipsPerPixel};
-}
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QRect &place, const QColor &colour)
 {
@@ -101,9 +96,9 @@ Splash::Splash(shared::MainWindowHost &mainWindow, Options options)
         image->setGeometry(d.x, d.y, 24, 24);
     }
 
-    m_etape = makeLabel(this, "Etape", twips(840, 4080, 4335, 255), Qt::black);
-    m_version = makeLabel(this, "Version", twips(4440, 720, 1335, 255), Qt::white);
-    m_comment = makeLabel(this, "Comment", twips(3000, 1560, 2775, 255), Qt::white);
+    m_etape = makeLabel(this, "Etape", platform::twipsRectToPixels(840, 4080, 4335, 255), Qt::black);
+    m_version = makeLabel(this, "Version", platform::twipsRectToPixels(4440, 720, 1335, 255), Qt::white);
+    m_comment = makeLabel(this, "Comment", platform::twipsRectToPixels(3000, 1560, 2775, 255), Qt::white);
     // The comments text may be longer than its place: it wraps onto the
     // picture below rather than being cut.
     m_comment->setWordWrap(true);

@@ -1,5 +1,7 @@
 #include "controls/ProgressBar.h"
 
+#include "PaintCounter.h"
+
 #include <QAccessible>
 #include <QImage>
 #include <QSignalSpy>
@@ -39,17 +41,6 @@ QColor at(const QImage &img, int x, int y)
 {
     return img.pixelColor(x, y);
 }
-
-// Counts the paint events a widget receives.
-struct PaintCounter : QObject {
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 } // namespace
 
@@ -286,7 +277,7 @@ TEST_P(ProgressBarErrors, NothingChanges)
     bar.resize(200, 20);
     bar.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
-    PaintCounter counter;
+    testsupport::PaintCounter counter;
     bar.installEventFilter(&counter);
     QSignalSpy spy(&bar, &ProgressBar::PropertyChanged);
     const platform::Status s = c.call(bar);
@@ -326,7 +317,7 @@ TEST(ProgressBarSetters, RepaintBeforeReturning)
     bar.resize(200, 20);
     bar.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
-    PaintCounter counter;
+    testsupport::PaintCounter counter;
     bar.installEventFilter(&counter);
     const std::function<void()> setters[] = {
         [&] { bar.BackColor(0x00123456u); }, [&] { bar.ForeColor(0x00654321u); },
@@ -353,7 +344,7 @@ TEST(ProgressBarSetters, OrientationSwapsOnEveryAssignment)
     square.resize(30, 30);
     square.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&square));
-    PaintCounter counter;
+    testsupport::PaintCounter counter;
     square.installEventFilter(&counter);
     QSignalSpy spy(&square, &ProgressBar::PropertyChanged);
     square.Orientation(1);

@@ -67,7 +67,7 @@ public:
     std::deque<int> answers;
     // Called at every progress point with its 0-based number; true = cancel.
     std::function<bool(int)> cancelAt;
-    // Runs before each box is answered (a test can mend the cause there).
+    // Runs before each box is answered (a test can remove the cause there).
     std::function<void()> onAsk;
     Recorded rec;
 

@@ -2,17 +2,10 @@
 // steps as shown, and ProcessAborted with neither file left after a Cancel or
 // a failure during resampling.
 
-#include "EngineFixtures.h"
-
-#include "engine/DataProcessing.h"
-#include "platform/Modal.h"
-#include "shared/core/Declare.h"
+#include "WindowFixtures.h"
 
 #include <QDir>
 #include <QFile>
-#include <QMainWindow>
-#include <QPushButton>
-#include <QTimer>
 
 using namespace enginetest;
 using engine::FileFaults;
@@ -23,39 +16,8 @@ namespace {
 constexpr int Yes = 6, No = 7, Ok = 1;
 constexpr int64_t MiB = 1048576;
 
-class FakeClock final : public engine::MonotonicClock {
-public:
-    double seconds() const override { return 0; }
-};
-
-struct Seen {
-    QString caption;
-    engine::StepColour colour;
-    QString message;
-    float value;
-};
-
-class ResamplingWindow : public EngineTest {
+class ResamplingWindow : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        shared::resetDeclare();
-        shared::Declare &d = shared::declare();
-        d.AppTitle = QStringLiteral("Sonvarik");
-        d.TahomaInstalled = true;
-        main = std::make_unique<QMainWindow>();
-        main->setCentralWidget(new QWidget);
-        main->show();
-        d.MainWindow = main.get();
-        ModalScript::begin();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(ModalScript::pending(), 0);
-        shared::declare().MainWindow = nullptr;
-        EngineTest::TearDown();
-    }
     // 8-bit stereo 22050, 2 MiB, to 16-bit stereo 44100 with high quality:
     // generation points 0-1, resampling 2-6, peak search 7-14, gain 15-22.
     engine::ConversionRequest request8()
@@ -68,19 +30,6 @@ protected:
         r.highQuality = true;
         return r;
     }
-    void load(const engine::ConversionRequest &r, std::function<void(int)> atPoint = {})
-    {
-        window = std::make_unique<engine::DataProcessing>(&clock);
-        QObject::connect(window.get(), &engine::DataProcessing::progressPointReached, window.get(),
-                         [&, atPoint](float v) {
-                             window->findChild<QTimer *>(QStringLiteral("Chrono"))->stop();
-                             seen.push_back(Seen{window->windowTitle(), window->bar().foreColor(),
-                                                 window->messageText(), v});
-                             if (atPoint)
-                                 atPoint(int(seen.size()) - 1);
-                         });
-        window->Load(r);
-    }
     bool neitherFile() const
     {
         return !QFile::exists(path(QStringLiteral("out.wav"))) && !QFile::exists(path(QStringLiteral("out.Tmp")));
@@ -92,11 +41,6 @@ protected:
                 return true;
         return false;
     }
-
-    FakeClock clock;
-    std::unique_ptr<QMainWindow> main;
-    std::unique_ptr<engine::DataProcessing> window;
-    std::vector<Seen> seen;
 };
 
 TEST_F(ResamplingWindow, ShowsFourStepsAndResamplingKeepsTheMessage)
@@ -110,11 +54,11 @@ TEST_F(ResamplingWindow, ShowsFourStepsAndResamplingKeepsTheMessage)
     const struct {
         size_t point;
         const char *caption;
-        engine::StepColour colour;
-    } expected[] = {{0, " Processing - [Step 1/4]", {0, 0, 128}},
-                    {2, " Resampling - [Step 2/4]", {128, 0, 128}},
-                    {7, " Scanning maximum - [Step 3/4]", {0, 128, 128}},
-                    {15, " Performing dynamic maximization - [Step 4/4]", {128, 0, 0}}};
+        platform::WinColor colour; // 0x00BBGGRR
+    } expected[] = {{0, " Processing - [Step 1/4]", 0x800000},                        // dark blue
+                    {2, " Resampling - [Step 2/4]", 0x800080},                        // purple
+                    {7, " Scanning maximum - [Step 3/4]", 0x808000},                  // teal
+                    {15, " Performing dynamic maximization - [Step 4/4]", 0x000080}}; // maroon
     for (const auto &e : expected) {
         EXPECT_EQ(seen[e.point].caption, QString::fromLatin1(e.caption));
         EXPECT_EQ(seen[e.point].colour, e.colour);
@@ -134,7 +78,7 @@ TEST_P(CancelWhileResampling, YesAbortsAndLeavesNeitherFile)
     ModalScript::answerMessage(Yes);
     load(request8(), [&](int i) {
         if (i == point)
-            QTimer::singleShot(0, window->cancelButton(), &QPushButton::click);
+            queueClick();
     });
     EXPECT_TRUE(shared::declare().ProcessAborted);
     EXPECT_TRUE(neitherFile());

@@ -1,17 +1,13 @@
-#include "EngineFixtures.h"
+#include "WindowFixtures.h"
 
-#include "engine/DataProcessing.h"
-#include "platform/Modal.h"
+#include "PaintCounter.h"
 #include "platform/core/RegistryStore.h"
-#include "shared/core/Declare.h"
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QMainWindow>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QScreen>
-#include <QTimer>
+#include <QTest>
 
 using namespace enginetest;
 using platform::ModalScript;
@@ -19,12 +15,6 @@ using platform::ModalScript;
 namespace {
 
 constexpr int Yes = 6, No = 7;
-
-class FakeClock final : public engine::MonotonicClock {
-public:
-    double now = 0;
-    double seconds() const override { return now; }
-};
 
 QByteArray pattern(int64_t bytes)
 {
@@ -34,36 +24,8 @@ QByteArray pattern(int64_t bytes)
     return d;
 }
 
-struct Seen {
-    QString caption;
-    engine::StepColour colour;
-    QString message;
-    float value;
-    bool cancelEnabled;
-};
-
-class Window : public EngineTest {
+class Window : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        shared::resetDeclare();
-        shared::Declare &d = shared::declare();
-        d.AppTitle = QStringLiteral("Sonvarik");
-        d.TahomaInstalled = true;
-        main = std::make_unique<QMainWindow>();
-        main->setCentralWidget(new QWidget);
-        main->show();
-        d.MainWindow = main.get();
-        ModalScript::begin();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(ModalScript::pending(), 0);
-        shared::declare().MainWindow = nullptr;
-        shared::declare().PreviewWindow = nullptr;
-        EngineTest::TearDown();
-    }
     engine::ConversionRequest twoBlocks(bool highQuality)
     {
         const QString in = writeInput(testsupport::makeWave(2, 44100, 16, pattern(2 * 1048576)));
@@ -73,24 +35,6 @@ protected:
         shared::declare().OutputFile = r.outputFile;
         return r;
     }
-    // Loads the window; `atPoint` runs at each progress point with its number.
-    void load(const engine::ConversionRequest &r, std::function<void(int)> atPoint = {})
-    {
-        window = std::make_unique<engine::DataProcessing>(&clock);
-        QObject::connect(window.get(), &engine::DataProcessing::progressPointReached, window.get(), [&, atPoint](float v) {
-            // The real one-second timer must not write the display meanwhile.
-            window->findChild<QTimer *>(QStringLiteral("Chrono"))->stop();
-            seen.push_back(Seen{window->windowTitle(), window->bar().foreColor(), window->messageText(), v,
-                                window->cancelButton()->isEnabled()});
-            if (atPoint)
-                atPoint(int(seen.size()) - 1);
-        });
-        window->Load(r);
-    }
-    void queueClick()
-    {
-        QTimer::singleShot(0, window->cancelButton(), &QPushButton::click);
-    }
     int cancelQuestions() const
     {
         int n = 0;
@@ -98,11 +42,6 @@ protected:
             n += rec.prompt == QStringLiteral("Would you like to stop the current process ?") ? 1 : 0;
         return n;
     }
-
-    FakeClock clock;
-    std::unique_ptr<QMainWindow> main;
-    std::unique_ptr<engine::DataProcessing> window;
-    std::vector<Seen> seen;
 };
 
 TEST_F(Window, ShowsEachStep)
@@ -117,11 +56,13 @@ TEST_F(Window, ShowsEachStep)
     ASSERT_EQ(seen.size(), 6u);
     const char *captions[] = {" Processing - [Step 1/3]", " Scanning maximum - [Step 2/3]",
                               " Performing dynamic maximization - [Step 3/3]"};
-    const engine::StepColour colours[] = {{0, 0, 128}, {0, 128, 128}, {128, 0, 0}};
+    // Dark blue, teal, maroon as colour numbers 0x00BBGGRR.
+    const platform::WinColor colours[] = {0x800000, 0x808000, 0x000080};
     for (size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(seen[i].caption, QString::fromLatin1(captions[i / 2]));
         EXPECT_EQ(seen[i].colour, colours[i / 2]);
         EXPECT_EQ(seen[i].value, i % 2 == 0 ? 0.5f : 1.0f);
+        EXPECT_EQ(seen[i].barValue, seen[i].value);
         EXPECT_TRUE(seen[i].cancelEnabled);
     }
     EXPECT_EQ(seen[2].message, QString());
@@ -133,6 +74,35 @@ TEST_F(Window, CaptionBeforeTheFirstStep)
 {
     engine::DataProcessing w(&clock);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("DSP - Digital Signal Processing"));
+}
+
+TEST_F(Window, TheBarIsTheProgramsProgressBarFromZeroToOne)
+{
+    engine::DataProcessing w(&clock);
+    auto *bar = w.findChild<controls::ProgressBar *>(QStringLiteral("ProgressBar1"));
+    ASSERT_EQ(bar, &w.bar());
+    EXPECT_EQ(bar->Min(), 0.0f);
+    EXPECT_EQ(bar->Max(), 1.0f);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    std::vector<QString> changes;
+    QObject::connect(bar, &controls::ProgressBar::PropertyChanged, bar, [&](const QString &n) { changes.push_back(n); });
+    testsupport::PaintCounter counter;
+    bar->installEventFilter(&counter);
+    int paintsAtPoint = -1;
+    QObject::connect(&w, &engine::DataProcessing::progressPointReached, &w, [&] { paintsAtPoint = counter.paints; });
+
+    // No event runs inside a step start, nor before the point's pump: the bar
+    // is drawn by the setters themselves.
+    w.stepStarted(engine::StepStart{265, engine::colours::Resampling, 2, QStringLiteral("/4"), false});
+    EXPECT_EQ(bar->ForeColor(), 0x800080u);
+    EXPECT_EQ(bar->Value(), 0.0f);
+    EXPECT_GE(counter.paints, 2);
+    counter.paints = 0;
+    w.progressPoint(float(1.0 / 3));
+    EXPECT_EQ(bar->Value(), float(1.0 / 3));
+    EXPECT_GE(paintsAtPoint, 1);
+    EXPECT_EQ(changes, (std::vector<QString>{QStringLiteral("ForeColor"), QStringLiteral("Value"), QStringLiteral("Value")}));
 }
 
 struct Tick {
@@ -311,13 +281,14 @@ TEST_F(Window, LargePositionSurvivesUnloadAndLoad)
     shared::declare().DSPTop = 300;
     shared::declare().DSPLeft = 40000;
     load(twoBlocks(false));
-    EXPECT_EQ(window->pos(), QPoint(40000 / 15, 300 / 15));
+    // To the nearest pixel: 2666.67 -> 2667.
+    EXPECT_EQ(window->pos(), QPoint(2667, 20));
     window->Unload();
     EXPECT_EQ(platform::RegistryStore::GetSetting("WindowsPos", "DSPLeft"), QStringLiteral("40000"));
     EXPECT_EQ(platform::RegistryStore::GetSetting("WindowsPos", "DSPTop"), QStringLiteral("300"));
     EXPECT_EQ(shared::declare().DSPLeft, 40000);
     load(twoBlocks(false));
-    EXPECT_EQ(window->pos(), QPoint(40000 / 15, 300 / 15));
+    EXPECT_EQ(window->pos(), QPoint(2667, 20));
 }
 
 TEST_F(Window, UnloadWritesThePositionEvenWhenNeverShown)

@@ -20,8 +20,12 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSet>
 #include <QStatusBar>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -125,6 +129,35 @@ TEST_F(MainTest, TheThirteenMenuEntriesShowTheirPictures)
         EXPECT_TRUE(a->isIconVisibleInMenu());
     }
     EXPECT_TRUE(ui.MenuClearMRU->icon().isNull());
+}
+
+// Every picture button shows a 16 x 16 picture of its own in each state, its
+// face centred across the button.
+TEST_F(MainTest, EveryPictureButtonHasItsThreePicturesCentred)
+{
+    Main &m = makeMain();
+    const auto &ui = m.ui();
+    controls::GraphicButton *const buttons[] = {
+        ui.TagAll,      ui.PlaySelection[0], ui.PlaySelection[1], ui.UnSelect, ui.EmptyList, ui.Preview,
+        ui.JukeBox_Cmd, ui.Config_Cmd,       ui.Start,            ui.About_Cmd, ui.Quit};
+    // No picture button of the window is left out of the list above.
+    for (controls::GraphicButton *found : m.findChildren<controls::GraphicButton *>())
+        EXPECT_NE(std::find(std::begin(buttons), std::end(buttons), found), std::end(buttons))
+            << found->objectName().toStdString();
+    QSet<qint64> upPictures;
+    for (controls::GraphicButton *button : buttons) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        for (const QPixmap &picture : {button->PictureUp(), button->PictureDown(), button->PictureDisabled()}) {
+            EXPECT_FALSE(picture.isNull());
+            EXPECT_EQ(picture.size(), QSize(16, 16));
+        }
+        EXPECT_NE(button->PictureUp().toImage(), button->PictureDown().toImage());
+        EXPECT_NE(button->PictureUp().toImage(), button->PictureDisabled().toImage());
+        upPictures.insert(button->PictureUp().cacheKey());
+        EXPECT_EQ(button->ImageLeft(), (button->width() * 15 - controls::GraphicButton::FaceSizeTwips) / 2);
+    }
+    // Play and stop share a place but not a picture; no two commands do.
+    EXPECT_EQ(upPictures.size(), qsizetype(std::size(buttons)));
 }
 
 TEST_F(MainTest, CloseLeavesTheWindowOpen)

@@ -199,7 +199,7 @@ TEST(RiffWalk, EveryStepMovesForwardAndTheReadsAreFew)
 TEST(RiffWalk, PadByteSkippedOnlyWhenTheNextIdStartsOneByteFurther)
 {
     // After an odd chunk whose end holds a printable id, nothing is skipped
-    // even when a pad-like byte follows: the Part's unpadded reading wins.
+    // even when a pad-like byte follows: the unpadded reading wins.
     WaveSpec s;
     s.before = {fillerChunk("LIST", 25)};
     QByteArray bytes = s.bytes();

@@ -1,5 +1,6 @@
 // The two header boxes and the fallback font.
 
+#include "PaintCounter.h"
 #include "WaveKit.h"
 
 #include "controls/Label3D.h"
@@ -167,15 +168,7 @@ TEST_F(Boxes, OwnedByTheMainWindowWhichRepaintsAfterTheWarning)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
     shared::declare().MainWindow = &main;
 
-    struct PaintCounter : QObject {
-        int paints = 0;
-        bool eventFilter(QObject *, QEvent *e) override
-        {
-            if (e->type() == QEvent::Paint)
-                ++paints;
-            return false;
-        }
-    } counter;
+    testsupport::PaintCounter counter;
     main.installEventFilter(&counter);
 
     showWrongHeader([&](QDialog &box) {

@@ -9,7 +9,7 @@
 //
 // 16-bit: G = float32(32767 / peak) (peak 0, or a channel of equal samples,
 // keeps G = 1; −32768 counts as 32767); s' = G × s in double, rounded half to
-// even. 8-bit: the Part's scale around 127.5 with float32 stores; a flat
+// even. 8-bit: the scale around 127.5 with float32 stores; a flat
 // channel keeps G = 1. A cancel or failure deletes the file; errors go
 // through the "Maximize" row of the retry convention.
 

@@ -1,9 +1,16 @@
 #include "mainwindow/core/PlaylistFile.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
+#include "platform/core/FileFaults.h"
+#include "platform/core/ReadOnlyFile.h"
+
+
+#include <algorithm>
 
 namespace mainwindow {
+
+using platform::FileFaults;
+using platform::FileOperation;
+using platform::Status;
 
 namespace {
 bool appendShifted(const QString &text, QByteArray &out)
@@ -17,9 +24,13 @@ bool appendShifted(const QString &text, QByteArray &out)
     }
     return true;
 }
+
+// Blocks read after the header; the file is read whole, a playlist being a
+// few kilobytes.
+constexpr int64_t ReadBlockBytes = 64 * 1024;
 } // namespace
 
-platform::Status encodePlaylist(const QStringList &entries, QByteArray &out)
+Status encodePlaylist(const QStringList &entries, QByteArray &out)
 {
     QByteArray bytes;
     appendShifted(PlaylistHeader, bytes);
@@ -27,11 +38,11 @@ platform::Status encodePlaylist(const QStringList &entries, QByteArray &out)
         // The last four characters (not bytes) are cut before encoding.
         const QString stem = entry.size() > 4 ? entry.left(entry.size() - 4) : QString();
         if (!appendShifted(stem, bytes))
-            return platform::Status::failure(platform::err::InvalidCall);
+            return Status::failure(platform::err::InvalidCall);
         bytes.append('\0');
     }
     out = bytes;
-    return platform::Status::success();
+    return Status::success();
 }
 
 DecodedPlaylist decodePlaylist(const QByteArray &bytes)
@@ -67,6 +78,7 @@ DecodedPlaylist decodePlaylist(const QByteArray &bytes)
         }
         if (b > 255 - PlaylistShift) {
             result.entryError = true;
+            result.entryErrorNumber = platform::err::InvalidCall;
             return result;
         }
         current.append(char(b + PlaylistShift));
@@ -74,19 +86,39 @@ DecodedPlaylist decodePlaylist(const QByteArray &bytes)
     return result;
 }
 
-platform::Status saveFileAtomically(const QString &path, const QByteArray &bytes)
+DecodedPlaylist readPlaylistFile(const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return platform::Status::failure(platform::errorFromFileError(file.error(), path));
-    if (file.write(bytes) != bytes.size()) {
-        const int e = platform::errorFromFileError(file.error(), path);
-        file.cancelWriting();
-        return platform::Status::failure(e == 0 ? platform::err::DiskFull : e);
+    platform::ReadOnlyFile file;
+    if (!file.open(path))
+        return {}; // Invalid
+    QByteArray bytes;
+    if (!file.readAt(0, PlaylistHeaderBytes, bytes))
+        return {};
+    if (bytes.size() < PlaylistHeaderBytes)
+        return decodePlaylist(bytes);
+
+    int readError = 0;
+    for (int64_t position = PlaylistHeaderBytes;;) {
+        QByteArray block;
+        const Status s = file.readAt(position, ReadBlockBytes, block);
+        if (!s) {
+            readError = s.error;
+            break;
+        }
+        if (block.isEmpty())
+            break;
+        bytes.append(block);
+        position += block.size();
     }
-    if (!file.commit())
-        return platform::Status::failure(platform::err::DiskFull);
-    return platform::Status::success();
+    file.close();
+
+    DecodedPlaylist result = decodePlaylist(bytes);
+    // A stored 0xFF before the failing block comes first.
+    if (readError != 0 && result.header == DecodedPlaylist::Header::Ok && !result.entryError) {
+        result.entryError = true;
+        result.entryErrorNumber = readError;
+    }
+    return result;
 }
 
 } // namespace mainwindow

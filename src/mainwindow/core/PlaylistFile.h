@@ -3,9 +3,14 @@
 //
 // Layout: the header text "Sonvarik Data File v1.1", then each entry's path
 // without its last four characters, then one 0x00 per entry. No line ends,
-// count or trailer. Every stored byte is the UTF-8 byte of the text less the
-// shift S = 1; 0x00 is never shifted. A byte of S or less cannot be written
-// (it would read back as an entry end), a stored 0xFF cannot be read.
+// count or trailer; an empty playlist is the 23-byte header alone. Every
+// stored byte is the UTF-8 byte of the text less the shift S = 1; 0x00 is
+// never shifted. A byte of S or less cannot be written (it would read back
+// as an entry end), a stored 0xFF cannot be read.
+//
+// Failures are run-time error numbers (ErrorCode.h); nothing here shows a
+// box. Every file operation asks platform::FileFaults first, so tests can
+// make an open, a read, a block write or the final rename fail.
 
 #include "platform/core/ErrorCode.h"
 
@@ -17,33 +22,37 @@ namespace mainwindow {
 
 inline constexpr int PlaylistShift = 1;
 inline const QString PlaylistHeader = QStringLiteral("Sonvarik Data File v1.1");
+// Bytes of the header in the file (its text is ASCII).
+inline constexpr int PlaylistHeaderBytes = 23;
 
-// Encodes a whole playlist. Fails with error 5 when an entry holds a byte
-// that cannot be stored; nothing is produced then.
+// Encodes a whole playlist. Every entry is checked before anything is
+// produced: an entry holding a byte that cannot be stored fails with error 5
+// and leaves `out` untouched.
 platform::Status encodePlaylist(const QStringList &entries, QByteArray &out);
 
 struct DecodedPlaylist {
     enum class Header {
         Ok,
         WrongVersion, // only the last four characters differ
-        Invalid,      // anything else: short file, other text, unreadable byte
+        Invalid,      // anything else: short file, other text, unreadable byte,
+                      // a file that cannot be opened or read
     };
     Header header = Header::Invalid;
     QString versionRead;   // the last four characters read (WrongVersion)
     // Entry texts (without ".Wav"), in file order; empty entries skipped,
-    // bytes after the last 0x00 dropped.
+    // bytes after the last 0x00 dropped, duplicates kept.
     QStringList entries;
-    // An unreadable byte (0xFF) in the entries: decoding stopped there;
-    // `entries` holds those before it.
+    // The entries could not all be read: a stored 0xFF (error 5) or a read
+    // failure (its number). `entries` holds those complete before it.
     bool entryError = false;
+    int entryErrorNumber = 0;
 };
 
 DecodedPlaylist decodePlaylist(const QByteArray &bytes);
 
-// Writes `bytes` to `path` through a temporary file in the same folder that
-// replaces the old file only when everything was written and flushed; on any
-// failure the old file is unchanged and no temporary file is left. Returns
-// the run-time error number.
-platform::Status saveFileAtomically(const QString &path, const QByteArray &bytes);
+// Reads and decodes the playlist file `path` (the exact name). Opening or
+// reading the header fails as Header::Invalid; a read failure after the
+// header is an entry error with its number.
+DecodedPlaylist readPlaylistFile(const QString &path);
 
 } // namespace mainwindow

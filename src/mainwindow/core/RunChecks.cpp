@@ -1,10 +1,30 @@
 #include "mainwindow/core/RunChecks.h"
 
-#include <QLocale>
+#include "platform/core/FileFaults.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/RiffWalk.h"
+#include "shared/core/Language.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRandomGenerator>
+
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace mainwindow {
+
+using platform::FileFaults;
+using platform::FileOperation;
+using platform::Status;
+
+namespace {
+const QString CrLf = QStringLiteral("\r\n");
+} // namespace
 
 QString baseName(const QString &entryPath)
 {
@@ -51,6 +71,114 @@ QString formatMissingMegabytes(int64_t missingBytes)
     if (std::fmod(tenths, 10.0) == 0.0)
         return locale.toString(mb, 'f', 0);
     return locale.toString(mb, 'f', 1);
+}
+
+QString diskSpaceMessage(const QString &volumeRoot, int64_t missingBytes, bool autoDelete)
+{
+    using shared::GetLocalString;
+    QString m = GetLocalString(182) + volumeRoot + GetLocalString(238) + formatMissingMegabytes(missingBytes)
+                + GetLocalString(169) + QStringLiteral(".") + CrLf + CrLf + GetLocalString(229) + CrLf + CrLf;
+    for (int text : {230, 231, 232})
+        m += GetLocalString(text) + CrLf;
+    if (!autoDelete)
+        m += GetLocalString(233) + CrLf;
+    m += GetLocalString(234) + CrLf + CrLf;
+    return m;
+}
+
+int64_t roundBytes(double bytes)
+{
+    return int64_t(std::nearbyint(bytes));
+}
+
+bool hasReadOnlyAttribute(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && !(info.permissions() & QFileDevice::WriteOwner);
+}
+
+int64_t fileLength(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() ? int64_t(info.size()) : 0;
+}
+
+std::optional<int16_t> readFormatTag(const QString &path)
+{
+    if (FileFaults::check(path, FileOperation::Open) != 0)
+        return std::nullopt;
+    QFile file;
+    if (!platform::openFile(file, path, platform::OpenFor::Read))
+        return std::nullopt;
+    if (FileFaults::check(path, FileOperation::Read) != 0)
+        return std::nullopt;
+    platform::RiffHeader riff;
+    platform::FormatRecord format;
+    if (!platform::readHeaderRecords(file, riff, format))
+        return std::nullopt;
+    return format.FormatTag;
+}
+
+bool outputIsComplete(const QString &path)
+{
+    QFile file;
+    if (FileFaults::check(path, FileOperation::Open) != 0 || !platform::openFile(file, path, platform::OpenFor::Read))
+        return false;
+    if (!file.seek(40))
+        return false;
+    const QByteArray d = file.read(4);
+    if (d.size() != 4)
+        return false;
+    const uint32_t dataSize = uint32_t(uint8_t(d[0])) | uint32_t(uint8_t(d[1])) << 8 | uint32_t(uint8_t(d[2])) << 16
+                              | uint32_t(uint8_t(d[3])) << 24;
+    return file.size() == int64_t(platform::CanonicalHeaderBytes) + int64_t(dataSize);
+}
+
+Status moveAside(const QString &path, QString &asidePath)
+{
+    if (const int injected = FileFaults::check(path, FileOperation::Rename))
+        return Status::failure(injected);
+    const QFileInfo source(path);
+    if (!source.exists() && !source.isSymLink())
+        return Status::failure(platform::errorFromErrno(ENOENT, path));
+    // QFile::rename never replaces an existing file, so a name taken in the
+    // meantime only costs another try.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString candidate = path + QStringLiteral(".%1.old").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                                       QLatin1Char('0'));
+        if (QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink())
+            continue;
+        QFile file(path);
+        if (file.rename(candidate)) {
+            asidePath = candidate;
+            return Status::success();
+        }
+        if (!QFileInfo::exists(candidate))
+            return Status::failure(platform::errorFromFileError(file.error(), path));
+    }
+    return Status::failure(platform::err::FileExists);
+}
+
+Status putBack(const QString &asidePath, const QString &path)
+{
+    if (const int injected = FileFaults::check(asidePath, FileOperation::Rename))
+        return Status::failure(injected);
+    // One rename replaces what the conversion left in a single step.
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(asidePath.toStdU16String()),
+                            std::filesystem::path(path.toStdU16String()), ec);
+    if (ec)
+        return Status::failure(platform::errorFromErrno(ec.value(), path));
+    return Status::success();
+}
+
+Status deleteFile(const QString &path)
+{
+    if (const int injected = FileFaults::check(path, FileOperation::Remove))
+        return Status::failure(injected);
+    if (std::remove(QFile::encodeName(path).constData()) != 0)
+        return Status::failure(platform::errorFromErrno(errno, path));
+    return Status::success();
 }
 
 } // namespace mainwindow

@@ -1,5 +1,13 @@
 #pragma once
-// Plain pieces of a processing run: output names and the disk-space test.
+// Plain pieces of a processing run: output names, the disk-space test and
+// its message, and the file operations around one conversion (the format
+// tag test, the size test of a finished output, moving an existing output
+// aside and back).
+//
+// No widget and no box here; file operations return run-time error numbers
+// (platform::Status) and honour the injected faults of FileFaults.h.
+
+#include "platform/core/ErrorCode.h"
 
 #include <QString>
 
@@ -32,5 +40,40 @@ std::optional<int64_t> missingDiskBytes(const DiskSpaceInput &in);
 // The missing size in MB for the message: one decimal, halves to even, no
 // trailing zero, the locale's decimal mark ("12", "12.2", "1,9").
 QString formatMissingMegabytes(int64_t missingBytes);
+
+// The disk-space message: text 182, `volumeRoot` glued on, text 238, the MB
+// figure, text 169, ".", then the advice lines (text 233 only without
+// AutoDelete), lines broken by CR LF.
+QString diskSpaceMessage(const QString &volumeRoot, int64_t missingBytes, bool autoDelete);
+
+// A size estimate as whole bytes, halves to even.
+int64_t roundBytes(double bytes);
+
+// The Windows read-only attribute, as this program maps it: the file's owner
+// has no write permission (mode bit 0200 clear). It does not depend on who
+// runs the program. A missing file is not read-only.
+bool hasReadOnlyAttribute(const QString &path);
+
+// The length of `path` in bytes; 0 when it is missing or no file.
+int64_t fileLength(const QString &path);
+
+// The format tag of the file's format record (bytes 20-21); nothing when the
+// file cannot be opened or read.
+std::optional<int16_t> readFormatTag(const QString &path);
+
+// True when `path` is a whole output: it exists and holds exactly the 44
+// header bytes plus the data size its header announces (bytes 40-43).
+bool outputIsComplete(const QString &path);
+
+// Renames the existing file `path` to a new, unused name beside it (the
+// name, a dot, eight hexadecimal digits and ".old"), never replacing a file.
+// `asidePath` receives that name. Only the exact name is moved.
+platform::Status moveAside(const QString &path, QString &asidePath);
+
+// Puts a moved-aside file back under `path`, replacing whatever is there.
+platform::Status putBack(const QString &asidePath, const QString &path);
+
+// Deletes the file `path` (exact name).
+platform::Status deleteFile(const QString &path);
 
 } // namespace mainwindow

@@ -1,8 +1,9 @@
 #include "platform/core/ProfileFile.h"
 
+#include "platform/core/AtomicSave.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <optional>
 #include <vector>
@@ -231,19 +232,7 @@ Status ProfileFile::writeString(const QString &section, const QString &key, cons
             out += '\n';
     }
 
-    QSaveFile save(path_);
-    // The folder exists (checked above), so a refusal here is an access
-    // matter: a read-only folder, or a name taken by a folder.
-    if (!save.open(QIODevice::WriteOnly))
-        return Status::failure(err::PathFileAccess);
-    if (save.write(out) != out.size()) {
-        const int e = errorFromFileError(save.error(), path_);
-        save.cancelWriting();
-        return Status::failure(e ? e : err::DeviceIO);
-    }
-    if (!save.commit())
-        return Status::failure(errorFromFileError(save.error(), path_));
-    return Status::success();
+    return saveFileAtomically(path_, out);
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "shared/core/Settings.h"
 
 #include "platform/core/ProfileFile.h"
+#include "platform/core/Rounding.h"
 #include "shared/core/FileUtils.h"
 
 #include <QRegularExpression>
@@ -50,17 +51,6 @@ std::optional<double> parseNumber(const QString &text)
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
-}
-
-double roundHalfEven(double v)
-{
-    const double floor = std::floor(v);
-    const double diff = v - floor;
-    if (diff < 0.5)
-        return floor;
-    if (diff > 0.5)
-        return floor + 1;
-    return std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1;
 }
 
 bool isChannelWord(const QString &text, bool allowMute)
@@ -127,7 +117,7 @@ std::optional<int> parseNamingNumber(const QString &text)
     const auto v = parseNumber(text);
     if (!v)
         return std::nullopt;
-    const double r = roundHalfEven(*v);
+    const double r = platform::roundHalfEven(*v);
     if (r < 0.0 || r > 255.0)
         return std::nullopt;
     return int(r);

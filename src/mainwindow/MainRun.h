@@ -1,0 +1,58 @@
+#pragma once
+// The main window as a processing run sees it (RunHost over `Main`): its
+// playlist, controls and document fields, the procedures of its work area,
+// the run boxes and the processing window.
+//
+// The juke-box window does not exist yet: its command opens nothing and
+// reports so, and the run then gives the window back itself.
+//
+// UI thread only. The window must outlive the host.
+
+#include "mainwindow/ProcessingRun.h"
+
+namespace mainwindow {
+
+class Main;
+
+class MainRunHost : public RunHost {
+public:
+    explicit MainRunHost(Main &main);
+
+    int entryCount() const override;
+    QString entry(int index) const override;
+    void selectEntry(int index) override;
+    void removeEntry(int index) override;
+    void addEntry(const QString &path) override;
+
+    void AskSaveChanges() override;
+    bool proceedFlag() const override;
+    void setProceedFlag(bool value) override;
+    void setUntitled(bool changed) override;
+    void setSilentCall(bool value) override;
+
+    void showOverwrite() override;
+    void showWaveFilter(const QStringList &ignoreList, int selected) override;
+    void showSameOutName(const QString &file1, const QString &file2) override;
+
+    bool IsKaraokeCompatible(const QString &path) override;
+    void NewPlaylist() override;
+    void EnableFunctions(bool state) override;
+    void EmptyList_Click() override;
+    void FolderList_Change() override;
+    double ComputeOutputSize(double seconds) override;
+    int64_t GetDiskFreeBytes(const QString &path) override;
+    double PlaylistSeconds() const override;
+    bool fileListHasRows() const override;
+
+    void setEnabled(RunControl control, bool enabled) override;
+    void setNoJobFileVisible(bool visible) override;
+    void setJobListToolTip(const QString &text) override;
+
+    bool JukeBox_Cmd_Click() override;
+    void loadProcessingWindow() override;
+
+private:
+    Main &m_main;
+};
+
+} // namespace mainwindow

@@ -1,0 +1,459 @@
+#include "mainwindow/ProcessingRun.h"
+
+#include "mainwindow/core/MainTexts.h"
+#include "mainwindow/core/RunChecks.h"
+
+#include "engine/DataProcessing.h"
+#include "platform/BusyPointer.h"
+#include "platform/Modal.h"
+#include "platform/core/FileSystem.h"
+#include "shared/core/Declare.h"
+#include "shared/core/FileUtils.h"
+#include "shared/core/Language.h"
+#include "shared/core/SoundUtils.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <memory>
+
+namespace mainwindow {
+
+using shared::GetLocalString;
+
+namespace {
+
+namespace runtext {
+inline constexpr int OutputExists = 142;
+inline constexpr int Warning = 146;
+inline constexpr int UnableToDelete = 237;
+} // namespace runtext
+
+// Clears the flag it guards when the handler returns, whichever way.
+class RunningFlag {
+public:
+    explicit RunningFlag(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~RunningFlag()
+    {
+        m_flag = false;
+        platform::setBusyPointer(false);
+    }
+    RunningFlag(const RunningFlag &) = delete;
+    RunningFlag &operator=(const RunningFlag &) = delete;
+
+private:
+    bool &m_flag;
+};
+
+QString outputNameOf(const QString &entryPath)
+{
+    const shared::Declare &d = shared::declare();
+    return BuildOutputName(entryPath, d.WorkFolder, d.NamingOption);
+}
+
+void unableToDelete(const QString &path)
+{
+    platform::MessageBox(shared::declare().MainWindow, GetLocalString(runtext::UnableToDelete) + path,
+                         platform::mb::Stop, GetLocalString(runtext::Warning));
+}
+
+} // namespace
+
+void LoadDataProcessing(int16_t channelInfo, int16_t outputSampleRate, int16_t outputBitResolution,
+                        const std::function<void(engine::DataProcessing &)> &created)
+{
+    auto window = std::make_unique<engine::DataProcessing>();
+    if (created)
+        created(*window);
+    window->Load(engine::ConversionRequest::fromDeclare(channelInfo, outputSampleRate, outputBitResolution));
+    window->Unload();
+}
+
+// The run state of one click of Start.
+struct ProcessingRun::State {
+    QStringList atStart;      // the playlist when Start was pressed
+    std::vector<bool> SkipFlags;
+    QStringList OverwriteList;
+    QStringList RemovedList;
+    bool dropped = false;
+
+    // Safe against a playlist edited while events ran: positions past the
+    // flags read as clear.
+    bool skip(int i) const { return i >= 0 && size_t(i) < SkipFlags.size() && SkipFlags[size_t(i)]; }
+    void setSkip(int i, bool value)
+    {
+        if (i >= 0 && size_t(i) < SkipFlags.size())
+            SkipFlags[size_t(i)] = value;
+    }
+    void clearSkips() { std::fill(SkipFlags.begin(), SkipFlags.end(), false); }
+};
+
+ProcessingRun::ProcessingRun(RunHost &host) : m_host(host) {}
+
+void ProcessingRun::setEnabled(std::initializer_list<RunControl> controls, bool enabled)
+{
+    for (RunControl c : controls)
+        m_host.setEnabled(c, enabled);
+}
+
+void ProcessingRun::Start_Click()
+{
+    // A click queued while the checks or a conversion let events run would
+    // otherwise start a second run inside the first.
+    if (m_running)
+        return;
+    RunningFlag flag(m_running);
+
+    shared::PlaySoundFile();
+
+    State state;
+    for (int i = 0; i < m_host.entryCount(); ++i)
+        state.atStart << m_host.entry(i);
+
+    if (!runChecks(state))
+        return;
+    convertEntries(state);
+    if (shared::declare().AutoLoad)
+        afterAutoLoad(state);
+    else
+        afterWithoutAutoLoad(state);
+}
+
+// ---------------------------------------------------------------- checks
+
+bool ProcessingRun::runChecks(State &state)
+{
+    shared::Declare &d = shared::declare();
+
+    // 2.
+    m_host.AskSaveChanges();
+    if (!m_host.proceedFlag()) {
+        m_host.setProceedFlag(true);
+        return false;
+    }
+
+    // 3.
+    d.OverwriteAnswer.clear();
+    platform::setBusyPointer(true);
+
+    // 4.
+    const int n = m_host.entryCount();
+    state.SkipFlags.assign(size_t(n), false);
+
+    // 5. Entry checks. Events run after each overwrite question, and the
+    // playlist's commands stay enabled meanwhile: never look past its end.
+    for (int i = 0; i < n && i < m_host.entryCount(); ++i) {
+        m_host.selectEntry(i);
+        d.InputFile = m_host.entry(i);
+        d.OutputFile = outputNameOf(d.InputFile);
+        if (shared::FileExists(d.OutputFile)) {
+            if (d.OverwriteAnswer == QLatin1String("YesToAll")) {
+                state.OverwriteList << d.OutputFile;
+            } else if (d.OverwriteAnswer == QLatin1String("NoToAll")) {
+                state.setSkip(i, true);
+                state.dropped = true;
+            } else {
+                d.OverwriteMessage = GetLocalString(runtext::OutputExists) + CrLf + CrLf + d.OutputFile;
+                platform::setBusyPointer(false);
+                // A box closed by its title bar must not reuse an earlier
+                // "Yes": it reads as no answer, so the entry is dropped.
+                d.OverwriteAnswer.clear();
+                m_host.showOverwrite();
+                platform::setBusyPointer(true);
+                if (d.OverwriteAnswer == QLatin1String("Yes") || d.OverwriteAnswer == QLatin1String("YesToAll")) {
+                    state.OverwriteList << d.OutputFile;
+                } else {
+                    state.setSkip(i, true);
+                    state.dropped = true;
+                }
+                QCoreApplication::processEvents();
+            }
+        }
+        // The format tag too: a compressed stereo file would pass the
+        // channel, rate and bits test and be converted into noise.
+        if (!state.skip(i)
+            && (!m_host.IsKaraokeCompatible(d.InputFile) || readFormatTag(d.InputFile).value_or(0) != 1)) {
+            state.setSkip(i, true);
+            state.dropped = true;
+        }
+    }
+
+    // 6. and 7.
+    platform::setBusyPointer(false);
+    if (state.dropped) {
+        QStringList ignoreList;
+        for (int i = std::min(n, m_host.entryCount()) - 1; i >= 0; --i) {
+            if (!state.skip(i))
+                continue;
+            const QString path = m_host.entry(i);
+            ignoreList << path;
+            state.RemovedList << path;
+            m_host.removeEntry(i);
+        }
+        state.clearSkips();
+        m_host.showWaveFilter(ignoreList, 0);
+    }
+
+    // 8.
+    if (m_host.entryCount() == 0) {
+        emptyPlaylistEnding(state.RemovedList);
+        return false;
+    }
+
+    // 9. Same output names: the folder and the pattern are the same for
+    // every entry, so equal base names mean equal outputs.
+    const int m = m_host.entryCount();
+    state.SkipFlags.assign(size_t(m), false);
+    for (int i = 0; i < m - 1; ++i) {
+        if (state.skip(i))
+            continue;
+        d.InputFile = m_host.entry(i);
+        const QString a = baseName(d.InputFile).toUpper();
+        int keep = i;
+        for (int j = i + 1; j < m; ++j) {
+            if (state.skip(j))
+                continue;
+            d.InputFile = m_host.entry(j);
+            if (baseName(d.InputFile).toUpper() != a)
+                continue;
+            // Cleared, so that a box closed without Ok takes the second file.
+            d.SameNameChoice = 0;
+            m_host.showSameOutName(m_host.entry(keep), m_host.entry(j));
+            if (d.SameNameChoice == 1) {
+                state.setSkip(j, true);
+            } else {
+                state.setSkip(keep, true);
+                keep = j;
+            }
+        }
+    }
+
+    // 10.
+    for (int i = std::min(m, m_host.entryCount()) - 1; i >= 0; --i) {
+        if (!state.skip(i))
+            continue;
+        state.RemovedList << m_host.entry(i);
+        m_host.removeEntry(i);
+    }
+    state.clearSkips();
+
+    // 11.
+    if (m_host.entryCount() == 0) {
+        emptyPlaylistEnding(state.RemovedList);
+        return false;
+    }
+
+    // 12. A refused run leaves the playlist as the user had it, dropped
+    // entries included.
+    if (diskSpaceRefuses()) {
+        while (m_host.entryCount() > 0)
+            m_host.removeEntry(m_host.entryCount() - 1);
+        for (const QString &path : std::as_const(state.atStart))
+            m_host.addEntry(path);
+        if (m_host.entryCount() > 0)
+            m_host.selectEntry(0);
+        return false;
+    }
+    return true;
+}
+
+bool ProcessingRun::diskSpaceRefuses()
+{
+    const shared::Declare &d = shared::declare();
+    const QString workVolume = platform::volumeOf(d.WorkFolder);
+
+    DiskSpaceInput in;
+    in.autoDelete = d.AutoDelete;
+    // Inputs on the work folder's volume that AutoDelete may remove make
+    // room; a file gone since the entry checks simply counts 0.
+    for (int i = 0; i < m_host.entryCount(); ++i) {
+        const QString path = m_host.entry(i);
+        if (workVolume.isEmpty() || platform::volumeOf(path) != workVolume || hasReadOnlyAttribute(path))
+            continue;
+        const int64_t length = fileLength(path);
+        in.sumLen += length;
+        in.maxLen = std::max(in.maxLen, length);
+    }
+    in.freeBytes = m_host.GetDiskFreeBytes(d.WorkFolder);
+    in.needed = roundBytes(m_host.ComputeOutputSize(m_host.PlaylistSeconds()));
+
+    const std::optional<int64_t> missing = missingDiskBytes(in);
+    if (!missing)
+        return false;
+    platform::MessageBox(d.MainWindow, diskSpaceMessage(workVolume, *missing, d.AutoDelete), platform::mb::Exclamation,
+                         GetLocalString(runtext::Warning));
+    return true;
+}
+
+void ProcessingRun::emptyPlaylistEnding(const QStringList &removedList)
+{
+    for (const QString &path : removedList)
+        if (shared::FileExists(path))
+            m_host.addEntry(path);
+    if (m_host.entryCount() == 0)
+        m_host.NewPlaylist();
+    else
+        m_host.EnableFunctions(true);
+    m_host.FolderList_Change();
+    if (m_host.entryCount() > 0)
+        m_host.selectEntry(0);
+}
+
+// ---------------------------------------------------------------- conversion
+
+void ProcessingRun::convertEntries(State &state)
+{
+    using RC = RunControl;
+    setEnabled({RC::DriveList, RC::FolderList, RC::FileList, RC::TagAll, RC::PlaySelection0, RC::PlaySelection1,
+                RC::JobList, RC::UnSelect, RC::EmptyList, RC::Preview, RC::About_Cmd, RC::Quit, RC::MainMenus,
+                RC::JukeBox_Cmd, RC::Config_Cmd, RC::Start, RC::ChannelInfo, RC::OutputSampleRate,
+                RC::OutputBitResolution},
+               false);
+
+    const int count = m_host.entryCount();
+    state.SkipFlags.assign(size_t(count), false);
+    for (int i = 0; i < count && i < m_host.entryCount(); ++i)
+        convertOne(state, i);
+}
+
+void ProcessingRun::convertOne(State &state, int i)
+{
+    shared::Declare &d = shared::declare();
+    d.ProcessAborted = false;
+    m_host.selectEntry(i);
+    d.InputFile = m_host.entry(i);
+    d.OutputFile = outputNameOf(d.InputFile);
+
+    // The processing window writes over an existing file without shortening
+    // it, so an output the user agreed to replace must go first; it is kept
+    // aside until a complete new output exists.
+    QString aside;
+    if (state.OverwriteList.contains(d.OutputFile) && QFileInfo::exists(d.OutputFile)) {
+        if (!moveAside(d.OutputFile, aside)) {
+            unableToDelete(d.OutputFile);
+            state.setSkip(i, true);
+            return;
+        }
+    }
+
+    // Only the audio test converts a segment.
+    d.PreviewMode = false;
+    m_host.loadProcessingWindow();
+
+    const bool converted = !d.ProcessAborted && outputIsComplete(d.OutputFile);
+    if (!converted) {
+        state.setSkip(i, true);
+        if (!aside.isEmpty())
+            putBack(aside, d.OutputFile); // on failure the old file stays under its aside name
+        return;
+    }
+    if (!aside.isEmpty())
+        deleteFile(aside);
+    if (d.AutoDelete && !deleteFile(d.InputFile))
+        unableToDelete(d.InputFile);
+}
+
+// ---------------------------------------------------------------- after-processing
+
+void ProcessingRun::enableAsJukeBoxUnloads()
+{
+    using RC = RunControl;
+    setEnabled({RC::DriveList, RC::FolderList, RC::FileList}, true);
+    setEnabled({RC::TagAll, RC::PlaySelection0, RC::PlaySelection1}, m_host.fileListHasRows());
+    setEnabled({RC::JobList, RC::UnSelect, RC::EmptyList, RC::Preview, RC::About_Cmd, RC::Quit, RC::MainMenus,
+                RC::JukeBox_Cmd, RC::Start},
+               true);
+}
+
+void ProcessingRun::afterAutoLoad(const State &state)
+{
+    using RC = RunControl;
+    shared::Declare &d = shared::declare();
+
+    // 1.
+    QStringList processedOutputs;
+    for (int i = 0; i < m_host.entryCount(); ++i)
+        if (!state.skip(i))
+            processedOutputs << outputNameOf(m_host.entry(i));
+    // 2. to 4.
+    m_host.setSilentCall(true);
+    m_host.EmptyList_Click();
+    m_host.setSilentCall(false);
+    for (const QString &path : std::as_const(processedOutputs))
+        m_host.addEntry(path);
+    d.PostProcessRefresh = true;
+    m_host.FolderList_Change();
+
+    // 5.
+    bool filled = false;
+    if (m_host.entryCount() > 0) {
+        m_host.setUntitled(true);
+        m_host.setSilentCall(true);
+        const bool opened = m_host.JukeBox_Cmd_Click();
+        m_host.setSilentCall(false);
+        // The juke-box command drops outputs that have vanished, possibly
+        // all of them.
+        filled = m_host.entryCount() > 0;
+        if (filled) {
+            m_host.setNoJobFileVisible(false);
+            m_host.setJobListToolTip(jobListToolTip());
+            m_host.EnableFunctions(true);
+            if (opened) {
+                // The juke-box's unload enables them again.
+                setEnabled({RC::DriveList, RC::FolderList, RC::FileList, RC::TagAll, RC::PlaySelection0,
+                            RC::PlaySelection1, RC::JobList, RC::UnSelect, RC::EmptyList, RC::Preview, RC::About_Cmd,
+                            RC::Quit, RC::MainMenus, RC::JukeBox_Cmd, RC::Start},
+                           false);
+            } else {
+                // No juke-box to give the window back: do what its unload does.
+                enableAsJukeBoxUnloads();
+            }
+        }
+    }
+
+    // 6.
+    if (!filled) {
+        m_host.setUntitled(false);
+        m_host.setNoJobFileVisible(true);
+        m_host.setJobListToolTip(QString());
+        setEnabled({RC::DriveList, RC::FolderList, RC::FileList}, true);
+        setEnabled({RC::TagAll, RC::PlaySelection0, RC::PlaySelection1}, m_host.fileListHasRows());
+        setEnabled({RC::JobList}, true);
+        setEnabled({RC::UnSelect, RC::EmptyList, RC::MenuSave, RC::MenuSaveAs, RC::Preview}, false);
+        setEnabled({RC::About_Cmd, RC::Quit, RC::MainMenus}, true);
+        setEnabled({RC::JukeBox_Cmd, RC::Start}, false);
+    }
+
+    // 7.
+    d.PostProcessRefresh = false;
+    setEnabled({RC::Config_Cmd, RC::ChannelInfo, RC::OutputSampleRate, RC::OutputBitResolution}, true);
+}
+
+void ProcessingRun::afterWithoutAutoLoad(const State &state)
+{
+    using RC = RunControl;
+    // 1.
+    for (const QString &path : state.RemovedList)
+        if (shared::FileExists(path))
+            m_host.addEntry(path);
+    // 2.
+    if (m_host.entryCount() == 0) {
+        m_host.setSilentCall(true);
+        m_host.EmptyList_Click();
+        m_host.setSilentCall(false);
+    } else {
+        m_host.EnableFunctions(true);
+    }
+    // 3. to 5.
+    m_host.FolderList_Change();
+    if (m_host.fileListHasRows())
+        setEnabled({RC::TagAll, RC::PlaySelection0, RC::PlaySelection1}, true);
+    setEnabled({RC::DriveList, RC::FolderList, RC::FileList, RC::JobList, RC::About_Cmd, RC::Quit, RC::MainMenus,
+                RC::Config_Cmd, RC::ChannelInfo, RC::OutputSampleRate, RC::OutputBitResolution},
+               true);
+    // 6.
+    shared::PlaySystemSound(shared::SystemAsterisk);
+}
+
+} // namespace mainwindow

@@ -1,0 +1,170 @@
+#pragma once
+// The processing run of the Start command: the checks (save question,
+// output names, overwrite question, dropped entries, equal output names,
+// free space), the conversion of each playlist entry in its own processing
+// window, and the after-processing that either restores the playlist
+// (AutoLoad off) or replaces it with the outputs (AutoLoad on).
+//
+// ProcessingRun holds no control. It talks to the main window through
+// RunHost, so that a test can drive a whole run against a stand-in window,
+// with the real conversion engine on real files. The run reads and writes
+// the program-wide request and answers of shared::declare() (InputFile,
+// OutputFile, PreviewMode, ProcessAborted, OverwriteAnswer, OverwriteMessage,
+// SameNameChoice, PostProcessRefresh) and the running settings.
+//
+// What the run guarantees beyond the plain sequence of steps:
+// - a click on Start while a run (checks included) is in progress is ignored;
+// - an entry whose format tag is not PCM is dropped like an incompatible one;
+// - a box closed without one of its buttons reads as "No" (Overwrite) or as
+//   the second file (SameOutName), the answers being cleared as it opens;
+// - sizes are 64-bit; the disk test is made on the volume holding WorkFolder;
+// - when the disk test refuses the run, the playlist is put back as it was
+//   when Start was pressed;
+// - an output the user agreed to replace is moved aside just before its own
+//   conversion, deleted only after a complete new output, and put back after
+//   a cancel or a failure; an output that cannot be moved aside is kept, the
+//   user is told ("Unable to delete the file " and its path) and its entry is
+//   handled as aborted (not converted, input kept);
+// - a conversion counts only when the processing window reports no abort
+//   and the output holds the 44 header bytes plus the data size it states;
+//   only then is the input deleted with AutoDelete;
+// - PreviewMode is False before every load of the processing window;
+// - the main window is never left disabled.
+//
+// UI thread only. The host must outlive the run.
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace engine {
+class DataProcessing;
+}
+
+namespace mainwindow {
+
+// The main window's controls that a run switches on and off. MainMenus
+// stands for shared::EnableMainMenus (the four top menus).
+enum class RunControl {
+    DriveList,
+    FolderList,
+    FileList,
+    TagAll,
+    PlaySelection0,
+    PlaySelection1,
+    JobList,
+    UnSelect,
+    EmptyList,
+    Preview,
+    About_Cmd,
+    Quit,
+    MainMenus,
+    JukeBox_Cmd,
+    Config_Cmd,
+    Start,
+    ChannelInfo,
+    OutputSampleRate,
+    OutputBitResolution,
+    MenuSave,
+    MenuSaveAs,
+};
+
+// What a run needs of the main window. Every call is made on the UI thread
+// from inside ProcessingRun::Start_Click.
+class RunHost {
+public:
+    virtual ~RunHost() = default;
+
+    // ---- the playlist (JobList): full paths in list order ----
+    virtual int entryCount() const = 0;
+    virtual QString entry(int index) const = 0;
+    // Selects entry `index` (-1: none).
+    virtual void selectEntry(int index) = 0;
+    // Removes or appends one entry and nothing else (no changed marker, no
+    // recount): the run's own edits of the list.
+    virtual void removeEntry(int index) = 0;
+    virtual void addEntry(const QString &path) = 0;
+
+    // ---- the playlist document ----
+    // The save question of a changed playlist; leaves ProceedFlag False when
+    // the user cancelled.
+    virtual void AskSaveChanges() = 0;
+    virtual bool proceedFlag() const = 0;
+    virtual void setProceedFlag(bool value) = 0;
+    // The playlist becomes the untitled one (PlaylistPath = AppPath & text
+    // 293, no name), marked changed or not, with its caption.
+    virtual void setUntitled(bool changed) = 0;
+    // SilentCall of the main window (handlers then play no click).
+    virtual void setSilentCall(bool value) = 0;
+
+    // ---- the run boxes, modal over the main window ----
+    // Shows OverwriteMessage; the answer goes to OverwriteAnswer.
+    virtual void showOverwrite() = 0;
+    // Lists `ignoreList` in the box, line `selected` selected.
+    virtual void showWaveFilter(const QStringList &ignoreList, int selected) = 0;
+    // Offers `file1` and `file2`; the answer goes to SameNameChoice.
+    virtual void showSameOutName(const QString &file1, const QString &file2) = 0;
+
+    // ---- the window's procedures ----
+    virtual bool IsKaraokeCompatible(const QString &path) = 0;
+    virtual void NewPlaylist() = 0;
+    virtual void EnableFunctions(bool state) = 0;
+    virtual void EmptyList_Click() = 0;
+    virtual void FolderList_Change() = 0;
+    // Estimated bytes of the outputs of the playlist now in JobList.
+    virtual double ComputeOutputSize(double seconds) = 0;
+    virtual int64_t GetDiskFreeBytes(const QString &path) = 0;
+    // The total seconds last computed by EnableFunctions.
+    virtual double PlaylistSeconds() const = 0;
+    virtual bool fileListHasRows() const = 0;
+
+    // ---- controls ----
+    virtual void setEnabled(RunControl control, bool enabled) = 0;
+    virtual void setNoJobFileVisible(bool visible) = 0;
+    virtual void setJobListToolTip(const QString &text) = 0;
+
+    // ---- other windows ----
+    // The juke-box command (called with SilentCall set). It drops playlist
+    // entries whose file is gone; true when the juke-box window opened.
+    virtual bool JukeBox_Cmd_Click() = 0;
+    // Loads a new processing window for the program-wide request
+    // (InputFile, OutputFile), which converts it, then unloads it.
+    virtual void loadProcessingWindow() = 0;
+};
+
+// Loads one processing window with the main window's three list positions,
+// runs its conversion, unloads and destroys it. `created` (optional) sees
+// the window just before its load (tests use it to reach Cancel).
+void LoadDataProcessing(int16_t channelInfo, int16_t outputSampleRate, int16_t outputBitResolution,
+                        const std::function<void(engine::DataProcessing &)> &created = {});
+
+class ProcessingRun {
+public:
+    explicit ProcessingRun(RunHost &host);
+
+    // The Start command. Returns when the run has ended (or at once while
+    // another run is in progress).
+    void Start_Click();
+
+    bool running() const { return m_running; }
+
+private:
+    struct State;
+    bool runChecks(State &state);
+    bool diskSpaceRefuses();
+    void emptyPlaylistEnding(const QStringList &removedList);
+    void convertEntries(State &state);
+    void convertOne(State &state, int index);
+    void afterAutoLoad(const State &state);
+    void afterWithoutAutoLoad(const State &state);
+    void enableAsJukeBoxUnloads();
+    void setEnabled(std::initializer_list<RunControl> controls, bool enabled);
+
+    RunHost &m_host;
+    bool m_running = false;
+};
+
+} // namespace mainwindow

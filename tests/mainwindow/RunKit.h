@@ -1,0 +1,374 @@
+#pragma once
+// A stand-in main window for processing-run tests: a playlist of paths, the
+// controls' enabled states, the real run boxes and the real processing
+// window on real files.
+//
+// Every box is scripted through platform::ModalScript, in the order the run
+// opens them: a box or question without its answer fails the test. The
+// answering helpers of RunTest record what each box showed.
+
+#include "TestSupport.h"
+
+#include "engine/DataProcessing.h"
+#include "controls/GraphicButton.h"
+#include "mainwindow/ProcessingRun.h"
+#include "mainwindow/RunBoxes.h"
+#include "platform/Modal.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/RiffWalk.h"
+#include "platform/core/Sounds.h"
+#include "shared/core/Declare.h"
+#include "shared/core/FileUtils.h"
+#include "shared/core/HeaderTests.h"
+#include "shared/core/Language.h"
+#include "shared/core/SoundUtils.h"
+#include "shared/core/WaveTime.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QRadioButton>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+
+namespace runtest {
+
+using mainwindow::RunControl;
+using platform::ModalScript;
+
+inline const QString CrLf = QStringLiteral("\r\n");
+constexpr int Yes = 6, No = 7, Ok = 1;
+
+// One second of stereo 16-bit 44.1 kHz sound.
+inline QByteArray oneSecondPcm()
+{
+    QByteArray d(176400, '\0');
+    for (int i = 0; i < d.size(); ++i)
+        d[i] = char((i * 31) >> 2);
+    return d;
+}
+
+inline QByteArray stereoWave(int bytes = 176400)
+{
+    QByteArray d(bytes, '\0');
+    for (int i = 0; i < d.size(); ++i)
+        d[i] = char((i * 31) >> 2);
+    return testsupport::makeWave(2, 44100, 16, d);
+}
+
+// A stereo 8-bit 44.1 kHz file whose format tag is `tag` (6 = A-law).
+inline QByteArray taggedWave(uint16_t tag)
+{
+    QByteArray w = testsupport::makeWave(2, 44100, 8, QByteArray(88200, '\x55'));
+    w[20] = char(tag & 0xFF);
+    w[21] = char(tag >> 8);
+    return w;
+}
+
+struct BoxCall {
+    QString kind;  // "Overwrite", "WaveFilter", "SameOutName"
+    QString text;  // the message, the joined lines, or "file1|file2"
+    int selected = -1;
+};
+
+class Host : public mainwindow::RunHost {
+public:
+    // ---- state ----
+    QStringList entries;
+    int selected = -1;
+    bool ProceedFlag = true;
+    bool PlaylistChanged = false;
+    bool PlaylistHasName = false;
+    QString caption;
+    bool SilentCall = false;
+    double seconds = 0;
+    bool rows = true;
+    bool noJobFileVisible = true;
+    QString jobListToolTip;
+    std::map<RunControl, bool> enabled;
+    std::vector<std::pair<RunControl, bool>> switches;
+    std::vector<QString> calls;       // procedure calls, in order
+    std::vector<BoxCall> boxes;
+    std::vector<QString> converted;   // InputFile of each processing window
+    bool jukeBoxOpens = false;
+    bool jukeBoxPurges = true;        // drops vanished entries as the command does
+
+    // ---- hooks ----
+    std::function<void(engine::DataProcessing &)> windowCreated;
+    std::function<void()> afterWindow;
+    std::function<void()> beforeJukeBox;
+
+    // ---- the playlist ----
+    int entryCount() const override { return int(entries.size()); }
+    QString entry(int index) const override { return entries.value(index); }
+    void selectEntry(int index) override { selected = index; }
+    void removeEntry(int index) override
+    {
+        ASSERT_GE(index, 0);
+        ASSERT_LT(index, entries.size());
+        entries.removeAt(index);
+    }
+    void addEntry(const QString &path) override { entries << path; }
+
+    // ---- document ----
+    void AskSaveChanges() override
+    {
+        calls.push_back(QStringLiteral("AskSaveChanges"));
+        if (entries.isEmpty() || !PlaylistChanged)
+            return;
+        const int a = platform::MessageBox(shared::declare().MainWindow,
+                                           shared::GetLocalString(295) + CrLf + CrLf + shared::GetLocalString(296),
+                                           51, playlistPath());
+        if (a == 2)
+            ProceedFlag = false;
+    }
+    bool proceedFlag() const override { return ProceedFlag; }
+    void setProceedFlag(bool value) override { ProceedFlag = value; }
+    void setUntitled(bool changed) override
+    {
+        PlaylistChanged = changed;
+        PlaylistHasName = false;
+        caption = QStringLiteral(" Sonvarik - Untitled") + (changed ? QStringLiteral(" (changed)") : QString());
+    }
+    void setSilentCall(bool value) override { SilentCall = value; }
+    QString playlistPath() const { return shared::declare().AppPath + QStringLiteral("Untitled"); }
+
+    // ---- boxes ----
+    void showOverwrite() override { mainwindow::Overwrite::ask(shared::declare().MainWindow); }
+    void showWaveFilter(const QStringList &ignoreList, int selectedLine) override
+    {
+        mainwindow::WaveFilter::present(shared::declare().MainWindow, ignoreList, selectedLine);
+    }
+    void showSameOutName(const QString &file1, const QString &file2) override
+    {
+        mainwindow::SameOutName::choose(shared::declare().MainWindow, file1, file2);
+    }
+
+    // ---- procedures ----
+    bool IsKaraokeCompatible(const QString &path) override
+    {
+        QString onDisk;
+        if (!shared::FileExists(path, &onDisk))
+            return false;
+        QFile f(onDisk);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        platform::RiffHeader riff;
+        platform::FormatRecord format;
+        if (!platform::readHeaderRecords(f, riff, format))
+            return false;
+        return shared::isKaraokeFormat(format);
+    }
+    void NewPlaylist() override
+    {
+        calls.push_back(QStringLiteral("NewPlaylist"));
+        entries.clear();
+        setUntitled(false);
+    }
+    void EnableFunctions(bool state) override
+    {
+        calls.push_back(QStringLiteral("EnableFunctions(%1)").arg(state ? 1 : 0));
+        if (!state)
+            return;
+        seconds = 0;
+        for (const QString &e : std::as_const(entries))
+            seconds += shared::GetWaveTime(e);
+    }
+    void EmptyList_Click() override
+    {
+        calls.push_back(SilentCall ? QStringLiteral("EmptyList_Click(silent)") : QStringLiteral("EmptyList_Click"));
+        entries.clear();
+        setUntitled(false);
+    }
+    void FolderList_Change() override
+    {
+        calls.push_back(shared::declare().PostProcessRefresh ? QStringLiteral("FolderList_Change(post)")
+                                                             : QStringLiteral("FolderList_Change"));
+    }
+    double ComputeOutputSize(double s) override { return 176400.0 * s + 44.0 * double(entries.size()); }
+    int64_t GetDiskFreeBytes(const QString &path) override { return platform::freeSpaceBytes(path); }
+    double PlaylistSeconds() const override { return seconds; }
+    bool fileListHasRows() const override { return rows; }
+
+    // ---- controls ----
+    void setEnabled(RunControl control, bool on) override
+    {
+        enabled[control] = on;
+        switches.emplace_back(control, on);
+    }
+    void setNoJobFileVisible(bool visible) override { noJobFileVisible = visible; }
+    void setJobListToolTip(const QString &text) override { jobListToolTip = text; }
+
+    bool JukeBox_Cmd_Click() override
+    {
+        calls.push_back(SilentCall ? QStringLiteral("JukeBox_Cmd_Click(silent)") : QStringLiteral("JukeBox_Cmd_Click"));
+        if (beforeJukeBox)
+            beforeJukeBox();
+        if (jukeBoxPurges) {
+            for (int i = int(entries.size()) - 1; i >= 0; --i)
+                if (!shared::FileExists(entries[i]))
+                    entries.removeAt(i);
+            if (entries.isEmpty())
+                EmptyList_Click();
+        }
+        return jukeBoxOpens && !entries.isEmpty();
+    }
+    void loadProcessingWindow() override
+    {
+        converted.push_back(shared::declare().InputFile);
+        EXPECT_FALSE(shared::declare().PreviewMode);
+        mainwindow::LoadDataProcessing(0, 0, 0, windowCreated);
+        if (afterWindow)
+            afterWindow();
+    }
+
+    bool isEnabled(RunControl c) const
+    {
+        const auto it = enabled.find(c);
+        return it == enabled.end() ? true : it->second;
+    }
+    std::vector<QString> boxKinds() const
+    {
+        std::vector<QString> k;
+        for (const BoxCall &b : boxes)
+            k.push_back(b.kind);
+        return k;
+    }
+};
+
+// Work folder W and input folder I, a main window, the settings of the
+// scripted run, scripted boxes and recorded sounds.
+class RunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(work.isValid());
+        ASSERT_TRUE(inputs.isValid());
+        shared::resetDeclare();
+        shared::Declare &d = shared::declare();
+        d.AppTitle = QStringLiteral("Sonvarik");
+        d.AppPath = QDir(QStringLiteral(SONVARIK_BINARY_DIR)).absolutePath() + QLatin1Char('/');
+        d.TahomaInstalled = true;
+        d.WorkFolder = W();
+        d.NamingOption = 1;
+        d.AutoLoad = false;
+        d.AutoDelete = false;
+        d.LChannel = d.RChannel = d.MChannel = QStringLiteral("Karaoke");
+        d.HighQuality = false;
+        window.setCentralWidget(new QWidget);
+        window.show();
+        d.MainWindow = &window;
+        host.caption = QStringLiteral(" Sonvarik - Untitled");
+        ModalScript::begin();
+        platform::SoundLog::clear();
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(ModalScript::pending(), 0) << "scripted answers left unused";
+        shared::declare().MainWindow = nullptr;
+    }
+
+    QString W() const { return work.path() + QLatin1Char('/'); }
+    QString I() const { return inputs.path() + QLatin1Char('/'); }
+    QString input(const QString &name, const QByteArray &bytes)
+    {
+        const QString p = I() + name;
+        EXPECT_TRUE(testsupport::writeFile(p, bytes));
+        return p;
+    }
+    QString output(const QString &name, const QByteArray &bytes)
+    {
+        const QString p = W() + name;
+        EXPECT_TRUE(testsupport::writeFile(p, bytes));
+        return p;
+    }
+    // The playlist as the user built it: EnableFunctions has counted it.
+    void playlist(const QStringList &paths, bool changed = false)
+    {
+        host.entries = paths;
+        host.PlaylistChanged = changed;
+        host.EnableFunctions(true);
+        host.calls.clear();
+    }
+    QStringList workFiles() const
+    {
+        return QDir(work.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+    // The message boxes asked, in order (the run boxes are dialogs).
+    static std::vector<platform::ModalRecord> messages()
+    {
+        std::vector<platform::ModalRecord> out;
+        for (const auto &r : ModalScript::records())
+            if (r.kind == platform::ModalRecord::Kind::Message)
+                out.push_back(r);
+        return out;
+    }
+    std::vector<int32_t> sounds() const { return platform::SoundLog::systemSounds(); }
+    // Clicks Cancel at the first progress point of the processing window of
+    // `inputPath`; the question is answered Yes.
+    void cancelDuring(const QString &inputPath)
+    {
+        ModalScript::answerMessage(Yes);
+        host.windowCreated = [this, inputPath](engine::DataProcessing &w) {
+            if (shared::declare().InputFile != inputPath)
+                return;
+            auto *window = &w;
+            QObject::connect(window, &engine::DataProcessing::progressPointReached, window, [window](float) {
+                QTimer::singleShot(0, window->cancelButton(), &QPushButton::click);
+            }, Qt::SingleShotConnection);
+        };
+    }
+
+    // ---- box answers, queued in the order the boxes open ----
+    // Presses `button` ("Yes", "YesToAll", "No", "NoToAll"; "" closes the
+    // box by its title bar). `during` runs while the box is open.
+    void answerOverwrite(const QString &button, std::function<void()> during = {})
+    {
+        ModalScript::answerDialog([this, button, during](QDialog &box) {
+            host.boxes.push_back({QStringLiteral("Overwrite"), shared::declare().OverwriteMessage});
+            if (during)
+                during();
+            if (!button.isEmpty())
+                box.findChild<QPushButton *>(button)->click();
+        });
+    }
+    void answerWaveFilter()
+    {
+        ModalScript::answerDialog([this](QDialog &box) {
+            auto *list = box.findChild<QListWidget *>(QStringLiteral("IgnoreList"));
+            QStringList lines;
+            for (int i = 0; i < list->count(); ++i)
+                lines << list->item(i)->text();
+            host.boxes.push_back({QStringLiteral("WaveFilter"), lines.join(QLatin1Char('|')), list->currentRow()});
+            emit box.findChild<controls::GraphicButton *>(QStringLiteral("Ok"))->Click();
+        });
+    }
+    // 1 or 2: that file, then Ok; 0: closed by the title bar.
+    void answerSameOutName(int choice)
+    {
+        ModalScript::answerDialog([this, choice](QDialog &box) {
+            auto *file1 = box.findChild<QRadioButton *>(QStringLiteral("File1"));
+            auto *file2 = box.findChild<QRadioButton *>(QStringLiteral("File2"));
+            host.boxes.push_back({QStringLiteral("SameOutName"), file1->text() + QLatin1Char('|') + file2->text()});
+            if (choice == 2)
+                file2->setChecked(true);
+            if (choice != 0)
+                emit box.findChild<controls::GraphicButton *>(QStringLiteral("Ok"))->Click();
+        });
+    }
+
+    QTemporaryDir work;
+    QTemporaryDir inputs;
+    QMainWindow window;
+    Host host;
+    mainwindow::ProcessingRun run{host};
+};
+
+} // namespace runtest

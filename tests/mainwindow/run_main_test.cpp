@@ -1,0 +1,142 @@
+// The processing run through the real main window: the Start button, the
+// window's playlist, browser and output choices, the real processing window.
+
+#include "BrowserKit.h"
+
+#include "controls/GraphicButton.h"
+#include "mainwindow/Main.h"
+#include "platform/FileTypeRegistry.h"
+#include "platform/core/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QMenu>
+
+using namespace browserkit;
+using mainwindow::Main;
+
+namespace {
+
+class MainRunTest : public BrowserTest {
+protected:
+    void SetUp() override
+    {
+        BrowserTest::SetUp();
+        platform::setProgramFolder(folder(QStringLiteral("program")));
+        inputs = folder(QStringLiteral("I"));
+        work = folder(QStringLiteral("W")) + QLatin1Char('/');
+        write(inputs + QStringLiteral("/A.wav"), wave(2, 44100, 16, 176400));
+        write(inputs + QStringLiteral("/B.wav"), wave(2, 44100, 16, 176400));
+    }
+    void TearDown() override
+    {
+        platform::setProgramFolder(QString());
+        BrowserTest::TearDown();
+    }
+    static mainwindow::MainOptions options()
+    {
+        mainwindow::MainOptions o;
+        o.arguments = QStringList{QStringLiteral("sonvarik")};
+        o.registerFileType = [](const platform::FileTypeRegistration &) {};
+        o.quit = [] {};
+        return o;
+    }
+    // Loads the window, shows folder I, ticks both files and settles the
+    // settings of the run.
+    void prepare(Main &main, bool autoLoad)
+    {
+        main.load();
+        main.showWindow();
+        main.setDriveAndFolder(inputs + QLatin1Char('/'));
+        emit main.ui().TagAll->Click();
+        ASSERT_EQ(main.ui().JobList->count(), 2);
+        // A clean playlist: no save question.
+        main.PlaylistChanged = false;
+        auto &d = shared::declare();
+        d.WorkFolder = work;
+        d.AutoLoad = autoLoad;
+        d.AutoDelete = false;
+        d.HighQuality = false;
+        platform::SoundLog::clear();
+    }
+    static QStringList jobList(const Main &main)
+    {
+        QStringList out;
+        for (int i = 0; i < main.ui().JobList->count(); ++i)
+            out << main.ui().JobList->item(i)->text();
+        return out;
+    }
+    static void expectWindowBack(const Main &main)
+    {
+        const Main::Controls &ui = main.ui();
+        EXPECT_TRUE(main.isEnabled());
+        for (QWidget *w : std::initializer_list<QWidget *>{ui.DriveList, ui.FolderList, ui.FileList, ui.JobList,
+                                                          ui.ChannelInfo, ui.OutputSampleRate,
+                                                          ui.OutputBitResolution})
+            EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+        for (controls::GraphicButton *b : {ui.TagAll, ui.UnSelect, ui.EmptyList, ui.Preview, ui.About_Cmd, ui.Quit,
+                                           ui.JukeBox_Cmd, ui.Config_Cmd, ui.Start})
+            EXPECT_TRUE(b->Enabled()) << b->objectName().toStdString();
+        for (QMenu *m : {ui.MenuCompil, ui.MenuOptions, ui.MenuLanguage, ui.MenuHelp})
+            EXPECT_TRUE(m->isEnabled()) << m->objectName().toStdString();
+    }
+
+    QString inputs;
+    QString work;
+};
+
+TEST_F(MainRunTest, StartWithoutAutoLoadConvertsAndGivesTheWindowBack)
+{
+    Main main(options());
+    prepare(main, false);
+    const QStringList before = jobList(main);
+    emit main.ui().Start->Click();
+
+    EXPECT_EQ(QFile(work + QStringLiteral("A_YRN.wav")).size(), 176444);
+    EXPECT_EQ(QFile(work + QStringLiteral("B_YRN.wav")).size(), 176444);
+    EXPECT_EQ(jobList(main), before);
+    EXPECT_EQ(platform::SoundLog::systemSounds(), std::vector<int32_t>{1});
+    expectWindowBack(main);
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(MainRunTest, StartWithAutoLoadMakesTheOutputsTheNewPlaylist)
+{
+    Main main(options());
+    prepare(main, true);
+    emit main.ui().Start->Click();
+
+    EXPECT_EQ(jobList(main), (QStringList{work + QStringLiteral("A_YRN.wav"), work + QStringLiteral("B_YRN.wav")}));
+    EXPECT_EQ(main.windowTitle(), QStringLiteral(" Sonvarik - Untitled (changed)"));
+    EXPECT_TRUE(main.PlaylistChanged);
+    EXPECT_FALSE(main.PlaylistHasName);
+    EXPECT_TRUE(platform::SoundLog::systemSounds().empty());
+    EXPECT_FALSE(shared::declare().PostProcessRefresh);
+    EXPECT_TRUE(main.ui().NoJobFile->isHidden());
+    // No juke-box yet: the window is given back as its unload would.
+    expectWindowBack(main);
+}
+
+TEST_F(MainRunTest, SaveQuestionAndOverwriteBoxOverTheWindow)
+{
+    Main main(options());
+    prepare(main, false);
+    main.PlaylistChanged = true;
+    write(work + QStringLiteral("A_YRN.wav"), QByteArray(1000, 'j'));
+    ModalScript::answerMessage(7); // No to the save question
+    ModalScript::answerDialog([](QDialog &box) { box.findChild<QPushButton *>(QStringLiteral("Yes"))->click(); });
+    emit main.ui().Start->Click();
+
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].title, main.PlaylistPath);
+    ASSERT_EQ(dialogs().size(), 1u);
+    EXPECT_EQ(dialogs()[0].owner, &main);
+    EXPECT_EQ(QFile(work + QStringLiteral("A_YRN.wav")).size(), 176444);
+    EXPECT_EQ(QFile(work + QStringLiteral("B_YRN.wav")).size(), 176444);
+    EXPECT_EQ(QDir(work).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(platform::SoundLog::systemSounds(), (std::vector<int32_t>{3, 1}));
+    expectWindowBack(main);
+}
+
+} // namespace

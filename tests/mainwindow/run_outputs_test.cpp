@@ -1,0 +1,198 @@
+// What a processing run leaves on disk: output names, a replaced output kept
+// until the new one is complete, inputs deleted only after a whole output.
+
+#include "RunKit.h"
+
+#include "mainwindow/core/RunChecks.h"
+#include "platform/core/FileFaults.h"
+
+using namespace runtest;
+
+namespace {
+
+struct NameCase {
+    int option;
+    const char *output;
+};
+
+class Names : public RunTest, public ::testing::WithParamInterface<NameCase> {};
+
+} // namespace
+
+TEST_P(Names, RealRunWritesTheOutputUnderItsName)
+{
+    shared::declare().NamingOption = uint8_t(GetParam().option);
+    const QString in = input(QStringLiteral("Track 1.wav"), stereoWave());
+    playlist({in});
+    run.Start_Click();
+    EXPECT_EQ(workFiles(), QStringList{QString::fromLatin1(GetParam().output)});
+    EXPECT_EQ(QFile(W() + QString::fromLatin1(GetParam().output)).size(), 176444);
+    EXPECT_EQ(mainwindow::BuildOutputName(in, W(), GetParam().option), W() + QString::fromLatin1(GetParam().output));
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, Names,
+                         ::testing::Values(NameCase{1, "Track 1_YRN.wav"}, NameCase{2, "_YRN_Track 1.wav"},
+                                           NameCase{3, "YRN_Track 1.wav"}));
+
+class Replace : public RunTest {
+protected:
+    void SetUp() override
+    {
+        RunTest::SetUp();
+        shared::declare().AutoDelete = true;
+        old = QByteArray(300000, 'o'); // longer than the new output
+        oldA = output(QStringLiteral("A_YRN.wav"), old);
+        a = input(QStringLiteral("A.wav"), stereoWave());
+        b = input(QStringLiteral("B.wav"), stereoWave());
+        playlist({a, b});
+        answerOverwrite(QStringLiteral("Yes"));
+    }
+    QByteArray old;
+    QString oldA, a, b;
+};
+
+TEST_F(Replace, NoByteOfTheOldOutputRemains)
+{
+    run.Start_Click();
+    EXPECT_EQ(QFile(oldA).size(), 176444);
+    EXPECT_TRUE(mainwindow::outputIsComplete(oldA));
+    EXPECT_EQ(workFiles(), (QStringList{QStringLiteral("A_YRN.wav"), QStringLiteral("B_YRN.wav")}));
+    EXPECT_FALSE(QFile::exists(a));
+    EXPECT_FALSE(QFile::exists(b));
+}
+
+TEST_F(Replace, OutputCutShortAfterReportedSuccessKeepsInputAndOldOutput)
+{
+    host.afterWindow = [&] {
+        if (shared::declare().InputFile == a)
+            QFile(oldA).resize(1000);
+    };
+    run.Start_Click();
+    EXPECT_TRUE(QFile::exists(a));
+    EXPECT_EQ(testsupport::readFile(oldA), old);
+    EXPECT_FALSE(QFile::exists(b));
+    EXPECT_EQ(workFiles(), (QStringList{QStringLiteral("A_YRN.wav"), QStringLiteral("B_YRN.wav")}));
+    EXPECT_EQ(host.entries, (QStringList{a, b}));
+}
+
+TEST_F(Replace, CutShortWithoutAnOldOutputStillKeepsTheInput)
+{
+    host.afterWindow = [&] {
+        if (shared::declare().InputFile == b)
+            QFile(W() + QStringLiteral("B_YRN.wav")).resize(100);
+    };
+    run.Start_Click();
+    EXPECT_TRUE(QFile::exists(b));
+    EXPECT_FALSE(QFile::exists(a));
+}
+
+TEST_F(Replace, AutoLoadLeavesACutShortOutputOutOfThePlaylist)
+{
+    shared::declare().AutoLoad = true;
+    host.afterWindow = [&] {
+        if (shared::declare().InputFile == a)
+            QFile(oldA).resize(1000);
+    };
+    run.Start_Click();
+    EXPECT_EQ(host.entries, QStringList{W() + QStringLiteral("B_YRN.wav")});
+}
+
+TEST_F(Replace, OutputThatCannotBeMovedAsideIsKeptAndItsEntryNotConverted)
+{
+    platform::ScopedFileFaults faults;
+    platform::FileFaults::add({oldA, platform::FileOperation::Rename, 70, 0, platform::FileFaults::Always});
+    ModalScript::answerMessage(Ok);
+    run.Start_Click();
+
+    ASSERT_EQ(messages().size(), 1u);
+    const auto box = messages().front();
+    EXPECT_EQ(box.prompt, QStringLiteral("Unable to delete the file ") + oldA);
+    EXPECT_EQ(box.style, 16);
+    EXPECT_EQ(box.title, QStringLiteral("Warning"));
+    EXPECT_EQ(host.converted, std::vector<QString>{b});
+    EXPECT_EQ(testsupport::readFile(oldA), old);
+    EXPECT_TRUE(QFile::exists(a));
+    EXPECT_FALSE(QFile::exists(b));
+}
+
+TEST_F(Replace, InputThatCannotBeDeletedIsReportedAndTheRunGoesOn)
+{
+    platform::ScopedFileFaults faults;
+    platform::FileFaults::add({a, platform::FileOperation::Remove, 75, 0, platform::FileFaults::Always});
+    ModalScript::answerMessage(Ok);
+    run.Start_Click();
+
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages().front().prompt, QStringLiteral("Unable to delete the file ") + a);
+    EXPECT_EQ(messages().front().style, 16);
+    EXPECT_EQ(host.converted, (std::vector<QString>{a, b}));
+    EXPECT_EQ(QFile(oldA).size(), 176444);
+    EXPECT_TRUE(QFile::exists(a));
+    EXPECT_FALSE(QFile::exists(b));
+}
+
+TEST_F(Replace, FailedConversionPutsTheOldOutputBack)
+{
+    platform::ScopedFileFaults faults;
+    // The generation's first write of A's output fails; the error box of the
+    // processing window is answered.
+    platform::FileFaults::add({oldA, platform::FileOperation::Write, 61, 0, platform::FileFaults::Always});
+    ModalScript::answerMessage(Ok);
+    run.Start_Click();
+
+    EXPECT_EQ(testsupport::readFile(oldA), old);
+    EXPECT_TRUE(QFile::exists(a));
+    EXPECT_EQ(workFiles(), (QStringList{QStringLiteral("A_YRN.wav"), QStringLiteral("B_YRN.wav")}));
+}
+
+// ---------------------------------------------------------------- file pieces
+
+TEST(RunFiles, MoveAsideNeverReplacesAndPutBackDoes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/out.wav");
+    ASSERT_TRUE(testsupport::writeFile(path, "old"));
+    QString aside;
+    ASSERT_TRUE(mainwindow::moveAside(path, aside));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(aside.startsWith(path + QLatin1Char('.')));
+    EXPECT_TRUE(aside.endsWith(QStringLiteral(".old")));
+    EXPECT_EQ(testsupport::readFile(aside), QByteArray("old"));
+
+    ASSERT_TRUE(testsupport::writeFile(path, "partial"));
+    ASSERT_TRUE(mainwindow::putBack(aside, path));
+    EXPECT_EQ(testsupport::readFile(path), QByteArray("old"));
+    EXPECT_FALSE(QFile::exists(aside));
+
+    QString none;
+    EXPECT_EQ(mainwindow::moveAside(dir.path() + QStringLiteral("/missing.wav"), none).error, 53);
+}
+
+TEST(RunFiles, CompleteOutputAndFormatTag)
+{
+    QTemporaryDir dir;
+    const QString p = dir.path() + QStringLiteral("/x.wav");
+    ASSERT_TRUE(testsupport::writeFile(p, stereoWave(400)));
+    EXPECT_TRUE(mainwindow::outputIsComplete(p));
+    EXPECT_EQ(mainwindow::readFormatTag(p), std::optional<int16_t>(1));
+    QFile(p).resize(443);
+    EXPECT_FALSE(mainwindow::outputIsComplete(p));
+    ASSERT_TRUE(testsupport::writeFile(p, taggedWave(6)));
+    EXPECT_EQ(mainwindow::readFormatTag(p), std::optional<int16_t>(6));
+    EXPECT_FALSE(mainwindow::outputIsComplete(dir.path() + QStringLiteral("/none.wav")));
+    EXPECT_FALSE(mainwindow::readFormatTag(dir.path() + QStringLiteral("/none.wav")).has_value());
+}
+
+TEST(RunFiles, ReadOnlyAttributeIsTheOwnersWriteBit)
+{
+    QTemporaryDir dir;
+    const QString p = dir.path() + QStringLiteral("/x.wav");
+    ASSERT_TRUE(testsupport::writeFile(p, "x"));
+    EXPECT_FALSE(mainwindow::hasReadOnlyAttribute(p));
+    QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup);
+    EXPECT_TRUE(mainwindow::hasReadOnlyAttribute(p));
+    EXPECT_FALSE(mainwindow::hasReadOnlyAttribute(dir.path() + QStringLiteral("/none.wav")));
+    // A file gone before the disk test counts as empty.
+    EXPECT_EQ(mainwindow::fileLength(p), 1);
+    EXPECT_EQ(mainwindow::fileLength(dir.path() + QStringLiteral("/none.wav")), 0);
+}
