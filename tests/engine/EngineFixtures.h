@@ -4,6 +4,7 @@
 
 #include "engine/core/Conversion.h"
 #include "engine/core/EngineFile.h"
+#include "platform/core/FileFaults.h"
 
 #include "TestSupport.h"
 
@@ -99,10 +100,10 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        engine::FileFaults::clear();
+        platform::FileFaults::clear();
         ASSERT_TRUE(dir.isValid());
     }
-    void TearDown() override { engine::FileFaults::clear(); }
+    void TearDown() override { platform::FileFaults::clear(); }
 
     QString path(const QString &name) const { return dir.filePath(name); }
     QString writeInput(const QByteArray &bytes, const QString &name = QStringLiteral("in.wav"))

@@ -19,7 +19,8 @@
 #include <random>
 
 using namespace enginetest;
-using engine::FileFaults;
+using platform::FileFaults;
+using platform::FileOperation;
 using engine::StepOutcome;
 
 namespace {
@@ -374,14 +375,14 @@ TEST_F(Conversion8, ResamplingFailureLeavesNeitherFileAndNoMaximize)
 {
     const QString in = writeInput(testsupport::makeWave(2, 44100, 8, randomData(3 * MiB, 3)));
     struct Case {
-        FileFaults::Op op;
+        FileOperation op;
         int error;
         std::deque<int> answers;
         int titleText;
     };
-    const std::vector<Case> cases{{FileFaults::Op::Read, 57, {No}, 213},  // retry answered No
-                                  {FileFaults::Op::Read, 62, {Ok}, 267},  // box 267
-                                  {FileFaults::Op::Write, 70, {Ok}, 267}};
+    const std::vector<Case> cases{{FileOperation::Read, 57, {No}, 213},  // retry answered No
+                                  {FileOperation::Read, 62, {Ok}, 267},  // box 267
+                                  {FileOperation::Write, 70, {Ok}, 267}};
     for (const auto &c : cases) {
         FileFaults::clear();
         ScriptedObserver obs;
@@ -391,8 +392,7 @@ TEST_F(Conversion8, ResamplingFailureLeavesNeitherFileAndNoMaximize)
         obs.cancelAt = [&](int i) {
             if (i == 3) {
                 FileFaults::clear();
-                FileFaults::inject(c.op, 1, c.error,
-                                   c.op == FileFaults::Op::Read ? QStringLiteral("out.wav") : QStringLiteral("out.Tmp"));
+                FileFaults::failOnce(c.op == FileOperation::Read ? out() : temp(), c.op, c.error);
             }
             return false;
         };

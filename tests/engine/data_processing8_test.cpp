@@ -8,7 +8,7 @@
 #include <QFile>
 
 using namespace enginetest;
-using engine::FileFaults;
+using platform::FileFaults;
 using platform::ModalScript;
 
 namespace {
@@ -105,7 +105,7 @@ TEST_F(ResamplingWindow, FailureAbortsAndLeavesNeitherFile)
         load(request8(), [&](int i) {
             if (i == 3) { // resampling's second block read fails
                 FileFaults::clear();
-                FileFaults::inject(FileFaults::Op::Read, 1, c.error, QStringLiteral("out.wav"));
+                FileFaults::failOnce(path(QStringLiteral("out.wav")), platform::FileOperation::Read, c.error);
             }
         });
         EXPECT_TRUE(shared::declare().ProcessAborted) << c.error;

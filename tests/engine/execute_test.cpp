@@ -9,7 +9,8 @@
 #include <QFile>
 
 using namespace enginetest;
-using engine::FileFaults;
+using platform::FileFaults;
+using platform::FileOperation;
 using engine::StepOutcome;
 
 namespace {
@@ -346,9 +347,14 @@ TEST_F(Execute, ReadFailingOnceThenRetriedGivesTheSameOutput)
     ASSERT_TRUE(last.completed());
 
     FileFaults::clear();
-    // The second block read of the input fails once with a device error.
-    FileFaults::inject(FileFaults::Op::Read, 2, 57, QStringLiteral("in.wav"));
+    // The second block read of the input (the next read after the first
+    // progress point) fails once with a device error.
     ScriptedObserver obs;
+    obs.cancelAt = [&](int i) {
+        if (i == 0)
+            FileFaults::failOnce(path("in.wav"), FileOperation::Read, 57);
+        return false;
+    };
     obs.answers = {Yes};
     EXPECT_EQ(copyRun(wave(data), obs), expected);
     EXPECT_TRUE(last.completed());

@@ -9,7 +9,8 @@
 #include <cmath>
 
 using namespace enginetest;
-using engine::FileFaults;
+using platform::FileFaults;
+using platform::FileOperation;
 using engine::StepOutcome;
 
 namespace {
@@ -134,8 +135,13 @@ TEST_F(Maximize, BlocksAndRemainderAreAllScaled)
 
 TEST_F(Maximize, DeviceErrorAnsweredNoDeletesTheFile)
 {
-    // The first read of the gain pass fails.
-    FileFaults::inject(FileFaults::Op::Read, 2, 68);
+    // The first read of the gain pass (the next read after the peak search's
+    // progress point) fails.
+    obs.cancelAt = [&](int i) {
+        if (i == 0)
+            FileFaults::failOnce(path("out.wav"), FileOperation::Read, 68);
+        return false;
+    };
     obs.answers = {7};
     run(1, 16, samples16({10, 20, 30}));
     EXPECT_EQ(outcome.kind, StepOutcome::Kind::Failed);
@@ -145,7 +151,7 @@ TEST_F(Maximize, DeviceErrorAnsweredNoDeletesTheFile)
 
 TEST_F(Maximize, OtherErrorIsReportedWithItsTitle)
 {
-    FileFaults::inject(FileFaults::Op::Write, 1, 61);
+    FileFaults::failOnce(path("out.wav"), FileOperation::Write, 61);
     obs.answers = {1};
     run(1, 16, samples16({10, 20, 30}));
     EXPECT_EQ(outcome.kind, StepOutcome::Kind::Failed);

@@ -4,6 +4,7 @@
 
 #include "engine/core/EngineFile.h"
 #include "engine/core/Resample.h"
+#include "platform/core/FileFaults.h"
 #include "shared/core/Language.h"
 
 #include "TestSupport.h"
@@ -134,9 +135,9 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         path_ = dir_.filePath(QStringLiteral("track.wav"));
         temp_ = dir_.filePath(QStringLiteral("track.Tmp"));
-        engine::FileFaults::clear();
+        platform::FileFaults::clear();
     }
-    void TearDown() override { engine::FileFaults::clear(); }
+    void TearDown() override { platform::FileFaults::clear(); }
 
     void write(const QByteArray &data) { ASSERT_TRUE(testsupport::writeFile(path_, header44() + data)); }
 
@@ -469,7 +470,8 @@ TEST_F(ResampleFile, DeviceErrorAnsweredNoDeletesBothFiles)
     Observer obs;
     obs.answers = {7};
     // The second block read fails with "Device I/O error".
-    engine::FileFaults::inject(engine::FileFaults::Op::Read, 3, 57, QStringLiteral("track.wav"));
+    // (The first read of the file is its header.)
+    platform::FileFaults::failOnce(path_, platform::FileOperation::Read, 57, 3);
     const StepOutcome r = resample(0.5f, 16, 2, obs);
     EXPECT_EQ(r.kind, StepOutcome::Kind::Failed);
     EXPECT_EQ(r.error, 57);
@@ -490,8 +492,8 @@ TEST_F(ResampleFile, DeviceErrorAnsweredYesRepeatsTheBlock)
     write(original);
     Observer obs;
     obs.answers = {6, 6};
-    engine::FileFaults::inject(engine::FileFaults::Op::Read, 2, 71, QStringLiteral("track.wav"));
-    engine::FileFaults::inject(engine::FileFaults::Op::Write, 3, 57, QStringLiteral("track.Tmp"));
+    platform::FileFaults::failOnce(path_, platform::FileOperation::Read, 71, 2);
+    platform::FileFaults::failOnce(temp_, platform::FileOperation::Write, 57, 3);
     ASSERT_TRUE(resample(2.0f, 8, 2, obs).completed());
     EXPECT_EQ(obs.asks.size(), 2u);
     EXPECT_EQ(testsupport::readFile(path_), expected);
@@ -502,22 +504,22 @@ TEST_F(ResampleFile, OtherErrorsShowTheResamplingBoxThenDeleteBothFiles)
 {
     // 62 on a read, 70 (no retry here) on a write, 61 on opening the temporary file.
     struct Fault {
-        engine::FileFaults::Op op;
-        int nth;
+        platform::FileOperation op;
+        int nth; // of the operations on that file
         int error;
-        const char *suffix;
+        bool onTemporary;
     };
-    const std::vector<Fault> faults{{engine::FileFaults::Op::Read, 2, 62, "track.wav"},
-                                    {engine::FileFaults::Op::Write, 2, 70, "track.Tmp"},
-                                    {engine::FileFaults::Op::Open, 2, 61, "track.Tmp"}};
+    const std::vector<Fault> faults{{platform::FileOperation::Read, 2, 62, false},
+                                    {platform::FileOperation::Write, 2, 70, true},
+                                    {platform::FileOperation::Open, 1, 61, true}};
     for (const auto &f : faults) {
-        engine::FileFaults::clear();
+        platform::FileFaults::clear();
         write(QByteArray(qsizetype(MiB + 4), 9));
         Observer obs;
         // The box comes while the output still exists.
         bool filesAtBox = false;
         obs.atAsk = [&] { filesAtBox = QFile::exists(path_); };
-        engine::FileFaults::inject(f.op, f.nth, f.error, QString::fromLatin1(f.suffix));
+        platform::FileFaults::failOnce(f.onTemporary ? temp_ : path_, f.op, f.error, f.nth);
         const StepOutcome r = resample(0.25f, 8, 1, obs);
         EXPECT_EQ(r.kind, StepOutcome::Kind::Failed) << f.error;
         EXPECT_EQ(r.error, f.error);

@@ -7,67 +7,10 @@
 
 namespace engine {
 
-namespace {
-struct Fault {
-    FileFaults::Op op;
-    int nth;
-    int error;
-    QString suffix;
-    bool fired = false;
-};
-struct FaultState {
-    std::vector<Fault> faults;
-    int counts[3] = {0, 0, 0};
-};
-FaultState &faultState()
-{
-    static FaultState state;
-    return state;
-}
-} // namespace
-
-void FileFaults::inject(Op op, int nth, int error, const QString &pathSuffix)
-{
-    faultState().faults.push_back(Fault{op, nth, error, pathSuffix});
-}
-
-void FileFaults::clear()
-{
-    faultState() = FaultState{};
-}
-
-int FileFaults::count(Op op)
-{
-    return faultState().counts[int(op)];
-}
-
-int FileFaults::check(Op op, const QString &path)
-{
-    // The program-wide seam first, so faults armed there reach these files too.
-    static constexpr platform::FileOperation Operations[] = {platform::FileOperation::Open,
-                                                             platform::FileOperation::Read,
-                                                             platform::FileOperation::Write};
-    if (const int e = platform::FileFaults::check(path, Operations[int(op)]))
-        return e;
-    FaultState &s = faultState();
-    if (s.faults.empty())
-        return 0;
-    const int n = ++s.counts[int(op)];
-    for (Fault &f : s.faults) {
-        if (f.fired || f.op != op || f.nth != n)
-            continue;
-        if (!f.suffix.isEmpty() && !path.endsWith(f.suffix))
-            continue;
-        f.fired = true;
-        return f.error;
-    }
-    return 0;
-}
-
 platform::Status EngineFile::open(Mode mode)
 {
     close();
-    if (const int e = FileFaults::check(FileFaults::Op::Open, path_))
+    if (const int e = platform::FileFaults::check(path_, platform::FileOperation::Open))
         return platform::Status::failure(e);
     QIODevice::OpenMode flags;
     switch (mode) {
@@ -108,7 +51,7 @@ platform::Status EngineFile::read(uint8_t *buffer, int64_t bytes)
 {
     if (!file_.isOpen())
         return platform::Status::failure(platform::err::BadFileName);
-    if (const int e = FileFaults::check(FileFaults::Op::Read, path_))
+    if (const int e = platform::FileFaults::check(path_, platform::FileOperation::Read))
         return platform::Status::failure(e);
     int64_t done = 0;
     while (done < bytes) {
@@ -130,7 +73,7 @@ platform::Status EngineFile::write(const uint8_t *buffer, int64_t bytes)
 {
     if (!file_.isOpen())
         return platform::Status::failure(platform::err::BadFileName);
-    if (const int e = FileFaults::check(FileFaults::Op::Write, path_))
+    if (const int e = platform::FileFaults::check(path_, platform::FileOperation::Write))
         return platform::Status::failure(e);
     int64_t done = 0;
     while (done < bytes) {

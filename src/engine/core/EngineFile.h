@@ -6,12 +6,10 @@
 // block that is not all there fails with error 62 ("Input past end of
 // file"), since the steps only ever ask for bytes the walk found present.
 //
-// FileFaults is the engine's test seam: it makes one chosen open, read or
-// write fail once with a chosen error number, so the retry and abort paths
-// can be exercised without permissions tricks. The n-th operation is counted
-// over all files of that kind. Faults armed in the program-wide seam
-// (platform/core/FileFaults.h, counted per file) are honoured as well. It is
-// process-wide, UI thread only, and empty unless a test arms it.
+// Every open, read and write asks the program-wide fault seam
+// (platform/core/FileFaults.h) first, so that tests can make the n-th
+// operation on a file fail with a chosen error number and exercise the retry
+// and abort paths without permission tricks.
 
 #include "platform/core/ErrorCode.h"
 
@@ -20,23 +18,8 @@
 
 #include <cstdint>
 #include <utility>
-#include <vector>
 
 namespace engine {
-
-class FileFaults {
-public:
-    enum class Op { Open, Read, Write };
-    // The `nth` (1-based) operation `op` on a file whose path ends with
-    // `pathSuffix` ("" = any file) fails once with `error`.
-    static void inject(Op op, int nth, int error, const QString &pathSuffix = QString());
-    // Disarms every fault and resets the counters.
-    static void clear();
-    // How many operations `op` have been counted since clear().
-    static int count(Op op);
-    // Used by EngineFile: counts the operation and returns the armed error or 0.
-    static int check(Op op, const QString &path);
-};
 
 class EngineFile {
 public:
