@@ -8,8 +8,13 @@
 #
 #   bench/run-bench.sh [BUILD_DIR] [SIZE_MB ...]     (default: build 300 1000)
 #
-# Each case runs three times; the best time is reported. The files are
-# written to $BENCH_DIR (default: a temporary folder) and removed afterwards.
+# Each case runs $BENCH_RUNS times (default 5), writing a fresh output file
+# each time; the best and the median time are reported, with the largest peak
+# memory. The input is generated, then dropped from the page cache and read
+# back once, so that it is cached the way a file read from disk is (a file
+# just written in small pieces is cached in small pages, which every reader,
+# cp included, walks more slowly). The files are written to $BENCH_DIR
+# (default: a temporary folder) and removed afterwards.
 set -eu
 
 build=${1:-build}
@@ -41,58 +46,81 @@ have_time=0
 have_ffmpeg=0
 command -v ffmpeg >/dev/null 2>&1 && have_ffmpeg=1
 
-# Runs a command three times; prints "best_seconds peak_kib".
+runs=${BENCH_RUNS:-5}
+
+# Runs a command $runs times; prints "best_seconds median_seconds peak_kib".
 measure() {
     best=""
     peak=0
-    for _ in 1 2 3; do
+    : >"$work/all.txt"
+    for _ in $(seq "$runs"); do
         rm -f "$work/out.wav"
+        # Wall time from the clock (time's own figure has 10 ms steps), peak
+        # memory from time when it is there.
+        kib=0
+        start=$(date +%s.%N)
         if [ $have_time = 1 ]; then
-            /usr/bin/time -f '%e %M' -o "$work/time.txt" "$@" >/dev/null 2>&1
-            read -r secs kib <"$work/time.txt"
+            /usr/bin/time -f '%M' -o "$work/time.txt" "$@" >/dev/null 2>&1
+            read -r kib <"$work/time.txt"
         else
-            start=$(date +%s.%N)
             "$@" >/dev/null 2>&1
-            secs=$(echo "$(date +%s.%N) - $start" | bc)
-            kib=0
         fi
+        secs=$(printf '%.3f' "$(echo "$(date +%s.%N) - $start" | bc)")
         [ "$kib" -gt "$peak" ] && peak=$kib
         if [ -z "$best" ] || [ "$(echo "$secs < $best" | bc)" = 1 ]; then best=$secs; fi
+        echo "$secs" >>"$work/all.txt"
     done
-    echo "$best $peak"
+    median=$(sort -n "$work/all.txt" | sed -n "$(((runs + 1) / 2))p")
+    echo "$best $median $peak"
 }
 
-printf '%-8s %-8s %10s %12s %8s\n' size case seconds "peak KiB" "x cp"
+# Drops a file from the page cache and reads it back through read-ahead.
+recache() {
+    dd if="$1" iflag=nocache count=0 status=none 2>/dev/null || true
+    cat "$1" >/dev/null
+}
+
+# size, case, then measure's output and the reference time.
+row() {
+    printf '%-8s %-8s %8s %8s %10s %8.2f\n' "$1" "$2" "$3" "$4" "$5" "$(echo "$3 / $6" | bc -l)"
+}
+
+printf '%-8s %-8s %8s %8s %10s %8s\n' size case best median "peak KiB" "best/cp"
 for mb in $sizes; do
     bytes=$((mb * 1000000 / 4 * 4))
     in="$work/in.wav"
     make_wave "$in" $bytes
     sync
-    cat "$in" >/dev/null
+    recache "$in"
     set -- $(measure cp "$in" "$work/out.wav"); cp_s=$1
-    printf '%-8s %-8s %10s %12s %8s\n' "${mb}MB" cp "$1" "$2" 1.00
-    # A user-space copy in 1 MiB blocks: the read and write the driver does too.
+    row "${mb}MB" cp "$1" "$2" "$3" "$cp_s"
+    # A user-space copy in 1 MiB blocks: the reads and writes the driver makes, without the work.
     set -- $(measure dd if="$in" of="$work/out.wav" bs=1M)
-    printf '%-8s %-8s %10s %12s %8.2f\n' "${mb}MB" "dd 1M" "$1" "$2" "$(echo "$1 / $cp_s" | bc -l)"
+    row "${mb}MB" "dd 1M" "$1" "$2" "$3" "$cp_s"
     for hq in 0 1; do
         set -- $(measure "$convert" "$in" "$work/out.wav" --hq $hq)
-        printf '%-8s %-8s %10s %12s %8.2f\n' "${mb}MB" "hq $hq" "$1" "$2" "$(echo "$1 / $cp_s" | bc -l)"
+        row "${mb}MB" "hq $hq" "$1" "$2" "$3" "$cp_s"
     done
-    for opts in "--bits 8" "--rate 22050"; do
-        set -- $(measure "$convert" "$in" "$work/out.wav" --hq 0 $opts)
-        printf '%-8s %-8s %10s %12s %8.2f\n' "${mb}MB" "$(echo "$opts" | sed 's/--bits 8/8-bit/; s/--rate 22050/x1\/2/')" \
-            "$1" "$2" "$(echo "$1 / $cp_s" | bc -l)"
-    done
+    set -- $(measure "$convert" "$in" "$work/out.wav" --hq 0 --bits 8)
+    row "${mb}MB" "8-bit" "$1" "$2" "$3" "$cp_s"
+    set -- $(measure "$convert" "$in" "$work/out.wav" --hq 0 --rate 22050)
+    row "${mb}MB" "x1/2" "$1" "$2" "$3" "$cp_s"
+    rm -f "$in"
     make_wave "$work/in8.wav" $bytes 8 22050
+    sync
+    recache "$work/in8.wav"
     set -- $(measure "$convert" "$work/in8.wav" "$work/out.wav" --hq 0 --rate 44100)
-    printf '%-8s %-8s %10s %12s %8.2f\n' "${mb}MB" "8in x2" "$1" "$2" "$(echo "$1 / $cp_s" | bc -l)"
+    row "${mb}MB" "8in x2" "$1" "$2" "$3" "$cp_s"
     rm -f "$work/in8.wav"
     if [ $have_ffmpeg = 1 ]; then
+        make_wave "$in" $bytes
+        recache "$in"
         set -- $(measure ffmpeg -nostdin -y -loglevel error -i "$in" \
             -af 'pan=stereo|c0=0.5*c0-0.5*c1|c1=0.5*c0-0.5*c1' -c:a pcm_s16le "$work/out.wav")
-        printf '%-8s %-8s %10s %12s %8.2f\n' "${mb}MB" ffmpeg "$1" "$2" "$(echo "$1 / $cp_s" | bc -l)"
+        row "${mb}MB" ffmpeg "$1" "$2" "$3" "$cp_s"
+        rm -f "$in"
     else
         echo "ffmpeg not installed: skipped"
     fi
-    rm -f "$in" "$work/out.wav"
+    rm -f "$work/out.wav"
 done

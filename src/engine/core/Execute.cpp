@@ -4,9 +4,8 @@
 #include "engine/core/EngineFile.h"
 #include "engine/core/Maximize.h"
 #include "engine/core/Resample.h"
+#include "platform/core/BlockBuffer.h"
 #include "platform/core/RiffWalk.h"
-
-#include <vector>
 
 namespace engine {
 
@@ -87,27 +86,28 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer)
     const int64_t inFrame = in.frameBytes();
     const int64_t outPerFrame = out.blockAlign();
     const int64_t blockCapacity = std::min<int64_t>(sizes.inputBytes, BlockBytes);
-    std::vector<uint8_t> inBuffer(static_cast<size_t>(blockCapacity));
-    std::vector<uint8_t> outBuffer(size_t(blockCapacity / inFrame * outPerFrame));
+    // Both buffers in one allocation: with huge pages, one page fault.
+    platform::BlockBuffer buffers(size_t(blockCapacity + blockCapacity / inFrame * outPerFrame));
+    uint8_t *const inBuffer = buffers.data();
+    uint8_t *const outBuffer = buffers.data() + blockCapacity;
 
     const StepOutcome generated = walkBlocks(sizes.inputBytes, steps, row, [&](int64_t offset, int64_t bytes) {
         // Both files are sought to the block's start, so a retry repeats the
         // whole block.
         if (Status s = input.seek(sizes.inputOffset + offset); !s)
             return s.error;
-        if (Status s = input.read(inBuffer.data(), bytes); !s)
+        if (Status s = input.read(inBuffer, bytes); !s)
             return s.error;
-        const size_t produced = kernel(inBuffer.data(), size_t(bytes), outBuffer.data(), *plan);
+        const size_t produced = kernel(inBuffer, size_t(bytes), outBuffer, *plan);
         if (Status s = output.seek(WaveHeaderBytes + offset / inFrame * outPerFrame); !s)
             return s.error;
-        return output.write(outBuffer.data(), int64_t(produced)).error;
+        return output.write(outBuffer, int64_t(produced)).error;
     });
     if (!generated.completed())
         return abort(generated);
     input.close();
     output.close();
-    inBuffer = {};
-    outBuffer = {};
+    buffers = platform::BlockBuffer();
 
     if (ratesDiffer) {
         const float ratio = float(out.sampleRate) / float(in.sampleRate);

@@ -3,10 +3,10 @@
 #include "engine/core/BlockWalk.h"
 #include "engine/core/EngineFile.h"
 #include "engine/core/GainKernels.h"
+#include "platform/core/BlockBuffer.h"
 #include "platform/core/RiffWalk.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace engine {
 
@@ -48,7 +48,7 @@ StepOutcome Maximize(const QString &fileName, int bits, int channels, StepSequen
     const int64_t frameBytes = int64_t(channels) * bits / 8;
     const int64_t total = layout.dataBytesPresent() / frameBytes * frameBytes;
     const int64_t start = layout.dataOffset;
-    std::vector<uint8_t> buffer(size_t(std::min<int64_t>(total, BlockBytes)));
+    platform::BlockBuffer buffer(size_t(std::min<int64_t>(total, BlockBytes)));
 
     Peak16 peaks16[2];
     Peak8 peaks8[2];

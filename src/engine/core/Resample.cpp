@@ -2,12 +2,12 @@
 
 #include "engine/core/EngineFile.h"
 #include "engine/core/SampleMath.h"
+#include "platform/core/BlockBuffer.h"
 
 #include <QFile>
 
 #include <algorithm>
 #include <functional>
-#include <vector>
 
 namespace engine {
 
@@ -202,21 +202,23 @@ StepOutcome ResampleRun::run(ResampleFactor factor, ResampleKernel kernel, int f
     const int64_t remainderFrames = frames - blocks * blockFrames;
     const int64_t outBlockBytes = resampledFrames(blockFrames, factor) * frameBytes;
 
-    std::vector<uint8_t> in(static_cast<size_t>(BlockBytes));
-    std::vector<uint8_t> out(static_cast<size_t>(outBlockBytes));
+    // Both buffers in one allocation: with huge pages, fewer page faults.
+    platform::BlockBuffer buffers(size_t(BlockBytes + outBlockBytes));
+    uint8_t *const in = buffers.data();
+    uint8_t *const out = buffers.data() + BlockBytes;
 
     const auto readAt = [&](int64_t inputPos, int64_t bytes) {
         return attempt([&] {
             if (auto s = source_.seek(inputPos); !s)
                 return s;
-            return source_.read(in.data(), bytes);
+            return source_.read(in, bytes);
         });
     };
     const auto writeAt = [&](int64_t outputPos, int64_t bytes) {
         return attempt([&] {
             if (auto s = temp_.seek(outputPos); !s)
                 return s;
-            return temp_.write(out.data(), bytes);
+            return temp_.write(out, bytes);
         });
     };
 
@@ -225,7 +227,7 @@ StepOutcome ResampleRun::run(ResampleFactor factor, ResampleKernel kernel, int f
             return failed();
         if (steps_.progress(i, blocks))
             return abandon(StepOutcome::cancelled());
-        kernel(in.data(), blockFrames, out.data());
+        kernel(in, blockFrames, out);
         if (!writeAt(WaveHeaderBytes + (i - 1) * outBlockBytes, outBlockBytes))
             return failed();
     }
@@ -237,7 +239,7 @@ StepOutcome ResampleRun::run(ResampleFactor factor, ResampleKernel kernel, int f
         const int64_t outFrames = resampledFrames(remainderFrames, factor);
         if (!readAt(WaveHeaderBytes + blocks * BlockBytes, remainderFrames * frameBytes))
             return failed();
-        kernel(in.data(), remainderFrames, out.data());
+        kernel(in, remainderFrames, out);
         if (!writeAt(WaveHeaderBytes + blocks * outBlockBytes, outFrames * frameBytes))
             return failed();
     }
