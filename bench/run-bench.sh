@@ -1,7 +1,7 @@
-#!/bin/sh
+#!/bin/bash
 # Times the conversion driver against a plain copy (and ffmpeg's pan filter
 # doing the same karaoke, when ffmpeg is installed) on generated 16-bit
-# stereo 44.1 kHz files, and reports each run's peak memory. Three more cases
+# stereo 44.1 kHz files, and reports the peak memory. Three more cases
 # without high quality: 8-bit output, the rate halved, and an 8-bit stereo
 # 22.05 kHz input of the same size raised to 16-bit 44.1 kHz (4 output bytes
 # per input byte).
@@ -9,8 +9,8 @@
 #   bench/run-bench.sh [BUILD_DIR] [SIZE_MB ...]     (default: build 300 1000)
 #
 # Each case runs $BENCH_RUNS times (default 5), writing a fresh output file
-# each time; the best and the median time are reported, with the largest peak
-# memory. The input is generated, then dropped from the page cache and read
+# each time; the best and the median time are reported, and the peak memory
+# of one more run. The input is generated, then dropped from the page cache and read
 # back once, so that it is cached the way a file read from disk is (a file
 # just written in small pieces is cached in small pages, which every reader,
 # cp included, walks more slowly). The files are written to $BENCH_DIR
@@ -49,29 +49,23 @@ command -v ffmpeg >/dev/null 2>&1 && have_ffmpeg=1
 runs=${BENCH_RUNS:-5}
 
 # Runs a command $runs times; prints "best_seconds median_seconds peak_kib".
+# The times come from bash's own clock around the command alone; the peak
+# memory from one more run under time(1), when it is there.
 measure() {
-    best=""
-    peak=0
+    local best="" secs kib=0 TIMEFORMAT=%R
     : >"$work/all.txt"
     for _ in $(seq "$runs"); do
         rm -f "$work/out.wav"
-        # Wall time from the clock (time's own figure has 10 ms steps), peak
-        # memory from time when it is there.
-        kib=0
-        start=$(date +%s.%N)
-        if [ $have_time = 1 ]; then
-            /usr/bin/time -f '%M' -o "$work/time.txt" "$@" >/dev/null 2>&1
-            read -r kib <"$work/time.txt"
-        else
-            "$@" >/dev/null 2>&1
-        fi
-        secs=$(printf '%.3f' "$(echo "$(date +%s.%N) - $start" | bc)")
-        [ "$kib" -gt "$peak" ] && peak=$kib
+        secs=$({ time "$@" >/dev/null 2>&1; } 2>&1)
         if [ -z "$best" ] || [ "$(echo "$secs < $best" | bc)" = 1 ]; then best=$secs; fi
         echo "$secs" >>"$work/all.txt"
     done
-    median=$(sort -n "$work/all.txt" | sed -n "$(((runs + 1) / 2))p")
-    echo "$best $median $peak"
+    if [ $have_time = 1 ]; then
+        rm -f "$work/out.wav"
+        /usr/bin/time -f '%M' -o "$work/time.txt" "$@" >/dev/null 2>&1
+        read -r kib <"$work/time.txt"
+    fi
+    echo "$best $(sort -n "$work/all.txt" | sed -n "$(((runs + 1) / 2))p") $kib"
 }
 
 # Drops a file from the page cache and reads it back through read-ahead.
