@@ -13,8 +13,8 @@
 # of one more run. The input is generated, then dropped from the page cache and read
 # back once, so that it is cached the way a file read from disk is (a file
 # just written in small pieces is cached in small pages, which every reader,
-# cp included, walks more slowly). The files are written to $BENCH_DIR
-# (default: a temporary folder) and removed afterwards.
+# cp included, walks more slowly). The files are written to a new folder in
+# $BENCH_DIR (default: the temporary folder), removed afterwards.
 set -eu
 
 build=${1:-build}
@@ -22,7 +22,9 @@ build=${1:-build}
 sizes=${*:-300 1000}
 convert="$build/sonvarik-convert"
 [ -x "$convert" ] || { echo "no $convert: build first" >&2; exit 1; }
-work=${BENCH_DIR:-$(mktemp -d)}
+# A folder of our own inside $BENCH_DIR, so that removing it at the end
+# touches nothing else there.
+work=$(mktemp -d "${BENCH_DIR:-${TMPDIR:-/tmp}}/sonvarik-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 le32() { # little-endian 32-bit value as printf escapes
