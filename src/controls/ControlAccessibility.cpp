@@ -12,15 +12,15 @@ class GraphicButtonAccessible : public QAccessibleWidget {
 public:
     GraphicButtonAccessible(QWidget *bouton, GraphicButton *owner)
         : QAccessibleWidget(bouton, QAccessible::Button)
-        , owner_(owner)
+        , m_owner(owner)
     {
     }
 
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name) {
-            const QString tip = owner_->ToolTip();
-            return tip.isEmpty() ? owner_->Caption() : tip;
+            const QString tip = m_owner->ToolTip();
+            return tip.isEmpty() ? m_owner->Caption() : tip;
         }
         return QAccessibleWidget::text(t);
     }
@@ -28,7 +28,7 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
-        s.pressed = owner_->KeyPressed || owner_->MousePressed;
+        s.pressed = m_owner->KeyPressed || m_owner->MousePressed;
         return s;
     }
 
@@ -40,13 +40,13 @@ public:
     void doAction(const QString &actionName) override
     {
         if (actionName == pressAction())
-            owner_->pressFromAccessibility();
+            m_owner->pressFromAccessibility();
         else
             QAccessibleWidget::doAction(actionName);
     }
 
 private:
-    GraphicButton *owner_;
+    GraphicButton *m_owner;
 };
 
 namespace {

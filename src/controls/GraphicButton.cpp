@@ -55,7 +55,7 @@ GraphicButton::GraphicButton(QWidget *parent)
     PicBouton->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     PicBouton->setAutoFillBackground(false);
 
-    InitialImageLeft = int(faceLeft_);
+    InitialImageLeft = int(m_faceLeft);
     placeFace();
     applyColor();
 }
@@ -69,7 +69,7 @@ void GraphicButton::changed(const char *name)
 
 void GraphicButton::placeFace()
 {
-    PicBouton->setGeometry(platform::twipsRectToPixels(double(faceLeft_), double(faceTop_),
+    PicBouton->setGeometry(platform::twipsRectToPixels(double(m_faceLeft), double(m_faceTop),
                                                        FaceSizeTwips, FaceSizeTwips));
 }
 
@@ -80,8 +80,8 @@ void GraphicButton::showRestPicture()
 
 void GraphicButton::moveFace(int dxTwips, int dyTwips)
 {
-    faceLeft_ += dxTwips;
-    faceTop_ += dyTwips;
+    m_faceLeft += dxTwips;
+    m_faceTop += dyTwips;
     placeFace();
 }
 
@@ -108,7 +108,7 @@ void GraphicButton::resizeStep()
     Bouton->setGeometry(rect());
     const double heightTwips = pixelsToTwips(Bouton->height());
     ImageTop = nearestIntClamped((heightTwips - FaceSizeTwips) / 2.0);
-    faceTop_ = ImageTop;
+    m_faceTop = ImageTop;
     placeFace();
 }
 
@@ -139,7 +139,7 @@ void GraphicButton::changeEvent(QEvent *event)
         if (!isEnabled())
             abandonPress();
         paintStep();
-    } else if (event->type() == QEvent::PaletteChange && platform::isSystemColor(color_)) {
+    } else if (event->type() == QEvent::PaletteChange && platform::isSystemColor(m_color)) {
         applyColor();
     }
     QWidget::changeEvent(event);
@@ -280,7 +280,7 @@ void GraphicButton::Font(const QFont &New_Font)
 void GraphicButton::applyColor()
 {
     QPalette pal = Bouton->palette();
-    QColor colour = platform::fromWinColor(color_, palette());
+    QColor colour = platform::fromWinColor(m_color, palette());
     if (!colour.isValid())
         colour = palette().color(QPalette::Button);
     pal.setColor(QPalette::Button, colour);
@@ -289,7 +289,7 @@ void GraphicButton::applyColor()
 
 void GraphicButton::Color(platform::WinColor New_Color)
 {
-    color_ = New_Color;
+    m_color = New_Color;
     applyColor();
     changed("Color");
 }
@@ -383,7 +383,7 @@ void GraphicButton::PictureUp(const QPixmap &vNewPicUp)
     ActivePicture[0] = vNewPicUp;
     SetPictureUp();
     changed("PictureUp");
-    ImageLeft(nearestIntClamped(double(faceLeft_) + PressShiftTwips));
+    ImageLeft(nearestIntClamped(double(m_faceLeft) + PressShiftTwips));
 }
 
 void GraphicButton::PictureDown(const QPixmap &vNewPicDown)
@@ -413,12 +413,12 @@ void GraphicButton::Caption(const QString &New_Caption)
 int GraphicButton::ImageLeft()
 {
     resizeStep();
-    return nearestIntClamped(double(faceLeft_));
+    return nearestIntClamped(double(m_faceLeft));
 }
 
 void GraphicButton::ImageLeft(int NewLeft)
 {
-    faceLeft_ = NewLeft;
+    m_faceLeft = NewLeft;
     placeFace();
     changed("ImageLeft");
 }
@@ -435,7 +435,7 @@ void GraphicButton::ReadProperties(const PropertyBag &bag)
     Bouton->setEnabled(bag.read<bool>(QStringLiteral("Enabled"), true));
     if (const QVariant *f = bag.find(QStringLiteral("Font")); f && f->canConvert<QFont>())
         Font(f->value<QFont>());
-    color_ = bag.read<uint>(QStringLiteral("Color"), DefaultColor);
+    m_color = bag.read<uint>(QStringLiteral("Color"), DefaultColor);
     applyColor();
 
     // The single attributes come after "Font" and override it.
@@ -464,7 +464,7 @@ void GraphicButton::WriteProperties(PropertyBag &bag)
     bag.write<bool>(QStringLiteral("Enabled"), Enabled(), true);
     if (const auto f = fontToStore(*this, *Bouton))
         bag.writeAlways(QStringLiteral("Font"), *f);
-    bag.write<uint>(QStringLiteral("Color"), color_, DefaultColor);
+    bag.write<uint>(QStringLiteral("Color"), m_color, DefaultColor);
     bag.write<bool>(QStringLiteral("FontBold"), FontBold(), false);
     bag.write<bool>(QStringLiteral("FontItalic"), FontItalic(), false);
     bag.write<QString>(QStringLiteral("FontName"), FontName(), QString());

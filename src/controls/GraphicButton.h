@@ -71,7 +71,7 @@ public:
     void Font(const QFont &New_Font);
 
     // Bouton's back colour, a colour number.
-    platform::WinColor Color() const { return color_; }
+    platform::WinColor Color() const { return m_color; }
     void Color(platform::WinColor New_Color);
 
     // Single attributes of Bouton's font. An empty name or a size that is
@@ -164,9 +164,9 @@ private:
     bool MousePressed = false;
 
     // Twips; 64-bit so that repeated 15-twip moves never overflow.
-    std::int64_t faceLeft_ = DesignFaceLeftTwips;
-    std::int64_t faceTop_ = DesignFaceTopTwips;
-    platform::WinColor color_ = DefaultColor;
+    std::int64_t m_faceLeft = DesignFaceLeftTwips;
+    std::int64_t m_faceTop = DesignFaceTopTwips;
+    platform::WinColor m_color = DefaultColor;
 };
 
 } // namespace controls

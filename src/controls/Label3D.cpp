@@ -59,14 +59,14 @@ void Label3D::Caption(const QString &NewCaption)
 
 void Label3D::ForeColor(platform::WinColor NewColor)
 {
-    foreColor_ = NewColor;
+    m_foreColor = NewColor;
     applyForeColor();
     emit PropertyChanged(QStringLiteral("ForeColor"));
 }
 
 void Label3D::applyForeColor()
 {
-    setTextColour(lblCaptionF, platform::fromWinColor(foreColor_, palette()));
+    setTextColour(lblCaptionF, platform::fromWinColor(m_foreColor, palette()));
 }
 
 void Label3D::InitProperties()
@@ -78,13 +78,13 @@ void Label3D::ReadProperties(const PropertyBag &bag)
 {
     Caption(bag.read<QString>(QStringLiteral("Caption"), objectName()));
     if (bag.contains(QStringLiteral("ForeColor")))
-        ForeColor(bag.read<uint>(QStringLiteral("ForeColor"), foreColor_));
+        ForeColor(bag.read<uint>(QStringLiteral("ForeColor"), m_foreColor));
 }
 
 void Label3D::WriteProperties(PropertyBag &bag) const
 {
     bag.write<QString>(QStringLiteral("Caption"), Caption(), objectName());
-    bag.writeAlways(QStringLiteral("ForeColor"), QVariant::fromValue<uint>(foreColor_));
+    bag.writeAlways(QStringLiteral("ForeColor"), QVariant::fromValue<uint>(m_foreColor));
 }
 
 void Label3D::resizeEvent(QResizeEvent *event)
@@ -100,7 +100,7 @@ void Label3D::resizeEvent(QResizeEvent *event)
 void Label3D::changeEvent(QEvent *event)
 {
     // A system colour follows the palette.
-    if (event->type() == QEvent::PaletteChange && platform::isSystemColor(foreColor_))
+    if (event->type() == QEvent::PaletteChange && platform::isSystemColor(m_foreColor))
         applyForeColor();
     QWidget::changeEvent(event);
 }

@@ -37,7 +37,7 @@ public:
 
     // The text colour of the front copy (a colour number); the back copy
     // keeps its light grey.
-    platform::WinColor ForeColor() const { return foreColor_; }
+    platform::WinColor ForeColor() const { return m_foreColor; }
     void ForeColor(platform::WinColor NewColor);
 
     // A new instance placed by a host: the caption becomes the instance name.
@@ -61,7 +61,7 @@ private:
 
     QLabel *lblCaptionB = nullptr;
     QLabel *lblCaptionF = nullptr;
-    platform::WinColor foreColor_ = DesignForeColor;
+    platform::WinColor m_foreColor = DesignForeColor;
 };
 
 } // namespace controls

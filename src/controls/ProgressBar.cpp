@@ -64,21 +64,21 @@ void ProgressBar::changed(const char *name)
 void ProgressBar::notifyValueChanged()
 {
     if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent event(this, double(value_));
+        QAccessibleValueChangeEvent event(this, double(m_value));
         QAccessible::updateAccessibility(&event);
     }
 }
 
 void ProgressBar::BackColor(platform::WinColor New_BackColor)
 {
-    backColor_ = New_BackColor;
+    m_backColor = New_BackColor;
     changed("BackColor");
     Refresh();
 }
 
 void ProgressBar::ForeColor(platform::WinColor New_ForeColor)
 {
-    foreColor_ = New_ForeColor;
+    m_foreColor = New_ForeColor;
     changed("ForeColor");
     Refresh();
 }
@@ -92,7 +92,7 @@ void ProgressBar::Font(const QFont &New_Font)
 
 void ProgressBar::Value(float New_Value)
 {
-    value_ = New_Value;
+    m_value = New_Value;
     changed("Value");
     notifyValueChanged();
     Refresh();
@@ -100,9 +100,9 @@ void ProgressBar::Value(float New_Value)
 
 Status ProgressBar::Min(float New_Min)
 {
-    if (New_Min > max_)
+    if (New_Min > m_max)
         return Status::failure(platform::err::InvalidPropertyValue);
-    min_ = New_Min;
+    m_min = New_Min;
     changed("Min");
     Refresh();
     return Status::success();
@@ -110,9 +110,9 @@ Status ProgressBar::Min(float New_Min)
 
 Status ProgressBar::Max(float New_Max)
 {
-    if (min_ > New_Max)
+    if (m_min > New_Max)
         return Status::failure(platform::err::InvalidPropertyValue);
-    max_ = New_Max;
+    m_max = New_Max;
     changed("Max");
     Refresh();
     return Status::success();
@@ -120,7 +120,7 @@ Status ProgressBar::Max(float New_Max)
 
 void ProgressBar::Orientation(int New_Orientation)
 {
-    orientation_ = New_Orientation;
+    m_orientation = New_Orientation;
     // The swap repaints through the resize it causes (none on a square).
     resize(height(), width());
     changed("Orientation");
@@ -130,7 +130,7 @@ Status ProgressBar::BorderStyle(int New_BorderStyle)
 {
     if (const Status s = checkBorderStyle(New_BorderStyle); !s)
         return s;
-    borderStyle_ = New_BorderStyle;
+    m_borderStyle = New_BorderStyle;
     update();
     changed("BorderStyle");
     return Status::success();
@@ -148,38 +148,38 @@ Status ProgressBar::ReadProperties(const PropertyBag &bag)
         if (first.ok() && !s.ok())
             first = s;
     };
-    backColor_ = bag.read<uint>(QStringLiteral("BackColor"), DefaultBackColor);
-    foreColor_ = bag.read<uint>(QStringLiteral("ForeColor"), DefaultForeColor);
+    m_backColor = bag.read<uint>(QStringLiteral("BackColor"), DefaultBackColor);
+    m_foreColor = bag.read<uint>(QStringLiteral("ForeColor"), DefaultForeColor);
     if (const QVariant *f = bag.find(QStringLiteral("Font")); f && f->canConvert<QFont>())
         setFont(f->value<QFont>());
-    note(readFloat(bag, QStringLiteral("Value"), DefaultValue, value_));
-    note(readFloat(bag, QStringLiteral("Min"), DefaultMin, min_));
-    note(readFloat(bag, QStringLiteral("Max"), DefaultMax, max_));
-    orientation_ = bag.read<int>(QStringLiteral("Orientation"), DefaultOrientation);
+    note(readFloat(bag, QStringLiteral("Value"), DefaultValue, m_value));
+    note(readFloat(bag, QStringLiteral("Min"), DefaultMin, m_min));
+    note(readFloat(bag, QStringLiteral("Max"), DefaultMax, m_max));
+    m_orientation = bag.read<int>(QStringLiteral("Orientation"), DefaultOrientation);
     const qlonglong style = bag.read<qlonglong>(QStringLiteral("BorderStyle"), DefaultBorderStyle);
     if (const Status s = checkBorderStyle(style); s)
-        borderStyle_ = int(style);
+        m_borderStyle = int(style);
     else
         note(s);
-    oleDragMode_ = bag.read<int>(QStringLiteral("OLEDragMode"), 0);
-    oleDropMode_ = bag.read<int>(QStringLiteral("OLEDropMode"), 0);
+    m_oleDragMode = bag.read<int>(QStringLiteral("OLEDragMode"), 0);
+    m_oleDropMode = bag.read<int>(QStringLiteral("OLEDropMode"), 0);
     update();
     return first;
 }
 
 void ProgressBar::WriteProperties(PropertyBag &bag) const
 {
-    bag.write<uint>(QStringLiteral("BackColor"), backColor_, DefaultBackColor);
-    bag.write<uint>(QStringLiteral("ForeColor"), foreColor_, DefaultForeColor);
+    bag.write<uint>(QStringLiteral("BackColor"), m_backColor, DefaultBackColor);
+    bag.write<uint>(QStringLiteral("ForeColor"), m_foreColor, DefaultForeColor);
     if (const auto f = fontToStore(*this, *this))
         bag.writeAlways(QStringLiteral("Font"), *f);
-    bag.write<float>(QStringLiteral("Value"), value_, DefaultValue);
-    bag.write<float>(QStringLiteral("Min"), min_, DefaultMin);
-    bag.write<float>(QStringLiteral("Max"), max_, DefaultMax);
-    bag.write<int>(QStringLiteral("Orientation"), orientation_, DefaultOrientation);
-    bag.write<int>(QStringLiteral("BorderStyle"), borderStyle_, DefaultBorderStyle);
-    bag.write<int>(QStringLiteral("OLEDragMode"), oleDragMode_, 0);
-    bag.write<int>(QStringLiteral("OLEDropMode"), oleDropMode_, 0);
+    bag.write<float>(QStringLiteral("Value"), m_value, DefaultValue);
+    bag.write<float>(QStringLiteral("Min"), m_min, DefaultMin);
+    bag.write<float>(QStringLiteral("Max"), m_max, DefaultMax);
+    bag.write<int>(QStringLiteral("Orientation"), m_orientation, DefaultOrientation);
+    bag.write<int>(QStringLiteral("BorderStyle"), m_borderStyle, DefaultBorderStyle);
+    bag.write<int>(QStringLiteral("OLEDragMode"), m_oleDragMode, 0);
+    bag.write<int>(QStringLiteral("OLEDropMode"), m_oleDropMode, 0);
 }
 
 QString ProgressBar::percentText(float frac)
@@ -226,14 +226,14 @@ ProgressBar::Picture ProgressBar::layout(float value, float min, float max, int 
 
 QRect ProgressBar::innerRect() const
 {
-    const int b = borderStyle_ == 1 ? kBorderWidthPx : 0;
+    const int b = m_borderStyle == 1 ? kBorderWidthPx : 0;
     return rect().adjusted(b, b, -b, -b);
 }
 
 void ProgressBar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    if (borderStyle_ == 1) {
+    if (m_borderStyle == 1) {
         p.setPen(palette().color(QPalette::WindowText));
         p.setBrush(Qt::NoBrush);
         p.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -242,9 +242,9 @@ void ProgressBar::paintEvent(QPaintEvent *)
     if (inner.isEmpty())
         return;
     p.translate(inner.topLeft());
-    const QColor back = platform::fromWinColor(backColor_, palette());
-    const QColor fore = platform::fromWinColor(foreColor_, palette());
-    const Picture pic = layout(value_, min_, max_, orientation_, inner.size());
+    const QColor back = platform::fromWinColor(m_backColor, palette());
+    const QColor fore = platform::fromWinColor(m_foreColor, palette());
+    const Picture pic = layout(m_value, m_min, m_max, m_orientation, inner.size());
     if (pic.blank) {
         p.fillRect(pic.rest, back);
         return;

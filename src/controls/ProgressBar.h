@@ -48,9 +48,9 @@ public:
     explicit ProgressBar(QWidget *parent = nullptr);
 
     // Colour numbers (0x00BBGGRR or a system colour).
-    platform::WinColor BackColor() const { return backColor_; }
+    platform::WinColor BackColor() const { return m_backColor; }
     void BackColor(platform::WinColor New_BackColor);
-    platform::WinColor ForeColor() const { return foreColor_; }
+    platform::WinColor ForeColor() const { return m_foreColor; }
     void ForeColor(platform::WinColor New_ForeColor);
 
     // The font of the text; the host's font until one is set.
@@ -58,24 +58,24 @@ public:
     void Font(const QFont &New_Font);
 
     // Stored as given, never checked against the bounds.
-    float Value() const { return value_; }
+    float Value() const { return m_value; }
     void Value(float New_Value);
 
     // Error 380 (nothing changes) when New_Min is above Max, or New_Max below
     // Min. Equal bounds are accepted: the bar then shows its back colour only.
-    float Min() const { return min_; }
+    float Min() const { return m_min; }
     platform::Status Min(float New_Min);
-    float Max() const { return max_; }
+    float Max() const { return m_max; }
     platform::Status Max(float New_Max);
 
     // 0 = horizontal, anything else = vertical (filled from the bottom). Every
     // assignment swaps the control's width and height, whatever the values.
-    int Orientation() const { return orientation_; }
+    int Orientation() const { return m_orientation; }
     void Orientation(int New_Orientation);
 
     // 0 = no frame, 1 = a single line. Outside 16 bits: error 6; another
     // 16-bit value: error 380. Nothing changes on an error.
-    int BorderStyle() const { return borderStyle_; }
+    int BorderStyle() const { return m_borderStyle; }
     platform::Status BorderStyle(int New_BorderStyle);
 
     // Repaints now; the bar is drawn when it returns.
@@ -129,16 +129,16 @@ private:
     void changed(const char *name);
     void notifyValueChanged();
 
-    platform::WinColor backColor_ = DefaultBackColor;
-    platform::WinColor foreColor_ = DefaultForeColor;
-    int orientation_ = DefaultOrientation;
-    float value_ = DefaultValue;
-    float min_ = DefaultMin;
-    float max_ = DefaultMax;
-    int borderStyle_ = DefaultBorderStyle;
+    platform::WinColor m_backColor = DefaultBackColor;
+    platform::WinColor m_foreColor = DefaultForeColor;
+    int m_orientation = DefaultOrientation;
+    float m_value = DefaultValue;
+    float m_min = DefaultMin;
+    float m_max = DefaultMax;
+    int m_borderStyle = DefaultBorderStyle;
     // Carried between the stored form and the surface; they do nothing.
-    int oleDragMode_ = 0;
-    int oleDropMode_ = 0;
+    int m_oleDragMode = 0;
+    int m_oleDropMode = 0;
 };
 
 } // namespace controls

@@ -55,12 +55,12 @@ public:
     bool contains(const QString &name) const { return find(name) != nullptr; }
 
     // The entries in the order they were first written.
-    const std::vector<Entry> &entries() const { return entries_; }
-    bool isEmpty() const { return entries_.empty(); }
-    void clear() { entries_.clear(); }
+    const std::vector<Entry> &entries() const { return m_entries; }
+    bool isEmpty() const { return m_entries.empty(); }
+    void clear() { m_entries.clear(); }
 
 private:
-    std::vector<Entry> entries_;
+    std::vector<Entry> m_entries;
 };
 
 } // namespace controls

@@ -48,44 +48,44 @@ double SteadyClock::seconds() const
 
 // ---- window ---------------------------------------------------------------------------
 
-DataProcessing::DataProcessing(MonotonicClock *clock) : QWidget(nullptr), clock_(clock ? clock : &ownClock_)
+DataProcessing::DataProcessing(MonotonicClock *clock) : QWidget(nullptr), m_clock(clock ? clock : &m_ownClock)
 {
     setObjectName(QStringLiteral("DataProcessing"));
     setWindowTitle(QString::fromLatin1(DesignCaption));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
-    frame1_ = new QFrame(this);
-    frame1_->setObjectName(QStringLiteral("Frame1"));
-    frame1_->setFrameShape(QFrame::StyledPanel);
-    progressBar1_ = new controls::ProgressBar(frame1_);
-    progressBar1_->setObjectName(QStringLiteral("ProgressBar1"));
-    progressBar1_->ForeColor(barColour(colours::Generation));
-    progressBar1_->Value(0);
-    cancelButton_ = new QPushButton(frame1_);
-    cancelButton_->setObjectName(QStringLiteral("CancelButton"));
-    cancelButton_->setProperty("Tag", QStringLiteral("136"));
-    auto *frameLayout = new QHBoxLayout(frame1_);
-    frameLayout->addWidget(progressBar1_, 1);
-    frameLayout->addWidget(cancelButton_);
+    m_frame1 = new QFrame(this);
+    m_frame1->setObjectName(QStringLiteral("Frame1"));
+    m_frame1->setFrameShape(QFrame::StyledPanel);
+    m_progressBar1 = new controls::ProgressBar(m_frame1);
+    m_progressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progressBar1->ForeColor(barColour(colours::Generation));
+    m_progressBar1->Value(0);
+    m_cancelButton = new QPushButton(m_frame1);
+    m_cancelButton->setObjectName(QStringLiteral("CancelButton"));
+    m_cancelButton->setProperty("Tag", QStringLiteral("136"));
+    auto *frameLayout = new QHBoxLayout(m_frame1);
+    frameLayout->addWidget(m_progressBar1, 1);
+    frameLayout->addWidget(m_cancelButton);
 
-    statusBar_ = new QStatusBar(this);
-    statusBar_->setSizeGripEnabled(false);
-    message_ = new QLabel(statusBar_);
-    message_->setObjectName(QStringLiteral("Message"));
-    message_->setTextFormat(Qt::PlainText);
-    statusBar_->addWidget(message_, 1);
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setSizeGripEnabled(false);
+    m_message = new QLabel(m_statusBar);
+    m_message->setObjectName(QStringLiteral("Message"));
+    m_message->setTextFormat(Qt::PlainText);
+    m_statusBar->addWidget(m_message, 1);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 0);
-    layout->addWidget(frame1_);
-    layout->addWidget(statusBar_);
+    layout->addWidget(m_frame1);
+    layout->addWidget(m_statusBar);
     setFixedSize(420, 96);
 
-    chrono_ = new QTimer(this);
-    chrono_->setObjectName(QStringLiteral("Chrono"));
-    chrono_->setInterval(1000);
-    connect(chrono_, &QTimer::timeout, this, &DataProcessing::Chrono_Timer);
-    connect(cancelButton_, &QPushButton::clicked, this, &DataProcessing::CancelButton_Click);
+    m_chrono = new QTimer(this);
+    m_chrono->setObjectName(QStringLiteral("Chrono"));
+    m_chrono->setInterval(1000);
+    connect(m_chrono, &QTimer::timeout, this, &DataProcessing::Chrono_Timer);
+    connect(m_cancelButton, &QPushButton::clicked, this, &DataProcessing::CancelButton_Click);
 }
 
 DataProcessing::~DataProcessing() = default;
@@ -99,20 +99,20 @@ QWidget *DataProcessing::owner() const
 void DataProcessing::placeWindow()
 {
     const shared::Declare &d = shared::declare();
-    loadedTop_ = d.DSPTop;
-    loadedLeft_ = d.DSPLeft;
+    m_loadedTop = d.DSPTop;
+    m_loadedLeft = d.DSPLeft;
     // The sum in 64 bits: two large positions must not wrap to 0.
     if (int64_t(d.DSPTop) + int64_t(d.DSPLeft) != 0) {
-        placedAt_ = platform::twipsToPixels(d.DSPLeft, d.DSPTop);
-        placedFromStore_ = true;
+        m_placedAt = platform::twipsToPixels(d.DSPLeft, d.DSPTop);
+        m_placedFromStore = true;
     } else {
         const QScreen *screen = QGuiApplication::primaryScreen();
         const QRect s = screen ? screen->geometry() : QRect(0, 0, 800, 600);
-        placedAt_ = QPoint(s.x() + (s.width() - frameGeometry().width()) / 2,
+        m_placedAt = QPoint(s.x() + (s.width() - frameGeometry().width()) / 2,
                            s.y() + (s.height() - frameGeometry().height()) / 2);
-        placedFromStore_ = false;
+        m_placedFromStore = false;
     }
-    move(placedAt_);
+    move(m_placedAt);
 }
 
 void DataProcessing::Load(const ConversionRequest &request)
@@ -120,10 +120,10 @@ void DataProcessing::Load(const ConversionRequest &request)
     shared::Declare &d = shared::declare();
     shared::ApplyFallbackFont(this);
     placeWindow();
-    progressBar1_->ForeColor(barColour(colours::Generation));
-    progressBar1_->Value(0);
-    highQualityMode_ = request.highQuality;
-    cancelButton_->setText(shared::GetLocalString(cancelButton_->property("Tag").toString().toInt()));
+    m_progressBar1->ForeColor(barColour(colours::Generation));
+    m_progressBar1->Value(0);
+    m_highQualityMode = request.highQuality;
+    m_cancelButton->setText(shared::GetLocalString(m_cancelButton->property("Tag").toString().toInt()));
 
     // Owned by the preview during an audio test whatever the main window's
     // state; otherwise by the main window, and unseen while it is minimised.
@@ -135,34 +135,34 @@ void DataProcessing::Load(const ConversionRequest &request)
     if (!mainMinimized) {
         show();
         // The frame is known only once shown: centre again with it.
-        if (!placedFromStore_)
+        if (!m_placedFromStore)
             placeWindow();
     }
 
-    cancelRequested_ = false;
-    answeredThisPump_ = false;
-    running_ = true;
-    chrono_->start();
+    m_cancelRequested = false;
+    m_answeredThisPump = false;
+    m_running = true;
+    m_chrono->start();
     repaint();
     pump();
 
     const StepOutcome outcome = Execute(request, *this);
-    running_ = false;
+    m_running = false;
     if (!outcome.completed())
         d.ProcessAborted = true;
 }
 
 void DataProcessing::Unload()
 {
-    chrono_->stop();
+    m_chrono->stop();
     const QPoint now = pos();
     // A window left where the stored position put it keeps that value
     // exactly (pixels would round twips to multiples of 15).
     int32_t top = platform::pixelsToTwips(now.y());
     int32_t left = platform::pixelsToTwips(now.x());
-    if (placedFromStore_ && now == placedAt_) {
-        top = loadedTop_;
-        left = loadedLeft_;
+    if (m_placedFromStore && now == m_placedAt) {
+        top = m_loadedTop;
+        left = m_loadedLeft;
     }
     platform::RegistryStore::SaveSetting(QStringLiteral("WindowsPos"), QStringLiteral("DSPTop"), QString::number(top));
     platform::RegistryStore::SaveSetting(QStringLiteral("WindowsPos"), QStringLiteral("DSPLeft"), QString::number(left));
@@ -177,7 +177,7 @@ void DataProcessing::Unload()
 
 QString DataProcessing::messageText() const
 {
-    return message_->text();
+    return m_message->text();
 }
 
 void DataProcessing::pump()
@@ -187,27 +187,27 @@ void DataProcessing::pump()
 
 void DataProcessing::stepStarted(const StepStart &step)
 {
-    progressBar1_->ForeColor(barColour(step.colour));
-    progressBar1_->Value(0);
-    stepStartTime_ = std::nearbyint(clock_->seconds());
+    m_progressBar1->ForeColor(barColour(step.colour));
+    m_progressBar1->Value(0);
+    m_stepStartTime = std::nearbyint(m_clock->seconds());
     setWindowTitle(stepCaption(step));
     if (step.clearMessage)
-        message_->setText(QString());
+        m_message->setText(QString());
 }
 
 bool DataProcessing::progressPoint(float value)
 {
-    progressBar1_->Value(value);
+    m_progressBar1->Value(value);
     emit progressPointReached(value);
-    answeredThisPump_ = false;
+    m_answeredThisPump = false;
     pump();
-    return cancelRequested_;
+    return m_cancelRequested;
 }
 
 void DataProcessing::Chrono_Timer()
 {
-    const double e = std::nearbyint(clock_->seconds() - stepStartTime_);
-    const double v = progressBar1_->Value();
+    const double e = std::nearbyint(m_clock->seconds() - m_stepStartTime);
+    const double v = m_progressBar1->Value();
     // Seconds left: the elapsed time scaled by the part still to do. No
     // block done yet, or a value without meaning, shows 0.
     int64_t r = 0;
@@ -219,7 +219,7 @@ void DataProcessing::Chrono_Timer()
     const int64_t h = r / 3600;
     const int64_t m = r / 60 - 60 * h;
     const int64_t s = r - 3600 * h - 60 * m;
-    message_->setText(shared::GetLocalString(155) + QStringLiteral(" ") + twoDigits(h) + QStringLiteral(":")
+    m_message->setText(shared::GetLocalString(155) + QStringLiteral(" ") + twoDigits(h) + QStringLiteral(":")
                       + twoDigits(m) + QStringLiteral(":") + twoDigits(s));
 }
 
@@ -227,17 +227,17 @@ void DataProcessing::CancelButton_Click()
 {
     // One question at a time; nothing to stop once the load has returned.
     // Clicks queued behind an answered question belong to it.
-    if (questionOpen_ || answeredThisPump_ || !running_ || cancelRequested_)
+    if (m_questionOpen || m_answeredThisPump || !m_running || m_cancelRequested)
         return;
-    questionOpen_ = true;
+    m_questionOpen = true;
     pump();
     const int a = platform::MessageBox(this, shared::GetLocalString(170),
                                        platform::mb::YesNo + platform::mb::Exclamation + platform::mb::DefaultButton2,
                                        shared::declare().AppTitle);
-    questionOpen_ = false;
-    answeredThisPump_ = true;
+    m_questionOpen = false;
+    m_answeredThisPump = true;
     if (a == platform::answer::Yes) {
-        cancelRequested_ = true;
+        m_cancelRequested = true;
         shared::declare().ProcessAborted = true;
     }
 }
@@ -249,7 +249,7 @@ int DataProcessing::ask(const QString &prompt, int style, const QString &title)
 
 void DataProcessing::closeEvent(QCloseEvent *event)
 {
-    if (running_)
+    if (m_running)
         event->ignore();
     else
         QWidget::closeEvent(event);

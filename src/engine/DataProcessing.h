@@ -64,10 +64,10 @@ public:
     QString messageText() const;
     // `ProgressBar1`: the step's colour as ForeColor, the step's progress as
     // Value from 0 to 1.
-    const controls::ProgressBar &bar() const { return *progressBar1_; }
-    QPushButton *cancelButton() const { return cancelButton_; }
-    bool cancelRequested() const { return cancelRequested_; }
-    bool running() const { return running_; }
+    const controls::ProgressBar &bar() const { return *m_progressBar1; }
+    QPushButton *cancelButton() const { return m_cancelButton; }
+    bool cancelRequested() const { return m_cancelRequested; }
+    bool running() const { return m_running; }
 
     // The remaining-time display's tick (the timer calls it every second).
     void Chrono_Timer();
@@ -94,25 +94,25 @@ private:
     QWidget *owner() const;
     void pump();
 
-    MonotonicClock *clock_;
-    SteadyClock ownClock_;
-    controls::ProgressBar *progressBar1_ = nullptr;
-    QFrame *frame1_ = nullptr;
-    QPushButton *cancelButton_ = nullptr;
-    QStatusBar *statusBar_ = nullptr;
-    QLabel *message_ = nullptr;
-    QTimer *chrono_ = nullptr;
+    MonotonicClock *m_clock;
+    SteadyClock m_ownClock;
+    controls::ProgressBar *m_progressBar1 = nullptr;
+    QFrame *m_frame1 = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    QStatusBar *m_statusBar = nullptr;
+    QLabel *m_message = nullptr;
+    QTimer *m_chrono = nullptr;
 
-    double stepStartTime_ = 0; // whole seconds of the clock
-    bool cancelRequested_ = false;
-    bool questionOpen_ = false;
-    bool answeredThisPump_ = false; // a question was answered in the current pump
-    bool running_ = false;
-    bool highQualityMode_ = false;
+    double m_stepStartTime = 0; // whole seconds of the clock
+    bool m_cancelRequested = false;
+    bool m_questionOpen = false;
+    bool m_answeredThisPump = false; // a question was answered in the current pump
+    bool m_running = false;
+    bool m_highQualityMode = false;
     // The stored position as loaded, kept exactly when the window stays put.
-    int32_t loadedTop_ = 0, loadedLeft_ = 0;
-    QPoint placedAt_;
-    bool placedFromStore_ = false;
+    int32_t m_loadedTop = 0, m_loadedLeft = 0;
+    QPoint m_placedAt;
+    bool m_placedFromStore = false;
 };
 
 } // namespace engine

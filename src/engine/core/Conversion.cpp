@@ -199,8 +199,8 @@ float progressValue(int64_t i, int64_t n)
 
 void StepSequence::start(int captionText, StepColour colour, bool clearMessage)
 {
-    ++number_;
-    observer_.stepStarted(StepStart{captionText, colour, number_, suffix_, clearMessage});
+    ++m_number;
+    m_observer.stepStarted(StepStart{captionText, colour, m_number, m_suffix, clearMessage});
 }
 
 QString stepCountSuffix(bool ratesDiffer, bool highQuality)

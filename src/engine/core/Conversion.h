@@ -225,21 +225,21 @@ public:
 class StepSequence {
 public:
     StepSequence(StepObserver &observer, QString countSuffix)
-        : observer_(observer), suffix_(std::move(countSuffix)) {}
+        : m_observer(observer), m_suffix(std::move(countSuffix)) {}
     // Numbers the next step and announces it.
     void start(int captionText, StepColour colour, bool clearMessage = true);
     // A progress point; true = cancel.
-    bool progress(int64_t i, int64_t n) { return observer_.progressPoint(engine::progressValue(i, n)); }
-    bool progressAt(float value) { return observer_.progressPoint(value); }
-    shared::Asker &asker() { return observer_.asker(); }
-    StepObserver &observer() { return observer_; }
-    int stepNumber() const { return number_; }
-    const QString &countSuffix() const { return suffix_; }
+    bool progress(int64_t i, int64_t n) { return m_observer.progressPoint(engine::progressValue(i, n)); }
+    bool progressAt(float value) { return m_observer.progressPoint(value); }
+    shared::Asker &asker() { return m_observer.asker(); }
+    StepObserver &observer() { return m_observer; }
+    int stepNumber() const { return m_number; }
+    const QString &countSuffix() const { return m_suffix; }
 
 private:
-    StepObserver &observer_;
-    QString suffix_;
-    int number_ = 0;
+    StepObserver &m_observer;
+    QString m_suffix;
+    int m_number = 0;
 };
 
 // "/1", "/2", "/3" or "/4": 1 + (rates differ) + 2 × (high quality).

@@ -29,27 +29,27 @@ public:
         ReadWrite,     // existing file, rewritten in place, never truncated
     };
 
-    explicit EngineFile(QString path) : path_(std::move(path)), file_(path_) {}
+    explicit EngineFile(QString path) : m_path(std::move(path)), m_file(m_path) {}
     EngineFile(const EngineFile &) = delete;
     EngineFile &operator=(const EngineFile &) = delete;
     ~EngineFile() { close(); }
 
     platform::Status open(Mode mode);
     void close();
-    bool isOpen() const { return file_.isOpen(); }
+    bool isOpen() const { return m_file.isOpen(); }
 
     platform::Status seek(int64_t position);
     // Reads exactly `bytes` bytes at the current position.
     platform::Status read(uint8_t *buffer, int64_t bytes);
     // Writes all `bytes` bytes at the current position.
     platform::Status write(const uint8_t *buffer, int64_t bytes);
-    int64_t size() const { return file_.size(); }
-    QFile &device() { return file_; }
-    const QString &path() const { return path_; }
+    int64_t size() const { return m_file.size(); }
+    QFile &device() { return m_file; }
+    const QString &path() const { return m_path; }
 
 private:
-    QString path_;
-    QFile file_;
+    QString m_path;
+    QFile m_file;
 };
 
 } // namespace engine

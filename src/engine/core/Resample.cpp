@@ -127,7 +127,7 @@ bool isLowering(ResampleFactor factor)
 class ResampleRun {
 public:
     ResampleRun(const QString &fileName, StepSequence &steps)
-        : source_(fileName), temp_(resampleTempName(fileName)), steps_(steps)
+        : m_source(fileName), m_temp(resampleTempName(fileName)), m_steps(steps)
     {
     }
 
@@ -139,26 +139,26 @@ private:
     // Closes both files and deletes the output and the temporary file.
     StepOutcome abandon(StepOutcome outcome);
 
-    EngineFile source_;
-    EngineFile temp_;
-    StepSequence &steps_;
-    int lastError_ = 0;
+    EngineFile m_source;
+    EngineFile m_temp;
+    StepSequence &m_steps;
+    int m_lastError = 0;
 };
 
 bool ResampleRun::attempt(const std::function<platform::Status()> &op)
 {
     // The box (or the No) comes while the files are still open: the error is
     // shown before anything is closed or deleted.
-    const auto r = shared::runWithRetry(shared::rows::Resample, [&] { return op().error; }, steps_.asker());
-    lastError_ = r.error;
+    const auto r = shared::runWithRetry(shared::rows::Resample, [&] { return op().error; }, m_steps.asker());
+    m_lastError = r.error;
     return r.outcome == shared::RetryOutcome::Done;
 }
 
 StepOutcome ResampleRun::abandon(StepOutcome outcome)
 {
-    source_.close();
-    temp_.close();
-    for (const QString &path : {temp_.path(), source_.path()})
+    m_source.close();
+    m_temp.close();
+    for (const QString &path : {m_temp.path(), m_source.path()})
         if (QFile::exists(path))
             QFile::remove(path);
     return outcome;
@@ -166,36 +166,36 @@ StepOutcome ResampleRun::abandon(StepOutcome outcome)
 
 StepOutcome ResampleRun::run(ResampleFactor factor, ResampleKernel kernel, int frameBytes)
 {
-    const auto failed = [this] { return abandon(StepOutcome::failed(lastError_)); };
+    const auto failed = [this] { return abandon(StepOutcome::failed(m_lastError)); };
 
-    if (!attempt([&] { return source_.open(EngineFile::Mode::Read); }))
+    if (!attempt([&] { return m_source.open(EngineFile::Mode::Read); }))
         return failed();
     // Created truncated: a stale temporary file of the same name leaves no
     // tail behind the new data.
-    if (!attempt([&] { return temp_.open(EngineFile::Mode::WriteTruncate); }))
+    if (!attempt([&] { return m_temp.open(EngineFile::Mode::WriteTruncate); }))
         return failed();
 
     // The header is copied as it stands; its sizes already describe the
     // resampled data.
     uint8_t header[WaveHeaderBytes];
     if (!attempt([&] {
-            if (auto s = source_.seek(0); !s)
+            if (auto s = m_source.seek(0); !s)
                 return s;
-            return source_.read(header, WaveHeaderBytes);
+            return m_source.read(header, WaveHeaderBytes);
         }))
         return failed();
     if (!attempt([&] {
-            if (auto s = temp_.seek(0); !s)
+            if (auto s = m_temp.seek(0); !s)
                 return s;
-            return temp_.write(header, WaveHeaderBytes);
+            return m_temp.write(header, WaveHeaderBytes);
         }))
         return failed();
 
-    steps_.start(captions::Resampling, colours::Resampling, /*clearMessage=*/false);
+    m_steps.start(captions::Resampling, colours::Resampling, /*clearMessage=*/false);
 
     // Whole frames only: generation writes nothing else, so a stray byte
     // could only come from outside and is left out.
-    const int64_t dataBytes = std::max<int64_t>(0, source_.size() - WaveHeaderBytes);
+    const int64_t dataBytes = std::max<int64_t>(0, m_source.size() - WaveHeaderBytes);
     const int64_t frames = dataBytes / frameBytes;
     const int64_t blockFrames = BlockBytes / frameBytes;
     const int64_t blocks = frames / blockFrames;
@@ -209,30 +209,30 @@ StepOutcome ResampleRun::run(ResampleFactor factor, ResampleKernel kernel, int f
 
     const auto readAt = [&](int64_t inputPos, int64_t bytes) {
         return attempt([&] {
-            if (auto s = source_.seek(inputPos); !s)
+            if (auto s = m_source.seek(inputPos); !s)
                 return s;
-            return source_.read(in, bytes);
+            return m_source.read(in, bytes);
         });
     };
     const auto writeAt = [&](int64_t outputPos, int64_t bytes) {
         return attempt([&] {
-            if (auto s = temp_.seek(outputPos); !s)
+            if (auto s = m_temp.seek(outputPos); !s)
                 return s;
-            return temp_.write(out, bytes);
+            return m_temp.write(out, bytes);
         });
     };
 
     for (int64_t i = 1; i <= blocks; ++i) {
         if (!readAt(WaveHeaderBytes + (i - 1) * BlockBytes, BlockBytes))
             return failed();
-        if (steps_.progress(i, blocks))
+        if (m_steps.progress(i, blocks))
             return abandon(StepOutcome::cancelled());
         kernel(in, blockFrames, out);
         if (!writeAt(WaveHeaderBytes + (i - 1) * outBlockBytes, outBlockBytes))
             return failed();
     }
 
-    if (steps_.progressAt(1.0f))
+    if (m_steps.progressAt(1.0f))
         return abandon(StepOutcome::cancelled());
 
     if (remainderFrames > 0) {
@@ -244,18 +244,18 @@ StepOutcome ResampleRun::run(ResampleFactor factor, ResampleKernel kernel, int f
             return failed();
     }
 
-    source_.close();
-    temp_.close();
+    m_source.close();
+    m_temp.close();
 
     // QFile::rename does not replace: the old file goes first.
     if (!attempt([&] {
-            if (QFile::exists(source_.path()) && !QFile::remove(source_.path()))
+            if (QFile::exists(m_source.path()) && !QFile::remove(m_source.path()))
                 return platform::Status::failure(platform::err::PathFileAccess);
             return platform::Status::success();
         }))
         return failed();
     if (!attempt([&] {
-            if (!QFile::rename(temp_.path(), source_.path()))
+            if (!QFile::rename(m_temp.path(), m_source.path()))
                 return platform::Status::failure(platform::err::PathFileAccess);
             return platform::Status::success();
         }))

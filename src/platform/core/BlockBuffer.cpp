@@ -15,23 +15,23 @@ constexpr size_t HugePage = size_t(2) << 20;
 constexpr size_t LargeFrom = size_t(1) << 20;
 } // namespace
 
-BlockBuffer::BlockBuffer(size_t bytes) : size_(bytes)
+BlockBuffer::BlockBuffer(size_t bytes) : m_size(bytes)
 {
     if (bytes == 0)
         return;
 #if defined(__linux__)
     if (bytes >= LargeFrom) {
         const size_t rounded = (bytes + HugePage - 1) / HugePage * HugePage;
-        data_ = static_cast<uint8_t *>(std::aligned_alloc(HugePage, rounded));
-        if (!data_)
+        m_data = static_cast<uint8_t *>(std::aligned_alloc(HugePage, rounded));
+        if (!m_data)
             throw std::bad_alloc();
-        aligned_ = true;
+        m_aligned = true;
         // Advice only: without huge pages the buffer works the same.
-        madvise(data_, rounded, MADV_HUGEPAGE);
+        madvise(m_data, rounded, MADV_HUGEPAGE);
         return;
     }
 #endif
-    data_ = new uint8_t[bytes];
+    m_data = new uint8_t[bytes];
 }
 
 BlockBuffer::~BlockBuffer()
@@ -40,8 +40,8 @@ BlockBuffer::~BlockBuffer()
 }
 
 BlockBuffer::BlockBuffer(BlockBuffer &&other) noexcept
-    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
-      aligned_(std::exchange(other.aligned_, false))
+    : m_data(std::exchange(other.m_data, nullptr)), m_size(std::exchange(other.m_size, 0)),
+      m_aligned(std::exchange(other.m_aligned, false))
 {
 }
 
@@ -49,22 +49,22 @@ BlockBuffer &BlockBuffer::operator=(BlockBuffer &&other) noexcept
 {
     if (this != &other) {
         release();
-        data_ = std::exchange(other.data_, nullptr);
-        size_ = std::exchange(other.size_, 0);
-        aligned_ = std::exchange(other.aligned_, false);
+        m_data = std::exchange(other.m_data, nullptr);
+        m_size = std::exchange(other.m_size, 0);
+        m_aligned = std::exchange(other.m_aligned, false);
     }
     return *this;
 }
 
 void BlockBuffer::release()
 {
-    if (aligned_)
-        std::free(data_);
+    if (m_aligned)
+        std::free(m_data);
     else
-        delete[] data_;
-    data_ = nullptr;
-    size_ = 0;
-    aligned_ = false;
+        delete[] m_data;
+    m_data = nullptr;
+    m_size = 0;
+    m_aligned = false;
 }
 
 } // namespace platform

@@ -25,16 +25,16 @@ public:
     BlockBuffer(const BlockBuffer &) = delete;
     BlockBuffer &operator=(const BlockBuffer &) = delete;
 
-    uint8_t *data() { return data_; }
-    const uint8_t *data() const { return data_; }
-    size_t size() const { return size_; } // as asked for, not rounded
+    uint8_t *data() { return m_data; }
+    const uint8_t *data() const { return m_data; }
+    size_t size() const { return m_size; } // as asked for, not rounded
 
 private:
     void release();
 
-    uint8_t *data_ = nullptr;
-    size_t size_ = 0;
-    bool aligned_ = false;
+    uint8_t *m_data = nullptr;
+    size_t m_size = 0;
+    bool m_aligned = false;
 };
 
 } // namespace platform

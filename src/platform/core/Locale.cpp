@@ -38,7 +38,7 @@ struct Override {
     QString name;
 };
 
-Override &override_()
+Override &m_override()
 {
     static Override o;
     return o;
@@ -59,7 +59,7 @@ uint32_t lcidForLocaleName(const QString &name)
 
 uint32_t userDefaultLcid()
 {
-    const Override &o = override_();
+    const Override &o = m_override();
     if (o.lcid)
         return *o.lcid;
     if (!o.name.isEmpty())
@@ -69,12 +69,12 @@ uint32_t userDefaultLcid()
 
 void setUserDefaultLcidOverride(std::optional<uint32_t> lcid)
 {
-    override_().lcid = lcid;
+    m_override().lcid = lcid;
 }
 
 void setUserLocaleNameOverride(const QString &name)
 {
-    override_().name = name;
+    m_override().name = name;
 }
 
 } // namespace platform

@@ -39,23 +39,23 @@ std::unique_ptr<PluginLibrary> PluginLibrary::load(const QString &absolutePath)
 }
 
 PluginLibrary::PluginLibrary(std::unique_ptr<QLibrary> library)
-    : library_(std::move(library))
+    : m_library(std::move(library))
 {
 }
 
 PluginLibrary::~PluginLibrary()
 {
-    library_->unload();
+    m_library->unload();
 }
 
 void *PluginLibrary::resolve(const char *name) const
 {
-    return reinterpret_cast<void *>(library_->resolve(name));
+    return reinterpret_cast<void *>(m_library->resolve(name));
 }
 
 QString PluginLibrary::path() const
 {
-    return library_->fileName();
+    return m_library->fileName();
 }
 
 void setPluginLoadHook(std::function<bool(const QString &)> hook)

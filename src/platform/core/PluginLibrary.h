@@ -37,7 +37,7 @@ public:
 
 private:
     explicit PluginLibrary(std::unique_ptr<QLibrary> library);
-    std::unique_ptr<QLibrary> library_;
+    std::unique_ptr<QLibrary> m_library;
 };
 
 // Tests: `hook` is called with the path before every load attempt that

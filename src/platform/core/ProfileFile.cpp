@@ -156,7 +156,7 @@ bool breaksLines(const QString &s)
 } // namespace
 
 ProfileFile::ProfileFile(QString path)
-    : path_(std::move(path))
+    : m_path(std::move(path))
 {
 }
 
@@ -164,7 +164,7 @@ QString ProfileFile::readString(const QString &section, const QString &key, cons
                                 int bufferSize) const
 {
     const qsizetype limit = bufferSize > 0 ? bufferSize - 1 : 0;
-    QFile file(path_);
+    QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         return leftCharacters(defaultValue, limit);
     const Lines lines = splitLines(file.readAll());
@@ -185,20 +185,20 @@ Status ProfileFile::writeString(const QString &section, const QString &key, cons
         || keyName.startsWith(QLatin1Char('[')) || keyName.startsWith(QLatin1Char(';')))
         return Status::failure(err::InvalidCall);
 
-    if (path_.isEmpty())
+    if (m_path.isEmpty())
         return Status::failure(err::BadFileName);
-    const QFileInfo info(path_);
+    const QFileInfo info(m_path);
     if (!QFileInfo(info.absolutePath()).isDir())
         return Status::failure(err::PathNotFound);
 
     QByteArray old;
     if (info.exists()) {
-        QFile in(path_);
+        QFile in(m_path);
         if (!in.open(QIODevice::ReadOnly))
-            return Status::failure(errorFromFileError(in.error(), path_));
+            return Status::failure(errorFromFileError(in.error(), m_path));
         old = in.readAll();
         if (in.error() != QFileDevice::NoError)
-            return Status::failure(errorFromFileError(in.error(), path_));
+            return Status::failure(errorFromFileError(in.error(), m_path));
     }
 
     Lines lines = splitLines(old);
@@ -232,7 +232,7 @@ Status ProfileFile::writeString(const QString &section, const QString &key, cons
             out += '\n';
     }
 
-    return saveFileAtomically(path_, out);
+    return saveFileAtomically(m_path, out);
 }
 
 } // namespace platform

@@ -35,7 +35,7 @@ class ProfileFile {
 public:
     explicit ProfileFile(QString path);
 
-    const QString &path() const { return path_; }
+    const QString &path() const { return m_path; }
 
     // The value of `key` in `section`, or `defaultValue` (also cut) when the
     // file, the section or the key is missing or the file cannot be read.
@@ -52,7 +52,7 @@ public:
     Status writeString(const QString &section, const QString &key, const QString &value) const;
 
 private:
-    QString path_;
+    QString m_path;
 };
 
 } // namespace platform

@@ -150,28 +150,28 @@ class ThemeSounds {
 public:
     ~ThemeSounds()
     {
-        if (context_)
-            ca_context_destroy(context_);
+        if (m_context)
+            ca_context_destroy(m_context);
     }
     void play(const QByteArray &event)
     {
-        if (!tried_) {
-            tried_ = true;
-            if (ca_context_create(&context_) < 0) {
-                context_ = nullptr;
+        if (!m_tried) {
+            m_tried = true;
+            if (ca_context_create(&m_context) < 0) {
+                m_context = nullptr;
             } else {
                 const QByteArray app = QCoreApplication::applicationName().toUtf8();
                 if (!app.isEmpty())
-                    ca_context_change_props(context_, CA_PROP_APPLICATION_NAME, app.constData(), nullptr);
+                    ca_context_change_props(m_context, CA_PROP_APPLICATION_NAME, app.constData(), nullptr);
             }
         }
-        if (context_)
-            ca_context_play(context_, 0, CA_PROP_EVENT_ID, event.constData(), nullptr);
+        if (m_context)
+            ca_context_play(m_context, 0, CA_PROP_EVENT_ID, event.constData(), nullptr);
     }
 
 private:
-    ca_context *context_ = nullptr;
-    bool tried_ = false;
+    ca_context *m_context = nullptr;
+    bool m_tried = false;
 };
 
 ThemeSounds &themeSounds()

@@ -88,7 +88,7 @@ QString textServerFileName(const QString &code)
 }
 
 TextServer::TextServer(QString code, std::unique_ptr<platform::PluginLibrary> library, void *function)
-    : code_(std::move(code)), library_(std::move(library)), function_(function)
+    : m_code(std::move(code)), m_library(std::move(library)), m_function(function)
 {
 }
 
@@ -112,7 +112,7 @@ std::unique_ptr<TextServer> TextServer::create(const QString &code)
 
 std::optional<QString> TextServer::text(int number) const
 {
-    const auto get = reinterpret_cast<GetResourceStringFunction>(function_);
+    const auto get = reinterpret_cast<GetResourceStringFunction>(m_function);
     std::array<char, 512> small{};
     int length = get(number, small.data(), int(small.size()));
     if (length < 0 || length > kMaxTextBytes)

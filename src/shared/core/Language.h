@@ -37,14 +37,14 @@ public:
     // or fails. An empty text is "".
     std::optional<QString> text(int number) const;
 
-    QString code() const { return code_; }
+    QString code() const { return m_code; }
 
 private:
     TextServer(QString code, std::unique_ptr<platform::PluginLibrary> library, void *function);
 
-    QString code_;
-    std::unique_ptr<platform::PluginLibrary> library_;
-    void *function_; // GetResourceStringFunction, valid while library_ lives
+    QString m_code;
+    std::unique_ptr<platform::PluginLibrary> m_library;
+    void *m_function; // GetResourceStringFunction, valid while m_library lives
 };
 
 // True for exactly two upper-case ASCII letters ("FR", "US").
