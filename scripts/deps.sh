@@ -5,7 +5,7 @@ SONVARIK_PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libgtest-dev libgmock-dev
   libasound2-dev libcanberra-dev libfluidsynth-dev timgm6mb-soundfont
-  fonts-dejavu-core desktop-file-utils shared-mime-info
+  fonts-dejavu-core desktop-file-utils shared-mime-info ccache
 )
 
 sonvarik_install_deps() {
@@ -26,6 +26,12 @@ sonvarik_install_deps() {
 
 sonvarik_build() {
   local top="$1"
-  cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  local launcher=()
+  # A compiler cache makes rebuilds of the same sources (another clone, a
+  # second build folder) nearly free; the build works the same without it.
+  if command -v ccache >/dev/null 2>&1; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
+  cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
   cmake --build "$top/build" --parallel "$(nproc)"
 }
