@@ -1,6 +1,6 @@
 #pragma once
 // The minimal objects the main window uses for its pieces that do not exist
-// yet (MainParts.h). Each does the least that keeps the program's data right:
+// yet (MainParts). Each does the least that keeps the program's data right:
 // the recent list keeps its entries so that the unload writes them back.
 
 #include "mainwindow/MainParts.h"

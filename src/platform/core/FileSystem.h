@@ -4,7 +4,8 @@
 // temporary files, and file opening that keeps the exact cause of a failure.
 //
 // Paths use "/" as separator. Functions that can fail return an error number
-// of ErrorCode.h (captured from errno at the failing call), never a message.
+// of the error table (captured from errno at the failing call), never a
+// message.
 // No function here shows anything. Safe to call from any thread.
 
 #include "platform/core/ErrorCode.h"
