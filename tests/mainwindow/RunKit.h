@@ -7,6 +7,7 @@
 // opens them: a box or question without its answer fails the test. The
 // answering helpers of RunTest record what each box showed.
 
+#include "RecordingMainWindow.h"
 #include "TestSupport.h"
 
 #include "engine/DataProcessing.h"
@@ -40,7 +41,7 @@
 
 namespace runtest {
 
-using mainwindow::RunControl;
+using shared::MainControl;
 using platform::ModalScript;
 
 inline const QString CrLf = QStringLiteral("\r\n");
@@ -78,23 +79,17 @@ struct BoxCall {
     int selected = -1;
 };
 
-class Host : public mainwindow::RunHost {
+// The recording main window plus the run's own host.
+class Host : public testsupport::RecordingMainWindow, public mainwindow::RunHost {
 public:
     // ---- state ----
-    QStringList entries;
-    int selected = -1;
     bool ProceedFlag = true;
     bool PlaylistChanged = false;
     bool PlaylistHasName = false;
-    QString caption;
     bool SilentCall = false;
     double seconds = 0;
-    bool rows = true;
     bool noJobFileVisible = true;
     QString jobListToolTip;
-    std::map<RunControl, bool> enabled;
-    std::vector<std::pair<RunControl, bool>> switches;
-    std::vector<QString> calls;       // procedure calls, in order
     std::vector<BoxCall> boxes;
     std::vector<QString> converted;   // InputFile of each processing window
     bool jukeBoxOpens = false;
@@ -106,16 +101,12 @@ public:
     std::function<void()> beforeJukeBox;
 
     // ---- the playlist ----
-    int entryCount() const override { return int(entries.size()); }
-    QString entry(int index) const override { return entries.value(index); }
-    void selectEntry(int index) override { selected = index; }
     void removeEntry(int index) override
     {
         ASSERT_GE(index, 0);
         ASSERT_LT(index, entries.size());
         entries.removeAt(index);
     }
-    void addEntry(const QString &path) override { entries << path; }
 
     // ---- document ----
     void AskSaveChanges() override
@@ -135,7 +126,7 @@ public:
     {
         PlaylistChanged = changed;
         PlaylistHasName = false;
-        caption = QStringLiteral(" Sonvarik - Untitled") + (changed ? QStringLiteral(" (changed)") : QString());
+        windowCaption = QStringLiteral(" Sonvarik - Untitled") + (changed ? QStringLiteral(" (changed)") : QString());
     }
     void setSilentCall(bool value) override { SilentCall = value; }
     QString playlistPath() const { return shared::declare().AppPath + QStringLiteral("Untitled"); }
@@ -187,7 +178,7 @@ public:
         entries.clear();
         setUntitled(false);
     }
-    void FolderList_Change() override
+    void refreshFileList() override
     {
         calls.push_back(shared::declare().PostProcessRefresh ? QStringLiteral("FolderList_Change(post)")
                                                              : QStringLiteral("FolderList_Change"));
@@ -195,14 +186,8 @@ public:
     double ComputeOutputSize(double s) override { return 176400.0 * s + 44.0 * double(entries.size()); }
     int64_t GetDiskFreeBytes(const QString &path) override { return platform::freeSpaceBytes(path); }
     double PlaylistSeconds() const override { return seconds; }
-    bool fileListHasRows() const override { return rows; }
 
     // ---- controls ----
-    void setEnabled(RunControl control, bool on) override
-    {
-        enabled[control] = on;
-        switches.emplace_back(control, on);
-    }
     void setNoJobFileVisible(bool visible) override { noJobFileVisible = visible; }
     void setJobListToolTip(const QString &text) override { jobListToolTip = text; }
 
@@ -229,11 +214,6 @@ public:
             afterWindow();
     }
 
-    bool isEnabled(RunControl c) const
-    {
-        const auto it = enabled.find(c);
-        return it == enabled.end() ? true : it->second;
-    }
     std::vector<QString> boxKinds() const
     {
         std::vector<QString> k;
@@ -265,7 +245,7 @@ protected:
         window.setCentralWidget(new QWidget);
         window.show();
         d.MainWindow = &window;
-        host.caption = QStringLiteral(" Sonvarik - Untitled");
+        host.windowCaption = QStringLiteral(" Sonvarik - Untitled");
         ModalScript::begin();
         platform::SoundLog::clear();
     }
@@ -368,7 +348,7 @@ protected:
     QTemporaryDir inputs;
     QMainWindow window;
     Host host;
-    mainwindow::ProcessingRun run{host};
+    mainwindow::ProcessingRun run{host, host};
 };
 
 } // namespace runtest
