@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
 
 namespace engine {
 
@@ -252,6 +253,16 @@ void DataProcessing::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void LoadDataProcessing(int16_t channelInfo, int16_t outputSampleRate, int16_t outputBitResolution,
+                        const std::function<void(DataProcessing &)> &created)
+{
+    auto window = std::make_unique<DataProcessing>();
+    if (created)
+        created(*window);
+    window->Load(ConversionRequest::fromDeclare(channelInfo, outputSampleRate, outputBitResolution));
+    window->Unload();
 }
 
 } // namespace engine
