@@ -5,6 +5,7 @@
 // waits for real time.
 
 #include "TestSupport.h"
+#include "WaveFixtures.h"
 
 #include "platform/core/FakeWaveOut.h"
 #include "platform/core/WaveOut.h"
@@ -46,14 +47,11 @@ WaveFormat pcm(uint16_t channels, uint32_t rate, uint16_t bits)
     return f;
 }
 
-// Bytes that differ from their neighbours, so a dropped, doubled or
-// reordered byte shows.
-QByteArray signal(int bytes, int seed = 0)
+// Repeatable bytes without a period, so a dropped, doubled or reordered
+// byte shows.
+QByteArray signal(int bytes, unsigned seed = 0)
 {
-    QByteArray b(bytes, '\0');
-    for (int i = 0; i < bytes; ++i)
-        b[i] = char((i * 7 + i / 251 + seed * 31) & 0xFF);
-    return b;
+    return testsupport::randomBytes(bytes, seed + 1);
 }
 
 // A buffer the test owns, with its header.

@@ -21,14 +21,11 @@ namespace playerkit {
 using platform::ModalRecord;
 using platform::ModalScript;
 
-// Bytes that differ from their neighbours, so a dropped, doubled or
-// reordered byte shows.
-inline QByteArray signal(qsizetype bytes, int seed = 0)
+// Repeatable bytes without a period, so a dropped, doubled or reordered
+// byte or block shows.
+inline QByteArray signal(qsizetype bytes, unsigned seed = 0)
 {
-    QByteArray b(bytes, '\0');
-    for (qsizetype i = 0; i < bytes; ++i)
-        b[i] = char((i * 7 + i / 251 + seed * 31) & 0xFF);
-    return b;
+    return testsupport::randomBytes(bytes, seed + 1);
 }
 
 // A PCM wave file of `samples`.
@@ -38,8 +35,7 @@ inline QByteArray wave(int channels, int rate, int bits, const QByteArray &sampl
     spec.channels = uint16_t(channels);
     spec.sampleRate = uint32_t(rate);
     spec.bits = uint16_t(bits);
-    spec.samples = samples;
-    spec.dataBytes = 0;
+    spec.data = samples;
     return spec.bytes();
 }
 

@@ -9,7 +9,6 @@
 
 using namespace playerkit;
 using playback::WavePlayer;
-using testsupport::ExtraChunk;
 using testsupport::WaveSpec;
 
 namespace {
@@ -32,11 +31,6 @@ OpenCase failing(const char *name, std::optional<QByteArray> file, const char *m
     c.file = std::move(file);
     c.message = message;
     return c;
-}
-
-ExtraChunk chunk(const char *id, const QByteArray &body)
-{
-    return ExtraChunk{QByteArray(id, 4), uint32_t(body.size()), body};
 }
 
 // The 16-byte format record of 16-bit stereo at 44100 Hz.
@@ -84,59 +78,59 @@ std::vector<OpenCase> openCases()
     {
         WaveSpec s;
         s.withData = false;
-        s.before = {chunk("LIST", "INFOabcd")};
+        s.before = {testsupport::chunk("LIST", "INFOabcd", true)};
         cases.push_back(failing("no_data_chunk", s.bytes(), "Couldn't get format chunk !"));
     }
     {
         // "data" only before "fmt ": the data is looked for after the format.
         WaveSpec s;
         s.withData = false;
-        s.beforeFmt = {chunk("data", samples)};
+        s.beforeFmt = {testsupport::chunk("data", samples, true)};
         cases.push_back(failing("data_only_before_format", s.bytes(), "Couldn't get format chunk !"));
     }
     {
         WaveSpec s;
         s.blockAlign = 0;
         s.blockAlignGiven = true;
-        s.samples = samples;
+        s.data = samples;
         cases.push_back(failing("block_align_0", s.bytes(), "Format reading error !"));
     }
     {
         WaveSpec s;
         s.blockAlign = 3;
         s.blockAlignGiven = true;
-        s.samples = samples;
+        s.data = samples;
         cases.push_back(failing("block_align_not_channels_times_bytes", s.bytes(), "Format reading error !"));
     }
     {
         WaveSpec s;
-        s.samples = samples;
+        s.data = samples;
         cases.push_back({"canonical", s.bytes(), "", 44, 400, padded(stereoRecord(), 50)});
     }
     {
         WaveSpec s;
         s.fmtLength = 40;
         s.fmtExtra = extra40;
-        s.samples = samples;
+        s.data = samples;
         cases.push_back({"format_chunk_of_40_bytes", s.bytes(), "", 68, 400, padded(stereoRecord() + extra40, 50)});
     }
     {
         WaveSpec s;
         s.fmtLength = 60;
         s.fmtExtra = extra60;
-        s.samples = samples;
+        s.data = samples;
         cases.push_back({"format_chunk_of_60_bytes", s.bytes(), "", 88, 400, (stereoRecord() + extra60).left(50)});
     }
     {
         // An odd-sized chunk and its pad byte before the data.
         WaveSpec s;
-        s.before = {ExtraChunk{"LIST", 5, QByteArray("INFOx") + '\0'}};
-        s.samples = samples;
+        s.before = {testsupport::chunk("LIST", "INFOx", true)};
+        s.data = samples;
         cases.push_back({"odd_list_chunk_with_pad_byte", s.bytes(), "", 36 + 8 + 6 + 8, 400, padded(stereoRecord(), 50)});
     }
     {
         WaveSpec s;
-        s.samples = samples;
+        s.data = samples;
         s.dataSize = 0xFFFFFF00;
         s.dataSizeGiven = true;
         cases.push_back({"data_size_past_end_of_file", s.bytes(), "", 44, 0xFFFFFF00, padded(stereoRecord(), 50)});
@@ -155,7 +149,7 @@ TEST_P(PlayerOpen, FindsTheChunksOrSaysWhatIsMissing)
 
     // A file already open is closed by any later open.
     WaveSpec good;
-    good.samples = signal(40, 4);
+    good.data = signal(40, 4);
     player.OpenWaveFile(write(QStringLiteral("good.wav"), good.bytes()));
     ASSERT_TRUE(player.isFileOpen());
 
