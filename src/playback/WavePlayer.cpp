@@ -6,12 +6,14 @@
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
 
+#include <QByteArrayView>
 #include <QMetaObject>
 #include <QWidget>
 
 #include <algorithm>
 #include <limits>
 #include <new>
+#include <optional>
 
 namespace playback {
 
@@ -34,20 +36,33 @@ struct ChunkSpot {
     uint32_t size = 0;
 };
 
-// Finds the format chunk and, after it, the data chunk of a RIFF/WAVE file.
-// Returns 0, or the number of the text that tells what is missing.
+// Finds the format chunk (anywhere in the form) and, after it, the data
+// chunk of a RIFF/WAVE file through the program's chunk walk. Returns 0, or
+// the number of the text that tells what is missing.
 int findChunks(platform::ReadOnlyFile &file, ChunkSpot &fmt, ChunkSpot &data)
 {
-    platform::WaveLayout layout;
-    QByteArray head;
-    if (!file.readAt(0, 12, head) || head.size() < 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE")
+    platform::ChunkReader reader(
+        [&file](int64_t position, int64_t bytes, QByteArray &out) { return file.readAt(position, bytes, out); },
+        file.size());
+    QByteArrayView view;
+    if (!reader.bytesAt(0, platform::FirstChunkOffset, view))
         return text::NotAWave;
-    if (!platform::walkToData(file.device(), layout) || !platform::idEquals(layout.riff.FmtId, "fmt "))
+    const QByteArray head = view.toByteArray();
+    if (head.size() < platform::FirstChunkOffset || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE")
+        return text::NotAWave;
+
+    std::optional<platform::Chunk> format;
+    if (!platform::findChunk(reader, platform::FirstChunkOffset, "fmt ", format) || !format)
         return text::NoFormatChunk;
-    fmt = {platform::RiffHeaderBytes, layout.riff.FmtLength};
-    if (!layout.dataFound)
+    fmt = {format->bodyOffset(), format->size};
+
+    // The data is looked for after the format chunk only.
+    int64_t next = 0;
+    std::optional<platform::Chunk> samples;
+    if (!platform::nextChunkOffset(reader, *format, next) || !platform::findChunk(reader, next, "data", samples)
+        || !samples)
         return text::NoFormatChunk;
-    data = {layout.dataOffset, layout.dataSize};
+    data = {samples->bodyOffset(), samples->size};
     return 0;
 }
 

@@ -129,6 +129,20 @@ std::vector<OpenCase> openCases()
         cases.push_back({"odd_list_chunk_with_pad_byte", s.bytes(), "", 36 + 8 + 6 + 8, 400, padded(stereoRecord(), 50)});
     }
     {
+        // The format chunk need not come first.
+        WaveSpec s;
+        s.beforeFmt = {testsupport::chunk("LIST", "INFOabc", true)};
+        s.data = samples;
+        cases.push_back({"format_chunk_after_another", s.bytes(), "", 12 + 16 + 24 + 8, 400, padded(stereoRecord(), 50)});
+    }
+    {
+        // A "data" chunk before the format chunk is passed over for the one after it.
+        WaveSpec s;
+        s.beforeFmt = {testsupport::chunk("data", signal(8, 5), true)};
+        s.data = samples;
+        cases.push_back({"data_before_and_after_format", s.bytes(), "", 12 + 16 + 24 + 8, 400, padded(stereoRecord(), 50)});
+    }
+    {
         WaveSpec s;
         s.data = samples;
         s.dataSize = 0xFFFFFF00;
