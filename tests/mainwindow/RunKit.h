@@ -7,7 +7,7 @@
 // opens them: a box or question without its answer fails the test. The
 // answering helpers of RunTest record what each box showed.
 
-#include "TestSupport.h"
+#include "WaveFixtures.h"
 
 #include "engine/DataProcessing.h"
 #include "controls/GraphicButton.h"
@@ -46,30 +46,20 @@ using platform::ModalScript;
 inline const QString CrLf = QStringLiteral("\r\n");
 constexpr int Yes = 6, No = 7, Ok = 1;
 
-// One second of stereo 16-bit 44.1 kHz sound.
-inline QByteArray oneSecondPcm()
-{
-    QByteArray d(176400, '\0');
-    for (int i = 0; i < d.size(); ++i)
-        d[i] = char((i * 31) >> 2);
-    return d;
-}
-
+// Stereo 16-bit 44.1 kHz sound of `bytes` data bytes (176400: one second).
 inline QByteArray stereoWave(int bytes = 176400)
 {
-    QByteArray d(bytes, '\0');
-    for (int i = 0; i < d.size(); ++i)
-        d[i] = char((i * 31) >> 2);
-    return testsupport::makeWave(2, 44100, 16, d);
+    return testsupport::makeWave(2, 44100, 16, testsupport::pattern(bytes));
 }
 
 // A stereo 8-bit 44.1 kHz file whose format tag is `tag` (6 = A-law).
 inline QByteArray taggedWave(uint16_t tag)
 {
-    QByteArray w = testsupport::makeWave(2, 44100, 8, QByteArray(88200, '\x55'));
-    w[20] = char(tag & 0xFF);
-    w[21] = char(tag >> 8);
-    return w;
+    testsupport::WaveSpec w;
+    w.formatTag = tag;
+    w.bits = 8;
+    w.data = QByteArray(88200, '\x55');
+    return w.bytes();
 }
 
 struct BoxCall {
@@ -89,6 +79,7 @@ public:
     QString caption;
     bool SilentCall = false;
     double seconds = 0;
+    std::optional<int64_t> freeBytes; // a faked free-space figure of the work folder
     bool rows = true;
     bool noJobFileVisible = true;
     QString jobListToolTip;
@@ -193,7 +184,10 @@ public:
                                                              : QStringLiteral("FolderList_Change"));
     }
     double ComputeOutputSize(double s) override { return 176400.0 * s + 44.0 * double(entries.size()); }
-    int64_t GetDiskFreeBytes(const QString &path) override { return platform::freeSpaceBytes(path); }
+    int64_t GetDiskFreeBytes(const QString &path) override
+    {
+        return freeBytes ? *freeBytes : platform::freeSpaceBytes(path);
+    }
     double PlaylistSeconds() const override { return seconds; }
     bool fileListHasRows() const override { return rows; }
 
