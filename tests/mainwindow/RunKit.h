@@ -7,6 +7,7 @@
 // opens them: a box or question without its answer fails the test. The
 // answering helpers of RunTest record what each box showed.
 
+#include "RecordingMainWindow.h"
 #include "WaveFixtures.h"
 
 #include "engine/DataProcessing.h"
@@ -40,7 +41,7 @@
 
 namespace runtest {
 
-using mainwindow::RunControl;
+using shared::MainControl;
 using platform::ModalScript;
 
 inline const QString CrLf = QStringLiteral("\r\n");
@@ -68,24 +69,18 @@ struct BoxCall {
     int selected = -1;
 };
 
-class Host : public mainwindow::RunHost {
+// The recording main window plus the run's own host.
+class Host : public testsupport::RecordingMainWindow, public mainwindow::RunHost {
 public:
     // ---- state ----
-    QStringList entries;
-    int selected = -1;
     bool ProceedFlag = true;
     bool PlaylistChanged = false;
     bool PlaylistHasName = false;
-    QString caption;
     bool SilentCall = false;
     double seconds = 0;
     std::optional<int64_t> freeBytes; // a faked free-space figure of the work folder
-    bool rows = true;
     bool noJobFileVisible = true;
     QString jobListToolTip;
-    std::map<RunControl, bool> enabled;
-    std::vector<std::pair<RunControl, bool>> switches;
-    std::vector<QString> calls;       // procedure calls, in order
     std::vector<BoxCall> boxes;
     std::vector<QString> converted;   // InputFile of each processing window
     bool jukeBoxOpens = false;
@@ -97,16 +92,12 @@ public:
     std::function<void()> beforeJukeBox;
 
     // ---- the playlist ----
-    int entryCount() const override { return int(entries.size()); }
-    QString entry(int index) const override { return entries.value(index); }
-    void selectEntry(int index) override { selected = index; }
     void removeEntry(int index) override
     {
         ASSERT_GE(index, 0);
         ASSERT_LT(index, entries.size());
         entries.removeAt(index);
     }
-    void addEntry(const QString &path) override { entries << path; }
 
     // ---- document ----
     void AskSaveChanges() override
@@ -126,7 +117,7 @@ public:
     {
         PlaylistChanged = changed;
         PlaylistHasName = false;
-        caption = QStringLiteral(" Sonvarik - Untitled") + (changed ? QStringLiteral(" (changed)") : QString());
+        windowCaption = QStringLiteral(" Sonvarik - Untitled") + (changed ? QStringLiteral(" (changed)") : QString());
     }
     void setSilentCall(bool value) override { SilentCall = value; }
     QString playlistPath() const { return shared::declare().AppPath + QStringLiteral("Untitled"); }
@@ -178,7 +169,7 @@ public:
         entries.clear();
         setUntitled(false);
     }
-    void FolderList_Change() override
+    void refreshFileList() override
     {
         calls.push_back(shared::declare().PostProcessRefresh ? QStringLiteral("FolderList_Change(post)")
                                                              : QStringLiteral("FolderList_Change"));
@@ -189,14 +180,8 @@ public:
         return freeBytes ? *freeBytes : platform::freeSpaceBytes(path);
     }
     double PlaylistSeconds() const override { return seconds; }
-    bool fileListHasRows() const override { return rows; }
 
     // ---- controls ----
-    void setEnabled(RunControl control, bool on) override
-    {
-        enabled[control] = on;
-        switches.emplace_back(control, on);
-    }
     void setNoJobFileVisible(bool visible) override { noJobFileVisible = visible; }
     void setJobListToolTip(const QString &text) override { jobListToolTip = text; }
 
@@ -223,11 +208,6 @@ public:
             afterWindow();
     }
 
-    bool isEnabled(RunControl c) const
-    {
-        const auto it = enabled.find(c);
-        return it == enabled.end() ? true : it->second;
-    }
     std::vector<QString> boxKinds() const
     {
         std::vector<QString> k;
@@ -259,7 +239,7 @@ protected:
         window.setCentralWidget(new QWidget);
         window.show();
         d.MainWindow = &window;
-        host.caption = QStringLiteral(" Sonvarik - Untitled");
+        host.windowCaption = QStringLiteral(" Sonvarik - Untitled");
         ModalScript::begin();
         platform::SoundLog::clear();
     }
@@ -362,7 +342,7 @@ protected:
     QTemporaryDir inputs;
     QMainWindow window;
     Host host;
-    mainwindow::ProcessingRun run{host};
+    mainwindow::ProcessingRun run{host, host};
 };
 
 } // namespace runtest
