@@ -480,8 +480,8 @@ void Configuration::SaveSettings_Click()
         if (!shared::WriteIni(d.IniFile, QString::fromLatin1(def.section), QString::fromLatin1(def.key), values[i])) {
             // One report per save: the entries after a failed one are not
             // tried, the window stays open and no running setting changes.
-            shared::declare().LastErrorNumber = platform::err::PathFileAccess;
-            shared::ReportError(QStringLiteral("SaveSettings_Click"), GetLocalString(112), platform::mb::Stop);
+            shared::ReportError(QStringLiteral("SaveSettings_Click"), platform::err::PathFileAccess, GetLocalString(112),
+                                platform::mb::Stop);
             return;
         }
     }
