@@ -5,6 +5,7 @@
 #include "engine/core/Maximize.h"
 #include "engine/core/Resample.h"
 #include "platform/core/BlockBuffer.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/RiffWalk.h"
 
 namespace engine {
@@ -38,6 +39,12 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
         discardOutput(input, output, request.outputFile);
         return o;
     };
+
+    // An output that is the input (by another spelling or a link) would be
+    // emptied before a byte of it was read: refused before anything is
+    // opened, and nothing is deleted.
+    if (platform::isSameFile(request.inputFile, request.outputFile))
+        return refuseStep(row, asker, err::PathFileAccess);
 
     // Everything that can refuse the file is settled before the output is
     // created, so a refused file leaves nothing behind.

@@ -1,5 +1,7 @@
 #include "platform/core/FileSystem.h"
 
+#include "platform/core/FileFaults.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QRandomGenerator>
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -71,6 +74,13 @@ bool fileExists(const QString &path, QString *onDisk)
     if (onDisk)
         *onDisk = path.left(slash + 1) + best;
     return true;
+}
+
+bool isSameFile(const QString &a, const QString &b)
+{
+    struct stat sa {};
+    struct stat sb {};
+    return statPath(a, sa) && statPath(b, sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 bool folderExists(const QString &path)
@@ -167,6 +177,19 @@ Status createTemporaryFile(const QString &folder, const QString &prefix, QString
             return Status::failure(errorFromErrno(e, candidate));
     }
     return Status::failure(err::FileExists);
+}
+
+Status replaceFile(const QString &from, const QString &to)
+{
+    if (const int injected = FileFaults::check(from, FileOperation::Rename))
+        return Status::failure(injected);
+    const QByteArray source = QFile::encodeName(from);
+    struct stat old {};
+    if (statPath(to, old))
+        (void)::chmod(source.constData(), old.st_mode & 07777);
+    if (::rename(source.constData(), QFile::encodeName(to).constData()) != 0)
+        return Status::failure(errorFromErrno(errno, to));
+    return Status::success();
 }
 
 Status openFile(QFile &file, const QString &path, OpenFor mode)

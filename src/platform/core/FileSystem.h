@@ -29,6 +29,11 @@ namespace platform {
 // folder and "" are all False.
 bool fileExists(const QString &path, QString *onDisk = nullptr);
 
+// True when both paths name one existing file: the same device and inode,
+// whatever the spelling ("a.wav", "./a.wav"), a symbolic link or a hard
+// link. False when either does not exist.
+bool isSameFile(const QString &a, const QString &b);
+
 // True when something exists under `path`: a folder, given with or without a
 // trailing "/", or a file given without one. "" and any failure are False.
 bool folderExists(const QString &path);
@@ -57,6 +62,12 @@ QString temporaryFolder();
 // existing file) and readable and writable by the owner alone. On success
 // `createdPath` receives its path. A missing folder gives 76.
 Status createTemporaryFile(const QString &folder, const QString &prefix, QString &createdPath);
+
+// Puts `from` in the place of `to` in one step (a rename within one folder):
+// `to`, when it exists, is replaced, never missing in between, and the file
+// that takes its place gets its permission bits. Asks the fault seam
+// (Rename, on `from`) first.
+Status replaceFile(const QString &from, const QString &to);
 
 // How openFile() opens a file.
 enum class OpenFor {
