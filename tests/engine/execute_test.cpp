@@ -280,6 +280,36 @@ TEST_F(Execute, MuteOnBothChannelsWritesFullLengthSilence)
     EXPECT_EQ(dataOf(path("out.wav")), QByteArray(600, '\0'));
 }
 
+// Inputs without a whole frame: the run completes with the header alone and
+// no kernel touches a buffer (there is none).
+TEST_F(Execute, NoWholeFrameGivesTheHeaderAlone)
+{
+    struct Case {
+        const char *name;
+        QByteArray data;
+        bool emptyRange; // an audio test of frames 5 to 5
+    };
+    const Case cases[] = {{"empty_data", QByteArray(), false},
+                          {"three_bytes", QByteArray(3, '\x7F'), false},
+                          {"empty_range", ramp(30), true}};
+    for (const Case &c : cases) {
+        for (int mono : {1, 0}) {
+            for (int outBits8 : {0, 1}) {
+                const QString in = writeInput(wave(c.data));
+                auto r = request(in, path("out.wav"));
+                r.channelInfo = int16_t(mono);
+                r.outputBitResolution = int16_t(outBits8);
+                r.lChannel = r.rChannel = r.mChannel = QStringLiteral("Mute");
+                r.previewMode = c.emptyRange;
+                r.previewStart = r.previewEnd = 5;
+                ScriptedObserver obs;
+                ASSERT_TRUE(engine::Execute(r, obs).completed()) << c.name << mono << outBits8;
+                EXPECT_EQ(QFileInfo(path("out.wav")).size(), 44) << c.name << mono << outBits8;
+            }
+        }
+    }
+}
+
 TEST_F(Execute, UnknownModeWordFailsThroughTheErrorBox)
 {
     const QString in = writeInput(wave(ramp(30)));

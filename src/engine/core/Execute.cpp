@@ -107,7 +107,9 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
             return s.error;
         if (Status s = input.read(inBuffer, bytes); !s)
             return s.error;
-        const size_t produced = kernel(inBuffer, size_t(bytes), outBuffer, *plan);
+        // No kernel runs on zero frames (an empty data chunk, one shorter
+        // than a frame, an empty audio-test range): there is no buffer then.
+        const size_t produced = bytes >= inFrame ? kernel(inBuffer, size_t(bytes), outBuffer, *plan) : 0;
         if (Status s = output.seek(WaveHeaderBytes + offset / inFrame * outPerFrame); !s)
             return s.error;
         return output.write(outBuffer, int64_t(produced)).error;

@@ -10,8 +10,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
+#include <limits>
+#include <utility>
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,7 +42,27 @@ bool isFolder(const QString &path)
     return statPath(path, st) && S_ISDIR(st.st_mode);
 }
 
+std::function<QString(const QString &)> &mountLookup()
+{
+    static std::function<QString(const QString &)> lookup;
+    return lookup;
+}
+
+// The mount point that holds an existing path, or "" when no mount does.
+QString mountOf(const QString &path)
+{
+    if (const auto &lookup = mountLookup())
+        return lookup(path);
+    const QStorageInfo info(path);
+    return info.isValid() ? info.rootPath() : QString();
+}
+
 } // namespace
+
+void setMountLookupForTests(std::function<QString(const QString &path)> lookup)
+{
+    mountLookup() = std::move(lookup);
+}
 
 bool fileExists(const QString &path, QString *onDisk)
 {
@@ -93,10 +117,8 @@ QString volumeOf(const QString &path)
 {
     if (!folderExists(path))
         return {};
-    const QStorageInfo info(path);
-    if (!info.isValid())
-        return {};
-    return info.rootPath();
+    const QString root = mountOf(path);
+    return root.isEmpty() ? QStringLiteral("/") : root;
 }
 
 QStringList volumes()
@@ -118,6 +140,13 @@ qint64 freeSpaceBytes(const QString &folder)
 {
     if (!isFolder(folder))
         return 0;
+    if (mountOf(folder).isEmpty()) {
+        struct statvfs fs {};
+        if (::statvfs(QFile::encodeName(folder).constData(), &fs) != 0)
+            return 0;
+        return qint64(std::min<unsigned long long>(
+            (unsigned long long)fs.f_bavail * fs.f_frsize, (unsigned long long)std::numeric_limits<qint64>::max()));
+    }
     const QStorageInfo info(folder);
     if (!info.isValid() || !info.isReady())
         return 0;

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace platform {
 
 // True when `path` names an existing regular file (or a link to one).
@@ -39,7 +41,8 @@ bool isSameFile(const QString &a, const QString &b);
 bool folderExists(const QString &path);
 
 // The mount point of the volume that holds `path` ("/" for the root file
-// system); "" when the path does not exist.
+// system); "" when the path does not exist. Where no mount holds the path (a
+// root folder that is no mount point, as in a chroot), the volume is "/".
 QString volumeOf(const QString &path);
 
 // The mount points of the mounted, ready volumes: "/" first, then the others
@@ -47,8 +50,14 @@ QString volumeOf(const QString &path);
 QStringList volumes();
 
 // Bytes available to the user on the volume holding `folder`; 0 when the
-// folder does not exist or is no folder.
+// folder does not exist or is no folder. Where no mount holds the folder,
+// the figure comes from its file system itself.
 qint64 freeSpaceBytes(const QString &folder);
+
+// Tests: replaces the look-up of the mount point that holds a path (by
+// default the system's mount table); "" stands for "no mount holds it". An
+// empty function restores the default.
+void setMountLookupForTests(std::function<QString(const QString &path)> lookup);
 
 // The temporary folder, ending in "/". The variable TMP is read first, then
 // TEMP, which wins when both are set; an empty variable counts as unset, and
