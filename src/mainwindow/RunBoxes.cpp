@@ -151,6 +151,8 @@ WaveFilter::WaveFilter(QWidget *owner)
     shared::PlaySystemSound(shared::SystemAsterisk);
     setWindowTitle(QLatin1Char(' ') + GetLocalString(txt::Warning));
     m_message->setText(GetLocalString(txt::FilesRemoved));
+    // The list shows no caption: the message above says what it holds.
+    m_list->setAccessibleName(m_message->text());
     m_list->clear();
 }
 

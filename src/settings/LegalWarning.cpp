@@ -65,6 +65,8 @@ LegalWarning::LegalWarning(QWidget *owner)
     shared::PlaySystemSound(shared::SystemAsterisk);
     setWindowTitle(QStringLiteral(" ") + shared::GetLocalString(txt::Warning));
     m_titre->setText(shared::GetLocalString(txt::LegalWarning));
+    // The text box shows no caption: the title above names it.
+    m_messageBox->setAccessibleName(m_titre->text());
     const QString paragraphBreak = QStringLiteral("\r\n\r\n");
     for (int n = txt::LegalTextFirst; n <= txt::LegalTextLast; ++n)
         m_message += (n > txt::LegalTextFirst ? paragraphBreak : QString()) + shared::GetLocalString(n);
