@@ -45,14 +45,13 @@ void MainRunHost::selectEntry(int index)
 
 void MainRunHost::removeEntry(int index)
 {
+    // The rows' ticks follow the playlist by themselves.
     delete m_main.ui().JobList->takeItem(index);
-    m_main.work().browser().syncTicks();
 }
 
 void MainRunHost::addEntry(const QString &path)
 {
     m_main.work().playlist().addEntry(path);
-    m_main.work().browser().syncTicks();
 }
 
 // ---- the document ----

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 #include <memory>
@@ -202,21 +203,29 @@ bool ProcessingRun::runChecks(State &state)
     }
 
     // 9. Same output names: the folder and the pattern are the same for
-    // every entry, so equal base names mean equal outputs.
+    // every entry, so equal base names mean equal outputs. The entries are
+    // grouped by name in one pass, groups in the order of their first
+    // entry; within a group the entry kept so far meets each later one in
+    // playlist order, as a walk over every pair would, without its cost.
     const int m = m_host.entryCount();
     state.SkipFlags.assign(size_t(m), false);
-    for (int i = 0; i < m - 1; ++i) {
-        if (state.skip(i))
-            continue;
-        d.InputFile = m_host.entry(i);
-        const QString a = baseName(d.InputFile).toUpper();
-        int keep = i;
-        for (int j = i + 1; j < m; ++j) {
-            if (state.skip(j))
-                continue;
+    QHash<QString, size_t> groupOfName;
+    std::vector<std::vector<int>> groups;
+    for (int i = 0; i < m; ++i) {
+        const QString name = baseName(m_host.entry(i)).toUpper();
+        const auto found = groupOfName.constFind(name);
+        if (found == groupOfName.cend()) {
+            groupOfName.insert(name, groups.size());
+            groups.push_back({i});
+        } else {
+            groups[found.value()].push_back(i);
+        }
+    }
+    for (const std::vector<int> &group : groups) {
+        int keep = group.front();
+        for (size_t k = 1; k < group.size(); ++k) {
+            const int j = group[k];
             d.InputFile = m_host.entry(j);
-            if (baseName(d.InputFile).toUpper() != a)
-                continue;
             // Cleared, so that a box closed without Ok takes the second file.
             d.SameNameChoice = 0;
             m_host.showSameOutName(m_host.entry(keep), m_host.entry(j));
@@ -266,10 +275,20 @@ bool ProcessingRun::diskSpaceRefuses()
     DiskSpaceInput in;
     in.autoDelete = d.AutoDelete;
     // Inputs on the work folder's volume that AutoDelete may remove make
-    // room; a file gone since the entry checks simply counts 0.
+    // room; a file gone since the entry checks simply counts 0. The volume
+    // is looked up once per folder: finding it reads the system's mount
+    // table.
+    QHash<QString, QString> volumeOfFolder;
+    auto volumeOfEntry = [&volumeOfFolder](const QString &path) {
+        const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+        auto found = volumeOfFolder.constFind(folder);
+        if (found == volumeOfFolder.cend())
+            found = volumeOfFolder.insert(folder, platform::volumeOf(folder.isEmpty() ? path : folder));
+        return found.value();
+    };
     for (int i = 0; i < m_host.entryCount(); ++i) {
         const QString path = m_host.entry(i);
-        if (workVolume.isEmpty() || platform::volumeOf(path) != workVolume || hasReadOnlyAttribute(path))
+        if (workVolume.isEmpty() || volumeOfEntry(path) != workVolume || hasReadOnlyAttribute(path))
             continue;
         const int64_t length = fileLength(path);
         in.sumLen += length;

@@ -162,13 +162,13 @@ TEST_F(PlaylistTest, OperationsTable)
          },
          {"a.wav"}, -1, changed},
         {"rescan", [](TestWindow &t, const QString &) { t.browser().FolderList_Change(); }, {"a.wav"}, 0, changed},
-        {"member in other case, ticked on",
+        {"entry differing in case is another file",
          [](TestWindow &t, const QString &d) {
              t.playlist().addEntry(d + "/B.WAVE"); // as a playlist file could hold it
              ASSERT_EQ(t.row("b.wave")->checkState(0), Qt::Unchecked);
              t.userTick(QStringLiteral("b.wave"));
          },
-         {"a.wav"}, 0, changed},
+         {"a.wav", "B.WAVE", "b.wave"}, 2, changed},
         {"purge", [](TestWindow &t, const QString &) { t.playlist().EmptyList_Click(); }, {}, -1,
          " Sonvarik - Untitled"},
         {"tick after purge", tick("q.wav"), {"q.wav"}, 0, changed},
@@ -225,6 +225,8 @@ TEST_F(PlaylistTest, RemoveJobListKeepsASelection)
         w.playlist().addEntry(QString::fromUtf8(p));
     w.playlist().selectEntry(2);
     w.playlist().RemoveJobList(QStringLiteral("/X/3.WAV"));
+    EXPECT_EQ(w.playlist().entries().size(), 3) << "another file, not in the playlist";
+    w.playlist().RemoveJobList(QStringLiteral("/x/3.wav"));
     EXPECT_EQ(w.playlist().entries(), (QStringList{"/x/1.wav", "/x/2.wav"}));
     EXPECT_EQ(w.playlist().selectedEntry(), 1);
 
@@ -235,7 +237,48 @@ TEST_F(PlaylistTest, RemoveJobListKeepsASelection)
     w.PlaylistChanged = false;
     w.playlist().RemoveJobList(QStringLiteral("/x/none.wav"));
     EXPECT_FALSE(w.PlaylistChanged) << "nothing removed, nothing changed";
-    EXPECT_FALSE(w.playlist().IsNewItem(QStringLiteral("/X/2.wav")));
+    EXPECT_FALSE(w.playlist().IsNewItem(QStringLiteral("/x/2.wav")));
+    EXPECT_TRUE(w.playlist().IsNewItem(QStringLiteral("/X/2.wav")));
+}
+
+// The rows' ticks follow the playlist whatever changes it: the handlers, a
+// playlist file, the run's own edits of the list, a purge. Two names that
+// differ only in case are two files with a tick each.
+TEST_F(PlaylistTest, TicksFollowEveryChangeOfThePlaylist)
+{
+    const QString dir = folder(QStringLiteral("S"));
+    for (const char *name : {"Song.wav", "song.wav", "other.wav"})
+        write(dir + QLatin1Char('/') + QLatin1String(name), aWav());
+    TestWindow w;
+    ASSERT_TRUE(w.browser().setFolderPath(dir));
+    ASSERT_EQ(w.rowNames().size(), 3);
+
+    const std::vector<std::pair<const char *, std::function<void()>>> steps{
+        {"append one case", [&] { w.playlist().addEntry(dir + "/song.wav"); }},
+        {"append the other case", [&] { w.playlist().addEntry(dir + "/Song.wav"); }},
+        {"the same path twice", [&] { w.playlist().addEntry(dir + "/song.wav"); }},
+        {"one of the two copies taken out", [&] { delete w.JobList->takeItem(0); }},
+        {"the last copy taken out", [&] { delete w.JobList->takeItem(1); }},
+        {"inserted in the middle", [&] { w.JobList->insertItem(0, dir + "/other.wav"); }},
+        {"a rescan", [&] { w.browser().FolderList_Change(); }},
+        {"renamed entry", [&] { w.JobList->item(0)->setText(dir + "/song.wav"); }},
+        {"purge", [&] { w.playlist().EmptyList_Click(); }},
+    };
+    const std::vector<QStringList> expected{
+        {"song.wav"}, {"Song.wav", "song.wav"}, {"Song.wav", "song.wav"}, {"Song.wav", "song.wav"},
+        {"Song.wav"}, {"Song.wav", "other.wav"}, {"Song.wav", "other.wav"}, {"Song.wav", "song.wav"},
+        {},
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(steps[i].first);
+        steps[i].second();
+        QStringList ticked = w.ticked();
+        ticked.sort();
+        QStringList want = expected[i];
+        want.sort();
+        EXPECT_EQ(ticked, want);
+        expectTicksMatch(w);
+    }
 }
 
 TEST_F(PlaylistTest, PlaylistKeys)
