@@ -21,6 +21,7 @@
 #include "platform/core/TimedWait.h"
 #include "shared/FallbackFont.h"
 #include "shared/MainWindowHook.h"
+#include "shared/MenuSwitch.h"
 #include "shared/WindowTexts.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
@@ -30,6 +31,7 @@
 
 #include "Version.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -45,6 +47,8 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace mainwindow {
 
@@ -231,7 +235,7 @@ Main::Main(MainOptions options)
     buildMenus();
     buildWorkArea();
     m_runHost = std::make_unique<MainRunHost>(*this);
-    m_run = std::make_unique<ProcessingRun>(*m_runHost);
+    m_run = std::make_unique<ProcessingRun>(*this, *m_runHost);
     connect(m_ui.Start, &controls::GraphicButton::Click, this, &Main::Start_Click);
     completeWithStandIns(m_options.parts);
     const int menuHeight = menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();
@@ -620,7 +624,7 @@ void Main::setCaptionForPath()
     setWindowTitle(mainCaption(shared::declare().AppTitle, PlaylistPath));
 }
 
-void Main::centreOnScreen()
+void Main::centreWindow()
 {
     const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!s)
@@ -646,12 +650,11 @@ void Main::applyWindowPosition()
         if (onAScreen)
             move(position);
         else
-            centreOnScreen();
+            centreWindow();
         return;
     }
-    d.MaxMRUSize = 5;
     saveRecentCapacity(5);
-    centreOnScreen();
+    centreWindow();
     registerPlaylistType();
 }
 
@@ -744,6 +747,123 @@ void Main::hideFileListWhenEmpty()
 void Main::setDriveAndFolder(const QString &folder)
 {
     m_options.parts.browser->setDriveAndFolder(folder);
+}
+
+// ---------------------------------------------------------------- shared::MainWindowHost
+
+void Main::enableControl(shared::MainControl control, bool enabled)
+{
+    using C = shared::MainControl;
+    const Controls &ui = m_ui;
+    QWidget *widget = nullptr;
+    controls::GraphicButton *button = nullptr;
+    QAction *action = nullptr;
+    switch (control) {
+    case C::DriveList: widget = ui.DriveList; break;
+    case C::FolderList: widget = ui.FolderList; break;
+    case C::FileList: widget = ui.FileList; break;
+    case C::TagAll: button = ui.TagAll; break;
+    case C::PlaySelection0: button = ui.PlaySelection[0]; break;
+    case C::PlaySelection1: button = ui.PlaySelection[1]; break;
+    case C::JobList: widget = ui.JobList; break;
+    case C::UnSelect: button = ui.UnSelect; break;
+    case C::EmptyList: button = ui.EmptyList; break;
+    case C::Preview: button = ui.Preview; break;
+    case C::JukeBox_Cmd: button = ui.JukeBox_Cmd; break;
+    case C::Config_Cmd: button = ui.Config_Cmd; break;
+    case C::Start: button = ui.Start; break;
+    case C::About_Cmd: button = ui.About_Cmd; break;
+    case C::Quit: button = ui.Quit; break;
+    case C::ChannelInfo: widget = ui.ChannelInfo; break;
+    case C::OutputSampleRate: widget = ui.OutputSampleRate; break;
+    case C::OutputBitResolution: widget = ui.OutputBitResolution; break;
+    case C::MainMenus: shared::EnableMainMenus(enabled); return;
+    case C::MenuCompil: action = ui.MenuCompil->menuAction(); break;
+    case C::MenuNew: action = ui.MenuNew; break;
+    case C::MenuOpen: action = ui.MenuOpen; break;
+    case C::MenuRecent: action = ui.MenuRecent->menuAction(); break;
+    case C::MenuClearMRU: action = ui.MenuClearMRU; break;
+    case C::MenuWizard: action = ui.MenuWizard; break;
+    case C::MenuSave: action = ui.MenuSave; break;
+    case C::MenuSaveAs: action = ui.MenuSaveAs; break;
+    case C::MenuExit: action = ui.MenuExit; break;
+    case C::MenuOptions: action = ui.MenuOptions->menuAction(); break;
+    case C::MenuConfig: action = ui.MenuConfig; break;
+    case C::MenuCustom: action = ui.MenuCustom; break;
+    case C::MenuLanguage: action = ui.MenuLanguage->menuAction(); break;
+    case C::MenuLanguageFR: action = ui.MenuLanguageFR; break;
+    case C::MenuLanguageUS: action = ui.MenuLanguageUS; break;
+    case C::MenuHelp: action = ui.MenuHelp->menuAction(); break;
+    case C::MenuWeb: action = ui.MenuWeb; break;
+    case C::MenuAbout: action = ui.MenuAbout; break;
+    }
+    if (button)
+        button->Enabled(enabled);
+    else if (widget)
+        widget->setEnabled(enabled);
+    else if (action)
+        action->setEnabled(enabled);
+}
+
+bool Main::fileListHasRows() const
+{
+    return m_ui.FileList->topLevelItemCount() > 0;
+}
+
+QString Main::browserFolder() const
+{
+    return m_work->browser().folderPrefix();
+}
+
+void Main::refreshFileList()
+{
+    m_work->browser().FolderList_Change();
+}
+
+int Main::playlistCount() const
+{
+    return m_work->playlist().count();
+}
+
+QString Main::playlistEntry(int index) const
+{
+    const QListWidgetItem *item = m_ui.JobList->item(index);
+    return item ? item->text() : QString();
+}
+
+int Main::selectedPlaylistEntry() const
+{
+    return m_work->playlist().selectedEntry();
+}
+
+void Main::selectPlaylistEntry(int index)
+{
+    m_work->playlist().selectEntry(index);
+}
+
+bool Main::hasPlaylistEntry(const QString &path) const
+{
+    return !m_work->playlist().IsNewItem(path);
+}
+
+// The file list's ticks follow the playlist by themselves (PlaylistEditor).
+void Main::addPlaylistEntry(const QString &path)
+{
+    m_work->playlist().addEntry(path);
+    m_ui.NoJobFile->setVisible(false);
+}
+
+void Main::removePlaylistEntry(const QString &path)
+{
+    m_work->playlist().RemoveJobList(path);
+}
+
+void Main::saveRecentCapacity(int capacity)
+{
+    auto &d = shared::declare();
+    d.MaxMRUSize = static_cast<uint8_t>(std::clamp(capacity, 0, RecentKeyCount));
+    d.MRUSize = std::min(d.MRUSize, d.MaxMRUSize);
+    mainwindow::saveRecentCapacity(d.MaxMRUSize);
 }
 
 // ---------------------------------------------------------------- commands

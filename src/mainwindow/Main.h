@@ -2,12 +2,12 @@
 // The program's main window.
 //
 // `Main` holds the file browser, the playlist, the output choices and the
-// commands, under the names the rest of the program uses (ui). The start-up
-// window drives it through shared::MainWindowHost: load() prepares it while
-// the start-up window is still shown, showWindow() shows it, unload() (also
-// reached through Quit and Exit) saves its geometry and the recent list,
-// removes the temporary sound files, closes the media control and ends the
-// program.
+// commands, under the names the rest of the program uses (ui). Every other
+// window drives it through shared::MainWindowHost alone. The start-up window
+// uses its start-up calls: load() prepares it while the start-up window is
+// still shown, showWindow() shows it, unload() (also reached through Quit
+// and Exit) saves its geometry and the recent list, removes the temporary
+// sound files, closes the media control and ends the program.
 //
 // The window cannot be closed any other way: close requests (title bar,
 // Alt+F4) are ignored until the unload runs, and F4 never reaches any of its
@@ -91,6 +91,21 @@ public:
     void hideFileListWhenEmpty() override;
     void setDriveAndFolder(const QString &folder) override;
     QWidget *widget() override { return this; }
+    void enableControl(shared::MainControl control, bool enabled) override;
+    bool fileListHasRows() const override;
+    QString browserFolder() const override;
+    void refreshFileList() override;
+    int playlistCount() const override;
+    QString playlistEntry(int index) const override;
+    int selectedPlaylistEntry() const override;
+    void selectPlaylistEntry(int index) override;
+    bool hasPlaylistEntry(const QString &path) const override;
+    void addPlaylistEntry(const QString &path) override;
+    void removePlaylistEntry(const QString &path) override;
+    QString caption() const override { return windowTitle(); }
+    void setCaption(const QString &caption) override { setWindowTitle(caption); }
+    void centreWindow() override;
+    void saveRecentCapacity(int capacity) override;
 
     // ---- commands ----
     void Quit_Click();
@@ -205,7 +220,6 @@ private:
     void buildMenus();
     void buildWorkArea();
     void setMenuPictures();
-    void centreOnScreen();
     void applyWindowPosition();
     void setTrackingLimits();
     void registerPlaylistType();

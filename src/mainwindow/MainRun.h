@@ -1,7 +1,7 @@
 #pragma once
-// The main window as a processing run sees it (RunHost over `Main`): its
-// playlist, controls and document fields, the procedures of its work area,
-// the run boxes and the processing window.
+// What a processing run needs of the main window beyond its shared
+// interface (RunHost over `Main`): its document fields, the procedures of
+// its work area, the run boxes and the processing window.
 //
 // The juke-box window does not exist yet: its command opens nothing and
 // reports so, and the run then gives the window back itself.
@@ -18,11 +18,7 @@ class MainRunHost : public RunHost {
 public:
     explicit MainRunHost(Main &main);
 
-    int entryCount() const override;
-    QString entry(int index) const override;
-    void selectEntry(int index) override;
     void removeEntry(int index) override;
-    void addEntry(const QString &path) override;
 
     void AskSaveChanges() override;
     bool proceedFlag() const override;
@@ -38,13 +34,10 @@ public:
     void NewPlaylist() override;
     void EnableFunctions(bool state) override;
     void EmptyList_Click() override;
-    void FolderList_Change() override;
     double ComputeOutputSize(double seconds) override;
     int64_t GetDiskFreeBytes(const QString &path) override;
     double PlaylistSeconds() const override;
-    bool fileListHasRows() const override;
 
-    void setEnabled(RunControl control, bool enabled) override;
     void setNoJobFileVisible(bool visible) override;
     void setJobListToolTip(const QString &text) override;
 

@@ -90,12 +90,10 @@ struct ProcessingRun::State {
     void clearSkips() { std::fill(SkipFlags.begin(), SkipFlags.end(), false); }
 };
 
-ProcessingRun::ProcessingRun(RunHost &host) : m_host(host) {}
-
-void ProcessingRun::setEnabled(std::initializer_list<RunControl> controls, bool enabled)
+ProcessingRun::ProcessingRun(shared::MainWindowHost &main, RunHost &host)
+    : m_main(main)
+    , m_host(host)
 {
-    for (RunControl c : controls)
-        m_host.setEnabled(c, enabled);
 }
 
 void ProcessingRun::Start_Click()
@@ -109,8 +107,8 @@ void ProcessingRun::Start_Click()
     shared::PlaySoundFile();
 
     State state;
-    for (int i = 0; i < m_host.entryCount(); ++i)
-        state.atStart << m_host.entry(i);
+    for (int i = 0; i < m_main.playlistCount(); ++i)
+        state.atStart << m_main.playlistEntry(i);
 
     if (!runChecks(state))
         return;
@@ -139,14 +137,14 @@ bool ProcessingRun::runChecks(State &state)
     platform::setBusyPointer(true);
 
     // 4.
-    const int n = m_host.entryCount();
+    const int n = m_main.playlistCount();
     state.SkipFlags.assign(size_t(n), false);
 
     // 5. Entry checks. Events run after each overwrite question, and the
     // playlist's commands stay enabled meanwhile: never look past its end.
-    for (int i = 0; i < n && i < m_host.entryCount(); ++i) {
-        m_host.selectEntry(i);
-        d.InputFile = m_host.entry(i);
+    for (int i = 0; i < n && i < m_main.playlistCount(); ++i) {
+        m_main.selectPlaylistEntry(i);
+        d.InputFile = m_main.playlistEntry(i);
         d.OutputFile = outputNameOf(d.InputFile);
         if (shared::FileExists(d.OutputFile)) {
             if (d.OverwriteAnswer == QLatin1String("YesToAll")) {
@@ -184,10 +182,10 @@ bool ProcessingRun::runChecks(State &state)
     platform::setBusyPointer(false);
     if (state.dropped) {
         QStringList ignoreList;
-        for (int i = std::min(n, m_host.entryCount()) - 1; i >= 0; --i) {
+        for (int i = std::min(n, m_main.playlistCount()) - 1; i >= 0; --i) {
             if (!state.skip(i))
                 continue;
-            const QString path = m_host.entry(i);
+            const QString path = m_main.playlistEntry(i);
             ignoreList << path;
             state.RemovedList << path;
             m_host.removeEntry(i);
@@ -197,7 +195,7 @@ bool ProcessingRun::runChecks(State &state)
     }
 
     // 8.
-    if (m_host.entryCount() == 0) {
+    if (m_main.playlistCount() == 0) {
         emptyPlaylistEnding(state.RemovedList);
         return false;
     }
@@ -207,12 +205,12 @@ bool ProcessingRun::runChecks(State &state)
     // grouped by name in one pass, groups in the order of their first
     // entry; within a group the entry kept so far meets each later one in
     // playlist order, as a walk over every pair would, without its cost.
-    const int m = m_host.entryCount();
+    const int m = m_main.playlistCount();
     state.SkipFlags.assign(size_t(m), false);
     QHash<QString, size_t> groupOfName;
     std::vector<std::vector<int>> groups;
     for (int i = 0; i < m; ++i) {
-        const QString name = baseName(m_host.entry(i)).toUpper();
+        const QString name = baseName(m_main.playlistEntry(i)).toUpper();
         const auto found = groupOfName.constFind(name);
         if (found == groupOfName.cend()) {
             groupOfName.insert(name, groups.size());
@@ -225,10 +223,10 @@ bool ProcessingRun::runChecks(State &state)
         int keep = group.front();
         for (size_t k = 1; k < group.size(); ++k) {
             const int j = group[k];
-            d.InputFile = m_host.entry(j);
+            d.InputFile = m_main.playlistEntry(j);
             // Cleared, so that a box closed without Ok takes the second file.
             d.SameNameChoice = 0;
-            m_host.showSameOutName(m_host.entry(keep), m_host.entry(j));
+            m_host.showSameOutName(m_main.playlistEntry(keep), m_main.playlistEntry(j));
             if (d.SameNameChoice == 1) {
                 state.setSkip(j, true);
             } else {
@@ -239,16 +237,16 @@ bool ProcessingRun::runChecks(State &state)
     }
 
     // 10.
-    for (int i = std::min(m, m_host.entryCount()) - 1; i >= 0; --i) {
+    for (int i = std::min(m, m_main.playlistCount()) - 1; i >= 0; --i) {
         if (!state.skip(i))
             continue;
-        state.RemovedList << m_host.entry(i);
+        state.RemovedList << m_main.playlistEntry(i);
         m_host.removeEntry(i);
     }
     state.clearSkips();
 
     // 11.
-    if (m_host.entryCount() == 0) {
+    if (m_main.playlistCount() == 0) {
         emptyPlaylistEnding(state.RemovedList);
         return false;
     }
@@ -256,12 +254,12 @@ bool ProcessingRun::runChecks(State &state)
     // 12. A refused run leaves the playlist as the user had it, dropped
     // entries included.
     if (diskSpaceRefuses()) {
-        while (m_host.entryCount() > 0)
-            m_host.removeEntry(m_host.entryCount() - 1);
+        while (m_main.playlistCount() > 0)
+            m_host.removeEntry(m_main.playlistCount() - 1);
         for (const QString &path : std::as_const(state.atStart))
-            m_host.addEntry(path);
-        if (m_host.entryCount() > 0)
-            m_host.selectEntry(0);
+            m_main.addPlaylistEntry(path);
+        if (m_main.playlistCount() > 0)
+            m_main.selectPlaylistEntry(0);
         return false;
     }
     return true;
@@ -286,8 +284,8 @@ bool ProcessingRun::diskSpaceRefuses()
             found = volumeOfFolder.insert(folder, platform::volumeOf(folder.isEmpty() ? path : folder));
         return found.value();
     };
-    for (int i = 0; i < m_host.entryCount(); ++i) {
-        const QString path = m_host.entry(i);
+    for (int i = 0; i < m_main.playlistCount(); ++i) {
+        const QString path = m_main.playlistEntry(i);
         if (workVolume.isEmpty() || volumeOfEntry(path) != workVolume || hasReadOnlyAttribute(path))
             continue;
         const int64_t length = fileLength(path);
@@ -309,30 +307,30 @@ void ProcessingRun::emptyPlaylistEnding(const QStringList &removedList)
 {
     for (const QString &path : removedList)
         if (shared::FileExists(path))
-            m_host.addEntry(path);
-    if (m_host.entryCount() == 0)
+            m_main.addPlaylistEntry(path);
+    if (m_main.playlistCount() == 0)
         m_host.NewPlaylist();
     else
         m_host.EnableFunctions(true);
-    m_host.FolderList_Change();
-    if (m_host.entryCount() > 0)
-        m_host.selectEntry(0);
+    m_main.refreshFileList();
+    if (m_main.playlistCount() > 0)
+        m_main.selectPlaylistEntry(0);
 }
 
 // ---------------------------------------------------------------- conversion
 
 void ProcessingRun::convertEntries(State &state)
 {
-    using RC = RunControl;
-    setEnabled({RC::DriveList, RC::FolderList, RC::FileList, RC::TagAll, RC::PlaySelection0, RC::PlaySelection1,
+    using RC = shared::MainControl;
+    m_main.enableControls({RC::DriveList, RC::FolderList, RC::FileList, RC::TagAll, RC::PlaySelection0, RC::PlaySelection1,
                 RC::JobList, RC::UnSelect, RC::EmptyList, RC::Preview, RC::About_Cmd, RC::Quit, RC::MainMenus,
                 RC::JukeBox_Cmd, RC::Config_Cmd, RC::Start, RC::ChannelInfo, RC::OutputSampleRate,
                 RC::OutputBitResolution},
                false);
 
-    const int count = m_host.entryCount();
+    const int count = m_main.playlistCount();
     state.SkipFlags.assign(size_t(count), false);
-    for (int i = 0; i < count && i < m_host.entryCount(); ++i)
+    for (int i = 0; i < count && i < m_main.playlistCount(); ++i)
         convertOne(state, i);
 }
 
@@ -340,8 +338,8 @@ void ProcessingRun::convertOne(State &state, int i)
 {
     shared::Declare &d = shared::declare();
     d.ProcessAborted = false;
-    m_host.selectEntry(i);
-    d.InputFile = m_host.entry(i);
+    m_main.selectPlaylistEntry(i);
+    d.InputFile = m_main.playlistEntry(i);
     d.OutputFile = outputNameOf(d.InputFile);
 
     // The processing window writes over an existing file without shortening
@@ -377,50 +375,50 @@ void ProcessingRun::convertOne(State &state, int i)
 
 void ProcessingRun::enableAsJukeBoxUnloads()
 {
-    using RC = RunControl;
-    setEnabled({RC::DriveList, RC::FolderList, RC::FileList}, true);
-    setEnabled({RC::TagAll, RC::PlaySelection0, RC::PlaySelection1}, m_host.fileListHasRows());
-    setEnabled({RC::JobList, RC::UnSelect, RC::EmptyList, RC::Preview, RC::About_Cmd, RC::Quit, RC::MainMenus,
+    using RC = shared::MainControl;
+    m_main.enableControls({RC::DriveList, RC::FolderList, RC::FileList}, true);
+    m_main.enableFileListButtons();
+    m_main.enableControls({RC::JobList, RC::UnSelect, RC::EmptyList, RC::Preview, RC::About_Cmd, RC::Quit, RC::MainMenus,
                 RC::JukeBox_Cmd, RC::Start},
                true);
 }
 
 void ProcessingRun::afterAutoLoad(const State &state)
 {
-    using RC = RunControl;
+    using RC = shared::MainControl;
     shared::Declare &d = shared::declare();
 
     // 1.
     QStringList processedOutputs;
-    for (int i = 0; i < m_host.entryCount(); ++i)
+    for (int i = 0; i < m_main.playlistCount(); ++i)
         if (!state.skip(i))
-            processedOutputs << outputNameOf(m_host.entry(i));
+            processedOutputs << outputNameOf(m_main.playlistEntry(i));
     // 2. to 4.
     m_host.setSilentCall(true);
     m_host.EmptyList_Click();
     m_host.setSilentCall(false);
     for (const QString &path : std::as_const(processedOutputs))
-        m_host.addEntry(path);
+        m_main.addPlaylistEntry(path);
     d.PostProcessRefresh = true;
-    m_host.FolderList_Change();
+    m_main.refreshFileList();
 
     // 5.
     bool filled = false;
-    if (m_host.entryCount() > 0) {
+    if (m_main.playlistCount() > 0) {
         m_host.setUntitled(true);
         m_host.setSilentCall(true);
         const bool opened = m_host.JukeBox_Cmd_Click();
         m_host.setSilentCall(false);
         // The juke-box command drops outputs that have vanished, possibly
         // all of them.
-        filled = m_host.entryCount() > 0;
+        filled = m_main.playlistCount() > 0;
         if (filled) {
             m_host.setNoJobFileVisible(false);
             m_host.setJobListToolTip(jobListToolTip());
             m_host.EnableFunctions(true);
             if (opened) {
                 // The juke-box's unload enables them again.
-                setEnabled({RC::DriveList, RC::FolderList, RC::FileList, RC::TagAll, RC::PlaySelection0,
+                m_main.enableControls({RC::DriveList, RC::FolderList, RC::FileList, RC::TagAll, RC::PlaySelection0,
                             RC::PlaySelection1, RC::JobList, RC::UnSelect, RC::EmptyList, RC::Preview, RC::About_Cmd,
                             RC::Quit, RC::MainMenus, RC::JukeBox_Cmd, RC::Start},
                            false);
@@ -436,28 +434,28 @@ void ProcessingRun::afterAutoLoad(const State &state)
         m_host.setUntitled(false);
         m_host.setNoJobFileVisible(true);
         m_host.setJobListToolTip(QString());
-        setEnabled({RC::DriveList, RC::FolderList, RC::FileList}, true);
-        setEnabled({RC::TagAll, RC::PlaySelection0, RC::PlaySelection1}, m_host.fileListHasRows());
-        setEnabled({RC::JobList}, true);
-        setEnabled({RC::UnSelect, RC::EmptyList, RC::MenuSave, RC::MenuSaveAs, RC::Preview}, false);
-        setEnabled({RC::About_Cmd, RC::Quit, RC::MainMenus}, true);
-        setEnabled({RC::JukeBox_Cmd, RC::Start}, false);
+        m_main.enableControls({RC::DriveList, RC::FolderList, RC::FileList}, true);
+        m_main.enableFileListButtons();
+        m_main.enableControls({RC::JobList}, true);
+        m_main.enableControls({RC::UnSelect, RC::EmptyList, RC::MenuSave, RC::MenuSaveAs, RC::Preview}, false);
+        m_main.enableControls({RC::About_Cmd, RC::Quit, RC::MainMenus}, true);
+        m_main.enableControls({RC::JukeBox_Cmd, RC::Start}, false);
     }
 
     // 7.
     d.PostProcessRefresh = false;
-    setEnabled({RC::Config_Cmd, RC::ChannelInfo, RC::OutputSampleRate, RC::OutputBitResolution}, true);
+    m_main.enableControls({RC::Config_Cmd, RC::ChannelInfo, RC::OutputSampleRate, RC::OutputBitResolution}, true);
 }
 
 void ProcessingRun::afterWithoutAutoLoad(const State &state)
 {
-    using RC = RunControl;
+    using RC = shared::MainControl;
     // 1.
     for (const QString &path : state.RemovedList)
         if (shared::FileExists(path))
-            m_host.addEntry(path);
+            m_main.addPlaylistEntry(path);
     // 2.
-    if (m_host.entryCount() == 0) {
+    if (m_main.playlistCount() == 0) {
         m_host.setSilentCall(true);
         m_host.EmptyList_Click();
         m_host.setSilentCall(false);
@@ -465,10 +463,9 @@ void ProcessingRun::afterWithoutAutoLoad(const State &state)
         m_host.EnableFunctions(true);
     }
     // 3. to 5.
-    m_host.FolderList_Change();
-    if (m_host.fileListHasRows())
-        setEnabled({RC::TagAll, RC::PlaySelection0, RC::PlaySelection1}, true);
-    setEnabled({RC::DriveList, RC::FolderList, RC::FileList, RC::JobList, RC::About_Cmd, RC::Quit, RC::MainMenus,
+    m_main.refreshFileList();
+    m_main.enableFileListButtons();
+    m_main.enableControls({RC::DriveList, RC::FolderList, RC::FileList, RC::JobList, RC::About_Cmd, RC::Quit, RC::MainMenus,
                 RC::Config_Cmd, RC::ChannelInfo, RC::OutputSampleRate, RC::OutputBitResolution},
                true);
     // 6.

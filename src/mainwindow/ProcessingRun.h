@@ -5,8 +5,10 @@
 // window, and the after-processing that either restores the playlist
 // (AutoLoad off) or replaces it with the outputs (AutoLoad on).
 //
-// ProcessingRun holds no control. It talks to the main window through
-// RunHost, so that a test can drive a whole run against a stand-in window,
+// ProcessingRun holds no control. It talks to the main window through the
+// window's shared interface (shared::MainWindowHost: controls, playlist,
+// browser) and through RunHost for what is the run's own, so that a test
+// can drive a whole run against a stand-in window,
 // with the real conversion engine on real files. The run reads and writes
 // the program-wide request and answers of shared::declare() (InputFile,
 // OutputFile, PreviewMode, ProcessAborted, OverwriteAnswer, OverwriteMessage,
@@ -33,6 +35,8 @@
 //
 // UI thread only. The host must outlive the run.
 
+#include "shared/MainWindowHost.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -46,47 +50,16 @@ class DataProcessing;
 
 namespace mainwindow {
 
-// The main window's controls that a run switches on and off. MainMenus
-// stands for shared::EnableMainMenus (the four top menus).
-enum class RunControl {
-    DriveList,
-    FolderList,
-    FileList,
-    TagAll,
-    PlaySelection0,
-    PlaySelection1,
-    JobList,
-    UnSelect,
-    EmptyList,
-    Preview,
-    About_Cmd,
-    Quit,
-    MainMenus,
-    JukeBox_Cmd,
-    Config_Cmd,
-    Start,
-    ChannelInfo,
-    OutputSampleRate,
-    OutputBitResolution,
-    MenuSave,
-    MenuSaveAs,
-};
-
-// What a run needs of the main window. Every call is made on the UI thread
-// from inside ProcessingRun::Start_Click.
+// What a run needs of the main window beyond shared::MainWindowHost. Every
+// call is made on the UI thread from inside ProcessingRun::Start_Click.
 class RunHost {
 public:
     virtual ~RunHost() = default;
 
-    // ---- the playlist (JobList): full paths in list order ----
-    virtual int entryCount() const = 0;
-    virtual QString entry(int index) const = 0;
-    // Selects entry `index` (-1: none).
-    virtual void selectEntry(int index) = 0;
-    // Removes or appends one entry and nothing else (no changed marker, no
-    // recount): the run's own edits of the list.
+    // ---- the playlist (JobList) ----
+    // Removes entry `index` and nothing else (no changed marker, no
+    // recount; the file list's ticks follow): the run's own edit of the list.
     virtual void removeEntry(int index) = 0;
-    virtual void addEntry(const QString &path) = 0;
 
     // ---- the playlist document ----
     // The save question of a changed playlist; leaves ProceedFlag False when
@@ -113,16 +86,13 @@ public:
     virtual void NewPlaylist() = 0;
     virtual void EnableFunctions(bool state) = 0;
     virtual void EmptyList_Click() = 0;
-    virtual void FolderList_Change() = 0;
     // Estimated bytes of the outputs of the playlist now in JobList.
     virtual double ComputeOutputSize(double seconds) = 0;
     virtual int64_t GetDiskFreeBytes(const QString &path) = 0;
     // The total seconds last computed by EnableFunctions.
     virtual double PlaylistSeconds() const = 0;
-    virtual bool fileListHasRows() const = 0;
 
     // ---- controls ----
-    virtual void setEnabled(RunControl control, bool enabled) = 0;
     virtual void setNoJobFileVisible(bool visible) = 0;
     virtual void setJobListToolTip(const QString &text) = 0;
 
@@ -143,7 +113,7 @@ void LoadDataProcessing(int16_t channelInfo, int16_t outputSampleRate, int16_t o
 
 class ProcessingRun {
 public:
-    explicit ProcessingRun(RunHost &host);
+    ProcessingRun(shared::MainWindowHost &main, RunHost &host);
 
     // The Start command. Returns when the run has ended (or at once while
     // another run is in progress).
@@ -160,9 +130,11 @@ private:
     void convertOne(State &state, int index);
     void afterAutoLoad(const State &state);
     void afterWithoutAutoLoad(const State &state);
+    // What the juke-box's unload does to the main window, for a run whose
+    // juke-box did not open (it goes when the juke-box window exists).
     void enableAsJukeBoxUnloads();
-    void setEnabled(std::initializer_list<RunControl> controls, bool enabled);
 
+    shared::MainWindowHost &m_main;
     RunHost &m_host;
     bool m_running = false;
 };

@@ -1,17 +1,86 @@
 #pragma once
-// The narrow interface through which the start-up window drives the main
-// window: load, unload, show, hide the empty file list, set drive and folder.
-// The program's main window implements it; tests use a stand-in.
+// The one way in to the main window for the program's other windows.
+//
+// The start-up window, the preview window, the juke-box, the settings
+// dialogs, the about box, the playlist wizard and the processing run reach
+// the main window only through this interface: they switch its controls on
+// and off, read its browser folder, read and change its playlist, set its
+// caption and centre it. None of them sees the main window's widgets; the
+// only widget given out is the top-level window, as the owner of the
+// windows and boxes they open.
+//
+// The program's main window (mainwindow::Main) implements it; tests use a
+// stand-in that records every call (tests/support/RecordingMainWindow.h).
+//
+// UI thread only. The main window outlives every window that holds it.
 
 #include <QString>
+
+#include <initializer_list>
 
 class QWidget;
 
 namespace shared {
 
+// The main window's controls that other windows switch on and off, each by
+// the name it carries in the main window (its object name).
+enum class MainControl {
+    // the file browser
+    DriveList,
+    FolderList,
+    FileList,
+    TagAll,
+    PlaySelection0, // "PlaySelection(0)", the Play button of the file list
+    PlaySelection1, // "PlaySelection(1)", its Stop button
+    // the playlist and its commands
+    JobList,
+    UnSelect,
+    EmptyList,
+    Preview,
+    JukeBox_Cmd,
+    // the bottom commands
+    Config_Cmd,
+    Start,
+    About_Cmd,
+    Quit,
+    // the output lists
+    ChannelInfo,
+    OutputSampleRate,
+    OutputBitResolution,
+    // the four top menus together, in order (shared::EnableMainMenus)
+    MainMenus,
+    // each top menu and each menu entry alone
+    MenuCompil,
+    MenuNew,
+    MenuOpen,
+    MenuRecent,
+    MenuClearMRU,
+    MenuWizard,
+    MenuSave,
+    MenuSaveAs,
+    MenuExit,
+    MenuOptions,
+    MenuConfig,
+    MenuCustom,
+    MenuLanguage,
+    MenuLanguageFR,
+    MenuLanguageUS,
+    MenuHelp,
+    MenuWeb,
+    MenuAbout,
+};
+
+inline constexpr int MainControlCount = int(MainControl::MenuAbout) + 1;
+
+// The control's object name in the main window ("PlaySelection(0)",
+// "DriveList", ...); "MainMenus" for the four menus together.
+QString mainControlName(MainControl control);
+
 class MainWindowHost {
 public:
     virtual ~MainWindowHost() = default;
+
+    // ---- start-up and end (the start-up window) ----
     // Runs the main window's load (it registers itself in declare().MainWindow).
     virtual void load() = 0;
     // Runs the main window's unload (saves to the store, deletes temporary
@@ -22,7 +91,55 @@ public:
     virtual void hideFileListWhenEmpty() = 0;
     // Sets the drive list to the volume holding `folder`, then the folder list.
     virtual void setDriveAndFolder(const QString &folder) = 0;
+    // The main window itself, as the owner of other windows and boxes.
     virtual QWidget *widget() = 0;
+
+    // ---- controls ----
+    // Enables or disables one control.
+    virtual void enableControl(MainControl control, bool enabled) = 0;
+    // Enables or disables several controls, one after another in the order given.
+    void enableControls(std::initializer_list<MainControl> controls, bool enabled);
+    // True when the file list holds at least one row.
+    virtual bool fileListHasRows() const = 0;
+    // The one rule for the file list's buttons: TagAll and both
+    // PlaySelection buttons are enabled exactly when the file list has rows.
+    // Every window that gives the main window back uses it.
+    void enableFileListButtons();
+
+    // ---- the file browser ----
+    // The folder the browser shows, ending in "/".
+    virtual QString browserFolder() const = 0;
+    // Scans the browser folder again and refills the file list (the folder
+    // list's change handler).
+    virtual void refreshFileList() = 0;
+
+    // ---- the playlist (JobList: full paths, in list order) ----
+    // Paths are compared exactly: "Song.wav" and "song.wav" are two files.
+    virtual int playlistCount() const = 0;
+    // Entry `index`, "" when there is none.
+    virtual QString playlistEntry(int index) const = 0;
+    // The selected entry, or -1.
+    virtual int selectedPlaylistEntry() const = 0;
+    // Selects entry `index` and scrolls it into view; -1 clears the selection.
+    virtual void selectPlaylistEntry(int index) = 0;
+    // True when an entry equals `path`.
+    virtual bool hasPlaylistEntry(const QString &path) const = 0;
+    // Appends `path`; the empty-playlist notice goes and the file list's
+    // ticks follow. No changed mark, no new totals (the caller's business).
+    virtual void addPlaylistEntry(const QString &path) = 0;
+    // Removes the first entry equal to `path`, keeps a selection and marks
+    // the playlist changed; nothing happens when no entry equals it.
+    virtual void removePlaylistEntry(const QString &path) = 0;
+
+    // ---- the window ----
+    virtual QString caption() const = 0;
+    virtual void setCaption(const QString &caption) = 0;
+    // Centres the main window on its screen.
+    virtual void centreWindow() = 0;
+    // The capacity of the recent-playlist list (0 to 10, clamped): sets
+    // MaxMRUSize, lowers MRUSize to it and stores "MaxMRUSize". The recent
+    // menu is rebuilt by the main window's own command afterwards.
+    virtual void saveRecentCapacity(int capacity) = 0;
 };
 
 } // namespace shared

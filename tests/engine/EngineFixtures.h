@@ -1,12 +1,12 @@
 #pragma once
-// Fixtures shared by the engine tests: sample builders and a scripted step
-// observer that records every step, progress point and question.
+// Fixtures shared by the engine tests: a scripted step observer that records
+// every step, progress point and question, and a folder for the files.
 
 #include "engine/core/Conversion.h"
 #include "engine/core/EngineFile.h"
 #include "platform/core/FileFaults.h"
 
-#include "TestSupport.h"
+#include "WaveFixtures.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <deque>
 #include <functional>
 #include <utility>
@@ -23,30 +22,13 @@
 
 namespace enginetest {
 
-inline QByteArray frames16(const std::vector<std::pair<int16_t, int16_t>> &frames)
-{
-    QByteArray b;
-    for (auto [l, r] : frames) {
-        testsupport::putU16(b, uint16_t(l));
-        testsupport::putU16(b, uint16_t(r));
-    }
-    return b;
-}
-
-inline QByteArray samples16(const std::vector<int16_t> &samples)
-{
-    QByteArray b;
-    for (int16_t s : samples)
-        testsupport::putU16(b, uint16_t(s));
-    return b;
-}
-
-inline std::vector<int16_t> toSamples16(const QByteArray &b)
-{
-    std::vector<int16_t> out(size_t(b.size() / 2));
-    std::memcpy(out.data(), b.constData(), out.size() * 2);
-    return out;
-}
+using testsupport::Frames;
+using testsupport::pcm;
+using testsupport::pcm16;
+using testsupport::pattern;
+using testsupport::randomBytes;
+using testsupport::Samples;
+using testsupport::samplesOf;
 
 // The data bytes after a canonical 44-byte header.
 inline QByteArray dataOf(const QString &path)
@@ -58,6 +40,7 @@ struct Recorded {
     std::vector<engine::StepStart> steps;
     std::vector<float> values;
     std::vector<QString> prompts;
+    std::vector<int> styles;
     std::vector<QString> titles;
 };
 
@@ -79,9 +62,10 @@ public:
         return cancelAt && cancelAt(int(rec.values.size()) - 1);
     }
     shared::Asker &asker() override { return *this; }
-    int ask(const QString &prompt, int, const QString &title) override
+    int ask(const QString &prompt, int style, const QString &title) override
     {
         rec.prompts.push_back(prompt);
+        rec.styles.push_back(style);
         rec.titles.push_back(title);
         if (onAsk)
             onAsk();

@@ -6,6 +6,7 @@
 #include "EngineFixtures.h"
 
 #include "engine/core/Execute.h"
+#include "engine/core/GainKernels.h"
 #include "engine/core/Kernels8.h"
 #include "engine/core/Resample.h"
 #include "shared/core/Declare.h"
@@ -15,8 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cmath>
-#include <random>
 
 using namespace enginetest;
 using platform::FileFaults;
@@ -27,15 +26,6 @@ namespace {
 
 constexpr int No = 7, Ok = 1;
 constexpr int64_t MiB = 1048576;
-
-QByteArray randomData(int64_t bytes, unsigned seed)
-{
-    std::mt19937 gen(seed);
-    QByteArray b(qsizetype(bytes), Qt::Uninitialized);
-    for (auto &c : b)
-        c = char(gen() & 0xFF);
-    return b;
-}
 
 uint32_t u32(const QByteArray &b, int at)
 {
@@ -125,7 +115,7 @@ TEST_P(Grid, EveryOutputIsItsHeaderAndExactlyItsData)
 {
     const auto [inBits, inRate] = GetParam();
     const int64_t frames = 1001; // not a multiple of 4: lowering rounds up
-    const QByteArray data = randomData(frames * inBits / 8 * 2, unsigned(inBits * inRate)) + QByteArray(1, 'x');
+    const QByteArray data = randomBytes(frames * inBits / 8 * 2, unsigned(inBits * inRate)) + QByteArray(1, 'x');
     const QString in = writeInput(testsupport::makeWave(2, inRate, inBits, data));
     for (int channels : {2, 1})
         for (int bits : {16, 8})
@@ -178,10 +168,10 @@ TEST_F(Conversion8, HeaderEqualsDataAfterLowering)
     };
     for (const auto &c : cases) {
         // A ramp in both channels, so that maximisation changes every sample.
-        std::vector<std::pair<int16_t, int16_t>> f;
+        Frames f;
         for (int64_t k = 0; k < c.frames; ++k)
-            f.emplace_back(int16_t(k % 3000), int16_t(-(k % 2000)));
-        const QString in = writeInput(testsupport::makeWave(2, 44100, 16, frames16(f)));
+            f.emplace_back(int(k % 3000), int(-(k % 2000)));
+        const QString in = writeInput(testsupport::makeWave(2, 44100, 16, pcm(f, 16)));
         QByteArray plain;
         for (bool hq : {false, true}) {
             auto r = req(in, 2, c.rate, 16, hq);
@@ -191,28 +181,26 @@ TEST_F(Conversion8, HeaderEqualsDataAfterLowering)
             ASSERT_TRUE(engine::Execute(r, obs).completed());
             expectDescribed(out(), 2, c.rate, 16, c.dataSize);
             EXPECT_FALSE(QFile::exists(temp()));
-            const auto s = toSamples16(dataOf(out()));
+            const Samples s = samplesOf(dataOf(out()), 16);
             if (!hq) {
                 plain = dataOf(out());
                 continue;
             }
             // The tail is maximised with the rest: the last frame carries the
             // same gains as the whole channel.
-            const auto p = toSamples16(plain);
-            int peak[2] = {0, 0};
-            for (size_t i = 0; i < p.size(); ++i)
-                peak[i % 2] = std::max(peak[i % 2], std::abs(int(p[i])));
-            for (size_t i = p.size() - 2; i < p.size(); ++i) {
-                const double g = peak[i % 2] == 0 ? 1.0 : double(float(32767.0 / peak[i % 2]));
-                EXPECT_EQ(s[i], int16_t(std::nearbyint(g * p[i]))) << c.frames << " sample " << i;
-            }
+            const Samples p = samplesOf(plain, 16);
+            engine::Peak16 peaks[2];
+            engine::scanPeaks16(reinterpret_cast<const uint8_t *>(plain.constData()), plain.size(), 2, peaks);
+            for (size_t i = p.size() - 2; i < p.size(); ++i)
+                EXPECT_EQ(s[i], engine::gainSample16(p[i], engine::gainFor(peaks[i % 2])))
+                    << c.frames << " sample " << i;
         }
     }
 }
 
 TEST_F(Conversion8, EightBitStereoRaisedToSixteenBitsFourTimes)
 {
-    const QString in = writeInput(testsupport::makeWave(2, 11025, 8, randomData(22050, 1)));
+    const QString in = writeInput(testsupport::makeWave(2, 11025, 8, randomBytes(22050, 1)));
     ScriptedObserver obs;
     ASSERT_TRUE(engine::Execute(req(in, 2, 44100, 16, false), obs).completed());
     EXPECT_EQ(QFileInfo(out()).size(), 176444);
@@ -255,18 +243,12 @@ TEST_F(Conversion8, KaraokeOfEqualChannelsIsSilenceAtEveryFormat)
         char zero;
     };
     for (const Case &c : {Case{16, 8, char(128)}, Case{8, 8, char(128)}, Case{8, 16, 0}, Case{16, 16, 0}}) {
-        QByteArray data;
+        Frames equal;
         for (int k = 0; k < 500; ++k) {
-            if (c.inBits == 16) {
-                const auto v = uint16_t(int16_t(k * 131 - 32768));
-                testsupport::putU16(data, v);
-                testsupport::putU16(data, v);
-            } else {
-                data.append(char(k * 7));
-                data.append(char(k * 7));
-            }
+            const int v = c.inBits == 16 ? k * 131 - 32768 : k * 7 % 256;
+            equal.emplace_back(v, v);
         }
-        const QString in = writeInput(testsupport::makeWave(2, 22050, c.inBits, data));
+        const QString in = writeInput(testsupport::makeWave(2, 22050, c.inBits, pcm(equal, c.inBits)));
         for (int channels : {2, 1})
             for (bool hq : {false, true}) {
                 ScriptedObserver obs;
@@ -279,7 +261,7 @@ TEST_F(Conversion8, KaraokeOfEqualChannelsIsSilenceAtEveryFormat)
 
 TEST_F(Conversion8, MuteIsTheZeroLevelInEightBitOutput)
 {
-    const QString in = writeInput(testsupport::makeWave(2, 44100, 16, randomData(4 * 300, 9)));
+    const QString in = writeInput(testsupport::makeWave(2, 44100, 16, randomBytes(4 * 300, 9)));
     for (bool hq : {false, true}) {
         auto r = req(in, 2, 44100, 8, hq);
         r.lChannel = QStringLiteral("Karaoke");
@@ -323,7 +305,7 @@ TEST_F(Conversion8, AudioTestOfEightBitInput)
 
 TEST_F(Conversion8, FourStepsWithHighQualityAndARateChange)
 {
-    const QString in = writeInput(testsupport::makeWave(2, 22050, 8, randomData(2 * MiB, 4)));
+    const QString in = writeInput(testsupport::makeWave(2, 22050, 8, randomBytes(2 * MiB, 4)));
     ScriptedObserver obs;
     ASSERT_TRUE(engine::Execute(req(in, 2, 44100, 16, true), obs).completed());
     ASSERT_EQ(obs.rec.steps.size(), 4u);
@@ -356,7 +338,7 @@ TEST_P(CancelDuringResampling, LeavesNeitherFileAndNoMaximize)
     // 16-bit stereo 22050 -> 44100: generation 2 points (0, 1), resampling 3
     // (2, 3 after its two blocks, 4 before the remainder).
     const int point = GetParam();
-    const QString in = writeInput(testsupport::makeWave(2, 22050, 16, randomData(2 * MiB + 400, 2)));
+    const QString in = writeInput(testsupport::makeWave(2, 22050, 16, randomBytes(2 * MiB + 400, 2)));
     ScriptedObserver obs;
     obs.cancelAt = [&](int i) {
         EXPECT_EQ(QFile::exists(temp()), i >= 2);
@@ -373,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(Points, CancelDuringResampling, ::testing::Values(1, 2,
 
 TEST_F(Conversion8, ResamplingFailureLeavesNeitherFileAndNoMaximize)
 {
-    const QString in = writeInput(testsupport::makeWave(2, 44100, 8, randomData(3 * MiB, 3)));
+    const QString in = writeInput(testsupport::makeWave(2, 44100, 8, randomBytes(3 * MiB, 3)));
     struct Case {
         FileOperation op;
         int error;
@@ -414,7 +396,7 @@ TEST_F(Conversion8, ResamplingFailureLeavesNeitherFileAndNoMaximize)
 TEST_F(Conversion8, StaleLongerTemporaryFileIsReplaced)
 {
     ASSERT_TRUE(testsupport::writeFile(temp(), QByteArray(3 * MiB, 'x')));
-    const QString in = writeInput(testsupport::makeWave(2, 44100, 16, randomData(4 * 1000, 5)));
+    const QString in = writeInput(testsupport::makeWave(2, 44100, 16, randomBytes(4 * 1000, 5)));
     ScriptedObserver obs;
     ASSERT_TRUE(engine::Execute(req(in, 2, 22050, 16, false), obs).completed());
     expectDescribed(out(), 2, 22050, 16, 2000);

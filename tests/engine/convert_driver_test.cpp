@@ -22,14 +22,14 @@ protected:
 
 TEST_F(Driver, ConvertsATinyFile)
 {
-    const QString in = writeInput(testsupport::makeWave(2, 44100, 16, frames16({{1000, -1000}, {5, 5}, {-7, 3}})));
+    const QString in = writeInput(testsupport::makeWave(2, 44100, 16, pcm(Frames{{1000, -1000}, {5, 5}, {-7, 3}}, 16)));
     QByteArray text;
     ASSERT_EQ(run({in, path("out.wav"), QStringLiteral("--hq"), QStringLiteral("0")}, &text), 0);
     EXPECT_TRUE(text.contains(" bytes ")) << text.constData();
-    EXPECT_EQ(toSamples16(dataOf(path("out.wav"))), (std::vector<int16_t>{1000, 1000, 0, 0, -5, -5}));
+    EXPECT_EQ(samplesOf(dataOf(path("out.wav")), 16), (Samples{1000, 1000, 0, 0, -5, -5}));
 
     ASSERT_EQ(run({in, path("mono.wav"), "--channels", "mono", "--mono", "Left", "--hq", "1"}), 0);
-    EXPECT_EQ(toSamples16(dataOf(path("mono.wav"))), (std::vector<int16_t>{32767, 164, -229}));
+    EXPECT_EQ(samplesOf(dataOf(path("mono.wav")), 16), (Samples{32767, 164, -229}));
 }
 
 TEST_F(Driver, RefusesIncompatibleInputAndBadOptions)

@@ -16,14 +16,6 @@ namespace {
 
 constexpr int Yes = 6, No = 7;
 
-QByteArray pattern(int64_t bytes)
-{
-    QByteArray d(bytes, '\0');
-    for (int64_t i = 0; i < bytes; ++i)
-        d[qsizetype(i)] = char((i * 7919) >> 3);
-    return d;
-}
-
 class Window : public WindowTest {
 protected:
     engine::ConversionRequest twoBlocks(bool highQuality)

@@ -17,56 +17,32 @@ namespace {
 
 constexpr int Yes = 6, No = 7, Ok = 1;
 
-// A wave file built piece by piece: `fmtExtra` bytes after the 16 of the
-// format record, `before` chunks ahead of "data", a stated data size, the
-// data, and whatever follows.
-QByteArray wave(const QByteArray &data, int fmtExtra = 0, const QByteArray &before = {},
-                int64_t statedSize = -1, const QByteArray &after = {}, int bits = 16, int rate = 44100)
+using testsupport::chunk;
+using testsupport::WaveSpec;
+
+// The canonical stereo 16-bit file around `data`.
+QByteArray wave(const QByteArray &data)
 {
-    QByteArray b("RIFF");
-    testsupport::putU32(b, 0);
-    b.append("WAVEfmt ");
-    testsupport::putU32(b, uint32_t(16 + fmtExtra));
-    testsupport::putU16(b, 1);
-    testsupport::putU16(b, 2);
-    testsupport::putU32(b, uint32_t(rate));
-    testsupport::putU32(b, uint32_t(rate * bits / 4));
-    testsupport::putU16(b, uint16_t(bits / 4));
-    testsupport::putU16(b, uint16_t(bits));
-    b.append(QByteArray(fmtExtra, '\x55'));
-    b.append(before);
-    b.append("data");
-    testsupport::putU32(b, uint32_t(statedSize < 0 ? data.size() : statedSize));
-    b.append(data);
-    b.append(after);
-    return b;
+    return testsupport::makeWave(2, 44100, 16, data);
 }
 
-QByteArray chunk(const char *id, const QByteArray &body, bool pad)
+// The same file laid out by hand: `fmtExtra` bytes after the 16 of the
+// format record, `before` chunks ahead of "data".
+WaveSpec waveSpec(const QByteArray &data, int fmtExtra = 0, std::vector<testsupport::ExtraChunk> before = {})
 {
-    QByteArray c(id);
-    testsupport::putU32(c, uint32_t(body.size()));
-    c.append(body);
-    if (pad && body.size() % 2 == 1)
-        c.append('\0');
-    return c;
+    WaveSpec w;
+    w.fmtLength = uint32_t(16 + fmtExtra);
+    w.before = std::move(before);
+    w.data = data;
+    return w;
 }
 
 QByteArray ramp(int frames)
 {
-    std::vector<std::pair<int16_t, int16_t>> f;
+    Frames f;
     for (int k = 0; k < frames; ++k)
-        f.emplace_back(int16_t(k * 13 - 20000), int16_t(15000 - k * 7));
-    return frames16(f);
-}
-
-// Data of `bytes` bytes with a varied pattern.
-QByteArray pattern(int64_t bytes)
-{
-    QByteArray d(bytes, '\0');
-    for (int64_t i = 0; i < bytes; ++i)
-        d[qsizetype(i)] = char((i * 7919) >> 3);
-    return d;
+        f.emplace_back(k * 13 - 20000, 15000 - k * 7);
+    return pcm(f, 16);
 }
 
 class Execute : public EngineTest {
@@ -95,11 +71,15 @@ protected:
 TEST_F(Execute, SamplesAreFoundWhateverComesBeforeThem)
 {
     const QByteArray data = ramp(10);
-    const QByteArray list26 = chunk("LIST", QByteArray(26, 'x'), false);
-    const QByteArray odd = chunk("junk", QByteArray(3, '\x01'), false);
-    const QByteArray oddPadded = chunk("junk", QByteArray(3, '\x01'), true);
-    const QByteArray files[] = {wave(data), wave(data, 2), wave(data, 0, list26), wave(data, 0, oddPadded),
-                                wave(data, 0, odd), wave(data, 2, list26 + odd + oddPadded)};
+    const auto list26 = chunk("LIST", QByteArray(26, 'x'), false);
+    const auto odd = chunk("junk", QByteArray(3, '\x01'), false);
+    const auto oddPadded = chunk("junk", QByteArray(3, '\x01'), true);
+    const QByteArray files[] = {wave(data),
+                                waveSpec(data, 2).bytes(),
+                                waveSpec(data, 0, {list26}).bytes(),
+                                waveSpec(data, 0, {oddPadded}).bytes(),
+                                waveSpec(data, 0, {odd}).bytes(),
+                                waveSpec(data, 2, {list26, odd, oddPadded}).bytes()};
     for (const QByteArray &f : files) {
         ScriptedObserver obs;
         EXPECT_EQ(copyRun(f, obs), data);
@@ -111,7 +91,9 @@ TEST_F(Execute, StrayBytesAndLaterChunksNeverReachTheOutput)
 {
     const QByteArray data = ramp(10);
     ScriptedObserver obs;
-    const QByteArray out = copyRun(wave(data + "\x01\x02\x03", 0, {}, data.size() + 3, chunk("LIST", "abcd", true)), obs);
+    WaveSpec w = waveSpec(data + "\x01\x02\x03");
+    w.after = chunk("LIST", "abcd", true).bytes();
+    const QByteArray out = copyRun(w.bytes(), obs);
     EXPECT_EQ(out, data);
     EXPECT_EQ(testsupport::readFile(path("out.wav")).size(), 44 + data.size());
 }
@@ -120,19 +102,24 @@ TEST_F(Execute, DataSizePastTheEndIsClamped)
 {
     const QByteArray data = ramp(10);
     ScriptedObserver obs;
-    EXPECT_EQ(copyRun(wave(data, 0, {}, 100000), obs), data);
+    WaveSpec w = waveSpec(data);
+    w.dataSize = 100000;
+    w.dataSizeGiven = true;
+    EXPECT_EQ(copyRun(w.bytes(), obs), data);
     EXPECT_EQ(testsupport::readFile(path("out.wav")).size(), 44 + data.size());
 }
 
 TEST_F(Execute, MissingDataChunkFailsWithoutOutput)
 {
-    const QByteArray huge = QByteArray("junk") + QByteArray::fromHex("f8ffffff") + QByteArray(40, '\0');
-    const QByteArray files[] = {
-        // No "data" anywhere.
-        wave({}, 0, {}, 0).left(36) + chunk("LIST", "abcd", true),
-        // A chunk size of 0xFFFFFFF8 must end the walk, not loop.
-        wave({}, 0, {}, 0).left(36) + huge,
-    };
+    WaveSpec noData;
+    noData.withData = false;
+    // No "data" anywhere.
+    noData.before = {chunk("LIST", "abcd", true)};
+    const QByteArray list = noData.bytes();
+    // A chunk size of 0xFFFFFFF8 must end the walk, not loop.
+    noData.before = {testsupport::ExtraChunk{"junk", 0xFFFFFFF8u, QByteArray(40, '\0')}};
+    const QByteArray huge = noData.bytes();
+    const QByteArray files[] = {list, huge};
     for (const QByteArray &f : files) {
         ScriptedObserver obs;
         obs.answers = {Ok};
@@ -182,10 +169,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Execute, AudioTestConvertsTheSegment)
 {
-    std::vector<std::pair<int16_t, int16_t>> f;
+    Frames f;
     for (int k = 0; k < 100000; ++k)
-        f.emplace_back(int16_t(k % 32768), int16_t(0));
-    const QString in = writeInput(wave(frames16(f)));
+        f.emplace_back(k % 32768, 0);
+    const QString in = writeInput(wave(pcm(f, 16)));
     auto r = request(in, path("Preview.wav"));
     r.lChannel = r.rChannel = QStringLiteral("Left");
     r.previewMode = true;
@@ -195,7 +182,7 @@ TEST_F(Execute, AudioTestConvertsTheSegment)
     ASSERT_TRUE(engine::Execute(r, obs).completed());
     const QByteArray file = testsupport::readFile(path("Preview.wav"));
     ASSERT_EQ(file.size(), 44 + 176400);
-    const auto s = toSamples16(file.mid(44));
+    const Samples s = samplesOf(file.mid(44), 16);
     EXPECT_EQ(s.front(), 11332);
     EXPECT_EQ(s[1], 11332);
     EXPECT_EQ(s[s.size() - 2], 22663);

@@ -1,45 +1,116 @@
-// The block loops of maximisation against the per-sample definitions, over
-// every sample value: the vector and table paths must give the very same
-// bytes as the formulas.
+// Maximisation's gains and per-sample rules on worked examples, then the
+// block loops against those rules over every sample value: the vector and
+// table paths must give the very same bytes.
 
 #include "engine/core/GainKernels.h"
 
+#include "WaveFixtures.h"
+
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstring>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
 namespace {
 
-// s' = float32 gain × s in double, rounded half to even.
-int32_t definition16(int32_t s, float gain)
-{
-    return int32_t(std::nearbyint(double(gain) * double(s)));
-}
-
-// The scale around 127.5 with the work value stored twice in float32.
-int32_t definition8(int32_t b, float gain)
-{
-    float work = float((2.0 * b / 255.0 - 1.0) * double(gain));
-    work = float(double(work) * 255.0 / 2.0 + 127.5);
-    return int32_t(std::nearbyint(double(work)));
-}
-
 std::vector<uint8_t> bytesOf(const std::vector<int16_t> &samples)
 {
-    std::vector<uint8_t> b(samples.size() * 2);
-    std::memcpy(b.data(), samples.data(), b.size());
-    return b;
+    return testsupport::rawBytes(testsupport::pcm16(testsupport::Samples(samples.begin(), samples.end())));
 }
 
 std::vector<int16_t> samplesOf(const std::vector<uint8_t> &bytes)
 {
-    std::vector<int16_t> s(bytes.size() / 2);
-    std::memcpy(s.data(), bytes.data(), s.size() * 2);
-    return s;
+    const testsupport::Samples s = testsupport::samplesOf(bytes.data(), bytes.size(), 16);
+    return std::vector<int16_t>(s.begin(), s.end());
 }
+
+// ---- the gains and the per-sample rules on worked examples --------------------------
+
+// Each gain worked out by hand: 32767 / peak (16-bit) or the reciprocal of
+// the larger distance from 127.5 on the -1 to 1 scale (8-bit), rounded to
+// float32 and written out exactly.
+TEST(GainRules, GainsOfWorkedPeaks)
+{
+    struct Case16 {
+        engine::Peak16 peak;
+        double gain;
+    };
+    const Case16 cases16[] = {
+        {{16384, -16384, 16384}, 1.99993896484375},   // 32767/16384, exact in float32
+        {{20, -20, 20}, 1638.3499755859375},          // float32(1638.35)
+        {{8000, -8000, 4000}, 4.095874786376953125},  // float32(4.095875)
+        {{32767, -32768, 32767}, 1.0},
+        {{0, 0, 0}, 1.0},                             // silence
+        {{500, 500, 500}, 1.0},                       // a constant
+        {{32767, -32768, -32768}, 1.0},               // a lone -32768
+    };
+    for (const Case16 &c : cases16)
+        EXPECT_EQ(double(engine::gainFor(c.peak)), c.gain) << c.peak.peak << " " << c.peak.low << " " << c.peak.high;
+
+    struct Case8 {
+        engine::Peak8 peak;
+        double gain;
+    };
+    const Case8 cases8[] = {
+        {{191, 64}, 2.007874011993408203125},    // 255/127: both ends 63.5 from the middle
+        {{200, 100}, 1.758620738983154296875},   // 255/145: the largest byte decides
+        {{160, 120}, 3.9230768680572509765625},  // 255/65
+        {{255, 0}, 1.0},
+        {{128, 128}, 1.0},                        // flat
+        {{0, 255}, 1.0},                          // nothing found
+    };
+    for (const Case8 &c : cases8)
+        EXPECT_EQ(double(engine::gainFor(c.peak)), c.gain) << c.peak.largest << " " << c.peak.smallest;
+}
+
+TEST(GainRules, SixteenBitSamplesOnWorkedGains)
+{
+    struct Case {
+        int peak;
+        int32_t sample, result;
+    };
+    const Case cases[] = {
+        // G = 1.99993896484375: -16383.5 goes to the even -16384; 16381.50006 up.
+        {16384, -8192, -16384}, {16384, 8191, 16382}, {16384, 16384, 32767}, {16384, -16384, -32767},
+        {16384, 100, 200}, {16384, 3, 6}, {16384, -3, -6},
+        // G = 1638.3499755859375: 10 gives 16383.49976 (a double gain would give
+        // 16383.5 and round to 16384).
+        {20, 10, 16383}, {20, 20, 32767}, {20, -20, -32767}, {20, 7, 11468}, {20, -13, -21299}, {20, 0, 0},
+        // A result outside the range is reported as it stands.
+        {16384, -16385, -32769},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(engine::gainSample16(c.sample, engine::gainFor(engine::Peak16{c.peak, -c.peak, c.peak})), c.result)
+            << c.peak << " " << c.sample;
+}
+
+TEST(GainRules, EightBitSamplesOnWorkedGains)
+{
+    struct Case {
+        engine::Peak8 peak;
+        int32_t byte, result;
+    };
+    const Case cases[] = {
+        // G = 255/127: the extremes reach 0 and 255; 128 is 128.504, 127 is
+        // 126.496, 100 is 72.28.
+        {{191, 64}, 64, 0}, {{191, 64}, 191, 255}, {{191, 64}, 128, 129}, {{191, 64}, 127, 126},
+        {{191, 64}, 100, 72},
+        // G = 255/145: the largest byte reaches 255, the smallest 79.14.
+        {{200, 100}, 200, 255}, {{200, 100}, 100, 79}, {{200, 100}, 150, 167},
+        // G = 255/65.
+        {{160, 120}, 160, 255}, {{160, 120}, 120, 98}, {{160, 120}, 140, 177}, {{160, 120}, 100, 20},
+        // G = 1 keeps every byte.
+        {{255, 0}, 0, 0}, {{255, 0}, 255, 255}, {{255, 0}, 127, 127}, {{255, 0}, 128, 128},
+        // Outside the range the channel held, results leave 0 to 255.
+        {{191, 64}, 0, -129}, {{191, 64}, 255, 384},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(engine::gainSample8(c.byte, engine::gainFor(c.peak)), c.result)
+            << c.peak.largest << " " << c.peak.smallest << " " << c.byte;
+}
+
+// ---- the block loops against the per-sample rules ---------------------------------
 
 // The gains of many peaks: every peak up to 600, then a spread up to 32767,
 // and the worked examples.
@@ -56,15 +127,14 @@ std::vector<float> gains16()
     return g;
 }
 
-TEST(GainKernels, Gain16MatchesTheDefinitionForEverySampleInRange)
+TEST(GainKernels, Gain16MatchesTheSampleRuleForEverySampleInRange)
 {
     for (float gain : gains16()) {
         // Every sample whose result fits 16 bits, in order, so each value
         // passes through every vector lane position over the run of gains.
         std::vector<int16_t> in, expected;
         for (int32_t s = -32768; s <= 32767; ++s) {
-            const int32_t r = definition16(s, gain);
-            ASSERT_EQ(engine::gainSample16(s, gain), r) << gain << " " << s;
+            const int32_t r = engine::gainSample16(s, gain);
             if (r >= -32768 && r <= 32767) {
                 in.push_back(int16_t(s));
                 expected.push_back(int16_t(r));
@@ -98,7 +168,7 @@ TEST(GainKernels, Gain16StereoUsesEachChannelsGain)
     ASSERT_TRUE(engine::applyGain16(block.data(), int64_t(block.size()), 2, gains));
     const std::vector<int16_t> out = samplesOf(block);
     for (size_t i = 0; i < in.size(); ++i)
-        EXPECT_EQ(out[i], definition16(in[i], gains[i % 2])) << i;
+        EXPECT_EQ(out[i], engine::gainSample16(in[i], gains[i % 2])) << i;
 }
 
 TEST(GainKernels, Gain16ReportsAResultOutsideTheRange)
@@ -115,7 +185,7 @@ TEST(GainKernels, Gain16ReportsAResultOutsideTheRange)
     }
 }
 
-TEST(GainKernels, Gain8TablesMatchTheDefinitionForEveryPeakPair)
+TEST(GainKernels, Gain8TablesMatchTheSampleRuleForEveryPeakPair)
 {
     for (int largest = 0; largest <= 255; ++largest) {
         for (int smallest = 0; smallest <= largest; ++smallest) {
@@ -125,8 +195,7 @@ TEST(GainKernels, Gain8TablesMatchTheDefinitionForEveryPeakPair)
             // Only the bytes the channel holds, as the search found them.
             std::vector<uint8_t> block, expected;
             for (int b = smallest; b <= largest; ++b) {
-                ASSERT_EQ(engine::gainSample8(b, gain), definition8(b, gain));
-                const int32_t r = definition8(b, gain);
+                const int32_t r = engine::gainSample8(b, gain);
                 ASSERT_TRUE(r >= 0 && r <= 255) << largest << " " << smallest << " " << b;
                 block.insert(block.end(), {uint8_t(b), uint8_t(b)});
                 expected.insert(expected.end(), {uint8_t(r), uint8_t(b)});
@@ -146,7 +215,7 @@ TEST(GainKernels, Gain8MonoAndTheRangeFlag)
     const engine::Gain8Tables tables(gains, 1);
     std::vector<uint8_t> block = {64, 191, 128, 127, 100};
     ASSERT_TRUE(engine::applyGain8(block.data(), int64_t(block.size()), 1, tables));
-    EXPECT_EQ(block, (std::vector<uint8_t>{0, 255, 129, 126, uint8_t(definition8(100, gain))}));
+    EXPECT_EQ(block, (std::vector<uint8_t>{0, 255, 129, 126, 72}));
     for (uint8_t outside : {uint8_t(0), uint8_t(63), uint8_t(192), uint8_t(255)}) {
         std::vector<uint8_t> one = {128, outside, 128};
         EXPECT_FALSE(engine::applyGain8(one.data(), int64_t(one.size()), 1, tables)) << int(outside);

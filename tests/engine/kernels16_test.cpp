@@ -27,12 +27,12 @@ int16_t reference(ChannelMode m, int16_t l, int16_t r)
     return 0;
 }
 
-std::vector<int16_t> runKernel(const ChannelPlan &plan, const QByteArray &in)
+Samples runKernel(const ChannelPlan &plan, const QByteArray &in)
 {
     const engine::BlockKernel k = engine::selectKernel(16, 16, plan);
     std::vector<uint8_t> out(size_t(in.size()));
     const size_t n = k(reinterpret_cast<const uint8_t *>(in.constData()), size_t(in.size()), out.data(), plan);
-    return toSamples16(QByteArray(reinterpret_cast<const char *>(out.data()), qsizetype(n)));
+    return samplesOf(out.data(), n, 16);
 }
 
 ChannelPlan monoPlan(ChannelMode m)
@@ -58,15 +58,15 @@ void PrintTo(const Edge &e, std::ostream *os)
 TEST_P(EdgeValues, MonoAndBothStereoSides)
 {
     const Edge e = GetParam();
-    const QByteArray in = frames16({{e.l, e.r}});
-    EXPECT_EQ(runKernel(monoPlan(e.mode), in), std::vector<int16_t>{e.expected});
+    const QByteArray in = pcm(Frames{{e.l, e.r}}, 16);
+    EXPECT_EQ(runKernel(monoPlan(e.mode), in), Samples{e.expected});
     ChannelPlan p;
     p.left = e.mode;
     p.right = ChannelMode::Mute;
-    EXPECT_EQ(runKernel(p, in), (std::vector<int16_t>{e.expected, 0}));
+    EXPECT_EQ(runKernel(p, in), (Samples{e.expected, 0}));
     p.left = ChannelMode::Mute;
     p.right = e.mode;
-    EXPECT_EQ(runKernel(p, in), (std::vector<int16_t>{0, e.expected}));
+    EXPECT_EQ(runKernel(p, in), (Samples{0, e.expected}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,20 +81,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 const QByteArray &fixture()
 {
-    static const QByteArray f = frames16({{1000, -1000}, {0, 1}, {1, 0}, {-1, 0}, {-32768, 32767}, {32767, -32768},
-                                          {-32768, -32768}, {32767, 32767}, {-5, -8}, {123, 123}, {7, -3}});
+    static const QByteArray f = pcm(Frames{{1000, -1000}, {0, 1}, {1, 0}, {-1, 0}, {-32768, 32767}, {32767, -32768},
+                                          {-32768, -32768}, {32767, 32767}, {-5, -8}, {123, 123}, {7, -3}},
+                                    16);
     return f;
 }
 
 TEST(Kernels16, AllTwentyFiveStereoPairs)
 {
-    const std::vector<int16_t> in = toSamples16(fixture());
+    const Samples in = samplesOf(fixture(), 16);
     for (ChannelMode l : AllModes) {
         for (ChannelMode r : AllModes) {
             ChannelPlan p;
             p.left = l;
             p.right = r;
-            std::vector<int16_t> expected;
+            Samples expected;
             for (size_t k = 0; k < in.size(); k += 2) {
                 expected.push_back(reference(l, in[k], in[k + 1]));
                 expected.push_back(reference(r, in[k], in[k + 1]));
@@ -106,9 +107,9 @@ TEST(Kernels16, AllTwentyFiveStereoPairs)
 
 TEST(Kernels16, MonoModesAndSilence)
 {
-    const std::vector<int16_t> in = toSamples16(fixture());
+    const Samples in = samplesOf(fixture(), 16);
     for (ChannelMode m : AllModes) {
-        std::vector<int16_t> expected;
+        Samples expected;
         for (size_t k = 0; k < in.size(); k += 2)
             expected.push_back(reference(m, in[k], in[k + 1]));
         EXPECT_EQ(runKernel(monoPlan(m), fixture()), expected) << ModeWords[int(m)];
@@ -119,16 +120,16 @@ TEST(Kernels16, LongBlocksMatchTheRulesForEveryLeftSample)
 {
     // Every left value against a spread of right values, long enough for the
     // vector loops, with a few frames left over for their tails.
-    std::vector<std::pair<int16_t, int16_t>> frames;
+    Frames frames;
     for (int32_t l = -32768; l <= 32767; ++l)
         frames.emplace_back(int16_t(l), int16_t((l * 7919 + 12345) % 65536 - 32768));
     frames.emplace_back(int16_t(-32768), int16_t(32767));
     frames.emplace_back(int16_t(32767), int16_t(-32768));
     frames.emplace_back(int16_t(-1), int16_t(0));
-    const QByteArray block = frames16(frames);
-    const std::vector<int16_t> in = toSamples16(block);
+    const QByteArray block = pcm(frames, 16);
+    const Samples in = samplesOf(block, 16);
     for (ChannelMode l : AllModes) {
-        std::vector<int16_t> mono;
+        Samples mono;
         for (size_t k = 0; k < in.size(); k += 2)
             mono.push_back(reference(l, in[k], in[k + 1]));
         ASSERT_EQ(runKernel(monoPlan(l), block), mono) << ModeWords[int(l)];
@@ -136,7 +137,7 @@ TEST(Kernels16, LongBlocksMatchTheRulesForEveryLeftSample)
             ChannelPlan p;
             p.left = l;
             p.right = r;
-            std::vector<int16_t> expected;
+            Samples expected;
             for (size_t k = 0; k < in.size(); k += 2) {
                 expected.push_back(reference(l, in[k], in[k + 1]));
                 expected.push_back(reference(r, in[k], in[k + 1]));
@@ -159,10 +160,10 @@ class KaraokeRuns : public EngineTest, public ::testing::WithParamInterface<bool
 
 TEST_P(KaraokeRuns, EqualChannelsGiveSilence)
 {
-    std::vector<std::pair<int16_t, int16_t>> frames;
+    Frames frames;
     for (int i = 0; i < 1000; ++i)
         frames.emplace_back(int16_t(i * 61 - 30000), int16_t(i * 61 - 30000));
-    const QString in = writeInput(testsupport::makeWave(2, 44100, 16, frames16(frames)));
+    const QString in = writeInput(testsupport::makeWave(2, 44100, 16, pcm(frames, 16)));
     auto r = request(in, path("out.wav"));
     r.highQuality = GetParam();
     ScriptedObserver obs;

@@ -4,6 +4,8 @@
 
 #include "engine/core/Kernels8.h"
 
+#include "WaveFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -18,6 +20,7 @@ using engine::ChannelPlan;
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using testsupport::Frames;
 constexpr std::array<ChannelMode, 5> AllModes{ChannelMode::Karaoke, ChannelMode::Mix, ChannelMode::Left,
                                               ChannelMode::Right, ChannelMode::Mute};
 
@@ -38,37 +41,15 @@ ChannelPlan monoPlan(ChannelMode m)
     return p;
 }
 
-Bytes frames16(const std::vector<std::pair<int, int>> &frames)
+Bytes frames16(const Frames &frames)
 {
-    Bytes b;
-    for (auto [l, r] : frames)
-        for (int s : {l, r}) {
-            const auto v = uint16_t(int16_t(s));
-            b.push_back(uint8_t(v & 0xFF));
-            b.push_back(uint8_t(v >> 8));
-        }
-    return b;
+    return testsupport::rawBytes(testsupport::pcm(frames, 16));
 }
 
-Bytes frames8(const std::vector<std::pair<int, int>> &frames)
+Bytes frames8(const Frames &frames)
 {
-    Bytes b;
-    for (auto [l, r] : frames) {
-        b.push_back(uint8_t(l));
-        b.push_back(uint8_t(r));
-    }
-    return b;
+    return testsupport::rawBytes(testsupport::pcm(frames, 8));
 }
-
-std::vector<int> samples16(const Bytes &b)
-{
-    std::vector<int> s;
-    for (size_t i = 0; i + 1 < b.size(); i += 2)
-        s.push_back(int16_t(uint16_t(b[i] | (b[i + 1] << 8))));
-    return s;
-}
-
-std::vector<int> samples8(const Bytes &b) { return {b.begin(), b.end()}; }
 
 // Runs a kernel over `in` and returns the output samples.
 std::vector<int> run(BlockKernel kernel, const ChannelPlan &plan, const Bytes &in, size_t outSampleBytes,
@@ -82,7 +63,7 @@ std::vector<int> run(BlockKernel kernel, const ChannelPlan &plan, const Bytes &i
     for (size_t i = outBytes; i < out.size(); ++i)
         EXPECT_EQ(out[i], 0xEE) << "written past the output at " << i;
     out.resize(outBytes);
-    return outSampleBytes == 2 ? samples16(out) : samples8(out);
+    return testsupport::samplesOf(out.data(), out.size(), int(outSampleBytes) * 8);
 }
 
 // ---- one family's table -----------------------------------------------------------
@@ -92,7 +73,7 @@ struct Family {
     BlockKernel (*select)(const ChannelPlan &);
     bool input16;
     bool output16;
-    std::vector<std::pair<int, int>> frames;
+    Frames frames;
     // expected[mode][frame], modes in ChannelMode order.
     std::array<std::vector<int>, 5> expected;
 };
@@ -184,7 +165,7 @@ TEST_P(FamilyTable, SwapAndCopy)
 TEST_P(FamilyTable, KaraokeOfEqualChannelsIsSilence)
 {
     const Family &f = family();
-    std::vector<std::pair<int, int>> equal;
+    Frames equal;
     if (f.input16)
         for (int v = -32768; v <= 32767; v += 7)
             equal.emplace_back(v, v);
@@ -315,7 +296,7 @@ int reference8to16(ChannelMode m, int l, int r)
 
 TEST(Kernels8, AgreeWithDefinitionsOnEveryByteFrame)
 {
-    std::vector<std::pair<int, int>> all;
+    Frames all;
     for (int l = 0; l < 256; ++l)
         for (int r = 0; r < 256; ++r)
             all.emplace_back(l, r);
@@ -333,9 +314,9 @@ TEST(Kernels8, AgreeWithDefinitionsOnEveryByteFrame)
 
 // Karaoke depends on L - R only, Mix on L + R only, Left and Right on one
 // sample: these 16-bit frames reach every value of each.
-std::vector<std::pair<int, int>> everySumAndDifference()
+Frames everySumAndDifference()
 {
-    std::vector<std::pair<int, int>> frames;
+    Frames frames;
     for (int d = -65535; d <= 65535; ++d) {
         const int l = d >= 0 ? 32767 - (65535 - d) / 2 : -32768 + (65535 + d) / 2;
         frames.emplace_back(l, l - d);
@@ -349,7 +330,7 @@ std::vector<std::pair<int, int>> everySumAndDifference()
 
 TEST(Kernels16to8, AgreesWithDefinitionOnEverySumAndDifference)
 {
-    const std::vector<std::pair<int, int>> frames = everySumAndDifference();
+    const Frames frames = everySumAndDifference();
     for (const auto &[l, r] : frames)
         ASSERT_TRUE(l >= -32768 && l <= 32767 && r >= -32768 && r <= 32767) << l << "," << r;
     const Bytes in = frames16(frames);
@@ -366,11 +347,11 @@ TEST(Kernels8, StereoPairsAgreeWithDefinitionsOnLongBlocks)
 {
     // The stereo loops move whole frames; both output sides of every pair
     // against the definitions, over the exhaustive inputs above.
-    std::vector<std::pair<int, int>> bytePairs;
+    Frames bytePairs;
     for (int l = 0; l < 256; ++l)
         for (int r = 0; r < 256; ++r)
             bytePairs.emplace_back(l, r);
-    const std::vector<std::pair<int, int>> wide = everySumAndDifference();
+    const Frames wide = everySumAndDifference();
     const Bytes in8 = frames8(bytePairs);
     const Bytes in16 = frames16(wide);
     for (ChannelMode lm : AllModes) {
@@ -397,7 +378,7 @@ TEST(Kernels8, StereoPairsAgreeWithDefinitionsOnLongBlocks)
 
 TEST(Kernels8, LeftAndRightThrough16BitsGiveTheBytesBack)
 {
-    std::vector<std::pair<int, int>> frames;
+    Frames frames;
     for (int v = 0; v < 256; ++v)
         frames.emplace_back(v, 255 - v);
     const Bytes in = frames8(frames);

@@ -43,7 +43,7 @@ protected:
 struct Case16 {
     const char *name;
     int channels;
-    std::vector<int16_t> in, out;
+    Samples in, out;
 };
 
 class Maximize16 : public Maximize, public ::testing::WithParamInterface<Case16> {};
@@ -56,7 +56,7 @@ void PrintTo(const Case16 &c, std::ostream *os)
 TEST_P(Maximize16, Table)
 {
     const Case16 &c = GetParam();
-    EXPECT_EQ(toSamples16(run(c.channels, 16, samples16(c.in))), c.out);
+    EXPECT_EQ(samplesOf(run(c.channels, 16, pcm16(c.in)), 16), c.out);
     EXPECT_TRUE(outcome.completed());
 }
 
@@ -112,22 +112,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Maximize, BlocksAndRemainderAreAllScaled)
 {
-    // Two full blocks and a remainder of stereo frames; left peak 8000, right 4000.
-    std::vector<int16_t> s;
+    // Two full blocks and a remainder of stereo frames repeating six worked
+    // frames: left peak 16384 (G = 1.99993896484375), right peak 20
+    // (G = float32(1638.35)).
+    const int left[6] = {16384, -8192, 100, 8191, -16384, 3};
+    const int right[6] = {20, 10, -20, 7, -13, 0};
+    const int leftOut[6] = {32767, -16384, 200, 16382, -32767, 6};
+    const int rightOut[6] = {32767, 16383, -32767, 11468, -21299, 0};
+    Samples s;
     const int frames = (2 * 1048576 + 400) / 4;
     for (int k = 0; k < frames; ++k) {
-        s.push_back(int16_t(k % 16001 - 8000));
-        s.push_back(int16_t(k % 8001 - 4000));
+        s.push_back(left[k % 6]);
+        s.push_back(right[k % 6]);
     }
-    const auto out = toSamples16(run(2, 16, samples16(s)));
+    const Samples out = samplesOf(run(2, 16, pcm16(s)), 16);
     ASSERT_TRUE(outcome.completed());
     ASSERT_EQ(out.size(), s.size());
-    const double gl = float(32767.0 / 8000), gr = float(32767.0 / 4000);
-    for (size_t i = 0; i < s.size(); i += 997) {
-        const double g = i % 2 == 0 ? gl : gr;
-        EXPECT_EQ(out[i], int16_t(std::nearbyint(g * s[i]))) << i;
+    for (size_t k = 0; k < size_t(frames); ++k) {
+        ASSERT_EQ(out[2 * k], leftOut[k % 6]) << "frame " << k;
+        ASSERT_EQ(out[2 * k + 1], rightOut[k % 6]) << "frame " << k;
     }
-    EXPECT_EQ(out.back(), int16_t(std::nearbyint(gr * s.back())));
     EXPECT_EQ(obs.rec.values, (std::vector<float>{0.5f, 1.0f, 0.5f, 1.0f}));
     ASSERT_EQ(obs.rec.steps.size(), 2u);
     EXPECT_EQ(engine::stepCaption(obs.rec.steps[0]), QStringLiteral(" Scanning maximum - [Step 1/3]"));
@@ -143,7 +147,7 @@ TEST_F(Maximize, DeviceErrorAnsweredNoDeletesTheFile)
         return false;
     };
     obs.answers = {7};
-    run(1, 16, samples16({10, 20, 30}));
+    run(1, 16, pcm16({10, 20, 30}));
     EXPECT_EQ(outcome.kind, StepOutcome::Kind::Failed);
     EXPECT_FALSE(QFile::exists(path("out.wav")));
     EXPECT_EQ(obs.rec.steps.size(), 2u);
@@ -153,7 +157,7 @@ TEST_F(Maximize, OtherErrorIsReportedWithItsTitle)
 {
     FileFaults::failOnce(path("out.wav"), FileOperation::Write, 61);
     obs.answers = {1};
-    run(1, 16, samples16({10, 20, 30}));
+    run(1, 16, pcm16({10, 20, 30}));
     EXPECT_EQ(outcome.kind, StepOutcome::Kind::Failed);
     EXPECT_FALSE(QFile::exists(path("out.wav")));
     ASSERT_EQ(obs.rec.titles.size(), 1u);

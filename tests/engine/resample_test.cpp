@@ -7,7 +7,7 @@
 #include "platform/core/FileFaults.h"
 #include "shared/core/Language.h"
 
-#include "TestSupport.h"
+#include "EngineFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,42 +27,17 @@ using engine::StepOutcome;
 
 namespace {
 
-using Samples = std::vector<int>;
+using testsupport::Samples;
 constexpr int64_t MiB = 1048576;
 
 // ---- helpers ----------------------------------------------------------------------
-
-std::vector<uint8_t> pack(const Samples &s, int bits)
-{
-    std::vector<uint8_t> b;
-    for (int v : s) {
-        if (bits == 8) {
-            b.push_back(uint8_t(v));
-        } else {
-            const auto u = uint16_t(int16_t(v));
-            b.push_back(uint8_t(u & 0xFF));
-            b.push_back(uint8_t(u >> 8));
-        }
-    }
-    return b;
-}
-
-Samples unpack(const uint8_t *b, size_t bytes, int bits)
-{
-    Samples s;
-    if (bits == 8)
-        return Samples(b, b + bytes);
-    for (size_t i = 0; i + 1 < bytes; i += 2)
-        s.push_back(int16_t(uint16_t(b[i] | (b[i + 1] << 8))));
-    return s;
-}
 
 // Runs the block rule on interleaved samples.
 Samples block(const Samples &in, int bits, int channels, ResampleFactor f)
 {
     const auto kernel = engine::selectResampleKernel(bits, channels, f);
     EXPECT_NE(kernel, nullptr);
-    const auto bytes = pack(in, bits);
+    const auto bytes = testsupport::rawBytes(testsupport::pcm(in, bits));
     const int frameBytes = bits / 8 * channels;
     const int64_t frames = int64_t(bytes.size()) / frameBytes;
     const int64_t outFrames = engine::resampledFrames(frames, f);
@@ -70,62 +45,26 @@ Samples block(const Samples &in, int bits, int channels, ResampleFactor f)
     EXPECT_EQ(kernel(bytes.data(), frames, out.data()), outFrames);
     for (size_t i = size_t(outFrames * frameBytes); i < out.size(); ++i)
         EXPECT_EQ(out[i], 0xEE) << "written past the output";
-    return unpack(out.data(), size_t(outFrames * frameBytes), bits);
+    return testsupport::samplesOf(out.data(), size_t(outFrames * frameBytes), bits);
 }
 
-// Records what a step shows, answers the questions from a queue and cancels
-// at a chosen progress point.
-class Observer : public engine::StepObserver, public shared::Asker {
-public:
-    struct Ask {
-        QString prompt;
-        int style;
-        QString title;
-    };
-    std::vector<engine::StepStart> starts;
-    std::vector<float> points;
-    std::vector<Ask> asks;
-    std::deque<int> answers;
-    size_t cancelAtPoint = 0; // 1-based; 0 = never
-    std::function<void()> atPoint;
-    std::function<void()> atAsk;
+using Observer = enginetest::ScriptedObserver;
 
-    void stepStarted(const engine::StepStart &s) override { starts.push_back(s); }
-    bool progressPoint(float v) override
-    {
-        points.push_back(v);
+// Cancels at the 1-based progress point `point`; `atPoint` runs at every point.
+void cancelAtPoint(Observer &obs, size_t point, std::function<void()> atPoint = {})
+{
+    obs.cancelAt = [point, atPoint](int i) {
         if (atPoint)
             atPoint();
-        return points.size() == cancelAtPoint;
-    }
-    shared::Asker &asker() override { return *this; }
-    int ask(const QString &prompt, int style, const QString &title) override
-    {
-        asks.push_back({prompt, style, title});
-        if (atAsk)
-            atAsk();
-        if (answers.empty())
-            return (style & 0xF) == 4 ? 7 : 1;
-        const int a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-};
+        return size_t(i) + 1 == point;
+    };
+}
 
 // A file like the one generation leaves: a 44-byte header (contents
 // irrelevant to resampling, copied as they stand) and the data.
 QByteArray header44()
 {
     return testsupport::makeWave(2, 44100, 16, QByteArray()).left(44);
-}
-
-QByteArray randomData(int64_t bytes, unsigned seed)
-{
-    std::mt19937 gen(seed);
-    QByteArray b(qsizetype(bytes), Qt::Uninitialized);
-    for (auto &c : b)
-        c = char(gen() & 0xFF);
-    return b;
 }
 
 class ResampleFile : public ::testing::Test {
@@ -308,8 +247,8 @@ TEST_F(ResampleFile, StepStartIsPurpleResamplingKeepingTheMessage)
     steps.start(engine::captions::Generation, engine::colours::Generation);
     engine::OutputFormat f;
     ASSERT_TRUE(engine::Resample(path_, 2.0f, f, steps).completed());
-    ASSERT_EQ(obs.starts.size(), 2u);
-    const auto &s = obs.starts[1];
+    ASSERT_EQ(obs.rec.steps.size(), 2u);
+    const auto &s = obs.rec.steps[1];
     EXPECT_EQ(s.captionText, 265);
     EXPECT_EQ(s.colour, (engine::StepColour{128, 0, 128}));
     EXPECT_EQ(s.stepNumber, 2);
@@ -335,7 +274,7 @@ TEST_F(ResampleFile, ProgressAfterEachBlockThenOneMoreAtOne)
         write(QByteArray(qsizetype(c.dataBytes), 0));
         Observer obs;
         ASSERT_TRUE(resample(0.5f, 16, 2, obs).completed());
-        EXPECT_EQ(obs.points, c.expected) << c.dataBytes;
+        EXPECT_EQ(obs.rec.values, c.expected) << c.dataBytes;
         EXPECT_EQ(QFileInfo(path_).size(), 44 + (c.dataBytes / 4 + 1) / 2 * 4) << c.dataBytes;
         EXPECT_FALSE(QFile::exists(temp_));
     }
@@ -375,7 +314,7 @@ TEST_P(BlockEdges, RaiseThenLowerGivesTheInputBack)
 {
     const auto [bits, channels] = GetParam();
     const int frameBytes = bits / 8 * channels;
-    const QByteArray original = randomData(MiB + 5 * frameBytes, 11);
+    const QByteArray original = testsupport::randomBytes(MiB + 5 * frameBytes, 11);
     for (auto [up, down] : {std::pair{2.0f, 0.5f}, std::pair{4.0f, 0.25f}}) {
         write(original);
         Observer obs;
@@ -401,12 +340,11 @@ TEST_F(ResampleFile, RampLoweredByAQuarterKeepsEveryFourthFrameThroughTheEdge)
     Samples ramp;
     for (int64_t k = 0; k < frames; ++k)
         ramp.push_back(int(k % 32768));
-    const auto bytes = pack(ramp, 16);
-    write(QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())));
+    write(testsupport::pcm16(ramp));
     Observer obs;
     ASSERT_TRUE(resample(0.25f, 16, 1, obs).completed());
     const QByteArray d = data();
-    const Samples out = unpack(reinterpret_cast<const uint8_t *>(d.constData()), size_t(d.size()), 16);
+    const Samples out = testsupport::samplesOf(d, 16);
     ASSERT_EQ(int64_t(out.size()), (frames + 3) / 4);
     for (size_t m = 0; m < out.size(); ++m)
         ASSERT_EQ(out[m], int((4 * int64_t(m)) % 32768)) << m;
@@ -419,8 +357,7 @@ TEST_F(ResampleFile, RaisedFullBlockEndsWithTheEndRule)
     Samples s;
     for (int64_t k = 0; k < MiB + 4; ++k)
         s.push_back(int(k % 200));
-    const auto bytes = pack(s, 8);
-    write(QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())));
+    write(testsupport::pcm8(s));
     Observer obs;
     ASSERT_TRUE(resample(2.0f, 8, 1, obs).completed());
     const QByteArray d = data();
@@ -438,7 +375,7 @@ TEST_F(ResampleFile, RaisedFullBlockEndsWithTheEndRule)
 TEST_F(ResampleFile, StaleLongerTemporaryFileLeavesNoTail)
 {
     ASSERT_TRUE(testsupport::writeFile(temp_, QByteArray(100000, 'x')));
-    const QByteArray original = randomData(4000, 3);
+    const QByteArray original = testsupport::randomBytes(4000, 3);
     write(original);
     Observer obs;
     ASSERT_TRUE(resample(0.5f, 8, 2, obs).completed());
@@ -452,15 +389,14 @@ TEST_F(ResampleFile, CancelAtEveryProgressPointDeletesBothFiles)
     for (size_t point = 1; point <= 4; ++point) {
         write(QByteArray(qsizetype(3 * MiB + 40), 5));
         Observer obs;
-        obs.cancelAtPoint = point;
         bool tempSeen = false;
-        obs.atPoint = [&] { tempSeen = tempSeen || QFile::exists(temp_); };
+        cancelAtPoint(obs, point, [&] { tempSeen = tempSeen || QFile::exists(temp_); });
         const StepOutcome r = resample(4.0f, 16, 2, obs);
         EXPECT_EQ(r.kind, StepOutcome::Kind::Cancelled) << point;
         EXPECT_TRUE(tempSeen);
-        EXPECT_EQ(obs.points.size(), point);
+        EXPECT_EQ(obs.rec.values.size(), point);
         EXPECT_TRUE(bothGone()) << point;
-        EXPECT_TRUE(obs.asks.empty());
+        EXPECT_TRUE(obs.rec.prompts.empty());
     }
 }
 
@@ -475,15 +411,15 @@ TEST_F(ResampleFile, DeviceErrorAnsweredNoDeletesBothFiles)
     const StepOutcome r = resample(0.5f, 16, 2, obs);
     EXPECT_EQ(r.kind, StepOutcome::Kind::Failed);
     EXPECT_EQ(r.error, 57);
-    ASSERT_EQ(obs.asks.size(), 1u);
-    EXPECT_EQ(obs.asks[0].prompt, shared::GetLocalString(214) + shared::GetLocalString(121));
-    EXPECT_EQ(obs.asks[0].title, shared::GetLocalString(213));
+    ASSERT_EQ(obs.rec.prompts.size(), 1u);
+    EXPECT_EQ(obs.rec.prompts[0], shared::GetLocalString(214) + shared::GetLocalString(121));
+    EXPECT_EQ(obs.rec.titles[0], shared::GetLocalString(213));
     EXPECT_TRUE(bothGone());
 }
 
 TEST_F(ResampleFile, DeviceErrorAnsweredYesRepeatsTheBlock)
 {
-    const QByteArray original = randomData(2 * MiB + 12, 5);
+    const QByteArray original = testsupport::randomBytes(2 * MiB + 12, 5);
     write(original);
     Observer clean;
     ASSERT_TRUE(resample(2.0f, 8, 2, clean).completed());
@@ -495,7 +431,7 @@ TEST_F(ResampleFile, DeviceErrorAnsweredYesRepeatsTheBlock)
     platform::FileFaults::failOnce(path_, platform::FileOperation::Read, 71, 2);
     platform::FileFaults::failOnce(temp_, platform::FileOperation::Write, 57, 3);
     ASSERT_TRUE(resample(2.0f, 8, 2, obs).completed());
-    EXPECT_EQ(obs.asks.size(), 2u);
+    EXPECT_EQ(obs.rec.prompts.size(), 2u);
     EXPECT_EQ(testsupport::readFile(path_), expected);
     EXPECT_FALSE(QFile::exists(temp_));
 }
@@ -516,17 +452,18 @@ TEST_F(ResampleFile, OtherErrorsShowTheResamplingBoxThenDeleteBothFiles)
         platform::FileFaults::clear();
         write(QByteArray(qsizetype(MiB + 4), 9));
         Observer obs;
+        obs.answers = {1};
         // The box comes while the output still exists.
         bool filesAtBox = false;
-        obs.atAsk = [&] { filesAtBox = QFile::exists(path_); };
+        obs.onAsk = [&] { filesAtBox = QFile::exists(path_); };
         platform::FileFaults::failOnce(f.onTemporary ? temp_ : path_, f.op, f.error, f.nth);
         const StepOutcome r = resample(0.25f, 8, 1, obs);
         EXPECT_EQ(r.kind, StepOutcome::Kind::Failed) << f.error;
         EXPECT_EQ(r.error, f.error);
-        ASSERT_EQ(obs.asks.size(), 1u) << f.error;
-        EXPECT_EQ(obs.asks[0].style, 16);
-        EXPECT_TRUE(obs.asks[0].title.endsWith(shared::GetLocalString(267))) << obs.asks[0].title.toStdString();
-        EXPECT_TRUE(obs.asks[0].prompt.contains(QStringLiteral("Resample")));
+        ASSERT_EQ(obs.rec.prompts.size(), 1u) << f.error;
+        EXPECT_EQ(obs.rec.styles[0], 16);
+        EXPECT_TRUE(obs.rec.titles[0].endsWith(shared::GetLocalString(267))) << obs.rec.titles[0].toStdString();
+        EXPECT_TRUE(obs.rec.prompts[0].contains(QStringLiteral("Resample")));
         EXPECT_TRUE(bothGone()) << f.error;
         EXPECT_TRUE(filesAtBox);
     }
@@ -536,9 +473,10 @@ TEST_F(ResampleFile, UnsupportedArgumentsFailWithoutWriting)
 {
     write(QByteArray(8, 0));
     Observer obs;
+    obs.answers = {1};
     const StepOutcome r = resample(3.0f, 16, 2, obs);
     EXPECT_EQ(r.kind, StepOutcome::Kind::Failed);
-    EXPECT_EQ(obs.asks.size(), 1u);
+    EXPECT_EQ(obs.rec.prompts.size(), 1u);
     EXPECT_TRUE(bothGone());
 }
 
@@ -554,9 +492,9 @@ TEST_F(ResampleFile, LargeDataHasNoBlockLimit)
     }
     Observer obs;
     ASSERT_TRUE(resample(0.25f, 8, 1, obs).completed());
-    EXPECT_EQ(obs.points.size(), 257u);
+    EXPECT_EQ(obs.rec.values.size(), 257u);
     EXPECT_EQ(QFileInfo(path_).size(), 44 + 64 * MiB + 1);
-    EXPECT_TRUE(obs.asks.empty());
+    EXPECT_TRUE(obs.rec.prompts.empty());
 }
 
 } // namespace
@@ -569,13 +507,14 @@ TEST(ResampleGuard, AnOutputNamedLikeItsTemporaryFileIsRefusedNotTruncated)
     const QString path = dir.filePath(QStringLiteral("track.Tmp"));
     ASSERT_TRUE(testsupport::writeFile(path, header44() + QByteArray(40, 3)));
     Observer obs;
+    obs.answers = {1};
     engine::StepSequence steps(obs, QStringLiteral("/2"));
     const StepOutcome r = engine::Resample(path, 0.5f, engine::OutputFormat{}, steps);
     EXPECT_EQ(r.kind, StepOutcome::Kind::Failed);
     EXPECT_EQ(r.error, 58);
-    ASSERT_EQ(obs.asks.size(), 1u);
-    EXPECT_TRUE(obs.asks[0].title.endsWith(shared::GetLocalString(267)));
-    EXPECT_TRUE(obs.starts.empty());
+    ASSERT_EQ(obs.rec.prompts.size(), 1u);
+    EXPECT_TRUE(obs.rec.titles[0].endsWith(shared::GetLocalString(267)));
+    EXPECT_TRUE(obs.rec.steps.empty());
 }
 
 } // namespace

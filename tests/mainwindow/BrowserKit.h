@@ -3,7 +3,7 @@
 // output panel work on, the fixture folders and the box answers their tests
 // share.
 
-#include "TestSupport.h"
+#include "WaveFixtures.h"
 
 #include "controls/GraphicButton.h"
 #include "mainwindow/WaveFileBrowser.h"
@@ -247,13 +247,10 @@ protected:
 };
 
 // The fixture wave files (data bytes are zeros).
-inline QByteArray wave(int channels, int rate, int bits, int dataBytes)
-{
-    return testsupport::makeWave(channels, rate, bits, QByteArray(dataBytes, '\0'));
-}
-inline QByteArray aWav() { return wave(2, 44100, 16, 441000); }
+using testsupport::silentWave;
+inline QByteArray aWav() { return silentWave(2, 44100, 16, 441000); }
 // As a.wav, with the data size that makes a file of `fileBytes`.
-inline QByteArray aWavOfLength(int fileBytes) { return wave(2, 44100, 16, fileBytes - 44); }
+inline QByteArray aWavOfLength(int fileBytes) { return silentWave(2, 44100, 16, fileBytes - 44); }
 
 // Builds folder F of the browser's fixture table in `dir`.
 inline void makeFolderF(const QString &dir)
@@ -262,14 +259,14 @@ inline void makeFolderF(const QString &dir)
         ASSERT_TRUE(testsupport::writeFile(dir + QLatin1Char('/') + QString::fromUtf8(name), bytes));
     };
     put("a.wav", aWav());
-    put("b.wave", wave(2, 22050, 8, 154350));
-    put("c.wav.bak", wave(2, 11025, 16, 44100));
+    put("b.wave", silentWave(2, 22050, 8, 154350));
+    put("c.wav.bak", silentWave(2, 11025, 16, 44100));
     put("q.wav", aWavOfLength(262144));
     put("D.WAV", aWavOfLength(3145728));
     put("song [live].wav", aWav());
     put(".hidden.wav", aWav());
     QDir().mkpath(dir + QStringLiteral("/dir.wav"));
-    put("mono.wav", wave(1, 44100, 16, 88200));
+    put("mono.wav", silentWave(1, 44100, 16, 88200));
     QByteArray bad = aWav();
     bad.replace(0, 4, "RIFX");
     put("bad.wav", bad);

@@ -7,7 +7,8 @@
 // opens them: a box or question without its answer fails the test. The
 // answering helpers of RunTest record what each box showed.
 
-#include "TestSupport.h"
+#include "RecordingMainWindow.h"
+#include "WaveFixtures.h"
 
 #include "engine/DataProcessing.h"
 #include "controls/GraphicButton.h"
@@ -40,36 +41,26 @@
 
 namespace runtest {
 
-using mainwindow::RunControl;
+using shared::MainControl;
 using platform::ModalScript;
 
 inline const QString CrLf = QStringLiteral("\r\n");
 constexpr int Yes = 6, No = 7, Ok = 1;
 
-// One second of stereo 16-bit 44.1 kHz sound.
-inline QByteArray oneSecondPcm()
-{
-    QByteArray d(176400, '\0');
-    for (int i = 0; i < d.size(); ++i)
-        d[i] = char((i * 31) >> 2);
-    return d;
-}
-
+// Stereo 16-bit 44.1 kHz sound of `bytes` data bytes (176400: one second).
 inline QByteArray stereoWave(int bytes = 176400)
 {
-    QByteArray d(bytes, '\0');
-    for (int i = 0; i < d.size(); ++i)
-        d[i] = char((i * 31) >> 2);
-    return testsupport::makeWave(2, 44100, 16, d);
+    return testsupport::makeWave(2, 44100, 16, testsupport::pattern(bytes));
 }
 
 // A stereo 8-bit 44.1 kHz file whose format tag is `tag` (6 = A-law).
 inline QByteArray taggedWave(uint16_t tag)
 {
-    QByteArray w = testsupport::makeWave(2, 44100, 8, QByteArray(88200, '\x55'));
-    w[20] = char(tag & 0xFF);
-    w[21] = char(tag >> 8);
-    return w;
+    testsupport::WaveSpec w;
+    w.formatTag = tag;
+    w.bits = 8;
+    w.data = QByteArray(88200, '\x55');
+    return w.bytes();
 }
 
 struct BoxCall {
@@ -78,23 +69,18 @@ struct BoxCall {
     int selected = -1;
 };
 
-class Host : public mainwindow::RunHost {
+// The recording main window plus the run's own host.
+class Host : public testsupport::RecordingMainWindow, public mainwindow::RunHost {
 public:
     // ---- state ----
-    QStringList entries;
-    int selected = -1;
     bool ProceedFlag = true;
     bool PlaylistChanged = false;
     bool PlaylistHasName = false;
-    QString caption;
     bool SilentCall = false;
     double seconds = 0;
-    bool rows = true;
+    std::optional<int64_t> freeBytes; // a faked free-space figure of the work folder
     bool noJobFileVisible = true;
     QString jobListToolTip;
-    std::map<RunControl, bool> enabled;
-    std::vector<std::pair<RunControl, bool>> switches;
-    std::vector<QString> calls;       // procedure calls, in order
     std::vector<BoxCall> boxes;
     std::vector<QString> converted;   // InputFile of each processing window
     bool jukeBoxOpens = false;
@@ -106,16 +92,12 @@ public:
     std::function<void()> beforeJukeBox;
 
     // ---- the playlist ----
-    int entryCount() const override { return int(entries.size()); }
-    QString entry(int index) const override { return entries.value(index); }
-    void selectEntry(int index) override { selected = index; }
     void removeEntry(int index) override
     {
         ASSERT_GE(index, 0);
         ASSERT_LT(index, entries.size());
         entries.removeAt(index);
     }
-    void addEntry(const QString &path) override { entries << path; }
 
     // ---- document ----
     void AskSaveChanges() override
@@ -135,7 +117,7 @@ public:
     {
         PlaylistChanged = changed;
         PlaylistHasName = false;
-        caption = QStringLiteral(" Sonvarik - Untitled") + (changed ? QStringLiteral(" (changed)") : QString());
+        windowCaption = QStringLiteral(" Sonvarik - Untitled") + (changed ? QStringLiteral(" (changed)") : QString());
     }
     void setSilentCall(bool value) override { SilentCall = value; }
     QString playlistPath() const { return shared::declare().AppPath + QStringLiteral("Untitled"); }
@@ -187,22 +169,19 @@ public:
         entries.clear();
         setUntitled(false);
     }
-    void FolderList_Change() override
+    void refreshFileList() override
     {
         calls.push_back(shared::declare().PostProcessRefresh ? QStringLiteral("FolderList_Change(post)")
                                                              : QStringLiteral("FolderList_Change"));
     }
     double ComputeOutputSize(double s) override { return 176400.0 * s + 44.0 * double(entries.size()); }
-    int64_t GetDiskFreeBytes(const QString &path) override { return platform::freeSpaceBytes(path); }
+    int64_t GetDiskFreeBytes(const QString &path) override
+    {
+        return freeBytes ? *freeBytes : platform::freeSpaceBytes(path);
+    }
     double PlaylistSeconds() const override { return seconds; }
-    bool fileListHasRows() const override { return rows; }
 
     // ---- controls ----
-    void setEnabled(RunControl control, bool on) override
-    {
-        enabled[control] = on;
-        switches.emplace_back(control, on);
-    }
     void setNoJobFileVisible(bool visible) override { noJobFileVisible = visible; }
     void setJobListToolTip(const QString &text) override { jobListToolTip = text; }
 
@@ -229,11 +208,6 @@ public:
             afterWindow();
     }
 
-    bool isEnabled(RunControl c) const
-    {
-        const auto it = enabled.find(c);
-        return it == enabled.end() ? true : it->second;
-    }
     std::vector<QString> boxKinds() const
     {
         std::vector<QString> k;
@@ -265,7 +239,7 @@ protected:
         window.setCentralWidget(new QWidget);
         window.show();
         d.MainWindow = &window;
-        host.caption = QStringLiteral(" Sonvarik - Untitled");
+        host.windowCaption = QStringLiteral(" Sonvarik - Untitled");
         ModalScript::begin();
         platform::SoundLog::clear();
     }
@@ -368,7 +342,7 @@ protected:
     QTemporaryDir inputs;
     QMainWindow window;
     Host host;
-    mainwindow::ProcessingRun run{host};
+    mainwindow::ProcessingRun run{host, host};
 };
 
 } // namespace runtest

@@ -41,7 +41,7 @@ TEST_F(MainBrowserTest, TickTagAllPurgeThroughTheWindow)
 {
     const QString dir = folder(QStringLiteral("T"));
     write(dir + "/a.wav", aWav());
-    write(dir + "/b.wave", wave(2, 22050, 8, 154350));
+    write(dir + "/b.wave", silentWave(2, 22050, 8, 154350));
 
     Main main(options());
     main.load();

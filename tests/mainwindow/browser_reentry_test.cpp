@@ -21,7 +21,7 @@ TEST_F(ReentryTest, ScanAskedForFromAQuestionBox)
     shared::declare().HideNonSupported = false;
     const QString x = folder(QStringLiteral("X"));
     write(x + "/a.wav", aWav());
-    write(x + "/mono.wav", wave(1, 44100, 16, 100));
+    write(x + "/mono.wav", silentWave(1, 44100, 16, 100));
     write(x + "/z.wav", aWav());
     const QString y = folder(QStringLiteral("Y"));
     write(y + "/y.wav", aWav());
@@ -55,7 +55,7 @@ protected:
     QString entry(TestWindow &w, const QString &name, int dataBytes)
     {
         const QString path = folder(QStringLiteral("E")) + QLatin1Char('/') + name;
-        write(path, wave(2, 44100, 16, dataBytes));
+        write(path, silentWave(2, 44100, 16, dataBytes));
         w.playlist().addEntry(path);
         return path;
     }

@@ -83,8 +83,8 @@ TEST_F(ScanTest, NotCompatibleAnswerHoldsForOneScanOnly)
 {
     shared::declare().HideNonSupported = false;
     const QString dir = folder(QStringLiteral("G"));
-    write(dir + "/m1.wav", wave(1, 44100, 16, 100));
-    write(dir + "/m2.wav", wave(1, 22050, 16, 100));
+    write(dir + "/m1.wav", silentWave(1, 44100, 16, 100));
+    write(dir + "/m2.wav", silentWave(1, 22050, 16, 100));
     TestWindow w;
     answerNotCompatible("NoToAll");
     ASSERT_TRUE(w.browser().setFolderPath(dir));
@@ -104,7 +104,7 @@ TEST_F(ScanTest, NeighboursNeverLendTheirValues)
     shared::declare().HideNonSupported = false;
     const QString dir = folder(QStringLiteral("H"));
     write(dir + "/a.wav", aWav());
-    write(dir + "/r48.wav", wave(2, 48000, 16, 192000));
+    write(dir + "/r48.wav", silentWave(2, 48000, 16, 192000));
     QByteArray z = aWav();
     z.replace(28, 4, QByteArray(4, '\0')); // AvgBytesPerSec 0
     write(dir + "/z.wav", z);

@@ -236,9 +236,9 @@ TEST_F(PanelTest, HeaderReaders)
     const QString valid = dir + "/valid.wav";
     const QString rate48 = dir + "/r48.wav";
     write(short20, aWav().left(20));
-    write(mono, wave(1, 22050, 8, 100));
-    write(valid, wave(2, 11025, 8, 100));
-    write(rate48, wave(2, 48000, 24, 600));
+    write(mono, silentWave(1, 22050, 8, 100));
+    write(valid, silentWave(2, 11025, 8, 100));
+    write(rate48, silentWave(2, 48000, 24, 600));
 
     EXPECT_FALSE(IsKaraokeCompatible(missing));
     EXPECT_FALSE(IsKaraokeCompatible(short20));
@@ -261,7 +261,7 @@ TEST_F(PanelTest, HeaderReaders)
 TEST_F(PanelTest, HeaderReaderRetriesADeviceError)
 {
     const QString valid = folder(QStringLiteral("R")) + "/valid.wav";
-    write(valid, wave(2, 44100, 16, 100));
+    write(valid, silentWave(2, 44100, 16, 100));
     platform::FileFaults::failOnce(valid, platform::FileOperation::Read, 57);
     ModalScript::answerMessage(platform::answer::Yes);
     EXPECT_TRUE(IsKaraokeCompatible(valid));

@@ -19,8 +19,8 @@ protected:
     {
         const QString dir = folder(QStringLiteral("T"));
         write(dir + "/a.wav", aWav());
-        write(dir + "/b.wave", wave(2, 22050, 8, 154350));
-        write(dir + "/c.wav.bak", wave(2, 11025, 16, 44100));
+        write(dir + "/b.wave", silentWave(2, 22050, 8, 154350));
+        write(dir + "/c.wav.bak", silentWave(2, 11025, 16, 44100));
         write(dir + "/q.wav", aWavOfLength(262144));
         return dir;
     }

@@ -22,21 +22,40 @@ TEST(OutputName, NamingOptions)
                   QString::fromUtf8(c.out)) << c.entry << " option " << c.option;
 }
 
+// The room a run needs against the free space, and the message's figure
+// and advice when it is missing.
 TEST(DiskSpace, Table)
 {
     constexpr int64_t MB = 1048576;
     constexpr int64_t GiB = 1024 * MB;
-    struct Case { DiskSpaceInput in; std::optional<int64_t> missing; };
-    const Case cases[] = {
-        {{180 * MB, 120 * MB, 100 * MB, 50 * MB, true}, 10 * MB},
-        {{180 * MB, 120 * MB, 100 * MB, 50 * MB, false}, 60 * MB},
-        {{100 * MB, 120 * MB, 0, 0, false}, std::nullopt},
-        {{180 * MB, 120 * MB, 150 * MB, 50 * MB, true}, std::nullopt},
-        {{3 * GiB, 1 * GiB, GiB + GiB + GiB / 2, GiB, true}, 512 * MB},
-        {{6174044, 4194304, 0, 0, false}, 6174044 - 4194304},
+    struct Case {
+        DiskSpaceInput in;
+        std::optional<int64_t> missing;
+        const char *figure; // in the message, English
     };
-    for (const auto &c : cases)
+    const Case cases[] = {
+        {{180 * MB, 120 * MB, 100 * MB, 50 * MB, true}, 10 * MB, "10"},
+        {{180 * MB, 120 * MB, 100 * MB, 50 * MB, false}, 60 * MB, "60"},
+        {{100 * MB, 120 * MB, 0, 0, false}, std::nullopt, nullptr},
+        {{180 * MB, 120 * MB, 150 * MB, 50 * MB, true}, std::nullopt, nullptr},
+        {{3 * GiB, 1 * GiB, GiB + GiB + GiB / 2, GiB, true}, 512 * MB, "512"},
+        {{3 * GiB, 4 * GiB, 0, 0, false}, std::nullopt, nullptr},
+        {{6174044, 4194304, 0, 0, false}, 6174044 - 4194304, "1.9"},
+        {{6174044, 4194304, 6174044, 6174044, true}, 6174044 - 4194304, "1.9"},
+    };
+    QLocale::setDefault(QLocale(QLocale::English));
+    for (const Case &c : cases) {
         EXPECT_EQ(missingDiskBytes(c.in), c.missing) << c.in.needed << " " << c.in.freeBytes;
+        if (!c.missing)
+            continue;
+        const QString m = diskSpaceMessage(QStringLiteral("/"), *c.missing, c.in.autoDelete);
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Not enough disk space/: missing ") + QLatin1String(c.figure)
+                                 + QStringLiteral(" MB.\r\n")))
+            << m.toStdString();
+        // Deleting the inputs is advised only when it is not already on.
+        EXPECT_EQ(m.contains(QStringLiteral("- Enable automatic original files deletion")), !c.in.autoDelete);
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST(DiskSpace, MegabyteFigure)

@@ -234,10 +234,10 @@ TEST_F(RunTest, ConversionDisablesInTheOrderOfTheWindow)
 {
     const QString a = input(QStringLiteral("A.wav"), stereoWave());
     playlist({a});
-    std::vector<std::pair<RunControl, bool>> atLoad;
+    std::vector<std::pair<MainControl, bool>> atLoad;
     host.windowCreated = [&](engine::DataProcessing &) { atLoad = host.switches; };
     run.Start_Click();
-    using RC = RunControl;
+    using RC = MainControl;
     const std::vector<RC> order{RC::DriveList, RC::FolderList, RC::FileList, RC::TagAll, RC::PlaySelection0,
                                 RC::PlaySelection1, RC::JobList, RC::UnSelect, RC::EmptyList, RC::Preview,
                                 RC::About_Cmd, RC::Quit, RC::MainMenus, RC::JukeBox_Cmd, RC::Config_Cmd,
@@ -276,7 +276,7 @@ protected:
     }
     void expectWindowBack(bool startEnabled)
     {
-        using RC = RunControl;
+        using RC = MainControl;
         for (RC c : {RC::DriveList, RC::FolderList, RC::FileList, RC::TagAll, RC::PlaySelection0, RC::PlaySelection1,
                      RC::JobList, RC::About_Cmd, RC::Quit, RC::MainMenus, RC::Config_Cmd, RC::ChannelInfo,
                      RC::OutputSampleRate, RC::OutputBitResolution})
@@ -307,7 +307,7 @@ TEST_F(Endings, CancelKeepsWithAutoLoad)
     run.Start_Click();
     expectCancelKept();
     EXPECT_EQ(host.entries, QStringList{W() + QStringLiteral("B_YRN.wav")});
-    EXPECT_EQ(host.caption, QStringLiteral(" Sonvarik - Untitled (changed)"));
+    EXPECT_EQ(host.windowCaption, QStringLiteral(" Sonvarik - Untitled (changed)"));
     EXPECT_TRUE(host.PlaylistChanged);
     EXPECT_EQ(sounds(), std::vector<int32_t>{3});
     EXPECT_FALSE(host.noJobFileVisible);
@@ -320,9 +320,9 @@ TEST_F(Endings, CancelKeepsWithAutoLoad)
     EXPECT_FALSE(shared::declare().PostProcessRefresh);
     // No juke-box opened: the controls as its unload leaves them.
     expectWindowBack(true);
-    EXPECT_TRUE(host.isEnabled(RunControl::UnSelect));
-    EXPECT_TRUE(host.isEnabled(RunControl::EmptyList));
-    EXPECT_TRUE(host.isEnabled(RunControl::Preview));
+    EXPECT_TRUE(host.isEnabled(MainControl::UnSelect));
+    EXPECT_TRUE(host.isEnabled(MainControl::EmptyList));
+    EXPECT_TRUE(host.isEnabled(MainControl::Preview));
 }
 
 TEST_F(Endings, JukeBoxOpenedKeepsTheListsLocked)
@@ -330,7 +330,7 @@ TEST_F(Endings, JukeBoxOpenedKeepsTheListsLocked)
     shared::declare().AutoLoad = true;
     host.jukeBoxOpens = true;
     run.Start_Click();
-    using RC = RunControl;
+    using RC = MainControl;
     for (RC c : {RC::DriveList, RC::JobList, RC::Quit, RC::MainMenus, RC::JukeBox_Cmd, RC::Start})
         EXPECT_FALSE(host.isEnabled(c)) << int(c);
     for (RC c : {RC::Config_Cmd, RC::ChannelInfo, RC::OutputSampleRate, RC::OutputBitResolution})
@@ -343,14 +343,14 @@ TEST_F(Endings, AutoLoadWithEveryFileCancelled)
     host.entries = {a};
     run.Start_Click();
     EXPECT_TRUE(host.entries.isEmpty());
-    EXPECT_EQ(host.caption, QStringLiteral(" Sonvarik - Untitled"));
+    EXPECT_EQ(host.windowCaption, QStringLiteral(" Sonvarik - Untitled"));
     EXPECT_FALSE(host.PlaylistChanged);
     EXPECT_TRUE(host.noJobFileVisible);
     EXPECT_EQ(std::find(host.calls.begin(), host.calls.end(), QStringLiteral("JukeBox_Cmd_Click(silent)")),
               host.calls.end());
     expectWindowBack(false);
-    EXPECT_FALSE(host.isEnabled(RunControl::MenuSave));
-    EXPECT_FALSE(host.isEnabled(RunControl::UnSelect));
+    EXPECT_FALSE(host.isEnabled(MainControl::MenuSave));
+    EXPECT_FALSE(host.isEnabled(MainControl::UnSelect));
     EXPECT_EQ(testsupport::readFile(oldA), junk);
     EXPECT_TRUE(QFile::exists(a));
 }
@@ -361,7 +361,7 @@ TEST_F(Endings, JukeBoxPurgingEveryOutputTakesTheEmptyPath)
     host.beforeJukeBox = [&] { QFile::remove(W() + QStringLiteral("B_YRN.wav")); };
     run.Start_Click();
     EXPECT_TRUE(host.entries.isEmpty());
-    EXPECT_EQ(host.caption, QStringLiteral(" Sonvarik - Untitled"));
+    EXPECT_EQ(host.windowCaption, QStringLiteral(" Sonvarik - Untitled"));
     EXPECT_TRUE(host.noJobFileVisible);
     expectWindowBack(false);
     EXPECT_FALSE(shared::declare().PostProcessRefresh);

@@ -26,8 +26,8 @@ protected:
         platform::setProgramFolder(folder(QStringLiteral("program")));
         inputs = folder(QStringLiteral("I"));
         work = folder(QStringLiteral("W")) + QLatin1Char('/');
-        write(inputs + QStringLiteral("/A.wav"), wave(2, 44100, 16, 176400));
-        write(inputs + QStringLiteral("/B.wav"), wave(2, 44100, 16, 176400));
+        write(inputs + QStringLiteral("/A.wav"), silentWave(2, 44100, 16, 176400));
+        write(inputs + QStringLiteral("/B.wav"), silentWave(2, 44100, 16, 176400));
     }
     void TearDown() override
     {

@@ -1,7 +1,5 @@
 #include "platform/core/Locale.h"
 
-#include <QLocale>
-
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -27,5 +25,6 @@ TEST(Locale, OverridesTakeTurns)
     platform::setUserDefaultLcidOverride(std::nullopt);
     EXPECT_EQ(platform::userDefaultLcid(), 0x100Cu);
     platform::setUserLocaleNameOverride(QString());
-    EXPECT_EQ(platform::userDefaultLcid(), platform::lcidForLocaleName(QLocale::system().name()));
+    // Back to the system locale, which the suite fixes at C: no id.
+    EXPECT_EQ(platform::userDefaultLcid(), platform::kLocaleUnspecified);
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <string>
 
 using platform::RegistryStore;
 using platform::storeNumber;
@@ -67,11 +68,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, StoreTextTest,
                                            "trailing blank ", "/musique/été/", "a=b", "@Variant(x)",
                                            "back\\slash", "#hash", "", "1,2,3"));
 
-TEST_F(RegistryStoreTest, NumbersArePlainDigitsUnderAFrenchLocale)
+// Writes three numbers and reads them back, whatever locale is in force.
+void expectPlainDigits()
 {
-    const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    const char *cLocale = std::setlocale(LC_ALL, "fr_FR.UTF-8");
     RegistryStore::SaveNumber(QStringLiteral("WindowsPos"), QStringLiteral("MainLeft"), -150);
     RegistryStore::SaveNumber(QStringLiteral("WindowsPos"), QStringLiteral("WizardLeft"), 40000);
     RegistryStore::SaveNumber(QStringLiteral("WindowsPos"), QStringLiteral("MainWidth"), 1234567);
@@ -83,9 +82,30 @@ TEST_F(RegistryStoreTest, NumbersArePlainDigitsUnderAFrenchLocale)
     // The reader never takes the locale's decimal comma.
     EXPECT_EQ(storeNumber(QStringLiteral("2.5")), 2);
     EXPECT_EQ(storeNumber(QStringLiteral("3,5")), 3);
-    if (cLocale)
-        std::setlocale(LC_ALL, "C.UTF-8");
+}
+
+TEST_F(RegistryStoreTest, NumbersArePlainDigitsUnderAFrenchQtLocale)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    expectPlainDigits();
     QLocale::setDefault(saved);
+}
+
+TEST_F(RegistryStoreTest, NumbersArePlainDigitsUnderAFrenchCLocale)
+{
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    const char *french = nullptr;
+    for (const char *name : {"fr_FR.UTF-8", "fr_FR.utf8", "fr_FR"}) {
+        if ((french = std::setlocale(LC_ALL, name)))
+            break;
+    }
+    if (!french)
+        GTEST_SKIP() << "no French C locale installed (fr_FR.UTF-8); on Debian: apt-get install locales, "
+                        "then generate fr_FR.UTF-8 with locale-gen";
+    EXPECT_STREQ(std::localeconv()->decimal_point, ",") << "the French locale in force";
+    expectPlainDigits();
+    std::setlocale(LC_ALL, saved.c_str());
 }
 
 struct NumberCase {

@@ -2,6 +2,8 @@
 // A stand-in main window for the start-up sequence, and a fixture that gives
 // each test an empty store, a private temporary folder and a fast clock.
 
+#include "RecordingMainWindow.h"
+
 #include "platform/Modal.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Locale.h"
@@ -37,7 +39,7 @@ using Log = QStringList;
 // Plays the main window as far as the start-up sequence sees it: its load
 // writes the step label and waits 1 s, its unload deletes the temporary
 // sound files; everything is recorded.
-class FakeMain : public shared::MainWindowHost {
+class FakeMain : public testsupport::RecordingMainWindow {
 public:
     explicit FakeMain(Log &log) : m_log(log) { m_window.setObjectName(QStringLiteral("Main")); }
 

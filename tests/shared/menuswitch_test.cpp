@@ -67,8 +67,13 @@ TEST_F(MenuSwitch, MenusNotHandedOverAreSkipped)
     declare().MenuOptions = nullptr;
     EnableMainMenus(false);
     EXPECT_EQ(titles(), (std::vector<bool>{false, true, true, false, false}));
+
+    // Nothing handed over: no title changes, whatever its state.
     resetDeclare();
-    EnableMainMenus(false); // nothing handed over: nothing happens
+    changes.clear();
+    EnableMainMenus(true);
+    EXPECT_EQ(titles(), (std::vector<bool>{false, true, true, false, false}));
+    EXPECT_TRUE(changes.empty());
 }
 
 } // namespace

@@ -25,7 +25,12 @@ QByteArray prepareEnvironment()
     setenv("XDG_DATA_HOME", (home + "/.local/share").constData(), 1);
     setenv("XDG_RUNTIME_DIR", (home + "/runtime").constData(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("LC_ALL", "C.UTF-8", 0);
+    // The suite's own locale, whatever the developer's: texts and numbers a
+    // test expects never depend on the machine. A test that wants another
+    // locale sets it and puts this one back.
+    setenv("LC_ALL", "C.UTF-8", 1);
+    setenv("LANG", "C.UTF-8", 1);
+    unsetenv("LANGUAGE");
     return home;
 }
 

@@ -9,8 +9,9 @@
 
 namespace testsupport {
 
-// Creates the private HOME and XDG folders and sets the environment (called
-// by the common main() before QApplication exists). Returns the HOME path.
+// Creates the private HOME and XDG folders and sets the environment, the
+// C.UTF-8 locale included (called by the common main() before QApplication
+// exists). Returns the HOME path.
 QByteArray prepareEnvironment();
 
 // Writes `bytes` to `path`, creating the folders; returns success.

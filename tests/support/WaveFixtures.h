@@ -1,20 +1,68 @@
 #pragma once
-// Builders for small wave files with chosen header fields, chunks and
-// damage, for the RIFF walk and header-check suites.
+// The one place the suites build sample data and wave files: samples as
+// bytes and back, repeatable data of any length, and wave files with chosen
+// header fields, chunks and damage. (makeWave, the canonical 44-byte file,
+// is in TestSupport.h.)
 
 #include "TestSupport.h"
 
 #include <QByteArray>
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
+
+// ---- sample data ----
+
+// Interleaved samples of any width as plain numbers: 8-bit samples are the
+// unsigned bytes 0 to 255, 16-bit samples are signed.
+using Samples = std::vector<int>;
+using Frames = std::vector<std::pair<int, int>>; // (left, right)
+
+// The little-endian bytes of `samples` at `bits` (8 or 16) per sample.
+QByteArray pcm(const Samples &samples, int bits);
+inline QByteArray pcm16(const Samples &samples) { return pcm(samples, 16); }
+inline QByteArray pcm8(const Samples &samples) { return pcm(samples, 8); }
+// Stereo frames, left sample first.
+QByteArray pcm(const Frames &frames, int bits);
+
+// The samples held in `bytes`; a trailing odd byte of 16-bit data is left out.
+Samples samplesOf(const QByteArray &bytes, int bits);
+Samples samplesOf(const uint8_t *bytes, size_t count, int bits);
+
+// The same bytes as a plain buffer, for the block kernels.
+inline std::vector<uint8_t> rawBytes(const QByteArray &bytes)
+{
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// `bytes` bytes of varied, repeatable data (no two neighbours alike).
+QByteArray pattern(int64_t bytes);
+// `bytes` pseudo-random bytes, the same for the same seed.
+QByteArray randomBytes(int64_t bytes, unsigned seed);
+
+// A canonical file of `dataBytes` bytes of silence (zero bytes).
+inline QByteArray silentWave(int channels, int sampleRate, int bits, int dataBytes)
+{
+    return makeWave(channels, sampleRate, bits, QByteArray(dataBytes, '\0'));
+}
+
+// ---- wave files field by field ----
 
 struct ExtraChunk {
     QByteArray id;      // four bytes
     uint32_t size = 0;  // as written in the header
     QByteArray body;    // bytes written after the header (may differ from size)
+
+    QByteArray bytes() const
+    {
+        QByteArray b = id.left(4);
+        putU32(b, size);
+        return b + body;
+    }
 };
 
 // A wave file laid out field by field. Defaults: a canonical 16-bit stereo
@@ -36,7 +84,9 @@ struct WaveSpec {
     bool withData = true;
     uint32_t dataSize = 0;   // as written in the "data" header
     bool dataSizeGiven = false;
-    int dataBytes = 44100;   // sample bytes actually written
+    int dataBytes = 44100;   // sample bytes actually written (filler), unless `data` is given
+    std::optional<QByteArray> data; // the sample bytes written after the "data" header
+    QByteArray after;        // bytes after the samples
 
     QByteArray bytes() const
     {
@@ -57,16 +107,15 @@ struct WaveSpec {
         if (fmtLength > 16 && fmtLength < 0x10000 && extra.size() < int(fmtLength - 16))
             extra.append(QByteArray(int(fmtLength - 16) - extra.size(), '\0'));
         b.append(extra);
-        for (const ExtraChunk &c : before) {
-            b.append(c.id.left(4));
-            putU32(b, c.size);
-            b.append(c.body);
-        }
+        for (const ExtraChunk &c : before)
+            b.append(c.bytes());
         if (withData) {
+            const QByteArray samples = data ? *data : QByteArray(dataBytes, '\x11');
             b.append("data");
-            putU32(b, dataSizeGiven ? dataSize : uint32_t(dataBytes));
-            b.append(QByteArray(dataBytes, '\x11'));
+            putU32(b, dataSizeGiven ? dataSize : uint32_t(samples.size()));
+            b.append(samples);
         }
+        b.append(after);
         const uint32_t riffSize = uint32_t(b.size() - 8);
         for (int i = 0; i < 4; ++i)
             b[4 + i] = char((riffSize >> (8 * i)) & 0xFF);
@@ -80,6 +129,15 @@ inline ExtraChunk fillerChunk(const char *id, uint32_t size, QByteArray pad = {}
 {
     ExtraChunk c{QByteArray(id, 4), size, QByteArray(int(size), 'x')};
     c.body.append(pad);
+    return c;
+}
+
+// A chunk around `body`, with the pad byte after an odd body when `padded`.
+inline ExtraChunk chunk(const char *id, const QByteArray &body, bool padded)
+{
+    ExtraChunk c{QByteArray(id, 4), uint32_t(body.size()), body};
+    if (padded && body.size() % 2 == 1)
+        c.body.append('\0');
     return c;
 }
 
