@@ -108,19 +108,26 @@ TEST_F(ScanTest, NeighboursNeverLendTheirValues)
     QByteArray z = aWav();
     z.replace(28, 4, QByteArray(4, '\0')); // AvgBytesPerSec 0
     write(dir + "/z.wav", z);
+    // 0.2 MB whose header announces 2 GiB of data.
+    QByteArray lying = silentWave(2, 44100, 16, 200000);
+    lying.replace(40, 4, QByteArray("\xFF\xFF\xFF\x7F", 4));
+    write(dir + "/lying.wav", lying);
 
     TestWindow w;
     answerNotCompatible("YesToAll");
-    ModalScript::answerMessage(platform::answer::Ok);
     ASSERT_TRUE(w.browser().setFolderPath(dir));
 
     EXPECT_EQ(w.rowTexts("r48.wav"), rowOf("r48.wav", "00:00:01", "    0.2 MB", "48 KHz", "16-bit", "Stereo"));
-    EXPECT_EQ(w.rowTexts("z.wav"), rowOf("z.wav", "", "    0.4 MB", "44 KHz", "16-bit", "Stereo"));
-    ASSERT_EQ(messages().size(), 1u);
-    EXPECT_TRUE(messages()[0].prompt.contains(QStringLiteral("GetListWaveInfo")));
-    EXPECT_TRUE(messages()[0].prompt.contains(QStringLiteral(" 11 - Division by zero")));
-    EXPECT_EQ(messages()[0].title, QStringLiteral("Sonvarik - Reading file header error"));
-    EXPECT_EQ(messages()[0].style, 16);
+    // No byte rate: neither time nor size can be told, and no box says so.
+    EXPECT_EQ(w.rowTexts("z.wav"), rowOf("z.wav", "", "", "44 KHz", "16-bit", "Stereo"));
+    EXPECT_TRUE(messages().empty());
+    // The time of the bytes present, not of the 03:22:54 announced.
+    EXPECT_EQ(w.rowTexts("lying.wav"), rowOf("lying.wav", "00:00:01", "    0.2 MB", "44 KHz", "16-bit", "Stereo"));
+
+    // Nor at the next scan.
+    answerNotCompatible("YesToAll");
+    w.browser().FolderList_Change();
+    EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(ScanTest, EmptyFolder)

@@ -79,6 +79,24 @@ TEST_F(PlaylistTest, TickingFillsThePanel)
     expectTicksMatch(w);
 }
 
+// A 0.2 MB file whose header announces 2 GiB of data counts for the bytes
+// it holds: in the total time and in the size the run's disk test uses.
+TEST_F(PlaylistTest, TotalsCountTheDataPresentNotTheDataAnnounced)
+{
+    const QString dir = folder(QStringLiteral("L"));
+    QByteArray lying = silentWave(2, 44100, 16, 200000);
+    lying.replace(40, 4, QByteArray("\xFF\xFF\xFF\x7F", 4));
+    write(dir + "/lying.wav", lying);
+    TestWindow w;
+    ASSERT_TRUE(w.browser().setFolderPath(dir));
+
+    w.userTick(QStringLiteral("lying.wav"));
+    EXPECT_EQ(w.TotalDuration_Value->text(), QStringLiteral("00:00:01"));
+    EXPECT_NEAR(w.playlist().PlaylistSeconds, 200000.0 / 176400.0, 1e-9);
+    EXPECT_EQ(w.OutFileSize_Value->text(), QStringLiteral("0.2 MB"));
+    EXPECT_EQ(w.OutFileSize->toolTip(), QStringLiteral("200 044 bytes"));
+}
+
 TEST_F(PlaylistTest, VanishedFileUnticked)
 {
     const QString dir = makeT();

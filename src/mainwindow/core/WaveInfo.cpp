@@ -120,14 +120,13 @@ WaveInfoTexts GetListWaveInfo(const QString &fileName, shared::Asker &asker)
         return info;
     if (haveFormat)
         info[5] = channelsText(format.Channels);
-    if (walked) {
-        const shared::TrackTime t = shared::trackTime(layout);
-        if (t.error != 0)
-            shared::runWithRetry(row, [&] { return t.error; }, asker);
-        else if (layout.dataFound)
-            info[1] = formatTrackTime(t.seconds);
-    }
-    info[2] = formatListSize(file.size());
+    if (walked)
+        if (const std::optional<double> seconds = shared::trackSeconds(layout))
+            info[1] = formatTrackTime(*seconds);
+    // A header without a byte rate says nothing trustworthy about the file:
+    // neither its time nor its size is shown, and nothing is reported.
+    if (!(haveFormat && format.AvgBytesPerSec == 0))
+        info[2] = formatListSize(file.size());
     return info;
 }
 

@@ -55,8 +55,9 @@ QString channelsText(int64_t channels);
 // convention: a declined retry question leaves the texts not yet computed
 // empty; any other failure is shown in the error box (title text 243) and
 // only the value it concerns stays empty, as does the time of a file without
-// a "data" chunk. An average byte rate of 0 is error 11 (0 bytes over 0 is
-// error 6): box, empty time.
+// a "data" chunk. The time counts the data bytes the file really holds, not
+// more than its header announces. A header whose average byte rate is 0
+// gives an empty time and an empty size, without a box.
 WaveInfoTexts GetListWaveInfo(const QString &fileName, shared::Asker &asker = shared::defaultAsker());
 
 } // namespace mainwindow
