@@ -37,9 +37,9 @@ TEST_F(ScanTest, FolderFRowsInEnglish)
     EXPECT_EQ(w.rowNames(), (QStringList{"a.wav", "b.wave", "c.wav.bak", "D.WAV", "q.wav", "song [live].wav"}));
     EXPECT_EQ(w.rowTexts("a.wav"), rowOf("a.wav", "00:00:02", "    0.4 MB", "44 KHz", "16-bit", "Stereo"));
     EXPECT_EQ(w.rowTexts("b.wave"), rowOf("b.wave", "00:00:04", "    0.1 MB", "22 KHz", "8-bit", "Stereo"));
-    EXPECT_EQ(w.rowTexts("c.wav.bak"), rowOf("c.wav.bak", "00:00:01", "    0,0 MB", "11 KHz", "16-bit", "Stereo"));
+    EXPECT_EQ(w.rowTexts("c.wav.bak"), rowOf("c.wav.bak", "00:00:01", "    0.0 MB", "11 KHz", "16-bit", "Stereo"));
     EXPECT_EQ(w.rowTexts("q.wav"), rowOf("q.wav", "00:00:01", "    0.2 MB", "44 KHz", "16-bit", "Stereo"));
-    EXPECT_EQ(w.rowTexts("D.WAV"), rowOf("D.WAV", "00:00:18", "    3,0 MB", "44 KHz", "16-bit", "Stereo"));
+    EXPECT_EQ(w.rowTexts("D.WAV"), rowOf("D.WAV", "00:00:18", "    3.0 MB", "44 KHz", "16-bit", "Stereo"));
     EXPECT_EQ(w.rowTexts("song [live].wav"),
               rowOf("song [live].wav", "00:00:02", "    0.4 MB", "44 KHz", "16-bit", "Stereo"));
 
@@ -58,9 +58,20 @@ TEST_F(ScanTest, FolderFRowsInEnglish)
     EXPECT_FALSE(platform::busyPointer());
 }
 
-TEST_F(ScanTest, FrenchLocaleDecimalComma)
+// The sizes follow the interface language, whatever the system's locale:
+// the whole values too, so one list never mixes "3,0" with "0.4".
+TEST_F(ScanTest, OneDecimalMarkPerLanguage)
 {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    {
+        TestWindow w;
+        answerWrongHeader();
+        scanF(w);
+        EXPECT_EQ(w.row("a.wav")->text(2), QStringLiteral("    0.4 MB"));
+        EXPECT_EQ(w.row("D.WAV")->text(2), QStringLiteral("    3.0 MB"));
+    }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    shared::declare().Language = QStringLiteral("FR");
     TestWindow w;
     answerWrongHeader();
     scanF(w);

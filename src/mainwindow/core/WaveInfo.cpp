@@ -57,9 +57,9 @@ QString formatTenths(int64_t tenths, const QLocale &locale)
 QString formatListSize(int64_t fileBytes, const QLocale &locale)
 {
     const int64_t tenths = megabyteTenths(double(fileBytes));
-    QString text = formatTenths(tenths, locale);
-    if (tenths % 10 == 0)
-        text += QStringLiteral(",0");
+    QLocale l = locale;
+    l.setNumberOptions(l.numberOptions() | QLocale::OmitGroupSeparator);
+    const QString text = l.toString(double(tenths) / 10.0, 'f', 1);
     return (text + shared::GetLocalString(169)).rightJustified(10, QLatin1Char(' '));
 }
 

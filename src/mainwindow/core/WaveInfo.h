@@ -3,10 +3,12 @@
 // main window shows.
 //
 // Rounding is to the nearest, halves to even. Numbers are written the way
-// the user's locale writes them (QLocale(), its decimal mark, never digit
-// grouping). UI thread (the reader's questions and error box are modal).
+// the interface language writes them (shared::numberLocale(): its decimal
+// mark, never digit grouping). UI thread (the reader's questions and error
+// box are modal).
 
 #include "shared/core/ErrorConvention.h"
+#include "shared/core/Language.h"
 
 #include <QLocale>
 #include <QString>
@@ -32,13 +34,13 @@ int64_t megabyteTenths(double bytes);
 
 // Tenths written as the locale writes the number: "2.5", "2,5", "3" (a whole
 // value has no decimals).
-QString formatTenths(int64_t tenths, const QLocale &locale = QLocale());
+QString formatTenths(int64_t tenths, const QLocale &locale = shared::numberLocale());
 
 // The file-size column: the file length in megabytes with one decimal and
-// text 169, left-padded with blanks to 10 characters. A whole value is
-// written with ",0" under any locale ("    3,0 MB"), as the column always has
-// been; the padding makes text order follow size order.
-QString formatListSize(int64_t fileBytes, const QLocale &locale = QLocale());
+// text 169, left-padded with blanks to 10 characters. A whole value keeps
+// its decimal too ("    3.0 MB", "    3,0 Mo"), in the locale's own mark;
+// the padding makes text order follow size order.
+QString formatListSize(int64_t fileBytes, const QLocale &locale = shared::numberLocale());
 
 // "44 KHz": the rate in kilohertz, fraction dropped (48000 gives "48 KHz").
 QString rateText(int64_t samplesPerSec);
