@@ -37,7 +37,9 @@ public:
     // ---- the list ----
     QStringList entries() const;
     int count() const;
-    // True when an entry equals `path` exactly.
+    // Paths are equal only when equal exactly: "Song.wav" and "song.wav"
+    // are two files.
+    // True when an entry equals `path`.
     bool contains(const QString &path) const { return m_members.contains(path); }
     // The first entry equal to `item` exactly, or -1.
     int indexOfEntry(const QString &item) const;

@@ -3,7 +3,6 @@
 #include "mainwindow/core/MainTexts.h"
 #include "mainwindow/core/RunChecks.h"
 
-#include "engine/DataProcessing.h"
 #include "platform/BusyPointer.h"
 #include "platform/Modal.h"
 #include "platform/core/FileSystem.h"
@@ -17,7 +16,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <memory>
 
 namespace mainwindow {
 
@@ -60,16 +58,6 @@ void unableToDelete(const QString &path)
 }
 
 } // namespace
-
-void LoadDataProcessing(int16_t channelInfo, int16_t outputSampleRate, int16_t outputBitResolution,
-                        const std::function<void(engine::DataProcessing &)> &created)
-{
-    auto window = std::make_unique<engine::DataProcessing>();
-    if (created)
-        created(*window);
-    window->Load(engine::ConversionRequest::fromDeclare(channelInfo, outputSampleRate, outputBitResolution));
-    window->Unload();
-}
 
 // The run state of one click of Start.
 struct ProcessingRun::State {
@@ -201,8 +189,9 @@ bool ProcessingRun::runChecks(State &state)
     }
 
     // 9. Same output names: the folder and the pattern are the same for
-    // every entry, so equal base names mean equal outputs. The entries are
-    // grouped by name in one pass, groups in the order of their first
+    // every entry, so equal base names mean equal outputs. Names that differ
+    // in case only name two files here. The entries are grouped by name in
+    // one pass, groups in the order of their first
     // entry; within a group the entry kept so far meets each later one in
     // playlist order, as a walk over every pair would, without its cost.
     const int m = m_main.playlistCount();
@@ -210,7 +199,7 @@ bool ProcessingRun::runChecks(State &state)
     QHash<QString, size_t> groupOfName;
     std::vector<std::vector<int>> groups;
     for (int i = 0; i < m; ++i) {
-        const QString name = baseName(m_main.playlistEntry(i)).toUpper();
+        const QString name = baseName(m_main.playlistEntry(i));
         const auto found = groupOfName.constFind(name);
         if (found == groupOfName.cend()) {
             groupOfName.insert(name, groups.size());
@@ -358,7 +347,7 @@ void ProcessingRun::convertOne(State &state, int i)
     d.PreviewMode = false;
     m_host.loadProcessingWindow();
 
-    const bool converted = !d.ProcessAborted && outputIsComplete(d.OutputFile);
+    const bool converted = !d.ProcessAborted && platform::outputIsComplete(d.OutputFile);
     if (!converted) {
         state.setSkip(i, true);
         if (!aside.isEmpty())
@@ -366,8 +355,8 @@ void ProcessingRun::convertOne(State &state, int i)
         return;
     }
     if (!aside.isEmpty())
-        deleteFile(aside);
-    if (d.AutoDelete && !deleteFile(d.InputFile))
+        platform::deleteFile(aside);
+    if (d.AutoDelete && !platform::deleteFile(d.InputFile))
         unableToDelete(d.InputFile);
 }
 
