@@ -107,7 +107,7 @@ bool IsFolderWritable(const QString &folder)
         } else {
             writable = false;
         }
-        if (!QFile::remove(name))
+        if (!platform::deleteFile(name).ok())
             writable = false;
     }
     return writable;
