@@ -834,17 +834,16 @@ bool Main::hasPlaylistEntry(const QString &path) const
     return !m_work->playlist().IsNewItem(path);
 }
 
+// The file list's ticks follow the playlist by themselves (PlaylistEditor).
 void Main::addPlaylistEntry(const QString &path)
 {
     m_work->playlist().addEntry(path);
     m_ui.NoJobFile->setVisible(false);
-    m_work->browser().syncTicks();
 }
 
 void Main::removePlaylistEntry(const QString &path)
 {
     m_work->playlist().RemoveJobList(path);
-    m_work->browser().syncTicks();
 }
 
 void Main::saveRecentCapacity(int capacity)
@@ -957,6 +956,16 @@ void Main::LoadLocalStrings()
     ui.MenuAbout->setText(aboutMenuText(shortName));
     if (ui.JobList->count() > 0)                                     // 26
         ui.JobList->setToolTip(jobListToolTip());
+
+    // What a screen reader calls the controls that show no caption of their
+    // own: the lists by their frames, the Play and Stop buttons of the file
+    // list (whose tool tips name a file only once one is chosen) by their
+    // design texts.
+    ui.FolderList->setAccessibleName(ui.FolderFrame->title());
+    ui.FileList->setAccessibleName(ui.FileFrame->title());
+    ui.JobList->setAccessibleName(ui.JobFrame->title());
+    for (controls::GraphicButton *button : ui.PlaySelection)
+        button->setAccessibleName(tagText(button));
 }
 
 void Main::ChangeLanguage(const QString &lang)
