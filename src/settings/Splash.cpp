@@ -13,6 +13,7 @@
 #include "platform/core/TimedWait.h"
 #include "shared/FallbackFont.h"
 #include "shared/MainWindowHost.h"
+#include "shared/Resources.h"
 #include "shared/core/Declare.h"
 #include "shared/core/FileUtils.h"
 #include "shared/core/Language.h"
@@ -250,13 +251,13 @@ void Splash::CheckTahomaFont()
 void Splash::ExtractMidiResource()
 {
     auto &d = shared::declare();
-    d.AboutMidiFile = extractResourceToTemp(QStringLiteral(":/sounds/tune.mid"), d.TempFolder);
+    d.AboutMidiFile = extractResourceToTemp(shared::resourcePath(shared::ResourceKind::Midi, 101), d.TempFolder);
 }
 
 void Splash::ExtractWaveResource()
 {
     auto &d = shared::declare();
-    d.ClickSoundFile = extractResourceToTemp(QStringLiteral(":/sounds/click.wav"), d.TempFolder);
+    d.ClickSoundFile = extractResourceToTemp(shared::resourcePath(shared::ResourceKind::Wave, 101), d.TempFolder);
 }
 
 void Splash::readStore()
