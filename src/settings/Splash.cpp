@@ -5,6 +5,7 @@
 #include "platform/Fade.h"
 #include "platform/Modal.h"
 #include "platform/Twips.h"
+#include "platform/WindowPlacement.h"
 #include "platform/core/Clock.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/FolderList.h"
@@ -26,11 +27,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
-#include <QScreen>
 
 namespace settings {
 
@@ -110,10 +109,7 @@ Splash::Splash(shared::MainWindowHost &mainWindow, Options options)
     m_comment->setWordWrap(true);
     m_comment->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - Width) / 2, area.y() + (area.height() - Height) / 2);
-    }
+    platform::centreOnPrimaryScreen(*this);
 }
 
 Splash::~Splash()
