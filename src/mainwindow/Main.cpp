@@ -16,6 +16,8 @@
 #include "controls/GraphicButton.h"
 #include "controls/ProgressBar.h"
 #include "platform/FileTypeRegistry.h"
+#include "platform/Twips.h"
+#include "platform/WindowPlacement.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/RegistryStore.h"
 #include "platform/core/TimedWait.h"
@@ -74,7 +76,7 @@ QString tagText(const QObject *object)
 // A design rectangle in twips, in pixels.
 void place(QWidget *control, int left, int top, int width, int height)
 {
-    control->setGeometry(left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel, height / TwipsPerPixel);
+    control->setGeometry(platform::twipsRectToPixels(left, top, width, height));
 }
 
 template <typename T>
@@ -549,8 +551,6 @@ void Main::load()
     platform::timedWait(1.0);
 
     // 6. The design size, before a saved size replaces it.
-    TwipsPerPixelX = TwipsPerPixel;
-    TwipsPerPixelY = TwipsPerPixel;
     DesignWidthPx = width();
     DesignHeightPx = height();
 
@@ -626,12 +626,7 @@ void Main::setCaptionForPath()
 
 void Main::centreWindow()
 {
-    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!s)
-        return;
-    const QRect area = s->geometry();
-    const QSize frame = frameGeometry().size();
-    move(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+    platform::centreOnPrimaryScreen(*this);
 }
 
 void Main::applyWindowPosition()
@@ -639,18 +634,9 @@ void Main::applyWindowPosition()
     auto &d = shared::declare();
     const MainGeometryTwips saved{d.MainTop, d.MainLeft, d.MainHeight, d.MainWidth};
     if (saved.isSet()) {
-        const QPoint position(static_cast<int>(saved.left / TwipsPerPixelX), static_cast<int>(saved.top / TwipsPerPixelY));
-        resize(saved.width > 0 ? static_cast<int>(saved.width / TwipsPerPixelX) : width(),
-               saved.height > 0 ? static_cast<int>(saved.height / TwipsPerPixelY) : height());
-        // A position left on a screen that is gone would leave the window
-        // where nobody can reach it.
-        bool onAScreen = false;
-        for (const QScreen *s : QGuiApplication::screens())
-            onAScreen = onAScreen || s->geometry().intersects(QRect(position, size()));
-        if (onAScreen)
-            move(position);
-        else
-            centreWindow();
+        resize(saved.width > 0 ? platform::twipsToPixels(double(saved.width)) : width(),
+               saved.height > 0 ? platform::twipsToPixels(double(saved.height)) : height());
+        platform::placeWindow(*this, true, saved.left, saved.top);
         return;
     }
     saveRecentCapacity(5);
@@ -712,9 +698,8 @@ void Main::unload()
     hide();
     // 2. The frame's position and the size inside it.
     const QPoint position = pos();
-    saveMainGeometry({static_cast<int64_t>(position.y()) * TwipsPerPixelY,
-                      static_cast<int64_t>(position.x()) * TwipsPerPixelX,
-                      static_cast<int64_t>(height()) * TwipsPerPixelY, static_cast<int64_t>(width()) * TwipsPerPixelX});
+    saveMainGeometry({platform::pixelsToTwips(position.y()), platform::pixelsToTwips(position.x()),
+                      platform::pixelsToTwips(height()), platform::pixelsToTwips(width())});
     // 3.
     writeRecentList(m_options.parts.recent->entries());
     // 4.

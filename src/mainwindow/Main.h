@@ -134,8 +134,6 @@ public:
     bool SilentCall = false;     // a handler run by the program plays no click
     bool MciPlaying = false;
     QString PlayingFile;
-    int TwipsPerPixelX = 15;
-    int TwipsPerPixelY = 15;
     int DesignWidthPx = 0;       // the window's size at load, pixels
     int DesignHeightPx = 0;
     std::array<int, 17> MenuTextId{};

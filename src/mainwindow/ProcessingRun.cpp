@@ -3,7 +3,6 @@
 #include "mainwindow/core/MainTexts.h"
 #include "mainwindow/core/RunChecks.h"
 
-#include "engine/DataProcessing.h"
 #include "platform/BusyPointer.h"
 #include "platform/Modal.h"
 #include "platform/core/FileSystem.h"
@@ -16,7 +15,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <memory>
 
 namespace mainwindow {
 
@@ -59,16 +57,6 @@ void unableToDelete(const QString &path)
 }
 
 } // namespace
-
-void LoadDataProcessing(int16_t channelInfo, int16_t outputSampleRate, int16_t outputBitResolution,
-                        const std::function<void(engine::DataProcessing &)> &created)
-{
-    auto window = std::make_unique<engine::DataProcessing>();
-    if (created)
-        created(*window);
-    window->Load(engine::ConversionRequest::fromDeclare(channelInfo, outputSampleRate, outputBitResolution));
-    window->Unload();
-}
 
 // The run state of one click of Start.
 struct ProcessingRun::State {
@@ -339,7 +327,7 @@ void ProcessingRun::convertOne(State &state, int i)
     d.PreviewMode = false;
     m_host.loadProcessingWindow();
 
-    const bool converted = !d.ProcessAborted && outputIsComplete(d.OutputFile);
+    const bool converted = !d.ProcessAborted && platform::outputIsComplete(d.OutputFile);
     if (!converted) {
         state.setSkip(i, true);
         if (!aside.isEmpty())
@@ -347,8 +335,8 @@ void ProcessingRun::convertOne(State &state, int i)
         return;
     }
     if (!aside.isEmpty())
-        deleteFile(aside);
-    if (d.AutoDelete && !deleteFile(d.InputFile))
+        platform::deleteFile(aside);
+    if (d.AutoDelete && !platform::deleteFile(d.InputFile))
         unableToDelete(d.InputFile);
 }
 

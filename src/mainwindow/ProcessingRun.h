@@ -41,12 +41,7 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <functional>
 #include <vector>
-
-namespace engine {
-class DataProcessing;
-}
 
 namespace mainwindow {
 
@@ -104,12 +99,6 @@ public:
     // (InputFile, OutputFile), which converts it, then unloads it.
     virtual void loadProcessingWindow() = 0;
 };
-
-// Loads one processing window with the main window's three list positions,
-// runs its conversion, unloads and destroys it. `created` (optional) sees
-// the window just before its load (tests use it to reach Cancel).
-void LoadDataProcessing(int16_t channelInfo, int16_t outputSampleRate, int16_t outputBitResolution,
-                        const std::function<void(engine::DataProcessing &)> &created = {});
 
 class ProcessingRun {
 public:

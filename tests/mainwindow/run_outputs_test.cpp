@@ -55,7 +55,7 @@ TEST_F(Replace, NoByteOfTheOldOutputRemains)
 {
     run.Start_Click();
     EXPECT_EQ(QFile(oldA).size(), 176444);
-    EXPECT_TRUE(mainwindow::outputIsComplete(oldA));
+    EXPECT_TRUE(platform::outputIsComplete(oldA));
     EXPECT_EQ(workFiles(), (QStringList{QStringLiteral("A_YRN.wav"), QStringLiteral("B_YRN.wav")}));
     EXPECT_FALSE(QFile::exists(a));
     EXPECT_FALSE(QFile::exists(b));
@@ -168,18 +168,14 @@ TEST(RunFiles, MoveAsideNeverReplacesAndPutBackDoes)
     EXPECT_EQ(mainwindow::moveAside(dir.path() + QStringLiteral("/missing.wav"), none).error, 53);
 }
 
-TEST(RunFiles, CompleteOutputAndFormatTag)
+TEST(RunFiles, FormatTag)
 {
     QTemporaryDir dir;
     const QString p = dir.path() + QStringLiteral("/x.wav");
     ASSERT_TRUE(testsupport::writeFile(p, stereoWave(400)));
-    EXPECT_TRUE(mainwindow::outputIsComplete(p));
     EXPECT_EQ(mainwindow::readFormatTag(p), std::optional<int16_t>(1));
-    QFile(p).resize(443);
-    EXPECT_FALSE(mainwindow::outputIsComplete(p));
     ASSERT_TRUE(testsupport::writeFile(p, taggedWave(6)));
     EXPECT_EQ(mainwindow::readFormatTag(p), std::optional<int16_t>(6));
-    EXPECT_FALSE(mainwindow::outputIsComplete(dir.path() + QStringLiteral("/none.wav")));
     EXPECT_FALSE(mainwindow::readFormatTag(dir.path() + QStringLiteral("/none.wav")).has_value());
 }
 
