@@ -1,5 +1,7 @@
 // The playlist wizard's scan run alone: the folder walk and its order, the
-// file test, Stop in each phase, the wait for the animation, large trees.
+// file test, Stop in each phase, the wait for the animation. (Large trees
+// have their own suite: this one must end within seconds, a hang on the
+// tree's FIFO or link loop failing fast.)
 
 #include "TestSupport.h"
 
@@ -134,15 +136,6 @@ double cpuSeconds()
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-
-long residentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLong() * sysconf(_SC_PAGESIZE) : 0;
 }
 
 } // namespace
@@ -369,45 +362,4 @@ TEST(WizardAnimation, TwentyTicksFillTheBarAndColoursAndFramesTurn)
     a.restart();
     EXPECT_EQ(a.value(), 0.0f);
     EXPECT_EQ(a.barColor(), 0x800000u);
-}
-
-// ---------------------------------------------------------------- large trees
-
-TEST(WizardSearchLarge, TwentyThousandFoldersAreAllSearchedWithoutGrowing)
-{
-    QTemporaryDir temp;
-    ASSERT_TRUE(temp.isValid());
-    const QString R = platform::normalFolderPath(temp.path()) + "/R";
-    QDir dir;
-    int folders = 0;
-    for (int i = 0; i < 100; ++i) {
-        for (int j = 0; j < 199; ++j) {
-            ASSERT_TRUE(dir.mkpath(QStringLiteral("%1/t%2/s%3").arg(R).arg(i).arg(j)));
-            ++folders;
-        }
-        ++folders;
-    }
-    const QByteArray good = stereo44k16();
-    const QString deepest = R + "/t99/s198/deep.wav";
-    ASSERT_TRUE(testsupport::writeFile(deepest, good));
-    ASSERT_TRUE(testsupport::writeFile(R + "/top.wav", good));
-
-    FakeWizard host;
-    WizardSearch search(host);
-    QString start = R;
-    search.begin();
-    EXPECT_EQ(search.SearchFiles(start, true), WizardSearch::End::FilesSearched);
-    EXPECT_EQ(search.FolderCount(), folders + 1);
-    EXPECT_EQ(host.found, (QStringList{deepest, R + "/top.wav"}));
-
-    host.found.clear();
-    host.shares.clear();
-    host.shares.shrink_to_fit();
-    host.tested.clear();
-    const long before = residentBytes();
-    start = R;
-    search.begin();
-    EXPECT_EQ(search.SearchFiles(start, true), WizardSearch::End::FilesSearched);
-    EXPECT_EQ(host.found.size(), 2);
-    EXPECT_LT(residentBytes() - before, 2L * 1024 * 1024);
 }

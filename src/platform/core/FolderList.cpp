@@ -62,16 +62,19 @@ Status listFolder(const QString &folder, QStringList &names, Keep keep)
 {
     names.clear();
     const QString path = folder.isEmpty() ? QStringLiteral(".") : folder;
+    // The error's path names the folder itself, so that a missing folder in
+    // an existing parent reads 53, as a missing file there would.
+    const QString errorPath = path.size() > 1 && path.endsWith(QLatin1Char('/')) ? path.chopped(1) : path;
     DIR *dir = opendir(QFile::encodeName(path).constData());
     if (!dir)
-        return Status::failure(errorFromErrno(errno, path));
+        return Status::failure(errorFromErrno(errno, errorPath));
     Status status;
     for (;;) {
         errno = 0;
         const dirent *entry = readdir(dir);
         if (!entry) {
             if (errno != 0)
-                status = Status::failure(errorFromErrno(errno, path));
+                status = Status::failure(errorFromErrno(errno, errorPath));
             break;
         }
         const char *name = entry->d_name;
