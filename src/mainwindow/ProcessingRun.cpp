@@ -188,20 +188,21 @@ bool ProcessingRun::runChecks(State &state)
     }
 
     // 9. Same output names: the folder and the pattern are the same for
-    // every entry, so equal base names mean equal outputs.
+    // every entry, so equal base names mean equal outputs. Names that differ
+    // in case only name two files here.
     const int m = m_main.playlistCount();
     state.SkipFlags.assign(size_t(m), false);
     for (int i = 0; i < m - 1; ++i) {
         if (state.skip(i))
             continue;
         d.InputFile = m_main.playlistEntry(i);
-        const QString a = baseName(d.InputFile).toUpper();
+        const QString a = baseName(d.InputFile);
         int keep = i;
         for (int j = i + 1; j < m; ++j) {
             if (state.skip(j))
                 continue;
             d.InputFile = m_main.playlistEntry(j);
-            if (baseName(d.InputFile).toUpper() != a)
+            if (baseName(d.InputFile) != a)
                 continue;
             // Cleared, so that a box closed without Ok takes the second file.
             d.SameNameChoice = 0;

@@ -19,6 +19,7 @@
 // - an entry whose format tag is not PCM is dropped like an incompatible one;
 // - a box closed without one of its buttons reads as "No" (Overwrite) or as
 //   the second file (SameOutName), the answers being cleared as it opens;
+// - outputs whose names differ only in case are two files, not a clash;
 // - sizes are 64-bit; the disk test is made on the volume holding WorkFolder;
 // - when the disk test refuses the run, the playlist is put back as it was
 //   when Start was pressed;

@@ -147,6 +147,21 @@ TEST_F(Replace, FailedConversionPutsTheOldOutputBack)
 
 // ---------------------------------------------------------------- file pieces
 
+// Outputs whose names differ only in case are two files: no clash, no
+// question, both converted.
+TEST_F(RunTest, OutputsDifferingInCaseDoNotClash)
+{
+    const QString upper = input(QStringLiteral("Song.wav"), stereoWave());
+    const QString lower = input(QStringLiteral("song.wav"), stereoWave(88200));
+    playlist({upper, lower});
+    run.Start_Click();
+    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_EQ(host.converted, (std::vector<QString>{upper, lower}));
+    EXPECT_EQ(workFiles(), (QStringList{QStringLiteral("Song_YRN.wav"), QStringLiteral("song_YRN.wav")}));
+    EXPECT_EQ(QFile(W() + QStringLiteral("Song_YRN.wav")).size(), 176444);
+    EXPECT_EQ(QFile(W() + QStringLiteral("song_YRN.wav")).size(), 88244);
+}
+
 TEST(RunFiles, MoveAsideNeverReplacesAndPutBackDoes)
 {
     QTemporaryDir dir;
