@@ -6,7 +6,7 @@
 #include "platform/core/FileSystem.h"
 #include "settings/AdvancedSettings.h"
 #include "settings/ChannelChoices.h"
-#include "settings/SettingsPictures.h"
+#include "settings/DialogDesign.h"
 #include "shared/FallbackFont.h"
 #include "shared/WindowTexts.h"
 #include "shared/core/Declare.h"
@@ -107,7 +107,7 @@ bool IsFolderWritable(const QString &folder)
         } else {
             writable = false;
         }
-        if (!QFile::remove(name))
+        if (!platform::deleteFile(name).ok())
             writable = false;
     }
     return writable;
@@ -122,6 +122,7 @@ Configuration::Configuration(QWidget *owner)
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(platform::twipsSizeToPixels(kClientWidth, kClientHeight));
+    applyDesignFont(this);
     buildControls();
 
     // The load, in its order.
@@ -162,6 +163,10 @@ void Configuration::buildControls()
     ui.TabStrip->addTab(QString());
     ui.TabStrip->addTab(QString());
     ui.TabStrip->setDrawBase(false);
+    // Three tabs always in view; a caption too long for its tab is elided
+    // (screen readers still get it whole).
+    ui.TabStrip->setUsesScrollButtons(false);
+    ui.TabStrip->setElideMode(Qt::ElideRight);
     ui.TabStrip->setExpanding(false);
     const QRect strip = platform::twipsRectToPixels(120, 120, 6135, 5775);
     const int tabHeight = ui.TabStrip->sizeHint().height();

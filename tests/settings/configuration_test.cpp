@@ -4,7 +4,7 @@
 
 #include "ConfigKit.h"
 
-#include "settings/SettingsPictures.h"
+#include "settings/DialogDesign.h"
 
 #include <QAccessible>
 #include <QGroupBox>

@@ -1,8 +1,18 @@
-#include "settings/SettingsPictures.h"
+#include "settings/DialogDesign.h"
 
 #include "controls/GraphicButton.h"
 
+#include <QFont>
+#include <QWidget>
+
 namespace settings {
+
+void applyDesignFont(QWidget *window)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    window->setFont(font);
+}
 
 QPixmap settingsIcon(int number)
 {

@@ -1,8 +1,9 @@
 #pragma once
-// The pictures of the configuration and advanced settings dialogs, from the
-// program's resources: the channel icons and bitmaps by their resource
-// numbers, the picture buttons' faces and the frames' icons by name.
-// A picture that is missing gives a null pixmap. UI thread only.
+// What the configuration and advanced settings dialogs look like beyond
+// their layout: the design font, and their pictures from the program's
+// resources (the channel icons and bitmaps by their resource numbers, the
+// picture buttons' faces and the frames' icons by name). A picture that is
+// missing gives a null pixmap. UI thread only.
 
 #include <QPixmap>
 #include <QString>
@@ -11,7 +12,13 @@ namespace controls {
 class GraphicButton;
 }
 
+class QWidget;
+
 namespace settings {
+
+// Gives `window` the font its layout was designed for, Tahoma 8.25 points
+// (the fallback font rule may change its family afterwards).
+void applyDesignFont(QWidget *window);
 
 // Icons 109 to 111 (32 x 32).
 QPixmap settingsIcon(int number);
