@@ -482,10 +482,12 @@ void Configuration::SaveSettings_Click()
     };
     for (size_t i = 0; i < shared::kSettings.size(); ++i) {
         const shared::SettingDef &def = shared::kSettings[i];
-        if (!shared::WriteIni(d.IniFile, QString::fromLatin1(def.section), QString::fromLatin1(def.key), values[i])) {
+        const platform::Status written =
+            shared::WriteIni(d.IniFile, QString::fromLatin1(def.section), QString::fromLatin1(def.key), values[i]);
+        if (!written) {
             // One report per save: the entries after a failed one are not
             // tried, the window stays open and no running setting changes.
-            shared::declare().LastErrorNumber = platform::err::PathFileAccess;
+            shared::declare().LastErrorNumber = written.error;
             shared::ReportError(QStringLiteral("SaveSettings_Click"), GetLocalString(112), platform::mb::Stop);
             return;
         }

@@ -497,8 +497,9 @@ TEST_F(ConfigTest, FailedSaveReportsOnceAndKeepsTheDialogOpen)
     const Nine before = Nine::running();
     platform::FileFault fault;
     fault.path = declare().IniFile;
-    fault.operation = platform::FileOperation::Open;
-    fault.error = 75;
+    // The error of the failing write itself is what the box reports.
+    fault.operation = platform::FileOperation::Write;
+    fault.error = 61;
     fault.times = platform::FileFaults::Always;
     platform::FileFaults::add(fault);
     answerBox(platform::answer::Ok);
@@ -515,7 +516,7 @@ TEST_F(ConfigTest, FailedSaveReportsOnceAndKeepsTheDialogOpen)
     const auto shown = messages();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].prompt,
-              QStringLiteral("An error has occured in SaveSettings_Click.\r\n\r\nError code 75 - Path/File access error"));
+              QStringLiteral("An error has occured in SaveSettings_Click.\r\n\r\nError code 61 - Disk full"));
     EXPECT_EQ(shown[0].title, QStringLiteral("Sonvarik - Configuration"));
     EXPECT_EQ(shown[0].style, 16);
     EXPECT_EQ(declare().LastErrorNumber, 0);
