@@ -8,6 +8,7 @@
 #include "settings/ChannelChoices.h"
 #include "settings/DialogDesign.h"
 #include "shared/FallbackFont.h"
+#include "shared/Resources.h"
 #include "shared/WindowTexts.h"
 #include "shared/core/Declare.h"
 #include "shared/core/ErrorConvention.h"
@@ -146,7 +147,7 @@ Configuration::Configuration(QWidget *owner)
     TabStrip_Click();
     OutFolderName_Change();
     m_animationFrame = kAnimationFirst;
-    m_ui.Animation->setPixmap(settingsIcon(m_animationFrame));
+    m_ui.Animation->setPixmap(shared::resourceIcon(m_animationFrame));
     m_ui.Timing->start();
 }
 
@@ -336,7 +337,7 @@ void Configuration::Timing_Timer()
     ++m_animationFrame;
     if (m_animationFrame >= kAnimationEnd)
         m_animationFrame = kAnimationFirst;
-    m_ui.Animation->setPixmap(settingsIcon(m_animationFrame));
+    m_ui.Animation->setPixmap(shared::resourceIcon(m_animationFrame));
 }
 
 // ---------------------------------------------------------------- channel options

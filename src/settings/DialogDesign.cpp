@@ -14,16 +14,6 @@ void applyDesignFont(QWidget *window)
     window->setFont(font);
 }
 
-QPixmap settingsIcon(int number)
-{
-    return QPixmap(QStringLiteral(":/settings/icon%1.png").arg(number));
-}
-
-QPixmap settingsBitmap(int number)
-{
-    return QPixmap(QStringLiteral(":/settings/bitmap%1.png").arg(number));
-}
-
 QPixmap frameIcon(const QString &name)
 {
     return QPixmap(QStringLiteral(":/settings/frame_%1.png").arg(name));
