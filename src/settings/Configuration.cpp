@@ -132,6 +132,7 @@ Configuration::Configuration(QWidget *owner)
     m_ui.TabStrip->setTabText(0, GetLocalString(193));
     m_ui.TabStrip->setTabText(1, GetLocalString(200));
     m_ui.TabStrip->setTabText(2, GetLocalString(201));
+    fitButtonsToCaptions(this);
     // The box is named by its label; the folder is its value.
     m_ui.OutFolderName->setAccessibleName(GetLocalString(205));
     m_ui.Picture1->setAccessibleName(m_ui.WhenEndedFrame->title());
