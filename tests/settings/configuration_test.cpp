@@ -144,11 +144,15 @@ void convention2FilterOff(Advanced_Cfg &a)
 TEST_F(ConfigTest, SaveWritesTheChoicesAndRestoreReadsThemBack)
 {
     const Nine before = Nine::running();
-    const QString expectedFile = iniText(P(), "False", "True", "Mix", "Mute", "Left", " 2", "False", "True");
+    QTemporaryDir w;
+    const QString W = w.path() + QLatin1Char('/');
+    const QString expectedFile = iniText(W, "False", "True", "Mix", "Mute", "Left", " 2", "False", "True");
 
-    // The choices, Save, Cancel.
+    // Browse to W, the choices, Save, Cancel.
+    answerChooser(w.path());
     answerAdvanced(convention2FilterOff);
     run([&](Configuration &c) {
+        testsupport::press(&c, "Browse");
         makeTheChoices(c);
         testsupport::press(&c, "SaveSettings");
         EXPECT_TRUE(c.isVisible());
@@ -168,7 +172,7 @@ TEST_F(ConfigTest, SaveWritesTheChoicesAndRestoreReadsThemBack)
     shared::LoadIniSettings();
     EXPECT_EQ(declare().NamingOption, 2);
     EXPECT_EQ(iniBytes(), saved);
-    const Nine fromFile{P(), false, true, QStringLiteral("Mix"), QStringLiteral("Mute"), QStringLiteral("Left"), 2, false,
+    const Nine fromFile{W, false, true, QStringLiteral("Mix"), QStringLiteral("Mute"), QStringLiteral("Left"), 2, false,
                         true};
     const Nine karaoke{P(), true, false, QStringLiteral("Karaoke"), QStringLiteral("Karaoke"), QStringLiteral("Karaoke"),
                        1, true, true};
