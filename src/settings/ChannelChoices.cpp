@@ -4,6 +4,7 @@
 #include "platform/Twips.h"
 #include "settings/DialogDesign.h"
 #include "shared/WindowTexts.h"
+#include "shared/Resources.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
 
@@ -125,16 +126,16 @@ void ChannelPictures::drawSide(bool rightSide, const QString &word, const QStrin
     // The picture of each slot (Up, Middle, Down) for the word; none hides it.
     std::array<QPixmap, 3> pictures;
     if (word == shared::ModeKaraoke) {
-        pictures[0] = settingsIcon(rightSide ? 110 : 109);
-        pictures[2] = settingsIcon(111);
+        pictures[0] = shared::resourceIcon(rightSide ? 110 : 109);
+        pictures[2] = shared::resourceIcon(111);
     } else if (word == shared::ModeMix) {
-        pictures[0] = settingsBitmap(rightSide ? 132 : 131);
+        pictures[0] = shared::resourceBitmap(rightSide ? 132 : 131);
     } else if (word == shared::ModeLeft) {
-        pictures[1] = settingsBitmap(133);
+        pictures[1] = shared::resourceBitmap(133);
     } else if (word == shared::ModeRight) {
-        pictures[1] = settingsBitmap(134);
+        pictures[1] = shared::resourceBitmap(134);
     } else if (word == shared::ModeMute) {
-        pictures[1] = settingsBitmap(rightSide ? 136 : 135);
+        pictures[1] = shared::resourceBitmap(rightSide ? 136 : 135);
     }
     for (int slot = 0; slot < 3; ++slot) {
         QLabel *target = box(rightSide, slot);

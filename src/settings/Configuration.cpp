@@ -10,6 +10,7 @@
 #include "settings/DialogDesign.h"
 #include "shared/FallbackFont.h"
 #include "shared/FolderProbe.h"
+#include "shared/Resources.h"
 #include "shared/WindowTexts.h"
 #include "shared/core/Declare.h"
 #include "shared/core/ErrorConvention.h"
@@ -149,7 +150,7 @@ Configuration::Configuration(QWidget *owner)
     TabStrip_Click();
     OutFolderName_Change();
     m_animationFrame = kAnimationFirst;
-    m_ui.Animation->setPixmap(settingsIcon(m_animationFrame));
+    m_ui.Animation->setPixmap(shared::resourceIcon(m_animationFrame));
     m_ui.Timing->start();
 }
 
@@ -339,7 +340,7 @@ void Configuration::Timing_Timer()
     ++m_animationFrame;
     if (m_animationFrame >= kAnimationEnd)
         m_animationFrame = kAnimationFirst;
-    m_ui.Animation->setPixmap(settingsIcon(m_animationFrame));
+    m_ui.Animation->setPixmap(shared::resourceIcon(m_animationFrame));
 }
 
 // ---------------------------------------------------------------- channel options
@@ -508,10 +509,12 @@ void Configuration::SaveSettings_Click()
     };
     for (size_t i = 0; i < shared::kSettings.size(); ++i) {
         const shared::SettingDef &def = shared::kSettings[i];
-        if (!shared::WriteIni(d.IniFile, QString::fromLatin1(def.section), QString::fromLatin1(def.key), values[i])) {
+        const platform::Status written =
+            shared::WriteIni(d.IniFile, QString::fromLatin1(def.section), QString::fromLatin1(def.key), values[i]);
+        if (!written) {
             // One report per save: the entries after a failed one are not
             // tried, the window stays open and no running setting changes.
-            shared::declare().LastErrorNumber = platform::err::PathFileAccess;
+            shared::declare().LastErrorNumber = written.error;
             shared::ReportError(QStringLiteral("SaveSettings_Click"), GetLocalString(112), platform::mb::Stop);
             return;
         }

@@ -27,16 +27,6 @@ void fitButtonsToCaptions(QWidget *window)
     }
 }
 
-QPixmap settingsIcon(int number)
-{
-    return QPixmap(QStringLiteral(":/settings/icon%1.png").arg(number));
-}
-
-QPixmap settingsBitmap(int number)
-{
-    return QPixmap(QStringLiteral(":/settings/bitmap%1.png").arg(number));
-}
-
 QPixmap frameIcon(const QString &name)
 {
     return QPixmap(QStringLiteral(":/settings/frame_%1.png").arg(name));

@@ -1,9 +1,9 @@
 #pragma once
 // What the configuration and advanced settings dialogs look like beyond
 // their layout: the design font, and their pictures from the program's
-// resources (the channel icons and bitmaps by their resource numbers, the
-// picture buttons' faces and the frames' icons by name). A picture that is
-// missing gives a null pixmap. UI thread only.
+// resources that have no number (the picture buttons' faces and the frames'
+// icons, by name; the numbered ones come from shared/Resources.h). A
+// picture that is missing gives a null pixmap. UI thread only.
 
 #include <QPixmap>
 #include <QString>
@@ -25,10 +25,6 @@ void applyDesignFont(QWidget *window);
 // outside the control. Run once the texts are set.
 void fitButtonsToCaptions(QWidget *window);
 
-// Icons 109 to 111 (32 x 32).
-QPixmap settingsIcon(int number);
-// Bitmaps 131 to 136.
-QPixmap settingsBitmap(int number);
 // A frame's decoration (32 x 32): "folder", "ticks", "advanced", "naming",
 // "filter", "quality".
 QPixmap frameIcon(const QString &name);
