@@ -13,6 +13,8 @@
 namespace configtest {
 namespace {
 
+using shared::declare;
+
 QStringList probeFiles(const QString &folder)
 {
     return QDir(folder).entryList({QStringLiteral("YRN_*")}, QDir::Files | QDir::Hidden);
@@ -71,7 +73,9 @@ TEST_F(ConfigTest, BrowseShowsAWritableFolderUntilItIsApplied)
     QTemporaryDir w;
     const QString W = w.path();
     answerChooser(W);
+    const QWidget *dialog = nullptr;
     run([&](Configuration &c) {
+        dialog = &c;
         testsupport::press(&c, "Browse");
         EXPECT_EQ(c.ui().OutFolderName->text(), W + QLatin1Char('/'));
         EXPECT_EQ(c.ui().OutFolderName->toolTip(), W + QLatin1Char('/'));
@@ -84,7 +88,7 @@ TEST_F(ConfigTest, BrowseShowsAWritableFolderUntilItIsApplied)
     const auto asked = choosers();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].title, QStringLiteral("Select destination folder"));
-    EXPECT_EQ(asked[0].owner->objectName(), QStringLiteral("Configuration"));
+    EXPECT_EQ(asked[0].owner, dialog);
     EXPECT_EQ(clicks(), 2);
     EXPECT_EQ(iniBytes(), defaultFile);
 }
