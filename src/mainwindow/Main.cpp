@@ -316,21 +316,24 @@ void Main::buildControls()
     place(ui.JobFrame, 120, 2880, 9255, 2655);
     ui.OutInfoFrame = makeFrame(ui.JobFrame, "OutInfoFrame", 0);
     place(ui.OutInfoFrame, 120, 240, 2535, 2295);
+    // Each figure on a line of its own below its caption: side by side, half
+    // the frame each, "Playlist time : Not available" (and the French
+    // captions alone) did not fit.
     ui.TotalDuration = makeLabel(ui.OutInfoFrame, "TotalDuration", 141);
-    place(ui.TotalDuration, 120, 240, 1095, 255);
+    place(ui.TotalDuration, 120, 120, 2295, 255);
     ui.TotalDuration_Value = make<QLabel>(ui.OutInfoFrame, "TotalDuration_Value");
-    place(ui.TotalDuration_Value, 1320, 240, 1095, 255);
+    place(ui.TotalDuration_Value, 240, 375, 2175, 255);
     ui.OutFileSize = makeLabel(ui.OutInfoFrame, "OutFileSize", 156);
-    place(ui.OutFileSize, 120, 480, 1095, 255);
+    place(ui.OutFileSize, 120, 630, 2295, 255);
     ui.OutFileSize_Value = make<QLabel>(ui.OutInfoFrame, "OutFileSize_Value");
     setTag(ui.OutFileSize_Value, 169);
-    place(ui.OutFileSize_Value, 1320, 480, 1095, 255);
+    place(ui.OutFileSize_Value, 240, 885, 2175, 255);
     ui.ChannelInfo = make<QComboBox>(ui.OutInfoFrame, "ChannelInfo");
-    place(ui.ChannelInfo, 120, 840, 2295, 315);
+    place(ui.ChannelInfo, 120, 1185, 2295, 315);
     ui.OutputSampleRate = make<QComboBox>(ui.OutInfoFrame, "OutputSampleRate");
-    place(ui.OutputSampleRate, 120, 1320, 2295, 315);
+    place(ui.OutputSampleRate, 120, 1530, 2295, 315);
     ui.OutputBitResolution = make<QComboBox>(ui.OutInfoFrame, "OutputBitResolution");
-    place(ui.OutputBitResolution, 120, 1800, 2295, 315);
+    place(ui.OutputBitResolution, 120, 1875, 2295, 315);
     for (QComboBox *list : {ui.ChannelInfo, ui.OutputSampleRate, ui.OutputBitResolution})
         // Any change of the selected entry, the program's too, refreshes the
         // output panel.
@@ -340,8 +343,9 @@ void Main::buildControls()
         });
     ui.JobList = make<QListWidget>(ui.JobFrame, "JobList");
     place(ui.JobList, 2760, 240, 6375, 1815);
+    // Room for its seven lines (the last text takes two) without scrolling.
     ui.NoJobFile = makeTextBox(ui.JobFrame, "NoJobFile");
-    place(ui.NoJobFile, 2880, 480, 6135, 1455);
+    place(ui.NoJobFile, 2880, 330, 6135, 1695);
     ui.UnSelect = makeButton(ui.JobFrame, "UnSelect", 117);
     place(ui.UnSelect, 2880, 2160, 1455, 375);
     givePictures(ui.UnSelect, "unselect", 1455);
