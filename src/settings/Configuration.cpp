@@ -30,6 +30,9 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <array>
+#include <tuple>
+
 namespace settings {
 
 using shared::GetLocalString;
