@@ -451,25 +451,6 @@ BUTTONS = {
 
 # The playlist wizard's picture buttons.
 BUTTONS.update({
-    # Browse for a folder: an open folder
-    "browse": [
-        "................",
-        "................",
-        ".kkkk...........",
-        "kyyyyk..........",
-        "kyyyyykkkkkkk...",
-        "kyyyyyyyyyyyk...",
-        "kyokkkkkkkkkkkk.",
-        "kyokyyyyyyyyyyk.",
-        "kyokyyyyyyyyyyk.",
-        "kokyyyyyyyyyyk..",
-        "kokyyyyyyyyyyk..",
-        "kkyyyyyyyyyyk...",
-        "kkkkkkkkkkkkk...",
-        "................",
-        "................",
-        "................",
-    ],
     # Scan the tree: a magnifying glass
     "scan": [
         "................",

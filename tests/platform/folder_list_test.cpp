@@ -89,7 +89,9 @@ TEST(FolderList, AFolderThatCannotBeListedIsReported)
     QStringList names{QStringLiteral("left over")};
     EXPECT_EQ(listFiles(QStringLiteral("/no/such/folder"), names).error, 76);
     EXPECT_TRUE(names.isEmpty());
-    EXPECT_EQ(listSubfolders(root + "/missing", names).error, 76);
+    EXPECT_EQ(listSubfolders(root + "/missing", names).error, 53) << "gone from a folder that is there";
+    EXPECT_EQ(listFiles(root + "/missing/", names).error, 53);
+    EXPECT_EQ(listFiles(root + "/missing/gone", names).error, 76) << "gone with its parent";
     EXPECT_EQ(listFiles(root + "/file.wav", names).error, 76) << "a file is no folder";
 
     // Permissions stop nothing for root, so an unreadable folder and a

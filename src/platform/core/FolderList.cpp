@@ -143,8 +143,11 @@ Status probeFolder(const QString &folder)
     DIR *dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir) {
         const int e = errno;
-        // A folder that is not there is a path not found, whatever its parent.
-        return Status::failure(e == ENOENT ? err::PathNotFound : errorFromErrno(e, folder));
+        // Numbered as every failing call: a folder that is not there is 53
+        // when its parent is (the folder has gone), 76 when the parent has
+        // gone too (a drive or share that is not there). The parent is that
+        // of the folder itself, not of its trailing separator.
+        return Status::failure(errorFromErrno(e, normalFolderPath(folder)));
     }
     ::closedir(dir);
     return Status::success();
