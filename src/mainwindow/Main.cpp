@@ -1,6 +1,7 @@
 #include "mainwindow/Main.h"
 
 #include "mainwindow/DocumentCommands.h"
+#include "mainwindow/FilePlayback.h"
 #include "mainwindow/MainStandIns.h"
 #include "mainwindow/PlaylistEditor.h"
 #include "mainwindow/PleaseWait.h"
@@ -241,6 +242,9 @@ Main::Main(MainOptions options)
     m_run = std::make_unique<ProcessingRun>(*this, *m_runHost);
     connect(m_ui.Start, &controls::GraphicButton::Click, this, &Main::Start_Click);
     completeWithStandIns(m_options.parts);
+    m_playback = new FilePlayback(*m_work, m_ui.ProgressBar, *m_options.parts.media,
+                                  FilePlayback::Fields{&PlayingFile, &SavedCaption}, this);
+    m_work->PlaySelection_Click = [this](int index) { m_playback->PlaySelection_Click(index); };
     const int menuHeight = menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();
     resize(DesignAreaWidth, DesignAreaHeight + menuHeight);
     // Lays the design area out now, so that the controls have their design
@@ -255,6 +259,8 @@ Main::~Main()
 {
     m_document.reset();
     m_documentHost.reset();
+    delete m_playback;
+    m_playback = nullptr;
     delete m_work;
     m_work = nullptr;
     qApp->removeEventFilter(m_f4Filter);
@@ -527,6 +533,15 @@ bool Main::ownsObject(const QObject *object) const
     return false;
 }
 
+void Main::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // Minimising and restoring raise no resize: the caption swap of the
+    // resize runs on the change of state.
+    if (event->type() == QEvent::WindowStateChange && m_playback)
+        m_playback->captionForWindowState();
+}
+
 void Main::closeEvent(QCloseEvent *event)
 {
     // Only the unload closes the window; Quit and Exit are the ways out.
@@ -591,7 +606,7 @@ void Main::load()
     m_options.parts.document->EnableFunctions(false);
 
     // 13.
-    MediaControl &media = *m_options.parts.media;
+    platform::MediaControl &media = *m_options.parts.media;
     media.setNotify(true);
     media.setWait(false);
     media.setDeviceType(QStringLiteral("WaveAudio"));

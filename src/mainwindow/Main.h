@@ -56,6 +56,7 @@ class ProgressBar;
 namespace mainwindow {
 
 class DocumentCommands;
+class FilePlayback;
 class WorkArea;
 class MainRunHost;
 class ProcessingRun;
@@ -137,6 +138,7 @@ public:
     bool SilentCall = false;     // a handler run by the program plays no click
     bool MciPlaying = false;
     QString PlayingFile;
+    QString SavedCaption;        // the caption before minimising, while a file plays
     int DesignWidthPx = 0;       // the window's size at load, pixels
     int DesignHeightPx = 0;
     std::array<int, 17> MenuTextId{};
@@ -208,6 +210,8 @@ public:
     WorkArea &work() { return *m_work; }
     // The playlist file and the document commands.
     DocumentCommands &document() { return *m_document; }
+    // The file list's Play and Stop and the caption that names the file.
+    FilePlayback &playback() { return *m_playback; }
 
     // The F4 key filter's test: `object` belongs to this window (is the
     // window or has it as an ancestor, menus and pop-ups included).
@@ -215,6 +219,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildControls();
@@ -231,6 +236,7 @@ private:
     MainOptions m_options;
     Controls m_ui;
     WorkArea *m_work = nullptr; // a child; deleted first, while the controls live
+    FilePlayback *m_playback = nullptr; // a child, deleted with the work area
     class DocumentHost;
     std::unique_ptr<DocumentHost> m_documentHost;
     std::unique_ptr<DocumentCommands> m_document;

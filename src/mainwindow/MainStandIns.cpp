@@ -1,5 +1,6 @@
 #include "mainwindow/MainStandIns.h"
 
+#include "platform/core/MediaControl.h"
 #include "shared/core/Declare.h"
 
 #include <algorithm>
@@ -25,14 +26,6 @@ public:
 class OutputStandIn : public OutputChoices {
 public:
     void listClicked(QComboBox &, int) override {}
-};
-
-class MediaStandIn : public MediaControl {
-public:
-    void setDeviceType(const QString &) override {}
-    void setNotify(bool) override {}
-    void setWait(bool) override {}
-    void command(const QString &) override {}
 };
 
 } // namespace
@@ -70,7 +63,7 @@ void completeWithStandIns(MainParts &parts)
     if (!parts.output)
         parts.output = std::make_unique<OutputStandIn>();
     if (!parts.media)
-        parts.media = std::make_unique<MediaStandIn>();
+        parts.media = std::make_unique<platform::MediaControl>();
 }
 
 } // namespace mainwindow
