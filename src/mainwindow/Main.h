@@ -24,6 +24,7 @@
 // in the program-wide state).
 
 #include "mainwindow/MainParts.h"
+#include "mainwindow/core/DocumentState.h"
 #include "shared/MainWindowHost.h"
 
 #include <QMainWindow>
@@ -131,10 +132,6 @@ public:
     void ChangeLanguage(const QString &lang);
 
     // ---- the window's fields ----
-    QString PlaylistPath;        // AppPath + "Untitled" while the playlist has no file
-    bool PlaylistHasName = false;
-    bool PlaylistChanged = false;
-    bool ProceedFlag = true;
     bool SilentCall = false;     // a handler run by the program plays no click
     bool MciPlaying = false;
     QString PlayingFile;
@@ -208,8 +205,10 @@ public:
     MainParts &parts() { return m_options.parts; }
     // The file browser, the playlist and the output panel.
     WorkArea &work() { return *m_work; }
-    // The playlist file and the document commands.
-    DocumentCommands &document() { return *m_document; }
+    // The commands of the playlist file (New, Open, Save, Save As, Quit).
+    DocumentCommands &commands() { return *m_commands; }
+    // The playlist document: its file, name, changed state and the caption.
+    DocumentState &document() { return m_document; }
     // The file list's Play and Stop and the caption that names the file.
     FilePlayback &playback() { return *m_playback; }
 
@@ -231,7 +230,6 @@ private:
     void registerPlaylistType();
     void refillList(QComboBox *list, const QStringList &entries);
     void openCommandLinePlaylist();
-    void setCaptionForPath();
 
     MainOptions m_options;
     Controls m_ui;
@@ -239,7 +237,8 @@ private:
     FilePlayback *m_playback = nullptr; // a child, deleted with the work area
     class DocumentHost;
     std::unique_ptr<DocumentHost> m_documentHost;
-    std::unique_ptr<DocumentCommands> m_document;
+    DocumentState m_document{[this](const QString &caption) { setWindowTitle(caption); }};
+    std::unique_ptr<DocumentCommands> m_commands;
     std::unique_ptr<MainRunHost> m_runHost;
     std::unique_ptr<ProcessingRun> m_run;
     class F4Filter;

@@ -229,9 +229,9 @@ TEST_F(PlaybackTest, DoubleClickMidPlaySwitchesFilesWithoutAClick)
 TEST_F(PlaybackTest, AMinimisedWindowNamesThePlayingFile)
 {
     Main &m = openMain();
-    m.PlaylistChanged = true;
-    m.setWindowTitle(QStringLiteral(" Sonvarik - Untitled (changed)"));
+    m.document().markChanged();
     const QString before = m.windowTitle();
+    EXPECT_EQ(before, QStringLiteral(" Sonvarik - Untitled (changed)"));
 
     // No playback: minimising changes nothing.
     m.showMinimized();
