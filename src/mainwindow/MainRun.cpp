@@ -1,6 +1,7 @@
 #include "mainwindow/MainRun.h"
 
 #include "mainwindow/Main.h"
+#include "mainwindow/MainCommands.h"
 #include "mainwindow/OutputPanel.h"
 #include "mainwindow/PlaylistEditor.h"
 #include "mainwindow/RunBoxes.h"
@@ -134,7 +135,7 @@ void MainRunHost::setJobListToolTip(const QString &text)
 
 bool MainRunHost::JukeBox_Cmd_Click()
 {
-    return false;
+    return m_main.commands().JukeBox_Cmd_Click();
 }
 
 void MainRunHost::loadProcessingWindow()
