@@ -8,8 +8,11 @@
 //       [--mono MODE] [--hq 0|1] [--preview START END]
 
 #include "engine/core/Execute.h"
+#include "platform/core/ReadOnlyFile.h"
 #include "platform/core/RiffWalk.h"
 #include "shared/core/Declare.h"
+#include "shared/core/HeaderTests.h"
+#include "shared/core/Language.h"
 
 #include "Version.h"
 
@@ -43,19 +46,27 @@ int usage()
     return 2;
 }
 
-// The karaoke compatibility test: stereo PCM at a supported rate, 8 or 16 bits.
+// The program's header check: the records of the first 36 bytes pass the
+// same tests, in the same order, as a file the main window lists. On a
+// refusal `why` holds the check's message or the read's error text.
 bool compatible(const QString &path, QString &why)
 {
-    platform::WaveLayout layout;
-    if (platform::Status s = platform::walkToData(path, layout); !s) {
+    platform::ReadOnlyFile file;
+    platform::RiffHeader riff;
+    platform::FormatRecord format;
+    platform::Status s = file.open(path);
+    if (s) {
+        platform::ChunkReader reader(
+            [&file](int64_t position, int64_t bytes, QByteArray &out) { return file.readAt(position, bytes, out); },
+            file.size());
+        s = platform::readHeaderRecords(reader, riff, format);
+    }
+    if (!s) {
         why = platform::errorDescription(s.error);
         return false;
     }
-    const auto &f = layout.format;
-    const bool rateOk = f.SamplesPerSec == 44100 || f.SamplesPerSec == 22050 || f.SamplesPerSec == 11025;
-    if (!platform::idEquals(layout.riff.RiffId, "RIFF") || !platform::idEquals(layout.riff.WaveId, "WAVE")
-        || f.FormatTag != 1 || f.Channels != 2 || !rateOk || (f.BitsPerSample != 8 && f.BitsPerSample != 16)) {
-        why = QStringLiteral("not a stereo PCM wave file at 44100, 22050 or 11025 Hz with 8 or 16 bits");
+    if (const int text = shared::headerFault(riff, format)) {
+        why = shared::GetLocalString(text);
         return false;
     }
     return true;
@@ -122,13 +133,11 @@ int main(int argc, char **argv)
     ConsoleObserver observer;
     QElapsedTimer clock;
     clock.start();
-    const engine::StepOutcome outcome = engine::Execute(request, observer);
+    int64_t bytes = 0;
+    const engine::StepOutcome outcome = engine::Execute(request, observer, &bytes);
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
     if (!outcome.completed())
         return 1;
-    platform::WaveLayout layout;
-    platform::walkToData(request.inputFile, layout);
-    const int64_t bytes = layout.dataBytesPresent();
     std::printf("%lld bytes %.3f s %.1f MB/s\n", static_cast<long long>(bytes), seconds,
                 seconds > 0 ? double(bytes) / 1e6 / seconds : 0.0);
     return 0;

@@ -4,6 +4,7 @@
 #include "engine/core/Execute.h"
 #include "platform/Modal.h"
 #include "platform/Twips.h"
+#include "platform/WindowPlacement.h"
 #include "platform/WinColor.h"
 #include "platform/core/Clock.h"
 #include "platform/core/RegistryStore.h"
@@ -18,12 +19,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
 
 namespace engine {
 
@@ -101,18 +102,8 @@ void DataProcessing::placeWindow()
     const shared::Declare &d = shared::declare();
     m_loadedTop = d.DSPTop;
     m_loadedLeft = d.DSPLeft;
-    // The sum in 64 bits: two large positions must not wrap to 0.
-    if (int64_t(d.DSPTop) + int64_t(d.DSPLeft) != 0) {
-        m_placedAt = platform::twipsToPixels(d.DSPLeft, d.DSPTop);
-        m_placedFromStore = true;
-    } else {
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        const QRect s = screen ? screen->geometry() : QRect(0, 0, 800, 600);
-        m_placedAt = QPoint(s.x() + (s.width() - frameGeometry().width()) / 2,
-                           s.y() + (s.height() - frameGeometry().height()) / 2);
-        m_placedFromStore = false;
-    }
-    move(m_placedAt);
+    m_placedFromStore = platform::placeWindow(*this, platform::isPositionSet(d.DSPLeft, d.DSPTop), d.DSPLeft, d.DSPTop);
+    m_placedAt = pos();
 }
 
 void DataProcessing::Load(const ConversionRequest &request)
@@ -262,6 +253,16 @@ void DataProcessing::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void LoadDataProcessing(int16_t channelInfo, int16_t outputSampleRate, int16_t outputBitResolution,
+                        const std::function<void(DataProcessing &)> &created)
+{
+    auto window = std::make_unique<DataProcessing>();
+    if (created)
+        created(*window);
+    window->Load(ConversionRequest::fromDeclare(channelInfo, outputSampleRate, outputBitResolution));
+    window->Unload();
 }
 
 } // namespace engine

@@ -21,6 +21,9 @@
 
 #include <QWidget>
 
+#include <cstdint>
+#include <functional>
+
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -114,5 +117,14 @@ private:
     QPoint m_placedAt;
     bool m_placedFromStore = false;
 };
+
+// Loads one processing window for the program-wide request (InputFile,
+// OutputFile, PreviewMode and its segment) with the main window's three
+// list positions (ChannelInfo, OutputSampleRate, OutputBitResolution), runs
+// its conversion, unloads and destroys it; ProcessAborted tells the result.
+// `created` (optional) sees the window just before its load (tests use it
+// to reach Cancel). The processing run and the audio test both load it so.
+void LoadDataProcessing(int16_t channelInfo, int16_t outputSampleRate, int16_t outputBitResolution,
+                        const std::function<void(DataProcessing &)> &created = {});
 
 } // namespace engine

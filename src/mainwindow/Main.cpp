@@ -19,6 +19,7 @@
 #include "controls/ProgressBar.h"
 #include "platform/FileTypeRegistry.h"
 #include "platform/Twips.h"
+#include "platform/WindowPlacement.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/RegistryStore.h"
 #include "platform/core/TimedWait.h"
@@ -698,8 +699,6 @@ void Main::load()
     platform::timedWait(1.0);
 
     // 6. The design size, before a saved size replaces it.
-    TwipsPerPixelX = TwipsPerPixel;
-    TwipsPerPixelY = TwipsPerPixel;
     GetInitCtlPosition();
 
     // 7.
@@ -774,12 +773,7 @@ void Main::setCaptionForPath()
 
 void Main::centreWindow()
 {
-    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!s)
-        return;
-    const QRect area = s->geometry();
-    const QSize frame = frameGeometry().size();
-    move(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+    platform::centreOnPrimaryScreen(*this);
 }
 
 void Main::applyWindowPosition()
@@ -787,18 +781,9 @@ void Main::applyWindowPosition()
     auto &d = shared::declare();
     const MainGeometryTwips saved{d.MainTop, d.MainLeft, d.MainHeight, d.MainWidth};
     if (saved.isSet()) {
-        const QPoint position(static_cast<int>(saved.left / TwipsPerPixelX), static_cast<int>(saved.top / TwipsPerPixelY));
-        resize(saved.width > 0 ? static_cast<int>(saved.width / TwipsPerPixelX) : width(),
-               saved.height > 0 ? static_cast<int>(saved.height / TwipsPerPixelY) : height());
-        // A position left on a screen that is gone would leave the window
-        // where nobody can reach it.
-        bool onAScreen = false;
-        for (const QScreen *s : QGuiApplication::screens())
-            onAScreen = onAScreen || s->geometry().intersects(QRect(position, size()));
-        if (onAScreen)
-            move(position);
-        else
-            centreWindow();
+        resize(saved.width > 0 ? platform::twipsToPixels(double(saved.width)) : width(),
+               saved.height > 0 ? platform::twipsToPixels(double(saved.height)) : height());
+        platform::placeWindow(*this, true, saved.left, saved.top);
         return;
     }
     saveRecentCapacity(5);
@@ -860,9 +845,8 @@ void Main::unload()
     hide();
     // 2. The frame's position and the size inside it.
     const QPoint position = pos();
-    saveMainGeometry({static_cast<int64_t>(position.y()) * TwipsPerPixelY,
-                      static_cast<int64_t>(position.x()) * TwipsPerPixelX,
-                      static_cast<int64_t>(height()) * TwipsPerPixelY, static_cast<int64_t>(width()) * TwipsPerPixelX});
+    saveMainGeometry({platform::pixelsToTwips(position.y()), platform::pixelsToTwips(position.x()),
+                      platform::pixelsToTwips(height()), platform::pixelsToTwips(width())});
     // 3.
     writeRecentList(m_recent->entries());
     // 4.

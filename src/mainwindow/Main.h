@@ -150,8 +150,6 @@ public:
     bool MciPlaying = false;
     QString PlayingFile;
     QString SavedCaption;        // the caption put aside while minimised during a playback
-    int TwipsPerPixelX = 15;
-    int TwipsPerPixelY = 15;
     int DesignWidthPx = 0;       // the window's size at load, pixels
     int DesignHeightPx = 0;
     std::array<int, 17> MenuTextId{};

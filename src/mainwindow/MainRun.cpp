@@ -1,5 +1,7 @@
 #include "mainwindow/MainRun.h"
 
+#include "engine/DataProcessing.h"
+
 #include "mainwindow/Main.h"
 #include "mainwindow/MainCommands.h"
 #include "mainwindow/OutputPanel.h"
@@ -141,7 +143,7 @@ bool MainRunHost::JukeBox_Cmd_Click()
 void MainRunHost::loadProcessingWindow()
 {
     const Main::Controls &ui = m_main.ui();
-    LoadDataProcessing(int16_t(ui.ChannelInfo->currentIndex()), int16_t(ui.OutputSampleRate->currentIndex()),
+    engine::LoadDataProcessing(int16_t(ui.ChannelInfo->currentIndex()), int16_t(ui.OutputSampleRate->currentIndex()),
                        int16_t(ui.OutputBitResolution->currentIndex()));
 }
 

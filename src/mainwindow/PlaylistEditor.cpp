@@ -54,7 +54,7 @@ int PlaylistEditor::indexOfEntry(const QString &item) const
 {
     QListWidget *list = m_area.view().JobList;
     for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->text().compare(item, Qt::CaseInsensitive) == 0)
+        if (list->item(i)->text() == item)
             return i;
     return -1;
 }

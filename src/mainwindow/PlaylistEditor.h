@@ -31,9 +31,10 @@ public:
     // ---- the list ----
     QStringList entries() const;
     int count() const;
-    // The first entry equal to `item` without regard to case, or -1.
+    // The first entry equal to `item`, or -1. Paths are equal only when
+    // equal exactly: "Song.wav" and "song.wav" are two files.
     int indexOfEntry(const QString &item) const;
-    // True when no entry equals `item` without regard to case.
+    // True when no entry equals `item`.
     bool IsNewItem(const QString &item) const;
     // Appends an entry (nothing else).
     void addEntry(const QString &path);
@@ -43,7 +44,7 @@ public:
     void selectEntry(int index);
 
     // ---- procedures ----
-    // Removes the first entry equal to `item` without regard to case, keeps
+    // Removes the first entry equal to `item`, keeps
     // a selection, marks the playlist changed. An item that is not in the
     // playlist changes nothing.
     void RemoveJobList(const QString &item);

@@ -3,7 +3,6 @@
 #include "mainwindow/core/MainTexts.h"
 #include "mainwindow/core/RunChecks.h"
 
-#include "engine/DataProcessing.h"
 #include "platform/BusyPointer.h"
 #include "platform/Modal.h"
 #include "platform/core/FileSystem.h"
@@ -16,7 +15,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <memory>
 
 namespace mainwindow {
 
@@ -59,16 +57,6 @@ void unableToDelete(const QString &path)
 }
 
 } // namespace
-
-void LoadDataProcessing(int16_t channelInfo, int16_t outputSampleRate, int16_t outputBitResolution,
-                        const std::function<void(engine::DataProcessing &)> &created)
-{
-    auto window = std::make_unique<engine::DataProcessing>();
-    if (created)
-        created(*window);
-    window->Load(engine::ConversionRequest::fromDeclare(channelInfo, outputSampleRate, outputBitResolution));
-    window->Unload();
-}
 
 // The run state of one click of Start.
 struct ProcessingRun::State {
@@ -200,20 +188,21 @@ bool ProcessingRun::runChecks(State &state)
     }
 
     // 9. Same output names: the folder and the pattern are the same for
-    // every entry, so equal base names mean equal outputs.
+    // every entry, so equal base names mean equal outputs. Names that differ
+    // in case only name two files here.
     const int m = m_main.playlistCount();
     state.SkipFlags.assign(size_t(m), false);
     for (int i = 0; i < m - 1; ++i) {
         if (state.skip(i))
             continue;
         d.InputFile = m_main.playlistEntry(i);
-        const QString a = baseName(d.InputFile).toUpper();
+        const QString a = baseName(d.InputFile);
         int keep = i;
         for (int j = i + 1; j < m; ++j) {
             if (state.skip(j))
                 continue;
             d.InputFile = m_main.playlistEntry(j);
-            if (baseName(d.InputFile).toUpper() != a)
+            if (baseName(d.InputFile) != a)
                 continue;
             // Cleared, so that a box closed without Ok takes the second file.
             d.SameNameChoice = 0;
@@ -339,7 +328,7 @@ void ProcessingRun::convertOne(State &state, int i)
     d.PreviewMode = false;
     m_host.loadProcessingWindow();
 
-    const bool converted = !d.ProcessAborted && outputIsComplete(d.OutputFile);
+    const bool converted = !d.ProcessAborted && platform::outputIsComplete(d.OutputFile);
     if (!converted) {
         state.setSkip(i, true);
         if (!aside.isEmpty())
@@ -347,8 +336,8 @@ void ProcessingRun::convertOne(State &state, int i)
         return;
     }
     if (!aside.isEmpty())
-        deleteFile(aside);
-    if (d.AutoDelete && !deleteFile(d.InputFile))
+        platform::deleteFile(aside);
+    if (d.AutoDelete && !platform::deleteFile(d.InputFile))
         unableToDelete(d.InputFile);
 }
 

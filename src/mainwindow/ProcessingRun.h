@@ -19,6 +19,7 @@
 // - an entry whose format tag is not PCM is dropped like an incompatible one;
 // - a box closed without one of its buttons reads as "No" (Overwrite) or as
 //   the second file (SameOutName), the answers being cleared as it opens;
+// - outputs whose names differ only in case are two files, not a clash;
 // - sizes are 64-bit; the disk test is made on the volume holding WorkFolder;
 // - when the disk test refuses the run, the playlist is put back as it was
 //   when Start was pressed;
@@ -41,12 +42,7 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <functional>
 #include <vector>
-
-namespace engine {
-class DataProcessing;
-}
 
 namespace mainwindow {
 
@@ -104,12 +100,6 @@ public:
     // (InputFile, OutputFile), which converts it, then unloads it.
     virtual void loadProcessingWindow() = 0;
 };
-
-// Loads one processing window with the main window's three list positions,
-// runs its conversion, unloads and destroys it. `created` (optional) sees
-// the window just before its load (tests use it to reach Cancel).
-void LoadDataProcessing(int16_t channelInfo, int16_t outputSampleRate, int16_t outputBitResolution,
-                        const std::function<void(engine::DataProcessing &)> &created = {});
 
 // What the juke-box's unload does to the main window: its lists and
 // commands back on (the file list's buttons by their one rule). The run uses

@@ -24,12 +24,10 @@ using shared::GetLocalString;
 
 namespace {
 
-constexpr int TwipsPerPx = platform::TwipsPerPixel;
-
 // Places `control` at a design rectangle given in twips.
 void place(QWidget *control, int left, int top, int width, int height)
 {
-    control->setGeometry(left / TwipsPerPx, top / TwipsPerPx, width / TwipsPerPx, height / TwipsPerPx);
+    control->setGeometry(platform::twipsRectToPixels(left, top, width, height));
 }
 
 template <typename T>
@@ -45,7 +43,7 @@ void prepareBox(QDialog *box, const char *name, int widthTwips, int heightTwips)
     box->setObjectName(QString::fromLatin1(name));
     box->setModal(true);
     box->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    box->setFixedSize(widthTwips / TwipsPerPx, heightTwips / TwipsPerPx);
+    box->setFixedSize(platform::twipsSizeToPixels(widthTwips, heightTwips));
 }
 
 QGroupBox *makeFrame(QWidget *parent, const char *name)

@@ -44,4 +44,34 @@ TEST_F(Driver, RefusesIncompatibleInputAndBadOptions)
     EXPECT_TRUE(text.contains("Error during digital waveform generation")) << text.constData();
 }
 
+// The driver takes exactly what the program's header check takes: a damaged
+// format chunk id or length is refused with the check's own message.
+TEST_F(Driver, RefusesWhatTheHeaderCheckRefuses)
+{
+    struct Case {
+        const char *name;
+        int at;          // byte to patch
+        QByteArray with; // its new bytes
+        const char *message;
+    };
+    const Case cases[] = {
+        {"riff", 0, "RIFX", "\"RIFF\" string not found"},
+        {"fmt_id", 12, "fmtX", "sound data format not found (fmt)"},
+        {"fmt_length_12", 16, QByteArray("\x0C\0\0\0", 4), "not Pulse Code Modulation data"},
+        {"fmt_length_negative", 16, QByteArray("\x10\0\0\x80", 4), "not Pulse Code Modulation data"},
+        {"compressed", 20, QByteArray("\x03\0", 2), "data compression used"},
+        {"rate", 24, QByteArray("\x80\xBB\0\0", 4), "sample rate"},
+    };
+    for (const Case &c : cases) {
+        QByteArray bytes = testsupport::makeWave(2, 44100, 16, QByteArray(8, '\0'));
+        bytes.replace(c.at, c.with.size(), c.with);
+        const QString in = writeInput(bytes, QString::fromLatin1(c.name) + ".wav");
+        const QString out = path(QString::fromLatin1(c.name) + "-out.wav");
+        QByteArray text;
+        EXPECT_EQ(run({in, out}, &text), 1) << c.name;
+        EXPECT_TRUE(text.contains(c.message)) << c.name << ": " << text.constData();
+        EXPECT_FALSE(QFile::exists(out)) << c.name;
+    }
+}
+
 } // namespace

@@ -203,7 +203,7 @@ public:
     {
         converted.push_back(shared::declare().InputFile);
         EXPECT_FALSE(shared::declare().PreviewMode);
-        mainwindow::LoadDataProcessing(0, 0, 0, windowCreated);
+        engine::LoadDataProcessing(0, 0, 0, windowCreated);
         if (afterWindow)
             afterWindow();
     }

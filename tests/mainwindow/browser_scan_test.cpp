@@ -283,7 +283,13 @@ TEST_P(InfoFaultTest, Texts)
 {
     const InfoFault &c = GetParam();
     const QString path = folder(QStringLiteral("I")) + "/a.wav";
-    write(path, aWav());
+    // A chunk larger than the walk's first block before the samples: the
+    // second read is the one of the "data" header.
+    QByteArray bytes = aWav();
+    QByteArray list("LIST");
+    testsupport::putU32(list, 6000);
+    bytes.insert(36, list + QByteArray(6000, 'x'));
+    write(path, bytes);
     platform::FileFaults::failOnce(path, c.operation, c.error, c.nth);
     ModalScript::answerMessage(c.answer);
     const mainwindow::WaveInfoTexts info = mainwindow::GetListWaveInfo(path);

@@ -179,6 +179,9 @@ TEST_F(MainHostTest, PlaylistBrowserAndCaption)
     EXPECT_EQ(host.playlistEntry(1), b);
     EXPECT_EQ(host.playlistEntry(2), QString());
     EXPECT_TRUE(host.hasPlaylistEntry(a));
+    EXPECT_FALSE(host.hasPlaylistEntry(folder() + QStringLiteral("a.wav"))) << "another file";
+    host.removePlaylistEntry(folder() + QStringLiteral("a.WAV"));
+    EXPECT_EQ(host.playlistCount(), 2);
     EXPECT_FALSE(main.ui().NoJobFile->isVisible());
     // The file list's tick follows the playlist.
     ASSERT_EQ(main.ui().FileList->topLevelItemCount(), 1);

@@ -162,13 +162,17 @@ TEST_F(PlaylistTest, OperationsTable)
          },
          {"a.wav"}, -1, changed},
         {"rescan", [](TestWindow &t, const QString &) { t.browser().FolderList_Change(); }, {"a.wav"}, 0, changed},
-        {"member in other case, ticked on",
+        {"entry in other case is another file: ticking adds the row's own",
          [](TestWindow &t, const QString &d) {
              t.playlist().addEntry(d + "/B.WAVE"); // as a playlist file could hold it
+             t.browser().syncTicks();
              ASSERT_EQ(t.row("b.wave")->checkState(0), Qt::Unchecked);
              t.userTick(QStringLiteral("b.wave"));
          },
-         {"a.wav"}, 0, changed},
+         {"a.wav", "B.WAVE", "b.wave"}, 2, changed},
+        {"untick it: the other-case entry stays",
+         [](TestWindow &t, const QString &) { t.userTick(QStringLiteral("b.wave")); },
+         {"a.wav", "B.WAVE"}, 1, changed},
         {"purge", [](TestWindow &t, const QString &) { t.playlist().EmptyList_Click(); }, {}, -1,
          " Sonvarik - Untitled"},
         {"tick after purge", tick("q.wav"), {"q.wav"}, 0, changed},
@@ -225,6 +229,8 @@ TEST_F(PlaylistTest, RemoveJobListKeepsASelection)
         w.playlist().addEntry(QString::fromUtf8(p));
     w.playlist().selectEntry(2);
     w.playlist().RemoveJobList(QStringLiteral("/X/3.WAV"));
+    EXPECT_EQ(w.playlist().entries(), (QStringList{"/x/1.wav", "/x/2.wav", "/x/3.wav"})) << "another file";
+    w.playlist().RemoveJobList(QStringLiteral("/x/3.wav"));
     EXPECT_EQ(w.playlist().entries(), (QStringList{"/x/1.wav", "/x/2.wav"}));
     EXPECT_EQ(w.playlist().selectedEntry(), 1);
 
@@ -235,7 +241,36 @@ TEST_F(PlaylistTest, RemoveJobListKeepsASelection)
     w.PlaylistChanged = false;
     w.playlist().RemoveJobList(QStringLiteral("/x/none.wav"));
     EXPECT_FALSE(w.PlaylistChanged) << "nothing removed, nothing changed";
-    EXPECT_FALSE(w.playlist().IsNewItem(QStringLiteral("/X/2.wav")));
+    EXPECT_FALSE(w.playlist().IsNewItem(QStringLiteral("/x/2.wav")));
+    EXPECT_TRUE(w.playlist().IsNewItem(QStringLiteral("/X/2.wav")));
+}
+
+// "Song.wav" and "song.wav" are two files: neither is refused or removed
+// because of the other, and each row's tick follows its own file.
+TEST_F(PlaylistTest, NamesThatDifferInCaseAreTwoFiles)
+{
+    const QString dir = folder(QStringLiteral("C"));
+    write(dir + "/Song.wav", aWav());
+    write(dir + "/song.wav", aWav());
+    TestWindow w;
+    ASSERT_TRUE(w.browser().setFolderPath(dir));
+    ASSERT_NE(w.row("Song.wav"), nullptr);
+    ASSERT_NE(w.row("song.wav"), nullptr);
+
+    w.userTick(QStringLiteral("Song.wav"));
+    EXPECT_EQ(w.row("song.wav")->checkState(0), Qt::Unchecked);
+    w.userTick(QStringLiteral("song.wav"));
+    EXPECT_EQ(names(w), (QStringList{"Song.wav", "song.wav"}));
+    expectTicksMatch(w);
+
+    w.userTick(QStringLiteral("Song.wav"));
+    EXPECT_EQ(names(w), QStringList{"song.wav"});
+    EXPECT_EQ(w.row("Song.wav")->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(w.row("song.wav")->checkState(0), Qt::Checked);
+
+    w.playlist().TagAll_Click();
+    EXPECT_EQ(names(w), (QStringList{"song.wav", "Song.wav"}));
+    expectTicksMatch(w);
 }
 
 TEST_F(PlaylistTest, PlaylistKeys)

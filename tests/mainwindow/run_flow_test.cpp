@@ -30,7 +30,7 @@ TEST_F(RunTest, ScriptedRun)
     const QString b = input(QStringLiteral("B.wav"), testsupport::makeWave(1, 44100, 16, QByteArray(88200, 'm')));
     const QString l = input(QStringLiteral("L.wav"), taggedWave(6));
     const QString c1 = input(QStringLiteral("x/C.wav"), stereoWave());
-    const QString c2 = input(QStringLiteral("y/c.wav"), stereoWave());
+    const QString c2 = input(QStringLiteral("y/C.wav"), stereoWave());
     playlist({a, b, l, c1, c2}, /*changed*/ true);
 
     ModalScript::answerMessage(No); // the save question
@@ -52,9 +52,9 @@ TEST_F(RunTest, ScriptedRun)
     EXPECT_EQ(host.boxes[2].text, c1 + QLatin1Char('|') + c2);
     EXPECT_EQ(host.converted, std::vector<QString>{c2});
 
-    EXPECT_EQ(QFile(W() + QStringLiteral("c_YRN.wav")).size(), 176444);
+    EXPECT_EQ(QFile(W() + QStringLiteral("C_YRN.wav")).size(), 176444);
     EXPECT_EQ(testsupport::readFile(oldA), junk);
-    EXPECT_EQ(workFiles(), (QStringList{QStringLiteral("A_YRN.wav"), QStringLiteral("c_YRN.wav")}));
+    EXPECT_EQ(workFiles(), (QStringList{QStringLiteral("A_YRN.wav"), QStringLiteral("C_YRN.wav")}));
     EXPECT_EQ(host.entries, (QStringList{c2, l, b, a, c1}));
     EXPECT_EQ(sounds(), (std::vector<int32_t>{3, 1, 3, 1}));
     EXPECT_FALSE(run.running());
@@ -128,8 +128,8 @@ TEST_P(SameNames, OneMemberOfTheGroupStays)
 {
     const SameNameCase &t = GetParam();
     const QStringList abc{input(QStringLiteral("a/Song.wav"), stereoWave()),
-                          input(QStringLiteral("b/SONG.wav"), stereoWave()),
-                          input(QStringLiteral("c/song.wav"), stereoWave())};
+                          input(QStringLiteral("b/Song.wav"), stereoWave()),
+                          input(QStringLiteral("c/Song.wav"), stereoWave())};
     playlist(abc);
     for (int answer : t.answers)
         answerSameOutName(answer);

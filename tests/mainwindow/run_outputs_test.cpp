@@ -55,7 +55,7 @@ TEST_F(Replace, NoByteOfTheOldOutputRemains)
 {
     run.Start_Click();
     EXPECT_EQ(QFile(oldA).size(), 176444);
-    EXPECT_TRUE(mainwindow::outputIsComplete(oldA));
+    EXPECT_TRUE(platform::outputIsComplete(oldA));
     EXPECT_EQ(workFiles(), (QStringList{QStringLiteral("A_YRN.wav"), QStringLiteral("B_YRN.wav")}));
     EXPECT_FALSE(QFile::exists(a));
     EXPECT_FALSE(QFile::exists(b));
@@ -147,6 +147,21 @@ TEST_F(Replace, FailedConversionPutsTheOldOutputBack)
 
 // ---------------------------------------------------------------- file pieces
 
+// Outputs whose names differ only in case are two files: no clash, no
+// question, both converted.
+TEST_F(RunTest, OutputsDifferingInCaseDoNotClash)
+{
+    const QString upper = input(QStringLiteral("Song.wav"), stereoWave());
+    const QString lower = input(QStringLiteral("song.wav"), stereoWave(88200));
+    playlist({upper, lower});
+    run.Start_Click();
+    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_EQ(host.converted, (std::vector<QString>{upper, lower}));
+    EXPECT_EQ(workFiles(), (QStringList{QStringLiteral("Song_YRN.wav"), QStringLiteral("song_YRN.wav")}));
+    EXPECT_EQ(QFile(W() + QStringLiteral("Song_YRN.wav")).size(), 176444);
+    EXPECT_EQ(QFile(W() + QStringLiteral("song_YRN.wav")).size(), 88244);
+}
+
 TEST(RunFiles, MoveAsideNeverReplacesAndPutBackDoes)
 {
     QTemporaryDir dir;
@@ -168,18 +183,14 @@ TEST(RunFiles, MoveAsideNeverReplacesAndPutBackDoes)
     EXPECT_EQ(mainwindow::moveAside(dir.path() + QStringLiteral("/missing.wav"), none).error, 53);
 }
 
-TEST(RunFiles, CompleteOutputAndFormatTag)
+TEST(RunFiles, FormatTag)
 {
     QTemporaryDir dir;
     const QString p = dir.path() + QStringLiteral("/x.wav");
     ASSERT_TRUE(testsupport::writeFile(p, stereoWave(400)));
-    EXPECT_TRUE(mainwindow::outputIsComplete(p));
     EXPECT_EQ(mainwindow::readFormatTag(p), std::optional<int16_t>(1));
-    QFile(p).resize(443);
-    EXPECT_FALSE(mainwindow::outputIsComplete(p));
     ASSERT_TRUE(testsupport::writeFile(p, taggedWave(6)));
     EXPECT_EQ(mainwindow::readFormatTag(p), std::optional<int16_t>(6));
-    EXPECT_FALSE(mainwindow::outputIsComplete(dir.path() + QStringLiteral("/none.wav")));
     EXPECT_FALSE(mainwindow::readFormatTag(dir.path() + QStringLiteral("/none.wav")).has_value());
 }
 

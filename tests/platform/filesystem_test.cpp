@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "platform/core/ErrorCode.h"
+#include "platform/core/FileFaults.h"
 #include "platform/core/FileSystem.h"
 
 #include <QDir>
@@ -142,6 +143,42 @@ TEST(OpenFile, ReadsAndWritesThroughTheQFile)
     QFile f;
     ASSERT_TRUE(openFile(f, path, OpenFor::Read).ok());
     EXPECT_EQ(f.readAll(), QByteArray("abcde"));
+}
+
+TEST(DeleteFile, TheExactNameOnly)
+{
+    QTemporaryDir dir;
+    const QString upper = dir.path() + QStringLiteral("/Song.wav");
+    const QString lower = dir.path() + QStringLiteral("/song.wav");
+    ASSERT_TRUE(writeFile(upper, "U"));
+    ASSERT_TRUE(writeFile(lower, "l"));
+    EXPECT_TRUE(deleteFile(lower));
+    EXPECT_FALSE(QFileInfo::exists(lower));
+    EXPECT_EQ(readFile(upper), QByteArray("U"));
+    // No case-blind fallback: a name that differs only in case is missing.
+    EXPECT_EQ(deleteFile(dir.path() + QStringLiteral("/SONG.WAV")).error, 53);
+    EXPECT_EQ(deleteFile(dir.path() + QStringLiteral("/gone/x.wav")).error, 76);
+    EXPECT_TRUE(QFileInfo::exists(upper));
+
+    ScopedFileFaults faults;
+    FileFaults::failOnce(upper, FileOperation::Remove, 70);
+    EXPECT_EQ(deleteFile(upper).error, 70);
+    EXPECT_TRUE(QFileInfo::exists(upper));
+}
+
+TEST(OutputComplete, HeaderSizeAgainstLength)
+{
+    QTemporaryDir dir;
+    const QString p = dir.path() + QStringLiteral("/x.wav");
+    ASSERT_TRUE(writeFile(p, testsupport::makeWave(2, 44100, 16, QByteArray(400, '\1'))));
+    EXPECT_TRUE(outputIsComplete(p));
+    QFile(p).resize(443); // cut short
+    EXPECT_FALSE(outputIsComplete(p));
+    QFile(p).resize(445); // longer than it says
+    EXPECT_FALSE(outputIsComplete(p));
+    ASSERT_TRUE(writeFile(p, QByteArray(20, 'R'))); // no room for the size field
+    EXPECT_FALSE(outputIsComplete(p));
+    EXPECT_FALSE(outputIsComplete(dir.path() + QStringLiteral("/none.wav")));
 }
 
 TEST(ErrorText, NumbersAndDescriptions)

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <optional>
+
 using namespace platform;
 using testsupport::ExtraChunk;
 using testsupport::fillerChunk;
@@ -327,7 +330,10 @@ TEST(RiffWalk, ReadFailuresAreReportedNotMistakenForTheEnd)
     ScopedFileFaults faults;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("f.wav"));
-    WaveSpec s = withChunk(fillerChunk("LIST", 26));
+    // Two chunks larger than a block: the walk reads three blocks, at 0 and
+    // after each chunk.
+    WaveSpec s;
+    s.before = {fillerChunk("LIST", 10000), fillerChunk("JUNK", 10000)};
     ASSERT_TRUE(testsupport::writeFile(path, s.bytes()));
 
     for (int nth = 1; nth <= 3; ++nth) {
@@ -339,7 +345,7 @@ TEST(RiffWalk, ReadFailuresAreReportedNotMistakenForTheEnd)
     }
     WaveLayout w;
     ASSERT_TRUE(walkToData(path, w).ok());
-    EXPECT_EQ(w.dataOffset, 78);
+    EXPECT_EQ(w.dataOffset, 36 + 2 * 10008 + 8);
 
     FileFaults::failOnce(path, FileOperation::Open, 70);
     EXPECT_EQ(walkToData(path, w).error, 70);
@@ -351,12 +357,214 @@ TEST(RiffWalk, DeviceReadsAreSeenByTheFaults)
     ScopedFileFaults faults;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("f.wav"));
-    ASSERT_TRUE(testsupport::writeFile(path, WaveSpec{}.bytes()));
+    ASSERT_TRUE(testsupport::writeFile(path, withChunk(fillerChunk("LIST", 6000)).bytes()));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     FileFaults::failOnce(path, FileOperation::Read, 68, 2);
     WaveLayout w;
     EXPECT_EQ(walkToData(f, w).error, 68);
     EXPECT_TRUE(walkToData(f, w).ok());
-    EXPECT_EQ(w.dataOffset, 44);
+    EXPECT_EQ(w.dataOffset, 36 + 6008 + 8);
+}
+
+// ---- the reader and the named search -----------------------------------------
+
+namespace {
+
+QByteArray chunk(const char *id, const QByteArray &body, bool pad = false)
+{
+    QByteArray b(id, 4);
+    b.append(le32(uint32_t(body.size())));
+    b.append(body);
+    if (pad && body.size() % 2 == 1)
+        b.append('\0');
+    return b;
+}
+
+// "RIFF", a size, "WAVE", then the chunks as given, in their order.
+QByteArray form(const QList<QByteArray> &chunks)
+{
+    QByteArray b("RIFF");
+    b.append(le32(0));
+    b.append("WAVE");
+    for (const QByteArray &c : chunks)
+        b.append(c);
+    return b;
+}
+
+QByteArray formatBody(int length = 16)
+{
+    QByteArray f = WaveSpec{}.bytes().mid(20, 16);
+    f.append(QByteArray(std::max(0, length - 16), '\0'));
+    return f.left(length);
+}
+
+// A reader over bytes in memory that records every read.
+struct MemoryFile {
+    QByteArray bytes;
+    std::vector<std::pair<int64_t, int64_t>> reads;
+    int failAt = 0; // the n-th read fails with 57
+    ChunkReader reader()
+    {
+        return ChunkReader(
+            [this](int64_t pos, int64_t n, QByteArray &out) {
+                reads.emplace_back(pos, n);
+                if (failAt != 0 && int(reads.size()) == failAt)
+                    return Status::failure(57);
+                out = bytes.mid(qsizetype(std::min<int64_t>(pos, bytes.size())), qsizetype(n));
+                return Status::success();
+            },
+            bytes.size());
+    }
+};
+
+struct SearchCase {
+    const char *name;
+    QByteArray bytes;
+    const char *id;
+    int64_t from;
+    bool found;
+    int64_t offset; // of the chunk header
+    uint32_t size;
+};
+
+void PrintTo(const SearchCase &c, std::ostream *os) { *os << c.name; }
+
+std::vector<SearchCase> searchCases()
+{
+    const QByteArray fmt = chunk("fmt ", formatBody());
+    const QByteArray data = chunk("data", QByteArray(8, '\x11'));
+    const QByteArray list = chunk("LIST", QByteArray(25, 'x'), true);
+    std::vector<SearchCase> v;
+    v.push_back({"fmt_first", form({fmt, data}), "fmt ", FirstChunkOffset, true, 12, 16});
+    v.push_back({"data_after_fmt", form({fmt, data}), "data", 36, true, 36, 8});
+    // Any order: the format chunk behind a padded odd chunk.
+    v.push_back({"fmt_after_padded_list", form({list, fmt, data}), "fmt ", FirstChunkOffset, true, 12 + 34, 16});
+    v.push_back({"data_after_padded_list", form({fmt, list, data}), "data", 36, true, 36 + 34, 8});
+    v.push_back({"unpadded_odd_chunk", form({fmt, chunk("LIST", QByteArray(25, 'x')), data}), "data", 36, true,
+                 36 + 33, 8});
+    // A "data" before the format chunk is not found by a search that starts
+    // behind the format chunk.
+    v.push_back({"data_before_fmt", form({data, fmt}), "data", 12 + 16 + 24, false, 0, 0});
+    v.push_back({"missing", form({fmt}), "data", 36, false, 0, 0});
+    // The header of the wanted chunk is cut by the end of the file.
+    v.push_back({"header_cut", form({fmt}) + QByteArray("data\x08\0", 6), "data", 36, false, 0, 0});
+    // A header that is whole but whose body passes the end is found.
+    v.push_back({"body_cut", form({fmt}) + QByteArray("data") + le32(1000) + QByteArray(10, 'x'), "data", 36, true,
+                 36, 1000});
+    v.push_back({"size_FFFFFFFF", form({fmt, chunk("LIST", {}).left(4) + le32(0xFFFFFFFFu), data}), "data", 36,
+                 false, 0, 0});
+    v.push_back({"from_past_the_end", form({fmt, data}), "data", 1000, false, 0, 0});
+    v.push_back({"from_negative", form({}) + data, "RIFF", -5, true, 0, 0});
+    v.push_back({"empty_file", QByteArray(), "data", 0, false, 0, 0});
+    return v;
+}
+
+class ChunkSearchTable : public ::testing::TestWithParam<SearchCase> {};
+
+} // namespace
+
+TEST_P(ChunkSearchTable, FindsTheNamedChunkInsideTheFile)
+{
+    const SearchCase &c = GetParam();
+    MemoryFile file{c.bytes, {}, 0};
+    ChunkReader reader = file.reader();
+    std::optional<Chunk> found;
+    char id[5] = {};
+    std::memcpy(id, c.id, 4);
+    ASSERT_TRUE(findChunk(reader, c.from, id, found).ok());
+    ASSERT_EQ(found.has_value(), c.found);
+    for (const auto &[pos, n] : file.reads)
+        EXPECT_LE(pos + n, c.bytes.size()) << "read past the end";
+    if (!c.found)
+        return;
+    EXPECT_EQ(found->offset, c.offset);
+    EXPECT_EQ(found->size, c.size);
+    EXPECT_TRUE(idEquals(found->id, id));
+    EXPECT_LE(found->bodyOffset(), c.bytes.size());
+    EXPECT_EQ(found->bytesPresent(c.bytes.size()),
+              std::min<int64_t>(c.size, c.bytes.size() - found->bodyOffset()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ChunkSearchTable, ::testing::ValuesIn(searchCases()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ChunkSearch, FormatThenDataAsAPlayerOpensAFile)
+{
+    // The format chunk of 40 bytes behind an odd padded chunk, then the data:
+    // the search from the format chunk's end finds the samples.
+    const QByteArray bytes = form({chunk("JUNK", QByteArray(3, 'j'), true), chunk("fmt ", formatBody(40)),
+                                   chunk("data", QByteArray(6, 'd'))});
+    MemoryFile file{bytes, {}, 0};
+    ChunkReader reader = file.reader();
+    std::optional<Chunk> fmt;
+    ASSERT_TRUE(findChunk(reader, FirstChunkOffset, "fmt ", fmt).ok());
+    ASSERT_TRUE(fmt);
+    EXPECT_EQ(fmt->offset, 12 + 12);
+    EXPECT_EQ(fmt->size, 40u);
+    int64_t next = 0;
+    ASSERT_TRUE(nextChunkOffset(reader, *fmt, next).ok());
+    EXPECT_EQ(next, 24 + 48);
+    std::optional<Chunk> data;
+    ASSERT_TRUE(findChunk(reader, next, "data", data).ok());
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->bodyOffset(), 24 + 48 + 8);
+    EXPECT_EQ(data->bytesPresent(bytes.size()), 6);
+    EXPECT_EQ(file.reads.size(), 1u) << "a small file is one read";
+}
+
+TEST(ChunkSearch, ManySmallChunksAreReadABlockAtATime)
+{
+    // 200 000 empty chunks (1.6 MB) before the data.
+    constexpr int count = 200000;
+    QByteArray bytes = WaveSpec{}.bytes().left(36);
+    bytes.reserve(36 + count * 8 + 16);
+    const QByteArray empty = QByteArray("JUNK") + le32(0);
+    for (int i = 0; i < count; ++i)
+        bytes.append(empty);
+    bytes.append("data");
+    bytes.append(le32(4));
+    bytes.append("abcd");
+    MemoryFile file{bytes, {}, 0};
+    ChunkReader reader = file.reader();
+    WaveLayout w;
+    ASSERT_TRUE(walkToData(reader, w).ok());
+    EXPECT_TRUE(w.dataFound);
+    EXPECT_EQ(w.dataOffset, 36 + int64_t(count) * 8 + 8);
+    // Blocks grow to 64 KiB while the chunks follow one another.
+    EXPECT_LE(file.reads.size(), size_t(bytes.size() / ChunkReader::MaxBlockBytes + 8));
+    for (size_t i = 1; i < file.reads.size(); ++i)
+        EXPECT_EQ(file.reads[i].first, file.reads[i - 1].first + file.reads[i - 1].second) << "no byte read twice";
+}
+
+TEST(ChunkSearch, AJumpReadsOneSmallBlockAtTheNextHeader)
+{
+    WaveSpec s;
+    s.before = {fillerChunk("LIST", 300000)};
+    MemoryFile file{s.bytes(), {}, 0};
+    ChunkReader reader = file.reader();
+    WaveLayout w;
+    ASSERT_TRUE(walkToData(reader, w).ok());
+    EXPECT_EQ(w.dataOffset, 36 + 300008 + 8);
+    ASSERT_EQ(file.reads.size(), 2u);
+    EXPECT_EQ(file.reads[1].first, 36 + 300008);
+    EXPECT_EQ(file.reads[1].second, ChunkReader::FirstBlockBytes);
+}
+
+TEST(ChunkSearch, AFailedReadKeepsNothingAndIsReadAgain)
+{
+    WaveSpec s;
+    s.before = {fillerChunk("LIST", 10000)};
+    MemoryFile file{s.bytes(), {}, 2};
+    ChunkReader reader = file.reader();
+    WaveLayout w;
+    EXPECT_EQ(walkToData(reader, w).error, 57);
+    EXPECT_FALSE(w.dataFound);
+    // The same reader, asked again, reads that block again and goes on.
+    std::optional<Chunk> data;
+    ASSERT_TRUE(findChunk(reader, 36, "data", data).ok());
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->bodyOffset(), 36 + 10008 + 8);
+    ASSERT_EQ(file.reads.size(), 4u);
+    EXPECT_EQ(file.reads[3].first, 36 + 10008);
 }

@@ -34,6 +34,11 @@ protected:
         m.channels = 1;
         mono = write(QStringLiteral("mono.wav"), m.bytes());
         good = write(QStringLiteral("good.wav"), WaveSpec{}.bytes());
+        // The walk reads in blocks: a chunk larger than the first block puts
+        // the "data" header in a second read.
+        WaveSpec c;
+        c.before.push_back(testsupport::fillerChunk("LIST", 6000));
+        chunked = write(QStringLiteral("chunked.wav"), c.bytes());
     }
 
     void expectQuestion(const ModalRecord &r, const QString &prompt)
@@ -46,6 +51,7 @@ protected:
 
     QString mono;
     QString good;
+    QString chunked;
 };
 
 struct QuestionCase {
@@ -182,9 +188,9 @@ TEST_F(Retry, TrackTimeRepeatsTheFailingOpenOrReadOnYes)
     for (int nth : {1, 2, 3}) {
         ModalScript::clearRecords();
         const FileOperation op = nth == 1 ? FileOperation::Open : FileOperation::Read;
-        FileFaults::failOnce(good, op, 57, nth == 1 ? 1 : nth - 1);
+        FileFaults::failOnce(chunked, op, 57, nth == 1 ? 1 : nth - 1);
         ModalScript::answerMessage(answer::Yes);
-        EXPECT_DOUBLE_EQ(shared::GetWaveTime(good), 0.25) << nth;
+        EXPECT_DOUBLE_EQ(shared::GetWaveTime(chunked), 0.25) << nth;
         ASSERT_EQ(ModalScript::records().size(), 1u);
         expectQuestion(ModalScript::records()[0], DeviceQuestion);
     }
@@ -192,9 +198,9 @@ TEST_F(Retry, TrackTimeRepeatsTheFailingOpenOrReadOnYes)
 
 TEST_F(Retry, TrackTimeNoEndsWithZero)
 {
-    FileFaults::failOnce(good, FileOperation::Read, 68, 2); // the "data" header
+    FileFaults::failOnce(chunked, FileOperation::Read, 68, 2); // the "data" header
     ModalScript::answerMessage(answer::No);
-    EXPECT_EQ(shared::GetWaveTime(good), 0.0);
+    EXPECT_EQ(shared::GetWaveTime(chunked), 0.0);
     EXPECT_EQ(ModalScript::records().size(), 1u);
 }
 
@@ -203,7 +209,7 @@ TEST_F(Retry, TrackTimeEndsAfterOneReportedFailure)
 {
     WaveSpec many;
     for (int i = 0; i < 20; ++i)
-        many.before.push_back(testsupport::fillerChunk("JUNK", 2));
+        many.before.push_back(testsupport::fillerChunk("JUNK", 5000)); // one read each
     const QString path = write(QStringLiteral("many.wav"), many.bytes());
     FileFaults::add({path, FileOperation::Read, 52, 1, FileFaults::Always});
     ModalScript::answerMessage(answer::Ok);

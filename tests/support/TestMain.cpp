@@ -3,9 +3,10 @@
 // Before anything else it gives the process a private temporary HOME (with an
 // .asoundrc whose default ALSA device is "null", so nothing ever reaches a
 // sound card), XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_RUNTIME_DIR, selects
-// the offscreen platform, makes every unscripted modal request a test
-// failure instead of a blocked run, and records sound requests instead of
-// playing them (a test that wants the device turns that off).
+// the offscreen platform (an 800 x 600 primary screen and a wide second
+// one), makes every unscripted modal request a test failure instead of a
+// blocked run, and records sound requests instead of playing them (a test
+// that wants the device turns that off).
 
 #include "TestSupport.h"
 

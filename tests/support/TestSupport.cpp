@@ -24,7 +24,13 @@ QByteArray prepareEnvironment()
     setenv("XDG_CONFIG_HOME", (home + "/.config").constData(), 1);
     setenv("XDG_DATA_HOME", (home + "/.local/share").constData(), 1);
     setenv("XDG_RUNTIME_DIR", (home + "/runtime").constData(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The offscreen desktop: the usual 800 x 600 primary screen and a large
+    // second screen to its right, so that positions beyond the primary
+    // screen (and a window centred on the primary one) can be tested.
+    writeFile(h + QStringLiteral("/screens.json"),
+              R"({"screens": [{"name": "primary", "x": 0, "y": 0, "width": 800, "height": 600},
+                              {"name": "wide", "x": 800, "y": 0, "width": 3840, "height": 2160}]})");
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + home + "/screens.json").constData(), 1);
     // The suite's own locale, whatever the developer's: texts and numbers a
     // test expects never depend on the machine. A test that wants another
     // locale sets it and puts this one back.

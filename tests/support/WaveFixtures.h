@@ -79,6 +79,9 @@ struct WaveSpec {
     // 0: derived from channels, rate and bits.
     uint32_t avgBytes = 0;
     bool avgGiven = false;   // use avgBytes as it stands, 0 included
+    uint16_t blockAlign = 0;
+    bool blockAlignGiven = false; // use blockAlign as it stands, 0 included
+    std::vector<ExtraChunk> beforeFmt; // chunks between "WAVE" and the format chunk
     QByteArray fmtExtra;     // bytes after the 16-byte format record (grown to fmtLength - 16 if shorter)
     std::vector<ExtraChunk> before; // chunks between the format chunk and "data"
     bool withData = true;
@@ -94,13 +97,18 @@ struct WaveSpec {
         b.append(riffId.left(4));
         putU32(b, 0); // RIFF size, patched below
         b.append(waveId.left(4));
+        for (const ExtraChunk &c : beforeFmt) {
+            b.append(c.id.left(4));
+            putU32(b, c.size);
+            b.append(c.body);
+        }
         b.append(fmtId.left(4));
         putU32(b, fmtLength);
-        const uint16_t align = uint16_t(channels * bits / 8);
+        const uint16_t align = blockAlignGiven ? blockAlign : uint16_t(channels * bits / 8);
         putU16(b, formatTag);
         putU16(b, channels);
         putU32(b, sampleRate);
-        putU32(b, avgGiven ? avgBytes : sampleRate * align);
+        putU32(b, avgGiven ? avgBytes : uint32_t(sampleRate * uint32_t(channels * bits / 8)));
         putU16(b, align);
         putU16(b, bits);
         QByteArray extra = fmtExtra;

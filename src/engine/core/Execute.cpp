@@ -28,7 +28,7 @@ void discardOutput(EngineFile &input, EngineFile &output, const QString &outputP
 
 } // namespace
 
-StepOutcome Execute(const ConversionRequest &request, StepObserver &observer)
+StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, int64_t *convertedBytes)
 {
     const shared::ErrorRow &row = shared::rows::Execute;
     shared::Asker &asker = observer.asker();
@@ -65,6 +65,8 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer)
     });
     if (!checked.completed())
         return abort(checked);
+    if (convertedBytes)
+        *convertedBytes = sizes.inputBytes;
 
     const WaveHeader header{out, sizes.dataSize};
     const auto headerBytes = header.bytes();

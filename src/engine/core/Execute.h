@@ -21,6 +21,8 @@
 
 namespace engine {
 
-StepOutcome Execute(const ConversionRequest &request, StepObserver &observer);
+// `convertedBytes` (optional) receives the input bytes the run converts, once
+// they are known.
+StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, int64_t *convertedBytes = nullptr);
 
 } // namespace engine

@@ -2,7 +2,7 @@
 // What the main window keeps in the per-user store: its geometry in section
 // "WindowsPos" and the recent-playlist list in section "History".
 //
-// Geometry is kept in twips (15 per pixel): the frame's top-left position and
+// Geometry is kept in twips (platform/Twips.h): the frame's top-left position and
 // the size inside the frame, so that a window restored from the values and
 // saved again writes the same numbers.
 
@@ -12,8 +12,6 @@
 #include <cstdint>
 
 namespace mainwindow {
-
-inline constexpr int TwipsPerPixel = 15;
 
 // The four main-window values, in twips.
 struct MainGeometryTwips {

@@ -119,21 +119,6 @@ std::optional<int16_t> readFormatTag(const QString &path)
     return format.FormatTag;
 }
 
-bool outputIsComplete(const QString &path)
-{
-    QFile file;
-    if (FileFaults::check(path, FileOperation::Open) != 0 || !platform::openFile(file, path, platform::OpenFor::Read))
-        return false;
-    if (!file.seek(40))
-        return false;
-    const QByteArray d = file.read(4);
-    if (d.size() != 4)
-        return false;
-    const uint32_t dataSize = uint32_t(uint8_t(d[0])) | uint32_t(uint8_t(d[1])) << 8 | uint32_t(uint8_t(d[2])) << 16
-                              | uint32_t(uint8_t(d[3])) << 24;
-    return file.size() == int64_t(platform::CanonicalHeaderBytes) + int64_t(dataSize);
-}
-
 Status moveAside(const QString &path, QString &asidePath)
 {
     if (const int injected = FileFaults::check(path, FileOperation::Rename))
@@ -169,15 +154,6 @@ Status putBack(const QString &asidePath, const QString &path)
                             std::filesystem::path(path.toStdU16String()), ec);
     if (ec)
         return Status::failure(platform::errorFromErrno(ec.value(), path));
-    return Status::success();
-}
-
-Status deleteFile(const QString &path)
-{
-    if (const int injected = FileFaults::check(path, FileOperation::Remove))
-        return Status::failure(injected);
-    if (std::remove(QFile::encodeName(path).constData()) != 0)
-        return Status::failure(platform::errorFromErrno(errno, path));
     return Status::success();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Plain pieces of a processing run: output names, the disk-space test and
 // its message, and the file operations around one conversion (the format
-// tag test, the size test of a finished output, moving an existing output
-// aside and back).
+// tag test, moving an existing output aside and back; deleting a file and
+// the size test of a finished output are platform::deleteFile and
+// platform::outputIsComplete).
 //
 // No widget and no box here; file operations return run-time error numbers
 // (platform::Status) and honour the injected faults of FileFaults.h.
@@ -61,10 +62,6 @@ int64_t fileLength(const QString &path);
 // file cannot be opened or read.
 std::optional<int16_t> readFormatTag(const QString &path);
 
-// True when `path` is a whole output: it exists and holds exactly the 44
-// header bytes plus the data size its header announces (bytes 40-43).
-bool outputIsComplete(const QString &path);
-
 // Renames the existing file `path` to a new, unused name beside it (the
 // name, a dot, eight hexadecimal digits and ".old"), never replacing a file.
 // `asidePath` receives that name. Only the exact name is moved.
@@ -72,8 +69,5 @@ platform::Status moveAside(const QString &path, QString &asidePath);
 
 // Puts a moved-aside file back under `path`, replacing whatever is there.
 platform::Status putBack(const QString &asidePath, const QString &path);
-
-// Deletes the file `path` (exact name).
-platform::Status deleteFile(const QString &path);
 
 } // namespace mainwindow

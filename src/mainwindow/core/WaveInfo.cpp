@@ -104,18 +104,21 @@ WaveInfoTexts GetListWaveInfo(const QString &fileName, shared::Asker &asker)
                                                : platform::Status::failure(r.error);
     };
 
-    QByteArray records;
-    const bool haveFormat = bool(read(0, platform::RiffHeaderBytes + platform::FormatRecordBytes, records));
+    // One reader for the records and the walk: the block that holds the
+    // records usually holds the "data" header too.
+    platform::ChunkReader reader(read, file.size());
+    platform::RiffHeader riff;
+    platform::FormatRecord format;
+    const bool haveFormat = bool(platform::readHeaderRecords(reader, riff, format));
     if (declined)
         return info;
-    const platform::FormatRecord format = platform::parseFormatRecord(records.mid(int(platform::RiffHeaderBytes)));
     if (haveFormat) {
         info[3] = rateText(format.SamplesPerSec);
         info[4] = bitsText(format.BitsPerSample);
     }
 
     platform::WaveLayout layout;
-    const bool walked = bool(platform::walkToData(read, file.size(), layout));
+    const bool walked = bool(platform::walkToData(reader, layout));
     if (declined)
         return info;
     if (haveFormat)

@@ -1,5 +1,8 @@
 #include "platform/core/FileSystem.h"
 
+#include "platform/core/FileFaults.h"
+#include "platform/core/RiffWalk.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QRandomGenerator>
@@ -7,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -216,6 +220,30 @@ Status openFile(QFile &file, const QString &path, OpenFor mode)
         return Status::failure(err::PathFileAccess);
     const int e = errorFromFileError(qtError, path);
     return Status::failure(e ? e : err::PathFileAccess);
+}
+
+Status deleteFile(const QString &path)
+{
+    if (const int injected = FileFaults::check(path, FileOperation::Remove))
+        return Status::failure(injected);
+    if (std::remove(QFile::encodeName(path).constData()) != 0)
+        return Status::failure(errorFromErrno(errno, path));
+    return Status::success();
+}
+
+bool outputIsComplete(const QString &path)
+{
+    QFile file;
+    if (FileFaults::check(path, FileOperation::Open) != 0 || !openFile(file, path, OpenFor::Read))
+        return false;
+    if (!file.seek(40))
+        return false;
+    const QByteArray d = file.read(4);
+    if (d.size() != 4)
+        return false;
+    const uint32_t dataSize = uint32_t(uint8_t(d[0])) | uint32_t(uint8_t(d[1])) << 8 | uint32_t(uint8_t(d[2])) << 16
+                              | uint32_t(uint8_t(d[3])) << 24;
+    return file.size() == int64_t(CanonicalHeaderBytes) + int64_t(dataSize);
 }
 
 } // namespace platform

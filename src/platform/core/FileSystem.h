@@ -1,7 +1,8 @@
 #pragma once
 // File-system services of the platform layer: existence tests with case
 // resolution, volumes and free space, the temporary folder, exclusive
-// temporary files, and file opening that keeps the exact cause of a failure.
+// temporary files, file opening that keeps the exact cause of a failure,
+// deleting a file and the completeness test of a written wave file.
 //
 // Paths use "/" as separator. Functions that can fail return an error number
 // of ErrorCode.h (captured from errno at the failing call), never a message.
@@ -73,5 +74,14 @@ enum class OpenFor {
 // regular file, 75 for a folder, 58 for CreateNew over an existing name.
 // Files are created with mode 0666 less the umask.
 Status openFile(QFile &file, const QString &path, OpenFor mode);
+
+// Deletes the file `path` (the exact name, never a name found without
+// regard to case).
+Status deleteFile(const QString &path);
+
+// True when `path` is a whole wave file as the program writes them: it
+// exists and holds exactly the 44 header bytes plus the data size its
+// header announces (bytes 40-43). A conversion counts only with one.
+bool outputIsComplete(const QString &path);
 
 } // namespace platform

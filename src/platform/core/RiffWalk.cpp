@@ -6,23 +6,24 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace platform {
 
 namespace {
-uint8_t byteAt(const QByteArray &b, qsizetype at)
+uint8_t byteAt(QByteArrayView b, qsizetype at)
 {
     return at >= 0 && at < b.size() ? uint8_t(b[at]) : 0;
 }
-uint16_t u16(const QByteArray &b, qsizetype at)
+uint16_t u16(QByteArrayView b, qsizetype at)
 {
     return uint16_t(byteAt(b, at) | (uint16_t(byteAt(b, at + 1)) << 8));
 }
-uint32_t u32(const QByteArray &b, qsizetype at)
+uint32_t u32(QByteArrayView b, qsizetype at)
 {
     return uint32_t(u16(b, at)) | (uint32_t(u16(b, at + 2)) << 16);
 }
-ChunkId idAt(const QByteArray &b, qsizetype at)
+ChunkId idAt(QByteArrayView b, qsizetype at)
 {
     ChunkId r{};
     for (size_t i = 0; i < r.size(); ++i)
@@ -95,49 +96,138 @@ Status readHeaderRecords(QIODevice &file, RiffHeader &riff, FormatRecord &format
     return Status::success();
 }
 
-Status walkToData(const ReadAt &read, int64_t fileSize, WaveLayout &out)
+// ---- the reader ------------------------------------------------------------
+
+ChunkReader::ChunkReader(ReadAt read, int64_t fileSize)
+    : m_read(std::move(read)), m_fileSize(std::max<int64_t>(0, fileSize))
 {
-    out = WaveLayout{};
-    out.fileSize = fileSize;
+}
 
-    QByteArray raw;
-    if (Status s = read(0, RiffHeaderBytes + FormatRecordBytes, raw); !s)
+Status ChunkReader::bytesAt(int64_t position, int64_t bytes, QByteArrayView &out)
+{
+    out = {};
+    if (position < 0 || bytes < 0)
+        return Status::failure(err::InvalidCall);
+    // Nothing of the file lies there: no read.
+    const int64_t wanted = std::min(bytes, m_fileSize - position);
+    if (wanted <= 0)
+        return Status::success();
+
+    const int64_t blockEnd = m_blockStart + m_block.size();
+    if (position < m_blockStart || position + wanted > blockEnd) {
+        // A request that carries on from the block (a header across its end,
+        // or the next one right after it) belongs to a run of small steps:
+        // the bytes already held are kept, the read starts where they end and
+        // reaches further each time. A jump starts small.
+        const bool carriesOn = !m_block.isEmpty() && position >= m_blockStart && position <= blockEnd;
+        m_nextBlockBytes = carriesOn ? std::min(m_nextBlockBytes * 2, MaxBlockBytes) : FirstBlockBytes;
+        QByteArray kept = carriesOn ? m_block.sliced(qsizetype(position - m_blockStart)) : QByteArray();
+        const int64_t readFrom = position + kept.size();
+        const int64_t length = std::min(std::max(wanted - int64_t(kept.size()), m_nextBlockBytes),
+                                        m_fileSize - readFrom);
+        m_block.clear();
+        m_blockStart = position;
+        ++m_reads;
+        QByteArray got;
+        if (Status s = m_read(readFrom, length, got); !s)
+            return s;
+        kept.append(got);
+        m_block = std::move(kept);
+    }
+    const int64_t at = position - m_blockStart;
+    const int64_t have = std::min<int64_t>(wanted, m_block.size() - at);
+    if (have > 0)
+        out = QByteArrayView(m_block).sliced(qsizetype(at), qsizetype(have));
+    return Status::success();
+}
+
+// ---- searching -------------------------------------------------------------
+
+int64_t Chunk::bytesPresent(int64_t fileSize) const
+{
+    const int64_t left = fileSize - bodyOffset();
+    if (left <= 0)
+        return 0;
+    return std::min<int64_t>(left, int64_t(size));
+}
+
+Status nextChunkOffset(ChunkReader &reader, const Chunk &chunk, int64_t &next)
+{
+    next = chunk.bodyOffset() + int64_t(chunk.size);
+    if (chunk.size % 2 == 0)
+        return Status::success();
+    // A writer that follows the RIFF rule pads an odd chunk with one byte;
+    // one that does not starts the next chunk right away. Skip the pad only
+    // when the stated end holds no chunk id and the byte after it starts one.
+    QByteArrayView probe;
+    if (Status s = reader.bytesAt(next, 5, probe); !s)
         return s;
-    out.riff = parseRiffHeader(raw);
-    out.format = parseFormatRecord(raw.mid(RiffHeaderBytes));
+    if (probe.size() == 5 && !isPrintableId(idAt(probe, 0)) && isPrintableId(idAt(probe, 1)))
+        next += 1;
+    return Status::success();
+}
 
-    // The format chunk's length as an unsigned size: only its bytes beyond 16
-    // are skipped, so a length below 16 puts the first chunk at 36.
-    const uint32_t fmtLength = out.riff.FmtLength;
-    int64_t pos = RiffHeaderBytes + std::max<int64_t>(int64_t(fmtLength), FormatRecordBytes);
-
-    // Every step moves forward by at least a chunk header, and the walk ends
-    // where fewer than 8 bytes could be read, so it ends on every file.
+Status findChunk(ChunkReader &reader, int64_t from, const char (&id)[5], std::optional<Chunk> &found)
+{
+    found.reset();
+    // Every step moves forward by at least a chunk header, and the search
+    // ends where fewer than 8 bytes are left, so it ends on every file.
+    int64_t pos = std::max<int64_t>(0, from);
     for (;;) {
-        if (Status s = read(pos, ChunkHeaderBytes, raw); !s)
+        QByteArrayView raw;
+        if (Status s = reader.bytesAt(pos, ChunkHeaderBytes, raw); !s)
             return s;
         if (raw.size() < ChunkHeaderBytes)
             return Status::success();
-        const ChunkHeader chunk = parseChunkHeader(raw);
-        if (idEquals(chunk.Id, "data")) {
-            out.dataFound = true;
-            out.dataSize = chunk.Size;
-            out.dataOffset = pos + ChunkHeaderBytes;
+        Chunk chunk;
+        chunk.id = idAt(raw, 0);
+        chunk.size = u32(raw, 4);
+        chunk.offset = pos;
+        if (idEquals(chunk.id, id)) {
+            found = chunk;
             return Status::success();
         }
-        int64_t next = pos + ChunkHeaderBytes + int64_t(chunk.Size);
-        if (chunk.Size % 2 == 1) {
-            // A writer that follows the RIFF rule pads an odd chunk with one
-            // byte; one that does not starts the next chunk right away. Skip
-            // the pad only when the stated end holds no chunk id and the
-            // byte after it starts one.
-            if (Status s = read(next, 5, raw); !s)
-                return s;
-            if (raw.size() == 5 && !isPrintableId(idAt(raw, 0)) && isPrintableId(idAt(raw, 1)))
-                next += 1;
-        }
-        pos = next;
+        if (Status s = nextChunkOffset(reader, chunk, pos); !s)
+            return s;
     }
+}
+
+Status readHeaderRecords(ChunkReader &reader, RiffHeader &riff, FormatRecord &format)
+{
+    QByteArrayView raw;
+    if (Status s = reader.bytesAt(0, RiffHeaderBytes + FormatRecordBytes, raw); !s)
+        return s;
+    const QByteArray head = raw.toByteArray();
+    riff = parseRiffHeader(head);
+    format = parseFormatRecord(head.mid(RiffHeaderBytes));
+    return Status::success();
+}
+
+Status walkToData(ChunkReader &reader, WaveLayout &out)
+{
+    out = WaveLayout{};
+    out.fileSize = reader.fileSize();
+    if (Status s = readHeaderRecords(reader, out.riff, out.format); !s)
+        return s;
+
+    // The format chunk's length as an unsigned size: only its bytes beyond 16
+    // are skipped, so a length below 16 puts the first chunk at 36.
+    const int64_t first = RiffHeaderBytes + std::max<int64_t>(int64_t(out.riff.FmtLength), FormatRecordBytes);
+    std::optional<Chunk> data;
+    if (Status s = findChunk(reader, first, "data", data); !s)
+        return s;
+    if (data) {
+        out.dataFound = true;
+        out.dataSize = data->size;
+        out.dataOffset = data->bodyOffset();
+    }
+    return Status::success();
+}
+
+Status walkToData(const ReadAt &read, int64_t fileSize, WaveLayout &out)
+{
+    ChunkReader reader(read, fileSize);
+    return walkToData(reader, out);
 }
 
 Status walkToData(QIODevice &file, WaveLayout &out)

@@ -1,29 +1,38 @@
 #pragma once
-// The wave file records and the one walk to the "data" chunk.
+// The wave file records and the one chunk walk of the program.
 //
 // Every reader of wave files in the program (header check, track time,
-// conversion, maximisation, players) finds the samples through walkToData():
-// read RiffHeader and FormatRecord at offset 0 (bytes past the end of the
-// file read as zero), skip the format chunk's bytes beyond 16, then skip
-// chunks until one is called "data".
+// conversion, maximisation, players) finds its chunks through this walk:
+// walkToData() reads RiffHeader and FormatRecord at offset 0 (bytes past the
+// end of the file read as zero), skips the format chunk's bytes beyond 16,
+// then searches for the chunk called "data"; findChunk() searches for any
+// named chunk from any position, so a reader that accepts the chunks in any
+// order (the format chunk need not come first) uses the same steps.
 //
-// The walk only ever moves forward and stops when fewer than 8 bytes remain
-// where the next chunk header would start, so a damaged size (0xFFFFFFF8,
-// which a signed reading would turn into a step backwards) cannot loop. After
-// a chunk of odd size it skips the RIFF pad byte only when the four bytes at
-// the stated end are not a printable chunk id and the four one byte further
-// are, so files written with and without padding both read.
+// A search only ever moves forward and stops when fewer than 8 bytes remain
+// in the file where the next chunk header would start, so a damaged size
+// (0xFFFFFFF8, which a signed reading would turn into a step backwards)
+// cannot loop and no position it reports lies past the end of the file.
+// After a chunk of odd size it skips the RIFF pad byte only when the four
+// bytes at the stated end are not a printable chunk id and the four one byte
+// further are, so files written with and without padding both read.
+//
+// The file is read through a ChunkReader: one read fills a block, and every
+// chunk header inside that block is taken from memory, so a file of millions
+// of small chunks costs a few hundred reads, not millions.
 //
 // Sizes read from the file are unsigned 32-bit; positions are 64-bit.
 
 #include "platform/core/ErrorCode.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QIODevice;
 
@@ -94,9 +103,71 @@ Status readHeaderRecords(QIODevice &file, RiffHeader &riff, FormatRecord &format
 // questions) around each single read of the walk.
 using ReadAt = std::function<Status(int64_t position, int64_t bytes, QByteArray &out)>;
 
-// The walk over any reader; `fileSize` only fills WaveLayout::fileSize. A
-// missing "data" chunk is not an error: dataFound stays false. Returns the
-// first failing read's error number (the layout then holds what was found).
+// Reads a file for the walk, a block at a time. A request that lies inside
+// the block held is answered from memory; any other is one read of a new
+// block starting at the requested position: small after a jump (a chunk
+// skipped), doubling while the requests follow one another (a run of small
+// chunks), and never past `fileSize`. A failed read keeps nothing, so the
+// same request reads again.
+class ChunkReader {
+public:
+    static constexpr int64_t FirstBlockBytes = 4096;
+    static constexpr int64_t MaxBlockBytes = 65536;
+
+    ChunkReader(ReadAt read, int64_t fileSize);
+
+    // The bytes at [position, position + bytes) that the file holds (fewer
+    // at its end, none past it). `out` stays valid until the next call.
+    Status bytesAt(int64_t position, int64_t bytes, QByteArrayView &out);
+
+    int64_t fileSize() const { return m_fileSize; }
+    // Reads made so far (each one block).
+    int64_t reads() const { return m_reads; }
+
+private:
+    ReadAt m_read;
+    int64_t m_fileSize = 0;
+    QByteArray m_block;
+    int64_t m_blockStart = 0;
+    int64_t m_nextBlockBytes = FirstBlockBytes;
+    int64_t m_reads = 0;
+};
+
+// Where the chunks of a RIFF form begin: right after "RIFF", its size and the
+// form type.
+inline constexpr int64_t FirstChunkOffset = 12;
+
+// A chunk header found in the file.
+struct Chunk {
+    ChunkId id{};
+    uint32_t size = 0;      // as the header states it (may pass the end of the file)
+    int64_t offset = 0;     // of its 8-byte header
+    int64_t bodyOffset() const { return offset + ChunkHeaderBytes; }
+    // The body bytes that are really present in a file of `fileSize` bytes.
+    int64_t bytesPresent(int64_t fileSize) const;
+};
+
+// Searches forward from `from` for the first chunk called `id` (compared
+// exactly), stepping over every other chunk by its size and the pad rule.
+// `found` is empty when the file ends first. Returns the first failing
+// read's error number.
+Status findChunk(ChunkReader &reader, int64_t from, const char (&id)[5], std::optional<Chunk> &found);
+
+// Where the chunk after `chunk` starts: past its body and, after an odd size,
+// past a pad byte under the pad rule.
+Status nextChunkOffset(ChunkReader &reader, const Chunk &chunk, int64_t &next);
+
+// RiffHeader and FormatRecord from the first 36 bytes (missing bytes read as
+// zero).
+Status readHeaderRecords(ChunkReader &reader, RiffHeader &riff, FormatRecord &format);
+
+// The walk to the "data" chunk over a reader. A missing "data" chunk is not
+// an error: dataFound stays false. Returns the first failing read's error
+// number (the layout then holds what was found).
+Status walkToData(ChunkReader &reader, WaveLayout &out);
+
+// The same over any reader; `fileSize` bounds the walk and fills
+// WaveLayout::fileSize.
 Status walkToData(const ReadAt &read, int64_t fileSize, WaveLayout &out);
 
 // Walks an open, readable, seekable device to its "data" chunk. Reads go

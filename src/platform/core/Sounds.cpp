@@ -2,20 +2,14 @@
 
 #include "platform/core/FileSystem.h"
 #include "platform/core/RiffWalk.h"
+#include "platform/core/WaveOut.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
-#include <alsa/asoundlib.h>
-
 #ifdef SONVARIK_HAVE_CANBERRA
 #include <canberra.h>
 #endif
-
-#include <chrono>
-#include <memory>
-#include <mutex>
-#include <thread>
 
 namespace platform {
 
@@ -33,113 +27,29 @@ LogState &logState()
     return s;
 }
 
-// ALSA prints its failures on stderr; without a sound card that would be
-// noise on every click.
-void quietAlsa(const char *, int, const char *, int, const char *, ...) {}
-
-void silenceAlsaOnce()
+// Plays the data of a checked PCM file through a device of its own and
+// waits, without running events, until the worker reports the last frame
+// heard, or until the sound's length plus one second has passed.
+SoundFileResult playPcm(QFile &file, const WaveLayout &layout, const WaveFormat &format)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { snd_lib_error_set_handler(&quietAlsa); });
-}
+    const int64_t frames = layout.dataBytesPresent() / format.BlockAlign;
+    QByteArray samples;
+    if (file.seek(layout.dataOffset))
+        samples = file.read(frames * format.BlockAlign);
 
-struct PcmCloser {
-    void operator()(snd_pcm_t *pcm) const { snd_pcm_close(pcm); }
-};
-using Pcm = std::unique_ptr<snd_pcm_t, PcmCloser>;
-
-bool alsaFormat(const FormatRecord &f, snd_pcm_format_t &out)
-{
-    switch (f.BitsPerSample) {
-    case 8: out = SND_PCM_FORMAT_U8; return true;
-    case 16: out = SND_PCM_FORMAT_S16_LE; return true;
-    case 24: out = SND_PCM_FORMAT_S24_3LE; return true;
-    case 32: out = SND_PCM_FORMAT_S32_LE; return true;
-    default: return false;
-    }
-}
-
-using Clock = std::chrono::steady_clock;
-
-// Waits until the device has played what it holds, or until the deadline.
-// Returns false when the deadline passed first.
-bool drainUntil(snd_pcm_t *pcm, Clock::time_point deadline)
-{
-    const int rc = snd_pcm_drain(pcm); // non-blocking: starts draining, answers -EAGAIN
-    if (rc != -EAGAIN)
-        return true; // drained, or the device gave up and nothing more will play
-    for (;;) {
-        // Some plugins move their state on only when asked for their
-        // position; an empty queue also means the end, whatever the state.
-        snd_pcm_avail_update(pcm);
-        if (snd_pcm_state(pcm) != SND_PCM_STATE_DRAINING)
-            return true;
-        snd_pcm_sframes_t queued = 0;
-        if (snd_pcm_delay(pcm, &queued) == 0 && queued <= 0)
-            return true;
-        if (Clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
-SoundFileResult playPcm(QFile &file, const WaveLayout &layout)
-{
-    const FormatRecord &f = layout.format;
-    snd_pcm_format_t format{};
-    alsaFormat(f, format);
-    const int64_t frameBytes = int64_t(f.Channels) * (f.BitsPerSample / 8);
-    const int64_t frames = layout.dataBytesPresent() / frameBytes;
-    const auto length = std::chrono::microseconds(frames * 1000000 / f.SamplesPerSec);
-
-    silenceAlsaOnce();
-    snd_pcm_t *raw = nullptr;
-    // Non-blocking, so that a busy or stalled device can never hold the
-    // caller longer than the bound below.
-    if (snd_pcm_open(&raw, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
+    WaveOut &layer = waveOut();
+    WaveOutHandle device = 0;
+    if (layer.open(device, format, nullptr, {}) != WaveResult::NoError)
         return SoundFileResult::NoDevice;
-    Pcm pcm(raw);
-    if (snd_pcm_set_params(pcm.get(), format, SND_PCM_ACCESS_RW_INTERLEAVED, unsigned(f.Channels),
-                           unsigned(f.SamplesPerSec), 1, 100000) < 0)
-        return SoundFileResult::NoDevice;
-
-    const Clock::time_point deadline = Clock::now() + length + std::chrono::seconds(1);
-    if (!file.seek(layout.dataOffset))
-        return SoundFileResult::Played;
-
-    constexpr int64_t kChunkFrames = 4096;
-    int64_t left = frames;
-    while (left > 0) {
-        const int64_t want = std::min(left, kChunkFrames);
-        const QByteArray chunk = file.read(want * frameBytes);
-        const int64_t got = chunk.size() / frameBytes;
-        if (got <= 0)
-            break;
-        const char *p = chunk.constData();
-        int64_t pending = got;
-        while (pending > 0) {
-            const snd_pcm_sframes_t n = snd_pcm_writei(pcm.get(), p, snd_pcm_uframes_t(pending));
-            if (n == -EAGAIN) {
-                const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-                if (wait.count() <= 0) {
-                    snd_pcm_drop(pcm.get());
-                    return SoundFileResult::Played;
-                }
-                snd_pcm_wait(pcm.get(), int(std::min<int64_t>(wait.count(), 100)));
-                continue;
-            }
-            if (n < 0) {
-                if (snd_pcm_recover(pcm.get(), int(n), 1) < 0)
-                    return SoundFileResult::Played; // the device failed; give up quietly
-                continue;
-            }
-            p += n * frameBytes;
-            pending -= n;
-        }
-        left -= got;
+    WaveHeader header;
+    header.Data = samples.data();
+    header.BufferLength = uint32_t(samples.size());
+    if (layer.prepareHeader(device, &header) == WaveResult::NoError
+        && layer.write(device, &header) == WaveResult::NoError) {
+        const int64_t lengthMs = frames * 1000 / format.SamplesPerSec;
+        layer.waitForDone(device, &header, lengthMs + 1000);
     }
-    if (!drainUntil(pcm.get(), deadline))
-        snd_pcm_drop(pcm.get());
+    layer.close(device); // stops a sound that outlived its bound
     return SoundFileResult::Played;
 }
 
@@ -193,16 +103,23 @@ SoundFileResult playSoundFile(const QString &path)
 
     QFile file;
     WaveLayout layout;
-    snd_pcm_format_t format{};
-    const bool playable = openFile(file, path, OpenFor::Read).ok() && walkToData(file, layout).ok()
-        && layout.dataFound && layout.format.FormatTag == 1 && layout.format.Channels >= 1
-        && layout.format.Channels <= 8 && layout.format.SamplesPerSec > 0
-        && alsaFormat(layout.format, format);
+    WaveFormat format;
+    bool playable = openFile(file, path, OpenFor::Read).ok() && walkToData(file, layout).ok() && layout.dataFound;
+    if (playable) {
+        const FormatRecord &f = layout.format;
+        format.FormatTag = uint16_t(f.FormatTag);
+        format.Channels = uint16_t(f.Channels);
+        format.SamplesPerSec = uint32_t(f.SamplesPerSec);
+        format.AvgBytesPerSec = uint32_t(f.AvgBytesPerSec);
+        format.BlockAlign = uint16_t(f.BlockAlign);
+        format.BitsPerSample = uint16_t(f.BitsPerSample);
+        playable = checkPcmFormat(format) == WaveResult::NoError;
+    }
     if (!playable) {
         playSystemSound(systemsound::Default);
         return SoundFileResult::DefaultSound;
     }
-    return playPcm(file, layout);
+    return playPcm(file, layout, format);
 }
 
 QString systemSoundAlias(int32_t kind)

@@ -1,7 +1,7 @@
 #pragma once
-// Sounds: the click sound (a PCM wave file played to its end on ALSA's
-// default device) and the system event sounds (freedesktop sound theme
-// through libcanberra).
+// Sounds: the click sound (a PCM wave file played to its end through a
+// WaveOut device of its own) and the system event sounds (freedesktop sound
+// theme through libcanberra).
 //
 // Nothing here reports an error or shows anything: without a sound device,
 // a sound theme or libcanberra, every function returns promptly and plays
@@ -27,11 +27,12 @@ enum class SoundFileResult {
     Recorded,     // SoundLog recorded the request
 };
 
-// Plays the PCM samples of the wave file `path` (8, 16, 24 or 32 bits,
-// 1 to 8 channels) on the default device and returns when they have played,
-// waiting at most the sound's length plus one second. The samples are found
-// by walkToData(). A file that is missing, no PCM wave or holds no "data"
-// chunk plays the default sound instead (playSystemSound(0)).
+// Plays the PCM samples of the wave file `path` (any format that
+// checkPcmFormat() accepts) on the program's WaveOut layer and returns when
+// the worker reports the last frame heard, waiting at most the sound's
+// length plus one second; no events run meanwhile. The samples are found by
+// walkToData(). A file that is missing, no PCM wave or holds no "data" chunk
+// plays the default sound instead (playSystemSound(0)).
 SoundFileResult playSoundFile(const QString &path);
 
 // The system sound kinds and the Windows sound aliases they stand for.

@@ -34,6 +34,15 @@ int karaokeFormatFault(const platform::FormatRecord &format)
     return 0;
 }
 
+int headerFault(const platform::RiffHeader &riff, const platform::FormatRecord &format)
+{
+    if (const int text = riffHeaderFault(riff))
+        return text;
+    if (const int text = formatTagFault(format))
+        return text;
+    return karaokeFormatFault(format);
+}
+
 QString headerMessage(int textNumber, const QString &fileName)
 {
     return GetLocalString(textNumber) + QStringLiteral("\r\n\r\n") + fileName;

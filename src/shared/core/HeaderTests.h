@@ -42,6 +42,11 @@ inline bool isKaraokeFormat(const platform::FormatRecord &format)
     return karaokeFormatFault(format) == 0;
 }
 
+// The whole header check over both records, in its order: the first failing
+// test's text number (147 to 154), else 0. 147 to 151 are a damaged or
+// non-PCM header, 152 to 154 a PCM file the conversion cannot take.
+int headerFault(const platform::RiffHeader &riff, const platform::FormatRecord &format);
+
 // The message handed to the header reporters: the text of `textNumber`, two
 // CR LF line breaks and the full file name.
 QString headerMessage(int textNumber, const QString &fileName);

@@ -1,0 +1,37 @@
+#pragma once
+// Where a top-level window opens: at its saved position, or centred.
+//
+// Every window of the program that remembers its place keeps it in twips
+// (platform/Twips.h) and opens through placeWindow(): at that place when
+// one is saved and the window would show there on some screen, otherwise
+// centred on the primary screen. A position left on a screen that is gone
+// would leave the window where nobody can reach it.
+//
+// Positions are those of the window's frame (its top-left corner with the
+// title bar). Before a window is first shown its frame is not known yet: a
+// window centred then is centred again once shown (isPlacedAtSaved() false).
+//
+// UI thread only.
+
+#include <cstdint>
+
+class QWidget;
+
+namespace platform {
+
+// The saved-pair rule of the program's windows: a pair whose sum (taken
+// without overflow) is 0 is "not set", and the window is centred.
+inline bool isPositionSet(int64_t leftTwips, int64_t topTwips)
+{
+    return leftTwips + topTwips != 0;
+}
+
+// Moves `window` to (leftTwips, topTwips) when `isSet` and the window there
+// would overlap at least one screen, else centres it on the primary screen.
+// Returns true when the window went to the saved position.
+bool placeWindow(QWidget &window, bool isSet, int64_t leftTwips, int64_t topTwips);
+
+// Centres the window's frame on the primary screen.
+void centreOnPrimaryScreen(QWidget &window);
+
+} // namespace platform

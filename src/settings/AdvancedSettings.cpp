@@ -1,0 +1,164 @@
+#include "settings/AdvancedSettings.h"
+
+#include "controls/GraphicButton.h"
+#include "platform/Twips.h"
+#include "settings/SettingsPictures.h"
+#include "shared/FallbackFont.h"
+#include "shared/WindowTexts.h"
+#include "shared/core/Declare.h"
+#include "shared/core/Language.h"
+#include "shared/core/SoundUtils.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+
+namespace settings {
+
+using shared::GetLocalString;
+
+namespace {
+
+template <typename T>
+T *make(QWidget *parent, const char *name, int tag = 0)
+{
+    auto *control = new T(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    if (tag > 0)
+        shared::setTextTag(control, tag);
+    return control;
+}
+
+void place(QWidget *control, int left, int top, int width, int height)
+{
+    control->setGeometry(platform::twipsRectToPixels(left, top, width, height));
+}
+
+QLabel *makeDecoration(QGroupBox *frame, const char *name, const QString &icon)
+{
+    auto *picture = make<QLabel>(frame, name);
+    picture->setPixmap(frameIcon(icon));
+    place(picture, 240, 360, 480, 480);
+    return picture;
+}
+
+// The conventions keep these captions in every language.
+constexpr std::array<const char *, 3> kConventions = {"XXX_YRN.wav", "_YRN_XXX.wav", "YRN_XXX.wav"};
+
+} // namespace
+
+Advanced_Cfg::Advanced_Cfg(QWidget *owner, std::function<void(bool)> setOwnerControlsEnabled)
+    : QDialog(owner)
+    , m_setOwnerControlsEnabled(std::move(setOwnerControlsEnabled))
+{
+    setObjectName(QStringLiteral("Advanced_Cfg"));
+    setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(platform::twipsSizeToPixels(6435, 6465));
+    buildControls();
+    connect(m_ui.SaveParam, &controls::GraphicButton::Click, this, &Advanced_Cfg::SaveParam_Click);
+    connect(m_ui.Cancel, &controls::GraphicButton::Click, this, &Advanced_Cfg::Cancel_Click);
+
+    // The load, in its order.
+    shared::ApplyFallbackFont(this);
+    shared::ApplyWindowTexts(this);
+    const auto &d = shared::declare();
+    if (d.NamingOption >= 1 && d.NamingOption <= 3)
+        m_ui.FileNameFmt[d.NamingOption - 1]->setChecked(true);
+    m_ui.HideBadFormat->setChecked(d.HideNonSupported);
+    m_ui.HQ->setChecked(d.HighQuality);
+    if (m_setOwnerControlsEnabled) {
+        m_setOwnerControlsEnabled(false);
+        m_ownerDisabled = true;
+    }
+    m_ui.InfoNamingLabel->setText(GetLocalString(209) + QStringLiteral(" XXX.wav") + QStringLiteral(", ")
+                                  + GetLocalString(210));
+    m_ui.Picture1->setAccessibleName(m_ui.OutFileNamesFrame->title());
+    m_ui.Picture2->setAccessibleName(m_ui.FileFilterFrame->title());
+    m_ui.Picture3->setAccessibleName(m_ui.HQFrame->title());
+}
+
+Advanced_Cfg::~Advanced_Cfg()
+{
+    enableOwner();
+}
+
+void Advanced_Cfg::buildControls()
+{
+    auto &ui = m_ui;
+    shared::setTextTag(this, 203);
+
+    ui.OutFileNamesFrame = make<QGroupBox>(this, "OutFileNamesFrame", 206);
+    place(ui.OutFileNamesFrame, 360, 240, 5655, 1575);
+    ui.InfoNamingLabel = make<QLabel>(ui.OutFileNamesFrame, "InfoNamingLabel");
+    ui.InfoNamingLabel->setWordWrap(true);
+    place(ui.InfoNamingLabel, 1080, 360, 4215, 615);
+    const std::array<int, 3> lefts = {240, 2040, 3840};
+    for (size_t i = 0; i < ui.FileNameFmt.size(); ++i) {
+        auto *option = make<QRadioButton>(ui.OutFileNamesFrame, "FileNameFmt");
+        option->setObjectName(QStringLiteral("FileNameFmt%1").arg(i + 1));
+        option->setText(QString::fromLatin1(kConventions[i]));
+        place(option, lefts[i], 1080, 1575, 255);
+        ui.FileNameFmt[i] = option;
+    }
+    ui.Picture1 = makeDecoration(ui.OutFileNamesFrame, "Picture1", QStringLiteral("naming"));
+
+    ui.FileFilterFrame = make<QGroupBox>(this, "FileFilterFrame", 207);
+    place(ui.FileFilterFrame, 360, 1920, 5655, 2295);
+    ui.InfoFilterLabel = make<QLabel>(ui.FileFilterFrame, "InfoFilterLabel", 211);
+    ui.InfoFilterLabel->setWordWrap(true);
+    place(ui.InfoFilterLabel, 1080, 360, 4215, 1335);
+    ui.HideBadFormat = make<QCheckBox>(ui.FileFilterFrame, "HideBadFormat", 208);
+    place(ui.HideBadFormat, 1320, 1800, 3615, 255);
+    ui.Picture2 = makeDecoration(ui.FileFilterFrame, "Picture2", QStringLiteral("filter"));
+
+    ui.HQFrame = make<QGroupBox>(this, "HQFrame", 202);
+    place(ui.HQFrame, 360, 4320, 5655, 1335);
+    ui.HQLabel = make<QLabel>(ui.HQFrame, "HQLabel", 177);
+    ui.HQLabel->setWordWrap(true);
+    place(ui.HQLabel, 1080, 360, 4215, 375);
+    ui.HQ = make<QCheckBox>(ui.HQFrame, "HQ", 108);
+    place(ui.HQ, 1320, 840, 3615, 255);
+    ui.Picture3 = makeDecoration(ui.HQFrame, "Picture3", QStringLiteral("quality"));
+
+    ui.Cancel = make<controls::GraphicButton>(this, "Cancel", 136);
+    place(ui.Cancel, 2880, 5880, 1455, 375);
+    setButtonFaces(ui.Cancel, QStringLiteral("cancel"), 1455);
+    ui.SaveParam = make<controls::GraphicButton>(this, "SaveParam", 137);
+    place(ui.SaveParam, 4560, 5880, 1455, 375);
+    setButtonFaces(ui.SaveParam, QStringLiteral("ok"), 1455);
+}
+
+void Advanced_Cfg::SaveParam_Click()
+{
+    shared::PlaySoundFile();
+    auto &d = shared::declare();
+    for (size_t i = 0; i < m_ui.FileNameFmt.size(); ++i)
+        if (m_ui.FileNameFmt[i]->isChecked())
+            d.NamingOption = uint8_t(i + 1);
+    d.HideNonSupported = m_ui.HideBadFormat->isChecked();
+    d.HighQuality = m_ui.HQ->isChecked();
+    accept();
+}
+
+void Advanced_Cfg::Cancel_Click()
+{
+    shared::PlaySoundFile();
+    reject();
+}
+
+void Advanced_Cfg::done(int result)
+{
+    enableOwner();
+    QDialog::done(result);
+}
+
+void Advanced_Cfg::enableOwner()
+{
+    if (m_ownerDisabled && m_setOwnerControlsEnabled)
+        m_setOwnerControlsEnabled(true);
+    m_ownerDisabled = false;
+}
+
+} // namespace settings

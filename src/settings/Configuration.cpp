@@ -1,0 +1,515 @@
+#include "settings/Configuration.h"
+
+#include "controls/GraphicButton.h"
+#include "platform/Modal.h"
+#include "platform/Twips.h"
+#include "platform/core/FileSystem.h"
+#include "settings/AdvancedSettings.h"
+#include "settings/ChannelChoices.h"
+#include "settings/SettingsPictures.h"
+#include "shared/FallbackFont.h"
+#include "shared/WindowTexts.h"
+#include "shared/core/Declare.h"
+#include "shared/core/ErrorConvention.h"
+#include "shared/core/Language.h"
+#include "shared/core/Settings.h"
+#include "shared/core/SoundUtils.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTimer>
+
+namespace settings {
+
+using shared::GetLocalString;
+
+namespace {
+
+// The client area and the tab strip, twips.
+constexpr int kClientWidth = 6435;
+constexpr int kClientHeight = 6465;
+constexpr int kAnimationFirst = 101;
+constexpr int kAnimationEnd = 109; // one past the last icon
+constexpr int kTimingMs = 125;
+
+template <typename T>
+T *make(QWidget *parent, const char *name)
+{
+    auto *control = new T(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+
+void place(QWidget *control, int left, int top, int width, int height)
+{
+    control->setGeometry(platform::twipsRectToPixels(left, top, width, height));
+}
+
+QGroupBox *makeFrame(QWidget *parent, const char *name, int tag)
+{
+    auto *frame = make<QGroupBox>(parent, name);
+    if (tag > 0)
+        shared::setTextTag(frame, tag);
+    return frame;
+}
+
+template <typename T>
+T *makeTagged(QWidget *parent, const char *name, int tag)
+{
+    auto *control = make<T>(parent, name);
+    shared::setTextTag(control, tag);
+    return control;
+}
+
+QLabel *makeDecoration(QWidget *frame, const char *name, const QString &icon)
+{
+    auto *picture = make<QLabel>(frame, name);
+    const QPixmap pixmap = frameIcon(icon);
+    picture->setPixmap(pixmap);
+    picture->setGeometry(platform::twipsRectToPixels(240, 360, 480, 480));
+    return picture;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- opening
+
+ConfigurationOutcome ShowConfiguration(QWidget *owner)
+{
+    Configuration dialog(owner);
+    const int result = platform::execDialog(dialog);
+    ConfigurationOutcome outcome;
+    outcome.applied = result == QDialog::Accepted;
+    outcome.refreshAfterConfig = shared::declare().RefreshAfterConfig;
+    return outcome;
+}
+
+bool IsFolderWritable(const QString &folder)
+{
+    bool writable = true;
+    QString name;
+    if (!platform::createTemporaryFile(folder, QStringLiteral("YRN_"), name).ok())
+        writable = false;
+    if (!name.isEmpty()) {
+        QFile file;
+        if (platform::openFile(file, name, platform::OpenFor::ReadWrite).ok()) {
+            if (file.write(" ", 1) != 1 || !file.flush())
+                writable = false;
+            file.close();
+        } else {
+            writable = false;
+        }
+        if (!QFile::remove(name))
+            writable = false;
+    }
+    return writable;
+}
+
+// ---------------------------------------------------------------- load
+
+Configuration::Configuration(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("Configuration"));
+    setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(platform::twipsSizeToPixels(kClientWidth, kClientHeight));
+    buildControls();
+
+    // The load, in its order.
+    shared::ApplyFallbackFont(this);
+    shared::declare().RefreshAfterConfig = false;
+    shared::ApplyWindowTexts(this);
+    m_ui.TabStrip->setTabText(0, GetLocalString(193));
+    m_ui.TabStrip->setTabText(1, GetLocalString(200));
+    m_ui.TabStrip->setTabText(2, GetLocalString(201));
+    // The box is named by its label; the folder is its value.
+    m_ui.OutFolderName->setAccessibleName(GetLocalString(205));
+    m_ui.Picture1->setAccessibleName(m_ui.WhenEndedFrame->title());
+    m_ui.Picture2->setAccessibleName(m_ui.WorkFolderFrame->title());
+    // This frame has no caption; its picture takes the frame's text.
+    m_ui.Picture3->setAccessibleName(m_ui.AdvancedSettingsLabel->text());
+    connectControls();
+    SetControlsSettings();
+    const auto &d = shared::declare();
+    m_snapshot = {d.WorkFolder, d.AutoLoad,     d.AutoDelete,       d.LChannel,   d.RChannel,
+                  d.MChannel,   d.NamingOption, d.HideNonSupported, d.HighQuality};
+    TabStrip_Click();
+    OutFolderName_Change();
+    m_animationFrame = kAnimationFirst;
+    m_ui.Animation->setPixmap(settingsIcon(m_animationFrame));
+    m_ui.Timing->start();
+}
+
+Configuration::~Configuration() = default;
+
+void Configuration::buildControls()
+{
+    auto &ui = m_ui;
+    shared::setTextTag(this, 112);
+
+    // The tab strip: its tabs above a panel that the frames lie on.
+    ui.TabStrip = make<QTabBar>(this, "TabStrip");
+    ui.TabStrip->addTab(QString());
+    ui.TabStrip->addTab(QString());
+    ui.TabStrip->addTab(QString());
+    ui.TabStrip->setDrawBase(false);
+    ui.TabStrip->setExpanding(false);
+    const QRect strip = platform::twipsRectToPixels(120, 120, 6135, 5775);
+    const int tabHeight = ui.TabStrip->sizeHint().height();
+    ui.TabStrip->setGeometry(strip.left(), strip.top(), strip.width(), tabHeight);
+    m_tabPanel = make<QFrame>(this, "TabPanel");
+    m_tabPanel->setFrameShape(QFrame::StyledPanel);
+    m_tabPanel->setGeometry(strip.left(), strip.top() + tabHeight - 1, strip.width(), strip.height() - tabHeight + 1);
+
+    // Tab 1.
+    ui.WorkFolderFrame = makeFrame(this, "WorkFolderFrame", 191);
+    place(ui.WorkFolderFrame, 360, 600, 5655, 1815);
+    ui.WorkFolderLabel = makeTagged<QLabel>(ui.WorkFolderFrame, "WorkFolderLabel", 205);
+    place(ui.WorkFolderLabel, 960, 360, 4455, 285);
+    ui.OutFolderName = make<QLineEdit>(ui.WorkFolderFrame, "OutFolderName");
+    ui.OutFolderName->setReadOnly(true);
+    place(ui.OutFolderName, 960, 720, 4455, 285);
+    ui.WorkFolderLabel->setBuddy(ui.OutFolderName);
+    ui.Browse = makeTagged<controls::GraphicButton>(ui.WorkFolderFrame, "Browse", 111);
+    place(ui.Browse, 3960, 1200, 1455, 375);
+    setButtonFaces(ui.Browse, QStringLiteral("browse"), 1455);
+    ui.Picture2 = makeDecoration(ui.WorkFolderFrame, "Picture2", QStringLiteral("folder"));
+
+    ui.WhenEndedFrame = makeFrame(this, "WhenEndedFrame", 192);
+    place(ui.WhenEndedFrame, 360, 2520, 5655, 1215);
+    ui.AutoLoadBox = makeTagged<QCheckBox>(ui.WhenEndedFrame, "AutoLoadBox", 194);
+    place(ui.AutoLoadBox, 1200, 360, 4215, 255);
+    ui.AutoDeleteBox = makeTagged<QCheckBox>(ui.WhenEndedFrame, "AutoDeleteBox", 195);
+    place(ui.AutoDeleteBox, 1200, 720, 4215, 255);
+    ui.Picture1 = makeDecoration(ui.WhenEndedFrame, "Picture1", QStringLiteral("ticks"));
+
+    ui.AdvancedSettingsFrame = makeFrame(this, "AdvancedSettingsFrame", 0);
+    place(ui.AdvancedSettingsFrame, 360, 3840, 5655, 1815);
+    ui.AdvancedSettingsLabel = makeTagged<QLabel>(ui.AdvancedSettingsFrame, "AdvancedSettingsLabel", 204);
+    ui.AdvancedSettingsLabel->setWordWrap(true);
+    place(ui.AdvancedSettingsLabel, 960, 360, 4455, 615);
+    ui.Adv_Cfg = makeTagged<QPushButton>(ui.AdvancedSettingsFrame, "Adv_Cfg", 196);
+    // A plain button: Enter must not open the advanced dialog.
+    ui.Adv_Cfg->setAutoDefault(false);
+    ui.Adv_Cfg->setDefault(false);
+    place(ui.Adv_Cfg, 1920, 1200, 2295, 375);
+    ui.Picture3 = makeDecoration(ui.AdvancedSettingsFrame, "Picture3", QStringLiteral("advanced"));
+
+    // Tabs 2 and 3.
+    ui.StereoLeftCfgFrame = new ChannelGroup(this, QStringLiteral("StereoLeftCfgFrame"), 129, ChannelSide::Left,
+                                             {QStringLiteral("LMusic"), QStringLiteral("LMono"), QStringLiteral("LLeft"),
+                                              QStringLiteral("LRight"), QStringLiteral("LMute")});
+    place(ui.StereoLeftCfgFrame, 360, 600, 2775, 3495);
+    ui.StereoRightCfgFrame = new ChannelGroup(this, QStringLiteral("StereoRightCfgFrame"), 130, ChannelSide::Right,
+                                              {QStringLiteral("RMusic"), QStringLiteral("RMono"), QStringLiteral("RLeft"),
+                                               QStringLiteral("RRight"), QStringLiteral("RMute")});
+    place(ui.StereoRightCfgFrame, 3240, 600, 2775, 3495);
+    ui.MonoCfgFrame = new ChannelGroup(this, QStringLiteral("MonoCfgFrame"), 139, ChannelSide::Mono,
+                                       {QStringLiteral("Music"), QStringLiteral("Mono"), QStringLiteral("LeftChannel"),
+                                        QStringLiteral("RightChannel")});
+    place(ui.MonoCfgFrame, 360, 600, 5655, 3495);
+    ui.PreviewPictures = makeFrame(this, "PreviewPictures", 0);
+    place(ui.PreviewPictures, 360, 4200, 5655, 1455);
+    ui.Animation = make<QLabel>(ui.PreviewPictures, "Animation");
+    place(ui.Animation, 2640, 600, 480, 480);
+    m_pictures = std::make_unique<ChannelPictures>(ui.PreviewPictures);
+    for (QWidget *w : std::initializer_list<QWidget *>{ui.StereoLeftCfgFrame, ui.StereoRightCfgFrame,
+                                                      ui.MonoCfgFrame, ui.PreviewPictures})
+        w->hide();
+
+    // The four buttons under the tab strip.
+    const std::array<std::tuple<controls::GraphicButton **, const char *, int, const char *>, 4> buttons = {{
+        {&ui.LoadSettings, "LoadSettings", 197, "restore"},
+        {&ui.SaveSettings, "SaveSettings", 198, "save"},
+        {&ui.Cancel, "Cancel", 216, "cancel"},
+        {&ui.CloseConfig, "CloseConfig", 199, "apply"},
+    }};
+    int left = 120;
+    for (const auto &[slot, name, tag, face] : buttons) {
+        *slot = makeTagged<controls::GraphicButton>(this, name, tag);
+        place(*slot, left, 6000, 1455, 375);
+        setButtonFaces(*slot, QString::fromLatin1(face), 1455);
+        left += 1560;
+    }
+
+    ui.Timing = new QTimer(this);
+    ui.Timing->setObjectName(QStringLiteral("Timing"));
+    ui.Timing->setInterval(kTimingMs);
+}
+
+void Configuration::connectControls()
+{
+    auto &ui = m_ui;
+    connect(ui.TabStrip, &QTabBar::currentChanged, this, [this] { TabStrip_Click(); });
+    ui.TabStrip->installEventFilter(this);
+    connect(ui.Timing, &QTimer::timeout, this, &Configuration::Timing_Timer);
+    connect(ui.OutFolderName, &QLineEdit::textChanged, this, &Configuration::OutFolderName_Change);
+    connect(ui.Browse, &controls::GraphicButton::Click, this, &Configuration::Browse_Click);
+    connect(ui.Adv_Cfg, &QPushButton::clicked, this, &Configuration::Adv_Cfg_Click);
+    connect(ui.LoadSettings, &controls::GraphicButton::Click, this, &Configuration::LoadSettings_Click);
+    connect(ui.SaveSettings, &controls::GraphicButton::Click, this, &Configuration::SaveSettings_Click);
+    connect(ui.Cancel, &controls::GraphicButton::Click, this, &Configuration::Cancel_Click);
+    connect(ui.CloseConfig, &controls::GraphicButton::Click, this, &Configuration::CloseConfig_Click);
+    for (ChannelGroup *group : {ui.StereoLeftCfgFrame, ui.StereoRightCfgFrame, ui.MonoCfgFrame})
+        connect(group, &ChannelGroup::optionSelected, this,
+                [this, group](int index) { Option_Click(*group, index); });
+}
+
+QLabel *Configuration::pictureBox(bool rightSide, int slot) const
+{
+    return m_pictures->box(rightSide, slot);
+}
+
+// ---------------------------------------------------------------- tabs
+
+void Configuration::TabStrip_Click()
+{
+    auto &ui = m_ui;
+    m_updatingControls = true;
+    switch (ui.TabStrip->currentIndex()) {
+    case 0:
+        for (QWidget *w : std::initializer_list<QWidget *>{ui.StereoLeftCfgFrame, ui.StereoRightCfgFrame,
+                                                          ui.MonoCfgFrame, ui.PreviewPictures})
+            w->hide();
+        QApplication::processEvents();
+        for (QWidget *w : std::initializer_list<QWidget *>{ui.WorkFolderFrame, ui.WhenEndedFrame,
+                                                          ui.AdvancedSettingsFrame})
+            w->show();
+        break;
+    case 1:
+        replaySelected(*ui.StereoLeftCfgFrame);
+        replaySelected(*ui.StereoRightCfgFrame);
+        for (QWidget *w : std::initializer_list<QWidget *>{ui.WorkFolderFrame, ui.WhenEndedFrame,
+                                                          ui.AdvancedSettingsFrame, ui.MonoCfgFrame})
+            w->hide();
+        QApplication::processEvents();
+        ui.PreviewPictures->setTitle(GetLocalString(128));
+        ui.Animation->setAccessibleName(ui.PreviewPictures->title());
+        for (QWidget *w : std::initializer_list<QWidget *>{ui.StereoLeftCfgFrame, ui.StereoRightCfgFrame,
+                                                          ui.PreviewPictures})
+            w->show();
+        break;
+    case 2:
+        replaySelected(*ui.MonoCfgFrame);
+        for (QWidget *w : std::initializer_list<QWidget *>{ui.WorkFolderFrame, ui.WhenEndedFrame,
+                                                          ui.AdvancedSettingsFrame, ui.StereoLeftCfgFrame,
+                                                          ui.StereoRightCfgFrame})
+            w->hide();
+        QApplication::processEvents();
+        ui.PreviewPictures->setTitle(GetLocalString(138));
+        ui.Animation->setAccessibleName(ui.PreviewPictures->title());
+        for (QWidget *w : std::initializer_list<QWidget *>{ui.MonoCfgFrame, ui.PreviewPictures})
+            w->show();
+        break;
+    default:
+        break;
+    }
+    m_updatingControls = false;
+}
+
+bool Configuration::eventFilter(QObject *watched, QEvent *event)
+{
+    // TabStrip_MouseUp: the tab strip clicks when the left button is
+    // released on it; a tab changed from the keyboard is silent.
+    if (watched == m_ui.TabStrip && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        shared::PlaySoundFile();
+    return QDialog::eventFilter(watched, event);
+}
+
+void Configuration::Timing_Timer()
+{
+    ++m_animationFrame;
+    if (m_animationFrame >= kAnimationEnd)
+        m_animationFrame = kAnimationFirst;
+    m_ui.Animation->setPixmap(settingsIcon(m_animationFrame));
+}
+
+// ---------------------------------------------------------------- channel options
+
+void Configuration::Option_Click(ChannelGroup &group, int index)
+{
+    if (!m_updatingControls)
+        shared::PlaySoundFile();
+    m_pictures->draw(group.side(), group.word(index), group.option(index)->text());
+}
+
+void Configuration::replaySelected(ChannelGroup &group)
+{
+    const int index = group.selectedIndex();
+    if (index >= 0)
+        Option_Click(group, index);
+}
+
+bool Configuration::channelChecksPass()
+{
+    return ChannelChecksPass(this, m_ui.StereoLeftCfgFrame->selectedWord(), m_ui.StereoRightCfgFrame->selectedWord());
+}
+
+void Configuration::redrawShownTab()
+{
+    const bool updating = m_updatingControls;
+    m_updatingControls = true;
+    switch (m_ui.TabStrip->currentIndex()) {
+    case 1:
+        replaySelected(*m_ui.StereoLeftCfgFrame);
+        replaySelected(*m_ui.StereoRightCfgFrame);
+        break;
+    case 2:
+        replaySelected(*m_ui.MonoCfgFrame);
+        break;
+    default:
+        break;
+    }
+    m_updatingControls = updating;
+}
+
+// ---------------------------------------------------------------- settings and controls
+
+void Configuration::GetControlsSettings()
+{
+    auto &d = shared::declare();
+    const QString left = m_ui.StereoLeftCfgFrame->selectedWord();
+    const QString right = m_ui.StereoRightCfgFrame->selectedWord();
+    const QString mono = m_ui.MonoCfgFrame->selectedWord();
+    if (!left.isEmpty())
+        d.LChannel = left;
+    if (!right.isEmpty())
+        d.RChannel = right;
+    if (!mono.isEmpty())
+        d.MChannel = mono;
+    d.WorkFolder = m_ui.OutFolderName->text();
+    d.AutoLoad = m_ui.AutoLoadBox->isChecked();
+    d.AutoDelete = m_ui.AutoDeleteBox->isChecked();
+}
+
+void Configuration::SetControlsSettings()
+{
+    const auto &d = shared::declare();
+    m_ui.OutFolderName->setText(d.WorkFolder);
+    m_ui.AutoLoadBox->setChecked(d.AutoLoad);
+    m_ui.AutoDeleteBox->setChecked(d.AutoDelete);
+    m_updatingControls = true;
+    m_ui.StereoLeftCfgFrame->selectWord(d.LChannel);
+    m_ui.StereoRightCfgFrame->selectWord(d.RChannel);
+    m_ui.MonoCfgFrame->selectWord(d.MChannel);
+    m_updatingControls = false;
+}
+
+void Configuration::restoreSnapshot()
+{
+    auto &d = shared::declare();
+    d.WorkFolder = m_snapshot.WorkFolder;
+    d.AutoLoad = m_snapshot.AutoLoad;
+    d.AutoDelete = m_snapshot.AutoDelete;
+    d.LChannel = m_snapshot.LChannel;
+    d.RChannel = m_snapshot.RChannel;
+    d.MChannel = m_snapshot.MChannel;
+    d.NamingOption = m_snapshot.NamingOption;
+    d.HideNonSupported = m_snapshot.HideNonSupported;
+    d.HighQuality = m_snapshot.HighQuality;
+}
+
+void Configuration::setControlsEnabled(bool enabled)
+{
+    for (QObject *child : children())
+        if (auto *w = qobject_cast<QWidget *>(child); w && !w->isWindow())
+            w->setEnabled(enabled);
+}
+
+// ---------------------------------------------------------------- folder
+
+void Configuration::OutFolderName_Change()
+{
+    m_ui.OutFolderName->setToolTip(m_ui.OutFolderName->text());
+}
+
+void Configuration::Browse_Click()
+{
+    shared::PlaySoundFile();
+}
+
+// ---------------------------------------------------------------- buttons
+
+void Configuration::Adv_Cfg_Click()
+{
+    shared::PlaySoundFile();
+    Advanced_Cfg advanced(this, [this](bool enabled) { setControlsEnabled(enabled); });
+    platform::execDialog(advanced);
+}
+
+void Configuration::LoadSettings_Click()
+{
+    shared::PlaySoundFile();
+    shared::LoadIniSettings();
+    SetControlsSettings();
+    redrawShownTab();
+}
+
+void Configuration::SaveSettings_Click()
+{
+    shared::PlaySoundFile();
+    if (!channelChecksPass())
+        return;
+    const auto &d = shared::declare();
+    const auto yesNo = [](bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); };
+    // The entries in the settings table's order: six from the controls, the
+    // three advanced ones from the running settings.
+    const std::array<QString, shared::kSettingCount> values = {
+        m_ui.OutFolderName->text(),
+        yesNo(m_ui.AutoLoadBox->isChecked()),
+        yesNo(m_ui.AutoDeleteBox->isChecked()),
+        m_ui.StereoLeftCfgFrame->selectedWord(),
+        m_ui.StereoRightCfgFrame->selectedWord(),
+        m_ui.MonoCfgFrame->selectedWord(),
+        QStringLiteral(" %1").arg(int(d.NamingOption)),
+        yesNo(d.HideNonSupported),
+        yesNo(d.HighQuality),
+    };
+    for (size_t i = 0; i < shared::kSettings.size(); ++i) {
+        const shared::SettingDef &def = shared::kSettings[i];
+        if (!shared::WriteIni(d.IniFile, QString::fromLatin1(def.section), QString::fromLatin1(def.key), values[i])) {
+            // One report per save: the entries after a failed one are not
+            // tried, the window stays open and no running setting changes.
+            shared::declare().LastErrorNumber = platform::err::PathFileAccess;
+            shared::ReportError(QStringLiteral("SaveSettings_Click"), GetLocalString(112), platform::mb::Stop);
+            return;
+        }
+    }
+}
+
+void Configuration::Cancel_Click()
+{
+    shared::PlaySoundFile();
+    restoreSnapshot();
+    QDialog::reject();
+}
+
+void Configuration::reject()
+{
+    restoreSnapshot();
+    QDialog::reject();
+}
+
+void Configuration::CloseConfig_Click()
+{
+    shared::PlaySoundFile();
+    if (!channelChecksPass())
+        return;
+    GetControlsSettings();
+    auto &d = shared::declare();
+    if (d.HideNonSupported != m_snapshot.HideNonSupported)
+        d.RefreshAfterConfig = true;
+    accept();
+}
+
+} // namespace settings

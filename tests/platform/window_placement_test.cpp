@@ -1,0 +1,66 @@
+// Where a window opens: at its saved position on some screen, else centred
+// on the primary screen. The test desktop has an 800 x 600 primary screen
+// at (0, 0) and a 3840 x 2160 screen to its right.
+
+#include "platform/WindowPlacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+struct Case {
+    const char *name;
+    bool isSet;
+    int64_t left, top; // twips
+    bool placed;
+    QPoint expected;   // when placed
+};
+
+class Placement : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Placement, SavedOrCentred)
+{
+    ASSERT_EQ(QGuiApplication::screens().size(), 2);
+    const Case &c = GetParam();
+    QWidget window;
+    window.resize(200, 100);
+    window.move(5, 5);
+    EXPECT_EQ(platform::placeWindow(window, c.isSet, c.left, c.top), c.placed);
+    if (c.placed) {
+        EXPECT_EQ(window.pos(), c.expected);
+    } else {
+        const QRect primary = QGuiApplication::primaryScreen()->geometry();
+        EXPECT_EQ(window.frameGeometry().center(), primary.center());
+    }
+}
+
+const Case cases[] = {
+    {"NotSet", false, 1500, 1500, false, {}},
+    {"OnThePrimaryScreen", true, 1500, 3000, true, {100, 200}},
+    {"NearestPixel", true, 22, 23, true, {1, 2}}, // 1.47 and 1.53 px
+    {"OnTheSecondScreen", true, 40000, 300, true, {2667, 20}},
+    {"PartlyOnAScreen", true, -2250, -750, true, {-150, -50}},
+    {"BelowEveryScreen", true, 0, 40000, false, {}},
+    {"LeftOfEveryScreen", true, -4500, 0, false, {}},
+    {"FarBeyond", true, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(), false, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, Placement, ::testing::ValuesIn(cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(PlacementRule, APairSummingToZeroIsNotSet)
+{
+    EXPECT_FALSE(platform::isPositionSet(0, 0));
+    EXPECT_FALSE(platform::isPositionSet(-300, 300));
+    EXPECT_TRUE(platform::isPositionSet(0, 15));
+    // Summed without overflow: two large halves do not wrap to 0.
+    EXPECT_TRUE(platform::isPositionSet(std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max()));
+}
+
+} // namespace
