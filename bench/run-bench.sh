@@ -15,6 +15,11 @@
 # just written in small pieces is cached in small pages, which every reader,
 # cp included, walks more slowly). The files are written to a new folder in
 # $BENCH_DIR (default: the temporary folder), removed afterwards.
+#
+# One more case walks a file of 4 194 304 empty chunks (32 MiB) before a
+# small "data" chunk: the time of the chunk walk itself, which reads such a
+# file a block at a time (under a second; about 30 s when every chunk header
+# was its own read).
 set -eu
 
 build=${1:-build}
@@ -81,6 +86,20 @@ row() {
     printf '%-8s %-8s %8s %8s %10s %8.2f\n' "$1" "$2" "$3" "$4" "$5" "$(echo "$3 / $6" | bc -l)"
 }
 
+make_chunks() { # path: 2^22 empty "JUNK" chunks between the format chunk and 4000 data bytes
+    local chunks="$work/chunks.bin" twice="$work/chunks2.bin"
+    printf 'JUNK\000\000\000\000' >"$chunks"
+    for _ in $(seq 22); do cat "$chunks" "$chunks" >"$twice"; mv "$twice" "$chunks"; done
+    {
+        printf "RIFF$(le32 0)WAVEfmt "
+        printf "$(le32 16)\001\000\002\000$(le32 44100)$(le32 176400)\004\000\020\000"
+        cat "$chunks"
+        printf "data$(le32 4000)"
+        head -c 4000 /dev/zero
+    } >"$1"
+    rm -f "$chunks"
+}
+
 printf '%-8s %-8s %8s %8s %10s %8s\n' size case best median "peak KiB" "best/cp"
 for mb in $sizes; do
     bytes=$((mb * 1000000 / 4 * 4))
@@ -120,3 +139,13 @@ for mb in $sizes; do
     fi
     rm -f "$work/out.wav"
 done
+
+# The walk over many chunks, beside the copy of the same file.
+make_chunks "$work/chunks.wav"
+sync
+recache "$work/chunks.wav"
+set -- $(measure cp "$work/chunks.wav" "$work/out.wav"); cp_s=$1
+row "32MiB" cp "$1" "$2" "$3" "$cp_s"
+set -- $(measure "$convert" "$work/chunks.wav" "$work/out.wav" --hq 0)
+row "32MiB" chunks "$1" "$2" "$3" "$cp_s"
+rm -f "$work/chunks.wav" "$work/out.wav"

@@ -24,14 +24,21 @@ sonvarik_install_deps() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# sonvarik_build TOP [BUILD_DIR [CMAKE OPTIONS...]]: configures and builds
+# into BUILD_DIR (default TOP/build).
 sonvarik_build() {
   local top="$1"
+  local build="${2:-$1/build}"
+  shift $(($# < 2 ? $# : 2))
   local launcher=()
   # A compiler cache makes rebuilds of the same sources (another clone, a
   # second build folder) nearly free; the build works the same without it.
+  # Paths are hashed relative to the source folder, so that a clone in
+  # another folder finds what this one compiled.
   if command -v ccache >/dev/null 2>&1; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    export CCACHE_BASEDIR="$top" CCACHE_NOHASHDIR=1
   fi
-  cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
-  cmake --build "$top/build" --parallel "$(nproc)"
+  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@"
+  cmake --build "$build" --parallel "$(nproc)"
 }

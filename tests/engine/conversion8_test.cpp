@@ -66,9 +66,16 @@ protected:
         shared::declare().AppTitle = QStringLiteral("Sonvarik");
     }
     QString out() const { return path(QStringLiteral("out.wav")); }
-    QString temp() const { return path(QStringLiteral("out.Tmp")); }
     // Only the input (and what a test put there) remains: no temporary file.
-    QStringList files() const { return QDir(dir.path()).entryList(QDir::Files, QDir::Name); }
+    QStringList files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    // Files that are neither the input nor the output.
+    QStringList others() const
+    {
+        QStringList f = files();
+        f.removeAll(QStringLiteral("in.wav"));
+        f.removeAll(QStringLiteral("out.wav"));
+        return f;
+    }
 
     engine::ConversionRequest req(const QString &in, int channels, int rate, int bits, bool hq)
     {
@@ -180,7 +187,7 @@ TEST_F(Conversion8, HeaderEqualsDataAfterLowering)
             ScriptedObserver obs;
             ASSERT_TRUE(engine::Execute(r, obs).completed());
             expectDescribed(out(), 2, c.rate, 16, c.dataSize);
-            EXPECT_FALSE(QFile::exists(temp()));
+            EXPECT_TRUE(others().isEmpty());
             const Samples s = samplesOf(dataOf(out()), 16);
             if (!hq) {
                 plain = dataOf(out());
@@ -230,7 +237,7 @@ TEST_F(Conversion8, SparseInputWhoseOutputPassesFourGigabytesFailsBeforeWriting)
     ASSERT_EQ(obs.rec.titles.size(), 1u);
     EXPECT_TRUE(obs.rec.titles[0].endsWith(shared::GetLocalString(247)));
     EXPECT_FALSE(QFile::exists(out()));
-    EXPECT_FALSE(QFile::exists(temp()));
+    EXPECT_TRUE(others().isEmpty());
 }
 
 // ---- modes at 8 bits --------------------------------------------------------------------------
@@ -341,14 +348,14 @@ TEST_P(CancelDuringResampling, LeavesNeitherFileAndNoMaximize)
     const QString in = writeInput(testsupport::makeWave(2, 22050, 16, randomBytes(2 * MiB + 400, 2)));
     ScriptedObserver obs;
     obs.cancelAt = [&](int i) {
-        EXPECT_EQ(QFile::exists(temp()), i >= 2);
+        EXPECT_EQ(others().size(), i >= 2 ? 1 : 0); // the temporary file while resampling
         return i == point;
     };
     EXPECT_EQ(engine::Execute(req(in, 2, 44100, 16, true), obs).kind, StepOutcome::Kind::Cancelled);
     EXPECT_EQ(obs.rec.values.size(), size_t(point + 1));
     EXPECT_EQ(obs.rec.steps.size(), point < 2 ? 1u : 2u);
     EXPECT_FALSE(QFile::exists(out()));
-    EXPECT_FALSE(QFile::exists(temp()));
+    EXPECT_TRUE(others().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, CancelDuringResampling, ::testing::Values(1, 2, 3, 4));
@@ -374,7 +381,8 @@ TEST_F(Conversion8, ResamplingFailureLeavesNeitherFileAndNoMaximize)
         obs.cancelAt = [&](int i) {
             if (i == 3) {
                 FileFaults::clear();
-                FileFaults::failOnce(c.op == FileOperation::Read ? out() : temp(), c.op, c.error);
+                // Only the temporary file is written while resampling.
+                FileFaults::failOnce(c.op == FileOperation::Read ? out() : QString(), c.op, c.error);
             }
             return false;
         };
@@ -389,18 +397,32 @@ TEST_F(Conversion8, ResamplingFailureLeavesNeitherFileAndNoMaximize)
         EXPECT_TRUE(filesAtBox);
         EXPECT_EQ(obs.rec.steps.size(), 2u); // no maximisation step
         EXPECT_FALSE(QFile::exists(out()));
-        EXPECT_FALSE(QFile::exists(temp()));
+        EXPECT_TRUE(others().isEmpty());
     }
 }
 
-TEST_F(Conversion8, StaleLongerTemporaryFileIsReplaced)
+TEST_F(Conversion8, AFileNamedLikeTheOldTemporaryFileIsLeftAlone)
 {
-    ASSERT_TRUE(testsupport::writeFile(temp(), QByteArray(3 * MiB, 'x')));
+    ASSERT_TRUE(testsupport::writeFile(path(QStringLiteral("out.Tmp")), QByteArray(3 * MiB, 'x')));
     const QString in = writeInput(testsupport::makeWave(2, 44100, 16, randomBytes(4 * 1000, 5)));
     ScriptedObserver obs;
     ASSERT_TRUE(engine::Execute(req(in, 2, 22050, 16, false), obs).completed());
     expectDescribed(out(), 2, 22050, 16, 2000);
-    EXPECT_EQ(files(), (QStringList{QStringLiteral("in.wav"), QStringLiteral("out.wav")}));
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("in.wav"), QStringLiteral("out.Tmp"), QStringLiteral("out.wav")}));
+    EXPECT_EQ(testsupport::readFile(path(QStringLiteral("out.Tmp"))), QByteArray(3 * MiB, 'x'));
+}
+
+// An input named as the temporary file once was ("out.Tmp" for "out.wav")
+// is converted and kept, never written.
+TEST_F(Conversion8, AnInputNamedLikeTheOldTemporaryFileIsKept)
+{
+    const QByteArray bytes = testsupport::makeWave(2, 44100, 16, randomBytes(4 * 1000, 6));
+    const QString in = writeInput(bytes, QStringLiteral("out.Tmp"));
+    ScriptedObserver obs;
+    ASSERT_TRUE(engine::Execute(req(in, 2, 22050, 16, true), obs).completed());
+    expectDescribed(out(), 2, 22050, 16, 2000);
+    EXPECT_EQ(testsupport::readFile(in), bytes);
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("out.Tmp"), QStringLiteral("out.wav")}));
 }
 
 } // namespace

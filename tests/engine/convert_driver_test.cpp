@@ -44,6 +44,22 @@ TEST_F(Driver, RefusesIncompatibleInputAndBadOptions)
     EXPECT_TRUE(text.contains("Error during digital waveform generation")) << text.constData();
 }
 
+// "sonvarik-convert a.wav a.wav", or the same file by another spelling or a
+// link: refused in one line, the input untouched.
+TEST_F(Driver, RefusesAnOutputThatIsTheInput)
+{
+    const QByteArray bytes = testsupport::makeWave(2, 44100, 16, pcm(Frames{{1000, -1000}, {5, 5}}, 16));
+    const QString in = writeInput(bytes, "a.wav");
+    ASSERT_TRUE(QFile::link(in, path("link.wav")));
+    for (const QString &out : {in, dir.path() + "/./a.wav", path("link.wav")}) {
+        QByteArray text;
+        EXPECT_EQ(run({in, out, "--hq", "1", "--rate", "22050"}, &text), 1) << out.toStdString();
+        EXPECT_EQ(text.count('\n'), 1) << text.constData();
+        EXPECT_TRUE(text.contains("75 - Path/File access error")) << text.constData();
+        EXPECT_EQ(testsupport::readFile(in), bytes) << out.toStdString();
+    }
+}
+
 // The driver takes exactly what the program's header check takes: a damaged
 // format chunk id or length is refused with the check's own message.
 TEST_F(Driver, RefusesWhatTheHeaderCheckRefuses)

@@ -32,7 +32,8 @@ protected:
     }
     bool neitherFile() const
     {
-        return !QFile::exists(path(QStringLiteral("out.wav"))) && !QFile::exists(path(QStringLiteral("out.Tmp")));
+        // The input alone: neither the output nor a temporary file.
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden) == QStringList{QStringLiteral("in.wav")};
     }
     bool anyStep(const char *caption) const
     {

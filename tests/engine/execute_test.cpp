@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <filesystem>
+#include <system_error>
+
 using namespace enginetest;
 using platform::FileFaults;
 using platform::FileOperation;
@@ -277,6 +280,36 @@ TEST_F(Execute, MuteOnBothChannelsWritesFullLengthSilence)
     EXPECT_EQ(dataOf(path("out.wav")), QByteArray(600, '\0'));
 }
 
+// Inputs without a whole frame: the run completes with the header alone and
+// no kernel touches a buffer (there is none).
+TEST_F(Execute, NoWholeFrameGivesTheHeaderAlone)
+{
+    struct Case {
+        const char *name;
+        QByteArray data;
+        bool emptyRange; // an audio test of frames 5 to 5
+    };
+    const Case cases[] = {{"empty_data", QByteArray(), false},
+                          {"three_bytes", QByteArray(3, '\x7F'), false},
+                          {"empty_range", ramp(30), true}};
+    for (const Case &c : cases) {
+        for (int mono : {1, 0}) {
+            for (int outBits8 : {0, 1}) {
+                const QString in = writeInput(wave(c.data));
+                auto r = request(in, path("out.wav"));
+                r.channelInfo = int16_t(mono);
+                r.outputBitResolution = int16_t(outBits8);
+                r.lChannel = r.rChannel = r.mChannel = QStringLiteral("Mute");
+                r.previewMode = c.emptyRange;
+                r.previewStart = r.previewEnd = 5;
+                ScriptedObserver obs;
+                ASSERT_TRUE(engine::Execute(r, obs).completed()) << c.name << mono << outBits8;
+                EXPECT_EQ(QFileInfo(path("out.wav")).size(), 44) << c.name << mono << outBits8;
+            }
+        }
+    }
+}
+
 TEST_F(Execute, UnknownModeWordFailsThroughTheErrorBox)
 {
     const QString in = writeInput(wave(ramp(30)));
@@ -363,6 +396,39 @@ TEST_F(Execute, WriteFailureIsReportedAndTheOutputDeleted)
     ASSERT_EQ(obs.rec.prompts.size(), 1u);
     EXPECT_TRUE(obs.rec.prompts[0].endsWith(QStringLiteral(" 61 - Disk full")));
     EXPECT_EQ(shared::declare().LastErrorNumber, 0);
+}
+
+// An output that is the input, by any spelling or link, is refused with
+// error 75 before anything is opened: the input stays byte for byte.
+TEST_F(Execute, OutputThatIsTheInputIsRefusedAndTheInputKept)
+{
+    const QByteArray bytes = wave(ramp(30));
+    const QString in = writeInput(bytes);
+    ASSERT_TRUE(QFile::link(in, path("link.wav")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("in.wav"), path("relative-link.wav")));
+    std::error_code linkError;
+    std::filesystem::create_hard_link(QFile::encodeName(in).toStdString(),
+                                      QFile::encodeName(path("hard.wav")).toStdString(), linkError);
+    ASSERT_FALSE(linkError) << linkError.message();
+    const QString spellings[] = {in, dir.path() + "/./in.wav", dir.path() + "//in.wav", path("link.wav"),
+                                 path("relative-link.wav"), path("hard.wav")};
+    for (const QString &out : spellings) {
+        ScriptedObserver obs;
+        obs.answers = {Ok};
+        const StepOutcome o = engine::Execute(request(in, out), obs);
+        EXPECT_EQ(o.kind, StepOutcome::Kind::Failed) << out.toStdString();
+        EXPECT_EQ(o.error, 75) << out.toStdString();
+        ASSERT_EQ(obs.rec.prompts.size(), 1u) << out.toStdString();
+        EXPECT_TRUE(obs.rec.prompts[0].endsWith(QStringLiteral(" 75 - Path/File access error")));
+        EXPECT_TRUE(obs.rec.steps.empty());
+        EXPECT_EQ(testsupport::readFile(in), bytes) << out.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(out)) << out.toStdString();
+    }
+    // The other way round: the input through the link, the output by name.
+    ScriptedObserver obs;
+    obs.answers = {Ok};
+    EXPECT_EQ(engine::Execute(request(path("link.wav"), in), obs).error, 75);
+    EXPECT_EQ(testsupport::readFile(in), bytes);
 }
 
 TEST_F(Execute, OutputIsCreatedTruncated)

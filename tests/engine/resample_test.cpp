@@ -73,7 +73,6 @@ protected:
     {
         ASSERT_TRUE(dir_.isValid());
         path_ = dir_.filePath(QStringLiteral("track.wav"));
-        temp_ = dir_.filePath(QStringLiteral("track.Tmp"));
         platform::FileFaults::clear();
     }
     void TearDown() override { platform::FileFaults::clear(); }
@@ -90,11 +89,14 @@ protected:
     }
 
     QByteArray data() const { return testsupport::readFile(path_).mid(44); }
-    bool bothGone() const { return !QFile::exists(path_) && !QFile::exists(temp_); }
+    // The files in the folder: the output alone once a run is over (the
+    // temporary file goes on every path), the two of them while it runs.
+    QStringList files() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    bool onlyTheOutput() const { return files() == QStringList{QStringLiteral("track.wav")}; }
+    bool bothGone() const { return files().isEmpty(); }
 
     QTemporaryDir dir_;
     QString path_;
-    QString temp_;
 };
 
 // ---- the block rules --------------------------------------------------------------------
@@ -234,7 +236,6 @@ TEST(ResampleArguments, FactorsAndTemporaryName)
     EXPECT_FALSE(engine::resampleFactorOf(0.125f));
     EXPECT_EQ(engine::selectResampleKernel(24, 2, ResampleFactor::Double), nullptr);
     EXPECT_EQ(engine::selectResampleKernel(16, 3, ResampleFactor::Double), nullptr);
-    EXPECT_EQ(engine::resampleTempName(QStringLiteral("/out/track.wav")), QStringLiteral("/out/track.Tmp"));
 }
 
 // ---- the step over a file ----------------------------------------------------------------
@@ -276,7 +277,7 @@ TEST_F(ResampleFile, ProgressAfterEachBlockThenOneMoreAtOne)
         ASSERT_TRUE(resample(0.5f, 16, 2, obs).completed());
         EXPECT_EQ(obs.rec.values, c.expected) << c.dataBytes;
         EXPECT_EQ(QFileInfo(path_).size(), 44 + (c.dataBytes / 4 + 1) / 2 * 4) << c.dataBytes;
-        EXPECT_FALSE(QFile::exists(temp_));
+        EXPECT_TRUE(onlyTheOutput());
     }
 }
 
@@ -286,7 +287,7 @@ TEST_F(ResampleFile, EmptyDataLeavesTheHeaderAlone)
     Observer obs;
     ASSERT_TRUE(resample(4.0f, 8, 1, obs).completed());
     EXPECT_EQ(testsupport::readFile(path_), header44());
-    EXPECT_FALSE(QFile::exists(temp_));
+    EXPECT_TRUE(onlyTheOutput());
 }
 
 TEST_F(ResampleFile, HeaderIsCopiedNotRead)
@@ -323,7 +324,7 @@ TEST_P(BlockEdges, RaiseThenLowerGivesTheInputBack)
         ASSERT_TRUE(resample(down, bits, channels, obs).completed());
         EXPECT_EQ(data(), original) << bits << " bits, " << channels << " channels, x" << up;
         EXPECT_EQ(testsupport::readFile(path_).left(44), header44());
-        EXPECT_FALSE(QFile::exists(temp_));
+        EXPECT_TRUE(onlyTheOutput());
     }
 }
 
@@ -372,15 +373,44 @@ TEST_F(ResampleFile, RaisedFullBlockEndsWithTheEndRule)
 
 // ---- the temporary file, cancel and failures ----------------------------------------------
 
-TEST_F(ResampleFile, StaleLongerTemporaryFileLeavesNoTail)
+TEST_F(ResampleFile, FilesBesideTheOutputAreNeverTouched)
 {
-    ASSERT_TRUE(testsupport::writeFile(temp_, QByteArray(100000, 'x')));
+    // Names a temporary file could have had: each stays byte for byte.
+    const QStringList others{QStringLiteral("track.Tmp"), QStringLiteral("trackTmp"), QStringLiteral("YRN.tmp"),
+                             QStringLiteral("YRN00000000.tmp")};
+    for (const QString &name : others)
+        ASSERT_TRUE(testsupport::writeFile(dir_.filePath(name), name.toUtf8()));
     const QByteArray original = testsupport::randomBytes(4000, 3);
     write(original);
     Observer obs;
     ASSERT_TRUE(resample(0.5f, 8, 2, obs).completed());
     EXPECT_EQ(QFileInfo(path_).size(), 44 + 2000);
-    EXPECT_FALSE(QFile::exists(temp_));
+    for (const QString &name : others)
+        EXPECT_EQ(testsupport::readFile(dir_.filePath(name)), name.toUtf8()) << name.toStdString();
+    EXPECT_EQ(files().size(), others.size() + 1);
+}
+
+TEST_F(ResampleFile, TheTemporaryFileLiesInTheOutputsFolderWhateverItsName)
+{
+    // An output without a three-letter extension, in a folder beside a file
+    // named like the folder plus "Tmp".
+    QDir(dir_.path()).mkdir(QStringLiteral("f"));
+    const QString output = dir_.filePath(QStringLiteral("f/ab"));
+    const QString bystander = dir_.filePath(QStringLiteral("fTmp"));
+    ASSERT_TRUE(testsupport::writeFile(bystander, "keep me"));
+    const QByteArray original = testsupport::randomBytes(8000, 4);
+    ASSERT_TRUE(testsupport::writeFile(output, header44() + original));
+    Observer obs;
+    QStringList during;
+    cancelAtPoint(obs, 99, [&] { during = QDir(dir_.filePath(QStringLiteral("f"))).entryList(QDir::Files); });
+    engine::OutputFormat f;
+    f.bits = 16;
+    engine::StepSequence steps(obs, QStringLiteral("/2"));
+    ASSERT_TRUE(engine::Resample(output, 0.5f, f, steps).completed());
+    EXPECT_EQ(during.size(), 2) << during.join(' ').toStdString();
+    EXPECT_EQ(QFileInfo(output).size(), 44 + 4000);
+    EXPECT_EQ(testsupport::readFile(bystander), QByteArray("keep me"));
+    EXPECT_EQ(QDir(dir_.filePath(QStringLiteral("f"))).entryList(QDir::Files), QStringList{QStringLiteral("ab")});
 }
 
 TEST_F(ResampleFile, CancelAtEveryProgressPointDeletesBothFiles)
@@ -390,7 +420,7 @@ TEST_F(ResampleFile, CancelAtEveryProgressPointDeletesBothFiles)
         write(QByteArray(qsizetype(3 * MiB + 40), 5));
         Observer obs;
         bool tempSeen = false;
-        cancelAtPoint(obs, point, [&] { tempSeen = tempSeen || QFile::exists(temp_); });
+        cancelAtPoint(obs, point, [&] { tempSeen = tempSeen || files().size() == 2; });
         const StepOutcome r = resample(4.0f, 16, 2, obs);
         EXPECT_EQ(r.kind, StepOutcome::Kind::Cancelled) << point;
         EXPECT_TRUE(tempSeen);
@@ -429,16 +459,18 @@ TEST_F(ResampleFile, DeviceErrorAnsweredYesRepeatsTheBlock)
     Observer obs;
     obs.answers = {6, 6};
     platform::FileFaults::failOnce(path_, platform::FileOperation::Read, 71, 2);
-    platform::FileFaults::failOnce(temp_, platform::FileOperation::Write, 57, 3);
+    // Only the temporary file is written.
+    platform::FileFaults::failOnce(QString(), platform::FileOperation::Write, 57, 3);
     ASSERT_TRUE(resample(2.0f, 8, 2, obs).completed());
     EXPECT_EQ(obs.rec.prompts.size(), 2u);
     EXPECT_EQ(testsupport::readFile(path_), expected);
-    EXPECT_FALSE(QFile::exists(temp_));
+    EXPECT_TRUE(onlyTheOutput());
 }
 
 TEST_F(ResampleFile, OtherErrorsShowTheResamplingBoxThenDeleteBothFiles)
 {
-    // 62 on a read, 70 (no retry here) on a write, 61 on opening the temporary file.
+    // 62 on a read, 70 (no retry here) on a write, 61 on opening the
+    // temporary file (the second open; only it is written).
     struct Fault {
         platform::FileOperation op;
         int nth; // of the operations on that file
@@ -447,7 +479,7 @@ TEST_F(ResampleFile, OtherErrorsShowTheResamplingBoxThenDeleteBothFiles)
     };
     const std::vector<Fault> faults{{platform::FileOperation::Read, 2, 62, false},
                                     {platform::FileOperation::Write, 2, 70, true},
-                                    {platform::FileOperation::Open, 1, 61, true}};
+                                    {platform::FileOperation::Open, 2, 61, true}};
     for (const auto &f : faults) {
         platform::FileFaults::clear();
         write(QByteArray(qsizetype(MiB + 4), 9));
@@ -456,7 +488,7 @@ TEST_F(ResampleFile, OtherErrorsShowTheResamplingBoxThenDeleteBothFiles)
         // The box comes while the output still exists.
         bool filesAtBox = false;
         obs.onAsk = [&] { filesAtBox = QFile::exists(path_); };
-        platform::FileFaults::failOnce(f.onTemporary ? temp_ : path_, f.op, f.error, f.nth);
+        platform::FileFaults::failOnce(f.onTemporary ? QString() : path_, f.op, f.error, f.nth);
         const StepOutcome r = resample(0.25f, 8, 1, obs);
         EXPECT_EQ(r.kind, StepOutcome::Kind::Failed) << f.error;
         EXPECT_EQ(r.error, f.error);
@@ -501,20 +533,25 @@ TEST_F(ResampleFile, LargeDataHasNoBlockLimit)
 
 namespace {
 
-TEST(ResampleGuard, AnOutputNamedLikeItsTemporaryFileIsRefusedNotTruncated)
+TEST_F(ResampleFile, AnOutputNamedLikeAnOldTemporaryFileIsResampled)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("track.Tmp"));
-    ASSERT_TRUE(testsupport::writeFile(path, header44() + QByteArray(40, 3)));
+    path_ = dir_.filePath(QStringLiteral("track.Tmp"));
+    write(testsupport::randomBytes(400, 6));
     Observer obs;
-    obs.answers = {1};
-    engine::StepSequence steps(obs, QStringLiteral("/2"));
-    const StepOutcome r = engine::Resample(path, 0.5f, engine::OutputFormat{}, steps);
-    EXPECT_EQ(r.kind, StepOutcome::Kind::Failed);
-    EXPECT_EQ(r.error, 58);
-    ASSERT_EQ(obs.rec.prompts.size(), 1u);
-    EXPECT_TRUE(obs.rec.titles[0].endsWith(shared::GetLocalString(267)));
-    EXPECT_TRUE(obs.rec.steps.empty());
+    ASSERT_TRUE(resample(0.5f, 16, 2, obs).completed());
+    EXPECT_EQ(QFileInfo(path_).size(), 44 + 200);
+    EXPECT_EQ(files(), QStringList{QStringLiteral("track.Tmp")});
 }
 
+TEST_F(ResampleFile, TheNewFileKeepsTheOutputsPermissions)
+{
+    write(testsupport::randomBytes(400, 7));
+    const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                             | QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(path_, permissions));
+    Observer obs;
+    ASSERT_TRUE(resample(2.0f, 16, 2, obs).completed());
+    // The owner's, group's and others' bits (the "user" bits are whoever runs the test).
+    EXPECT_EQ(int(QFile::permissions(path_) & 0xF0FF), int(permissions));
+}
 } // namespace

@@ -304,7 +304,7 @@ protected:
     void expectNothingWritten(const QString &folder, int error, const char *description)
     {
         ASSERT_EQ(messages().size(), 1u);
-        const ModalRecord &m = messages()[0];
+        const ModalRecord m = messages()[0];
         EXPECT_EQ(m.prompt, QStringLiteral("An error has occured in SaveYRNFile.") + CrLf + CrLf
                                 + QStringLiteral("Error code %1 - %2").arg(error).arg(QLatin1String(description)));
         EXPECT_EQ(m.style, 16);

@@ -82,6 +82,27 @@ TEST(FreeSpace, MissingFolderHasNone)
     EXPECT_EQ(freeSpaceBytes(QString()), 0);
 }
 
+// A root folder that is no mount point (a chroot): no mount holds any path.
+// The volume is then "/", and the free space is the file system's own.
+TEST(Volumes, ARootThatIsNoMountPoint)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("f")), "x"));
+    const qint64 mounted = freeSpaceBytes(dir.path());
+    setMountLookupForTests([](const QString &) { return QString(); });
+    EXPECT_EQ(volumeOf(QStringLiteral("/")), QStringLiteral("/"));
+    EXPECT_EQ(volumeOf(dir.path()), QStringLiteral("/"));
+    EXPECT_EQ(volumeOf(dir.filePath(QStringLiteral("none"))), QString());
+    const qint64 unmounted = freeSpaceBytes(dir.path());
+    EXPECT_EQ(freeSpaceBytes(dir.filePath(QStringLiteral("none"))), 0);
+    EXPECT_EQ(freeSpaceBytes(dir.filePath(QStringLiteral("f"))), 0);
+    EXPECT_EQ(volumes().front(), QStringLiteral("/"));
+    setMountLookupForTests({});
+    // The same file system read two ways (other programs may write meanwhile).
+    EXPECT_GT(unmounted, 0);
+    EXPECT_NEAR(double(unmounted), double(mounted), 256.0 * 1048576.0);
+}
+
 struct OpenCase {
     const char *name;
     const char *path; // below the test folder, which holds "file" and "folder/"

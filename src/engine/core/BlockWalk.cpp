@@ -1,5 +1,8 @@
 #include "engine/core/BlockWalk.h"
 
+#include "shared/core/Declare.h"
+#include "shared/core/Language.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -24,6 +27,14 @@ StepOutcome runStep(const shared::ErrorRow &row, shared::Asker &asker, const std
     if (r.outcome == shared::RetryOutcome::Done)
         return StepOutcome::done();
     return StepOutcome::failed(r.error);
+}
+
+StepOutcome refuseStep(const shared::ErrorRow &row, shared::Asker &asker, int error)
+{
+    shared::declare().LastErrorNumber = error;
+    shared::ReportError(QString::fromUtf8(row.procedure.data(), qsizetype(row.procedure.size())),
+                        shared::GetLocalString(row.titleText), row.style, asker);
+    return StepOutcome::failed(error);
 }
 
 StepOutcome walkBlocks(int64_t totalBytes, StepSequence &steps, const shared::ErrorRow &row,

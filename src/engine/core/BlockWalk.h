@@ -33,4 +33,8 @@ StepOutcome walkBlocks(int64_t totalBytes, StepSequence &steps, const shared::Er
 // One operation under `row`: Completed or Failed.
 StepOutcome runStep(const shared::ErrorRow &row, shared::Asker &asker, const std::function<int()> &operation);
 
+// A refusal under `row` that no retry can mend: the error box for `error`
+// (never a retry question), then Failed.
+StepOutcome refuseStep(const shared::ErrorRow &row, shared::Asker &asker, int error);
+
 } // namespace engine

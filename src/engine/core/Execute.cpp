@@ -5,6 +5,7 @@
 #include "engine/core/Maximize.h"
 #include "engine/core/Resample.h"
 #include "platform/core/BlockBuffer.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/RiffWalk.h"
 
 namespace engine {
@@ -38,6 +39,12 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
         discardOutput(input, output, request.outputFile);
         return o;
     };
+
+    // An output that is the input (by another spelling or a link) would be
+    // emptied before a byte of it was read: refused before anything is
+    // opened, and nothing is deleted.
+    if (platform::isSameFile(request.inputFile, request.outputFile))
+        return refuseStep(row, asker, err::PathFileAccess);
 
     // Everything that can refuse the file is settled before the output is
     // created, so a refused file leaves nothing behind.
@@ -100,7 +107,9 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
             return s.error;
         if (Status s = input.read(inBuffer, bytes); !s)
             return s.error;
-        const size_t produced = kernel(inBuffer, size_t(bytes), outBuffer, *plan);
+        // No kernel runs on zero frames (an empty data chunk, one shorter
+        // than a frame, an empty audio-test range): there is no buffer then.
+        const size_t produced = bytes >= inFrame ? kernel(inBuffer, size_t(bytes), outBuffer, *plan) : 0;
         if (Status s = output.seek(WaveHeaderBytes + offset / inFrame * outPerFrame); !s)
             return s.error;
         return output.write(outBuffer, int64_t(produced)).error;

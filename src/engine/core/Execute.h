@@ -13,6 +13,9 @@
 //   Cancelled - a progress point answered "cancel"; the output is deleted;
 //   Failed    - an error ended the run through the "Execute" row of the retry
 //               convention (or a later step's row); the output is deleted.
+//               An output that is the same file as the input (same device
+//               and inode) is refused first with error 75 in the error box,
+//               and nothing is opened, created or deleted.
 // The caller turns anything but Completed into ProcessAborted.
 //
 // Memory: one input block and one output block, whatever the file size.

@@ -3,11 +3,14 @@
 #include "engine/core/EngineFile.h"
 #include "engine/core/SampleMath.h"
 #include "platform/core/BlockBuffer.h"
+#include "platform/core/FileSystem.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace engine {
 
@@ -126,10 +129,7 @@ bool isLowering(ResampleFactor factor)
 // outcome decides what is deleted.
 class ResampleRun {
 public:
-    ResampleRun(const QString &fileName, StepSequence &steps)
-        : m_source(fileName), m_temp(resampleTempName(fileName)), m_steps(steps)
-    {
-    }
+    ResampleRun(const QString &fileName, StepSequence &steps) : m_source(fileName), m_steps(steps) {}
 
     StepOutcome run(ResampleFactor factor, ResampleKernel kernel, int frameBytes);
 
@@ -140,7 +140,8 @@ private:
     StepOutcome abandon(StepOutcome outcome);
 
     EngineFile m_source;
-    EngineFile m_temp;
+    // Made by this run, so never anyone else's file.
+    std::optional<EngineFile> m_temp;
     StepSequence &m_steps;
     int m_lastError = 0;
 };
@@ -157,10 +158,12 @@ bool ResampleRun::attempt(const std::function<platform::Status()> &op)
 StepOutcome ResampleRun::abandon(StepOutcome outcome)
 {
     m_source.close();
-    m_temp.close();
-    for (const QString &path : {m_temp.path(), m_source.path()})
-        if (QFile::exists(path))
-            QFile::remove(path);
+    if (m_temp) {
+        m_temp->close();
+        QFile::remove(m_temp->path());
+    }
+    if (QFile::exists(m_source.path()))
+        QFile::remove(m_source.path());
     return outcome;
 }
 
@@ -170,9 +173,17 @@ StepOutcome ResampleRun::run(ResampleFactor factor, ResampleKernel kernel, int f
 
     if (!attempt([&] { return m_source.open(EngineFile::Mode::Read); }))
         return failed();
-    // Created truncated: a stale temporary file of the same name leaves no
-    // tail behind the new data.
-    if (!attempt([&] { return m_temp.open(EngineFile::Mode::WriteTruncate); }))
+    // A new file of a name no file has, in the output's own folder (so that
+    // it can take the output's place by a rename): whatever else lies there,
+    // the input among them, is never opened.
+    QString tempPath;
+    if (!attempt([&] {
+            return platform::createTemporaryFile(QFileInfo(m_source.path()).path(), QStringLiteral("YRN"),
+                                                 tempPath);
+        }))
+        return failed();
+    m_temp.emplace(tempPath);
+    if (!attempt([&] { return m_temp->open(EngineFile::Mode::ReadWrite); }))
         return failed();
 
     // The header is copied as it stands; its sizes already describe the
@@ -185,9 +196,9 @@ StepOutcome ResampleRun::run(ResampleFactor factor, ResampleKernel kernel, int f
         }))
         return failed();
     if (!attempt([&] {
-            if (auto s = m_temp.seek(0); !s)
+            if (auto s = m_temp->seek(0); !s)
                 return s;
-            return m_temp.write(header, WaveHeaderBytes);
+            return m_temp->write(header, WaveHeaderBytes);
         }))
         return failed();
 
@@ -216,9 +227,9 @@ StepOutcome ResampleRun::run(ResampleFactor factor, ResampleKernel kernel, int f
     };
     const auto writeAt = [&](int64_t outputPos, int64_t bytes) {
         return attempt([&] {
-            if (auto s = m_temp.seek(outputPos); !s)
+            if (auto s = m_temp->seek(outputPos); !s)
                 return s;
-            return m_temp.write(out, bytes);
+            return m_temp->write(out, bytes);
         });
     };
 
@@ -245,20 +256,10 @@ StepOutcome ResampleRun::run(ResampleFactor factor, ResampleKernel kernel, int f
     }
 
     m_source.close();
-    m_temp.close();
+    m_temp->close();
 
-    // QFile::rename does not replace: the old file goes first.
-    if (!attempt([&] {
-            if (QFile::exists(m_source.path()) && !QFile::remove(m_source.path()))
-                return platform::Status::failure(platform::err::PathFileAccess);
-            return platform::Status::success();
-        }))
-        return failed();
-    if (!attempt([&] {
-            if (!QFile::rename(m_temp.path(), m_source.path()))
-                return platform::Status::failure(platform::err::PathFileAccess);
-            return platform::Status::success();
-        }))
+    // One rename: the output is never missing, even when it fails.
+    if (!attempt([&] { return platform::replaceFile(m_temp->path(), m_source.path()); }))
         return failed();
     return StepOutcome::done();
 }
@@ -297,26 +298,16 @@ ResampleKernel selectResampleKernel(int bits, int channels, ResampleFactor facto
     return nullptr;
 }
 
-QString resampleTempName(const QString &fileName)
-{
-    return fileName.chopped(std::min<qsizetype>(3, fileName.size())) + QStringLiteral("Tmp");
-}
-
 StepOutcome Resample(const QString &fileName, float ratio, const OutputFormat &format, StepSequence &steps)
 {
     const auto factor = resampleFactorOf(ratio);
     const ResampleKernel kernel =
         factor ? selectResampleKernel(format.bits, format.channels, *factor) : nullptr;
-    // The callers pass only the supported arguments; anything else (or an
-    // output already named like its temporary file, which the truncating
-    // open would destroy) fails through the error box instead of writing.
-    int refusal = 0;
-    if (!kernel)
-        refusal = platform::err::InvalidCall;
-    else if (resampleTempName(fileName) == fileName)
-        refusal = platform::err::FileExists;
-    if (refusal != 0) {
-        const auto r = shared::runWithRetry(shared::rows::Resample, [&] { return refusal; }, steps.asker());
+    // The callers pass only the supported arguments; anything else fails
+    // through the error box instead of writing.
+    if (!kernel) {
+        const auto r = shared::runWithRetry(
+            shared::rows::Resample, [] { return platform::err::InvalidCall; }, steps.asker());
         if (QFile::exists(fileName))
             QFile::remove(fileName);
         return StepOutcome::failed(r.error);

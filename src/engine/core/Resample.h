@@ -4,14 +4,15 @@
 // `fileName` holds the 44-byte header (already announcing the final sizes)
 // and the samples at the input rate, in `format`'s channels and bits.
 // Resample runs one step ("Resampling", purple, Message kept) through
-// `steps`, writes the resampled samples to a temporary file beside it (the
-// name with its last three characters replaced by "Tmp", created truncated)
-// and puts that file in its place. The header is copied, never read or
-// rewritten: the file ends up 44 + D bytes long, D being what generation
-// announced. On a cancel or a failure both files are deleted and the outcome
-// says which; errors go through the "Resample" row of the retry convention
-// with steps.asker(), a Yes repeating the read or write from the block's
-// start.
+// `steps`, writes the resampled samples to a temporary file beside it (a new
+// file of a unique name in the output's folder, created exclusively, so never
+// an existing file and never the input) and renames that file over it. The
+// header is copied, never read or rewritten: the file ends up 44 + D bytes
+// long, D being what generation announced. On a cancel or a failure both
+// files are deleted and the outcome says which; the temporary file is gone
+// on every path. Errors go through the "Resample" row of the retry
+// convention with steps.asker(), a Yes repeating the read or write from the
+// block's start.
 //
 // The data are cut into independent blocks of 1 MiB of input (a whole number
 // of frames, a multiple of 4 frames) and a shorter remainder of whole
@@ -51,9 +52,6 @@ using ResampleKernel = int64_t (*)(const uint8_t *in, int64_t frames, uint8_t *o
 // The kernel for 8/16 bits, 1/2 channels and a factor; null for any other
 // bits or channel count. Chosen once per file.
 ResampleKernel selectResampleKernel(int bits, int channels, ResampleFactor factor);
-
-// "dir/track.wav" -> "dir/track.Tmp".
-QString resampleTempName(const QString &fileName);
 
 StepOutcome Resample(const QString &fileName, float ratio, const OutputFormat &format,
                      StepSequence &steps);

@@ -11,8 +11,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
+#include <limits>
+#include <utility>
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,7 +43,27 @@ bool isFolder(const QString &path)
     return statPath(path, st) && S_ISDIR(st.st_mode);
 }
 
+std::function<QString(const QString &)> &mountLookup()
+{
+    static std::function<QString(const QString &)> lookup;
+    return lookup;
+}
+
+// The mount point that holds an existing path, or "" when no mount does.
+QString mountOf(const QString &path)
+{
+    if (const auto &lookup = mountLookup())
+        return lookup(path);
+    const QStorageInfo info(path);
+    return info.isValid() ? info.rootPath() : QString();
+}
+
 } // namespace
+
+void setMountLookupForTests(std::function<QString(const QString &path)> lookup)
+{
+    mountLookup() = std::move(lookup);
+}
 
 bool fileExists(const QString &path, QString *onDisk)
 {
@@ -77,6 +101,13 @@ bool fileExists(const QString &path, QString *onDisk)
     return true;
 }
 
+bool isSameFile(const QString &a, const QString &b)
+{
+    struct stat sa {};
+    struct stat sb {};
+    return statPath(a, sa) && statPath(b, sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 bool folderExists(const QString &path)
 {
     struct stat st {};
@@ -87,10 +118,8 @@ QString volumeOf(const QString &path)
 {
     if (!folderExists(path))
         return {};
-    const QStorageInfo info(path);
-    if (!info.isValid())
-        return {};
-    return info.rootPath();
+    const QString root = mountOf(path);
+    return root.isEmpty() ? QStringLiteral("/") : root;
 }
 
 QStringList volumes()
@@ -112,6 +141,13 @@ qint64 freeSpaceBytes(const QString &folder)
 {
     if (!isFolder(folder))
         return 0;
+    if (mountOf(folder).isEmpty()) {
+        struct statvfs fs {};
+        if (::statvfs(QFile::encodeName(folder).constData(), &fs) != 0)
+            return 0;
+        return qint64(std::min<unsigned long long>(
+            (unsigned long long)fs.f_bavail * fs.f_frsize, (unsigned long long)std::numeric_limits<qint64>::max()));
+    }
     const QStorageInfo info(folder);
     if (!info.isValid() || !info.isReady())
         return 0;
@@ -171,6 +207,19 @@ Status createTemporaryFile(const QString &folder, const QString &prefix, QString
             return Status::failure(errorFromErrno(e, candidate));
     }
     return Status::failure(err::FileExists);
+}
+
+Status replaceFile(const QString &from, const QString &to)
+{
+    if (const int injected = FileFaults::check(from, FileOperation::Rename))
+        return Status::failure(injected);
+    const QByteArray source = QFile::encodeName(from);
+    struct stat old {};
+    if (statPath(to, old))
+        (void)::chmod(source.constData(), old.st_mode & 07777);
+    if (::rename(source.constData(), QFile::encodeName(to).constData()) != 0)
+        return Status::failure(errorFromErrno(errno, to));
+    return Status::success();
 }
 
 Status openFile(QFile &file, const QString &path, OpenFor mode)

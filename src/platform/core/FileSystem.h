@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace platform {
 
 // True when `path` names an existing regular file (or a link to one).
@@ -30,12 +32,18 @@ namespace platform {
 // folder and "" are all False.
 bool fileExists(const QString &path, QString *onDisk = nullptr);
 
+// True when both paths name one existing file: the same device and inode,
+// whatever the spelling ("a.wav", "./a.wav"), a symbolic link or a hard
+// link. False when either does not exist.
+bool isSameFile(const QString &a, const QString &b);
+
 // True when something exists under `path`: a folder, given with or without a
 // trailing "/", or a file given without one. "" and any failure are False.
 bool folderExists(const QString &path);
 
 // The mount point of the volume that holds `path` ("/" for the root file
-// system); "" when the path does not exist.
+// system); "" when the path does not exist. Where no mount holds the path (a
+// root folder that is no mount point, as in a chroot), the volume is "/".
 QString volumeOf(const QString &path);
 
 // The mount points of the mounted, ready volumes: "/" first, then the others
@@ -43,8 +51,14 @@ QString volumeOf(const QString &path);
 QStringList volumes();
 
 // Bytes available to the user on the volume holding `folder`; 0 when the
-// folder does not exist or is no folder.
+// folder does not exist or is no folder. Where no mount holds the folder,
+// the figure comes from its file system itself.
 qint64 freeSpaceBytes(const QString &folder);
+
+// Tests: replaces the look-up of the mount point that holds a path (by
+// default the system's mount table); "" stands for "no mount holds it". An
+// empty function restores the default.
+void setMountLookupForTests(std::function<QString(const QString &path)> lookup);
 
 // The temporary folder, ending in "/". The variable TMP is read first, then
 // TEMP, which wins when both are set; an empty variable counts as unset, and
@@ -58,6 +72,12 @@ QString temporaryFolder();
 // existing file) and readable and writable by the owner alone. On success
 // `createdPath` receives its path. A missing folder gives 76.
 Status createTemporaryFile(const QString &folder, const QString &prefix, QString &createdPath);
+
+// Puts `from` in the place of `to` in one step (a rename within one folder):
+// `to`, when it exists, is replaced, never missing in between, and the file
+// that takes its place gets its permission bits. Asks the fault seam
+// (Rename, on `from`) first.
+Status replaceFile(const QString &from, const QString &to);
 
 // How openFile() opens a file.
 enum class OpenFor {
