@@ -2,6 +2,7 @@
 
 #include "mainwindow/ProcessingRun.h"
 #include "platform/Modal.h"
+#include "settings/Configuration.h"
 #include "shared/MainWindowHost.h"
 #include "shared/core/Declare.h"
 
@@ -49,10 +50,9 @@ void showAboutBoxStandIn(shared::MainWindowHost &main)
     showModal(main, "AboutBox");
 }
 
-void showConfigurationStandIn(shared::MainWindowHost &main)
+void showConfiguration(shared::MainWindowHost &main)
 {
-    shared::declare().RefreshAfterConfig = false;
-    showModal(main, "Configuration");
+    settings::ShowConfiguration(main.widget());
 }
 
 void showCustomStandIn(shared::MainWindowHost &main)
@@ -85,7 +85,7 @@ void completeWithStandIns(OtherWindows &w)
     if (!w.about)
         w.about = showAboutBoxStandIn;
     if (!w.configuration)
-        w.configuration = showConfigurationStandIn;
+        w.configuration = showConfiguration;
     if (!w.custom)
         w.custom = showCustomStandIn;
     if (!w.wizard)

@@ -35,12 +35,12 @@ struct OtherWindows {
 // Fills every empty member with its window (or stand-in).
 void completeWithStandIns(OtherWindows &windows);
 
+// The configuration dialog (settings/Configuration.h).
+void showConfiguration(shared::MainWindowHost &main);
+
 // ---- the stand-ins ----
 // "AboutBox", modal.
 void showAboutBoxStandIn(shared::MainWindowHost &main);
-// "Configuration", modal. Like the real dialog it clears RefreshAfterConfig
-// when it opens; closed, it has changed nothing.
-void showConfigurationStandIn(shared::MainWindowHost &main);
 // "Custom", modal.
 void showCustomStandIn(shared::MainWindowHost &main);
 // "Wizard", modal.

@@ -492,6 +492,11 @@ void AdjustColListView(QTreeWidget *lvwListView, QWidget *frmAppel)
     const QTreeWidgetItem *header = lvwListView->headerItem();
     const QAbstractItemModel *model = lvwListView->model();
     const int rows = lvwListView->topLevelItemCount();
+    // The column that draws the tree indents its rows (top-level rows only by
+    // the root's decoration).
+    const int treeColumn =
+        lvwListView->treePosition() >= 0 ? lvwListView->treePosition() : lvwListView->header()->logicalIndex(0);
+    const int indent = lvwListView->rootIsDecorated() ? lvwListView->indentation() : 0;
     for (int column = 0; column < lvwListView->columnCount(); ++column) {
         // The list's own fit measures every row the way it draws it, which
         // takes most of a scan of a large folder. Every row is drawn alike
@@ -509,7 +514,8 @@ void AdjustColListView(QTreeWidget *lvwListView, QWidget *frmAppel)
         int width = lvwListView->header()->isHidden() ? 0 : lvwListView->header()->sectionSizeHint(column);
         for (const auto &[advance, row] : advances)
             if (advance >= widestText - 2)
-                width = std::max(width, lvwListView->sizeHintForIndex(model->index(row, column)).width());
+                width = std::max(width, lvwListView->sizeHintForIndex(model->index(row, column)).width()
+                                            + (column == treeColumn ? indent : 0));
         lvwListView->setColumnWidth(column, width);
         const int minimum =
             metrics.horizontalAdvance(header->text(column)) + platform::twipsToPixels(180);
