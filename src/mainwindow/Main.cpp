@@ -1097,6 +1097,16 @@ void Main::LoadLocalStrings()
     ui.MenuAbout->setText(aboutMenuText(shortName));
     if (ui.JobList->count() > 0)                                     // 26
         ui.JobList->setToolTip(jobListToolTip());
+
+    // What a screen reader calls the controls that show no caption of their
+    // own: the lists by their frames, the Play and Stop buttons of the file
+    // list (whose tool tips name a file only once one is chosen) by their
+    // design texts.
+    ui.FolderList->setAccessibleName(ui.FolderFrame->title());
+    ui.FileList->setAccessibleName(ui.FileFrame->title());
+    ui.JobList->setAccessibleName(ui.JobFrame->title());
+    for (controls::GraphicButton *button : ui.PlaySelection)
+        button->setAccessibleName(tagText(button));
 }
 
 void Main::ChangeLanguage(const QString &lang)

@@ -194,6 +194,8 @@ WaveFilter::WaveFilter(QWidget *owner)
     shared::PlaySystemSound(shared::SystemAsterisk);
     setWindowTitle(QLatin1Char(' ') + GetLocalString(146));
     m_message->setText(GetLocalString(235));
+    // The list shows no caption: the message above says what it holds.
+    m_list->setAccessibleName(m_message->text());
     m_list->clear();
 }
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -82,6 +83,14 @@ void ModalScript::answerFile(const QString &fileName)
     push(std::move(st));
 }
 
+void ModalScript::answerFolder(const QString &folder)
+{
+    ModalStep st;
+    st.kind = ModalRecord::Kind::Folder;
+    st.fileName = folder;
+    push(std::move(st));
+}
+
 void ModalScript::push(ModalStep step) { script().steps.push_back(std::move(step)); }
 
 const std::vector<ModalRecord> &ModalScript::records() { return script().records; }
@@ -102,8 +111,11 @@ static bool isChooser(ModalRecord::Kind k)
 bool ModalScript::takeStep(ModalRecord::Kind kind, const ModalRecord &request, ModalStep &out)
 {
     auto &s = script();
+    // A file answer fits any chooser; a folder answer fits the folder
+    // chooser alone.
     const bool matches = !s.steps.empty()
-        && (s.steps.front().kind == kind || (isChooser(kind) && isChooser(s.steps.front().kind)));
+        && (s.steps.front().kind == kind
+            || (isChooser(kind) && s.steps.front().kind == ModalRecord::Kind::OpenFile));
     if (!matches) {
         if (s.unanswered) {
             ModalRecord r = request;
@@ -305,6 +317,32 @@ QString getSaveFileName(QWidget *owner, const QString &title, const QString &fol
 {
     return chooseFile(ModalRecord::Kind::SaveFile, owner, title, folder, filter, defaultName,
                       confirmOverwrite);
+}
+
+QString getExistingFolder(QWidget *owner, const QString &title, const QString &folder)
+{
+    ModalRecord rec;
+    rec.kind = ModalRecord::Kind::Folder;
+    rec.title = title;
+    rec.owner = owner;
+    rec.folder = folder;
+
+    if (ModalScript::active()) {
+        ModalStep step;
+        if (ModalScript::takeStep(rec.kind, rec, step))
+            rec.fileName = step.fileName;
+        ModalScript::record(rec);
+        return rec.fileName;
+    }
+
+    QFileDialog dialog(owner, title, folder.isEmpty() ? QDir::homePath() : folder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QString chosen = dialog.selectedFiles().value(0);
+    return chosen.isEmpty() ? chosen : QDir::cleanPath(chosen);
 }
 
 bool openUrl(const QUrl &url)

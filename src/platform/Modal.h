@@ -1,7 +1,7 @@
 #pragma once
 // The one way the program opens a modal window.
 //
-// Message boxes, the program's own modal boxes and the file choosers all go
+// Message boxes, the program's own modal boxes and the file and folder choosers all go
 // through these functions, so that a test can answer them
 // from a script: in scripted mode nothing ever blocks, every request is
 // recorded, and a request with no scripted answer is reported to the test
@@ -89,6 +89,14 @@ QString getOpenFileName(QWidget *owner, const QString &title, const QString &fol
 QString getSaveFileName(QWidget *owner, const QString &title, const QString &folder,
                         const QString &filter, const QString &defaultName, bool confirmOverwrite);
 
+// ---- folder chooser -----------------------------------------------------------
+
+// Chooses an existing folder of the file system, starting in `folder` (the
+// user's home folder when empty), with `title` as the chooser's title.
+// Returns the chosen folder's full path without a trailing "/" (the root
+// itself is "/"), or "" when the user cancelled.
+QString getExistingFolder(QWidget *owner, const QString &title, const QString &folder = QString());
+
 // ---- scripting, for tests ------------------------------------------------
 
 struct ModalRecord {
@@ -103,7 +111,8 @@ struct ModalRecord {
     int answer = 0;     // what was answered
     // File choosers: the start folder, Qt's name filters joined by ";;", the
     // default name, whether overwriting is confirmed, and the name returned
-    // ("" = cancelled).
+    // ("" = cancelled). The folder chooser: its start folder and the folder
+    // returned in fileName.
     QString folder;
     QString filter;
     QString defaultName;
@@ -114,7 +123,7 @@ struct ModalRecord {
 // A step answers one request. For a message box, `answer` is returned. For a
 // dialog, `act` runs while the dialog is shown (non-modally) and may click its
 // buttons; if the dialog is still open afterwards it is closed as by its title
-// bar. For a file chooser, `fileName` is returned ("" = cancelled).
+// bar. For a file or folder chooser, `fileName` is returned ("" = cancelled).
 struct ModalStep {
     ModalRecord::Kind kind = ModalRecord::Kind::Message;
     int answer = 0;
@@ -132,7 +141,11 @@ public:
 
     static void answerMessage(int answer);
     static void answerDialog(std::function<void(QDialog &)> act);
+    // Answers the next file or folder chooser with `fileName` ("" = cancel).
     static void answerFile(const QString &fileName);
+    // Answers the next folder chooser with `folder` ("" = cancel); a file
+    // chooser does not take it.
+    static void answerFolder(const QString &folder);
     static void push(ModalStep step);
 
     static const std::vector<ModalRecord> &records();

@@ -71,6 +71,8 @@ LegalWarning::LegalWarning(QWidget *owner)
     shared::PlaySystemSound(shared::SystemAsterisk);
     setWindowTitle(QStringLiteral(" ") + shared::GetLocalString(146));
     m_titre->setText(shared::GetLocalString(331));
+    // The text box shows no caption: the title above names it.
+    m_messageBox->setAccessibleName(m_titre->text());
     const QString paragraphBreak = QStringLiteral("\r\n\r\n");
     for (int n = 332; n <= 338; ++n)
         m_message += (n > 332 ? paragraphBreak : QString()) + shared::GetLocalString(n);

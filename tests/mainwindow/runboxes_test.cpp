@@ -1,6 +1,7 @@
 // The three boxes of a processing run: texts, sizes, keys, answers, sounds,
 // and a fresh box at every use.
 
+#include "ClickByName.h"
 #include "mainwindow/RunBoxes.h"
 
 #include "controls/GraphicButton.h"
@@ -96,6 +97,7 @@ TEST_F(RunBoxes, OverwriteLooksAsDesigned)
     shared::declare().OverwriteMessage = message;
     ModalScript::answerDialog([&](QDialog &box) {
         EXPECT_EQ(box.windowTitle(), QStringLiteral(" Confirm overwriting"));
+        EXPECT_EQ(testsupport::unnamedControls(&box).join(QStringLiteral(", ")).toStdString(), "");
         EXPECT_EQ(box.size(), QSize(550, 151));
         EXPECT_EQ(box.parentWidget(), &owner);
         EXPECT_TRUE(box.isModal());
@@ -158,6 +160,7 @@ TEST_F(RunBoxes, SameOutNameChoices)
         ModalScript::answerDialog([&](QDialog &box) {
             EXPECT_TRUE(child<QRadioButton>(box, "File1")->isChecked());
             EXPECT_EQ(shared::declare().SameNameChoice, 0) << "cleared when the box opens";
+            EXPECT_EQ(testsupport::unnamedControls(&box).join(QStringLiteral(", ")).toStdString(), "");
             c.act(box);
             if (c.choice == 0) {
                 EXPECT_TRUE(box.isVisible()) << "Escape does not close the box";
@@ -200,6 +203,7 @@ TEST_F(RunBoxes, WaveFilterShowsOnlyItsOwnLines)
         platform::SoundLog::clear();
         ModalScript::answerDialog([&](QDialog &box) {
             EXPECT_EQ(box.windowTitle(), QStringLiteral(" Warning"));
+            EXPECT_EQ(testsupport::unnamedControls(&box).join(QStringLiteral(", ")).toStdString(), "");
             EXPECT_EQ(box.size(), QSize(442, 273));
             EXPECT_EQ(child<QLabel>(box, "Message")->text(),
                       QStringLiteral("Following files have been removed from the playlist and won't be processed "

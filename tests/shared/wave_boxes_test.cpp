@@ -1,5 +1,6 @@
 // The two header boxes and the fallback font.
 
+#include "ClickByName.h"
 #include "PaintCounter.h"
 #include "WaveKit.h"
 
@@ -66,6 +67,7 @@ TEST_F(Boxes, NotCompatibleLooksAsDesigned)
     platform::setBusyPointer(true);
     showNotCompatible([&](QDialog &box) {
         EXPECT_EQ(box.windowTitle(), Caption);
+        EXPECT_EQ(testsupport::unnamedControls(&box).join(QStringLiteral(", ")).toStdString(), "");
         EXPECT_EQ(child<QLabel>(box, "Message")->text(), shown(message));
         EXPECT_EQ(child<QLabel>(box, "Message")->textFormat(), Qt::PlainText);
         EXPECT_EQ(child<QLabel>(box, "Question")->text(),
@@ -126,6 +128,7 @@ TEST_F(Boxes, WrongHeaderLooksAsDesigned)
     platform::setBusyPointer(true);
     showWrongHeader([&](QDialog &box) {
         EXPECT_EQ(box.windowTitle(), Caption);
+        EXPECT_EQ(testsupport::unnamedControls(&box).join(QStringLiteral(", ")).toStdString(), "");
         EXPECT_EQ(child<QLabel>(box, "Message")->text(), shown(message));
         auto *check = child<QCheckBox>(box, "Check1");
         EXPECT_FALSE(check->isChecked());
