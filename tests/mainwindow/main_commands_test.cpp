@@ -4,6 +4,7 @@
 // window would do (set RefreshAfterConfig, add playlist entries).
 
 #include "BrowserKit.h"
+#include "ClickByName.h"
 
 #include "mainwindow/Main.h"
 #include "mainwindow/MainCommands.h"
@@ -123,7 +124,7 @@ TEST_F(Commands, PreviewWithoutASelectionDoesNothing)
     fill({F + QStringLiteral("/a.wav")});
     main().work().playlist().selectEntry(-1);
     platform::SoundLog::clear();
-    emit main().ui().Preview->Click();
+    EXPECT_TRUE(testsupport::press(&main(), QStringLiteral("Preview")));
     EXPECT_EQ(clicks(), 1);
     EXPECT_TRUE(messages().empty());
     EXPECT_EQ(window("Preview_OutWave"), nullptr);
@@ -140,7 +141,7 @@ TEST_F(Commands, PreviewOfAVanishedEntryRemovesItAndItsRowAndRescans)
     QFile::remove(x);
 
     ModalScript::answerMessage(platform::answer::Ok);
-    emit main().ui().Preview->Click();
+    EXPECT_TRUE(testsupport::press(&main(), QStringLiteral("Preview")));
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].prompt,
               QStringLiteral("This file doesn't exist any more and will be removed from the playlist :\r\n\r\n") + x);
@@ -161,7 +162,7 @@ TEST_F(Commands, PreviewOfAMonoFileIsRefusedAndTheEntryKept)
     fill({mono});
     main().work().playlist().selectEntry(0);
     ModalScript::answerMessage(platform::answer::Ok);
-    emit main().ui().Preview->Click();
+    EXPECT_TRUE(testsupport::press(&main(), QStringLiteral("Preview")));
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].prompt, QStringLiteral("This file is not karaoke compatible :\r\n\r\n") + mono);
     EXPECT_EQ(messages()[0].style, 64);
@@ -184,7 +185,7 @@ TEST_F(Commands, PreviewNeedsHalfASecondRoundedToOne)
         ModalScript::clearRecords();
         if (!opens)
             ModalScript::answerMessage(platform::answer::Ok);
-        emit main().ui().Preview->Click();
+        EXPECT_TRUE(testsupport::press(&main(), QStringLiteral("Preview")));
         if (opens) {
             EXPECT_TRUE(messages().empty());
             QDialog *preview = window("Preview_OutWave");
@@ -289,12 +290,12 @@ TEST_F(Commands, TheJukeBoxButtonPlaysOneClickAndTheStandInGivesTheWindowBackWhe
     write(a, aWav());
     fill({a});
     platform::SoundLog::clear();
-    emit main().ui().JukeBox_Cmd->Click();
+    EXPECT_TRUE(testsupport::press(&main(), QStringLiteral("JukeBox_Cmd")));
     EXPECT_EQ(clicks(), 1);
     QDialog *jukeBox = window("PlayJukeBox");
     ASSERT_NE(jukeBox, nullptr);
     // A second press brings the same window up.
-    emit main().ui().JukeBox_Cmd->Click();
+    EXPECT_TRUE(testsupport::press(&main(), QStringLiteral("JukeBox_Cmd")));
     EXPECT_EQ(main().findChildren<QDialog *>(QStringLiteral("PlayJukeBox")).size(), 1);
 
     main().enableControls({shared::MainControl::JobList, shared::MainControl::Start}, false);
@@ -342,14 +343,14 @@ TEST_F(Commands, AboutFromTheMenuPlaysOneClickAndOpensTheModalBox)
 {
     platform::SoundLog::clear();
     ModalScript::answerDialog([](QDialog &dialog) { EXPECT_EQ(dialog.objectName(), QStringLiteral("AboutBox")); });
-    main().ui().MenuAbout->trigger();
+    EXPECT_TRUE(testsupport::press(&main(), QStringLiteral("MenuAbout")));
     EXPECT_EQ(clicks(), 1);
     ASSERT_EQ(dialogs().size(), 1u);
     EXPECT_EQ(dialogs()[0].objectName, QStringLiteral("AboutBox"));
     EXPECT_EQ(dialogs()[0].owner, &main());
 
     ModalScript::answerDialog([](QDialog &) {});
-    emit main().ui().About_Cmd->Click();
+    EXPECT_TRUE(testsupport::press(&main(), QStringLiteral("About_Cmd")));
     EXPECT_EQ(clicks(), 2);
     EXPECT_EQ(dialogs().size(), 2u);
 }
@@ -357,7 +358,7 @@ TEST_F(Commands, AboutFromTheMenuPlaysOneClickAndOpensTheModalBox)
 TEST_F(Commands, WebOpensTheConfiguredAddressOnce)
 {
     platform::SoundLog::clear();
-    main().ui().MenuWeb->trigger();
+    EXPECT_TRUE(testsupport::press(&main(), QStringLiteral("MenuWeb")));
     EXPECT_EQ(clicks(), 1);
     std::vector<platform::ModalRecord> opened = records(platform::ModalRecord::Kind::Url);
     ASSERT_EQ(opened.size(), 1u);

@@ -3,6 +3,7 @@
 // entry, Clear this list and the custom-settings command.
 
 #include "BrowserKit.h"
+#include "ClickByName.h"
 
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/Main.h"
@@ -232,7 +233,7 @@ TEST_F(RecentWindow, TheStoredListIsReopenedChosenClearedAndWrittenBack)
     // Choosing "two" (valid) opens it and moves it to the top; the menu is
     // rebuilt under the running entry.
     platform::SoundLog::clear();
-    m.recent().entry(2)->trigger();
+    EXPECT_TRUE(testsupport::press(&m, QStringLiteral("RecentList(2)")));
     QApplication::processEvents();
     EXPECT_EQ(platform::SoundLog::files().size(), 1);
     EXPECT_EQ(m.PlaylistPath, P + QStringLiteral("/two.yrn"));
@@ -242,7 +243,7 @@ TEST_F(RecentWindow, TheStoredListIsReopenedChosenClearedAndWrittenBack)
 
     // Clear this list: one click, the menu empties; the store changes at exit.
     platform::SoundLog::clear();
-    m.ui().MenuClearMRU->trigger();
+    EXPECT_TRUE(testsupport::press(&m, QStringLiteral("MenuClearMRU")));
     EXPECT_EQ(platform::SoundLog::files().size(), 1);
     EXPECT_TRUE(menuTexts(m).isEmpty());
     EXPECT_FALSE(m.ui().MenuRecent->menuAction()->isEnabled());
@@ -267,7 +268,7 @@ TEST_F(RecentWindow, AVanishedEntryEmptiesThePlaylistShowsTheBoxAndStaysListed)
     m.PlaylistChanged = false;
 
     ModalScript::answerMessage(platform::answer::Ok);
-    m.recent().entry(2)->trigger();
+    EXPECT_TRUE(testsupport::press(&m, QStringLiteral("RecentList(2)")));
 
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].prompt, QStringLiteral("Unable to load playlist !\r\n\r\n") + P + QStringLiteral("/gone.yrn"));
@@ -290,7 +291,7 @@ TEST_F(RecentWindow, CancellingTheSaveQuestionKeepsThePlaylist)
     m.PlaylistChanged = true;
 
     ModalScript::answerMessage(platform::answer::Cancel);
-    m.recent().entry(1)->trigger();
+    EXPECT_TRUE(testsupport::press(&m, QStringLiteral("RecentList(1)")));
     EXPECT_EQ(messages().size(), 1u); // the save question alone
     EXPECT_EQ(m.ui().JobList->count(), 1);
     EXPECT_TRUE(m.ProceedFlag);
