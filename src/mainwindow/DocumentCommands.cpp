@@ -1,6 +1,7 @@
 #include "mainwindow/DocumentCommands.h"
 
 #include "platform/core/AtomicSave.h"
+#include "platform/core/FileSystem.h"
 
 #include "mainwindow/core/MainTexts.h"
 #include "mainwindow/core/PlaylistFile.h"
@@ -9,7 +10,6 @@
 #include "platform/Modal.h"
 #include "shared/core/Declare.h"
 #include "shared/core/ErrorConvention.h"
-#include "shared/core/FileUtils.h"
 #include "shared/core/Language.h"
 #include "shared/core/SoundUtils.h"
 
@@ -167,10 +167,12 @@ void DocumentCommands::LoadYRNFile(const QString &fileName)
         platform::MessageBox(owner, message, platform::mb::Stop, GetLocalString(txt::Warning));
     } else {
         // 4. Each entry is looked up as its name stands on disk, without
-        // regard to case, and entered under that name.
+        // regard to case, and entered under that name. A playlist's entries
+        // mostly share a folder: it is listed once for all of them.
+        platform::FileNameResolver names;
         for (const QString &entry : file.entries) {
             QString onDisk;
-            if (shared::FileExists(entry + QStringLiteral(".Wav"), &onDisk))
+            if (names.fileExists(entry + QStringLiteral(".Wav"), &onDisk))
                 m_window.addPlaylistEntry(onDisk);
         }
 

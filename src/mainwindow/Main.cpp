@@ -981,17 +981,16 @@ bool Main::hasPlaylistEntry(const QString &path) const
     return !m_work->playlist().IsNewItem(path);
 }
 
+// The file list's ticks follow the playlist by themselves (PlaylistEditor).
 void Main::addPlaylistEntry(const QString &path)
 {
     m_work->playlist().addEntry(path);
     m_ui.NoJobFile->setVisible(false);
-    m_work->browser().syncTicks();
 }
 
 void Main::removePlaylistEntry(const QString &path)
 {
     m_work->playlist().RemoveJobList(path);
-    m_work->browser().syncTicks();
 }
 
 void Main::saveRecentCapacity(int capacity)

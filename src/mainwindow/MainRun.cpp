@@ -28,8 +28,8 @@ MainRunHost::MainRunHost(Main &main) : m_main(main) {}
 
 void MainRunHost::removeEntry(int index)
 {
+    // The rows' ticks follow the playlist by themselves.
     delete m_main.ui().JobList->takeItem(index);
-    m_main.work().browser().syncTicks();
 }
 
 // ---- the document ----

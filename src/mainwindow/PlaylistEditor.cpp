@@ -32,6 +32,52 @@ namespace mainwindow {
 PlaylistEditor::PlaylistEditor(WorkArea &area)
     : m_area(area)
 {
+    const QAbstractItemModel *model = m_area.view().JobList->model();
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { entriesInserted(first, last); });
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex &, int first, int last) { entriesAboutToBeRemoved(first, last); });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { rebuildMembers(); });
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
+                if (roles.isEmpty() || roles.contains(Qt::DisplayRole))
+                    rebuildMembers();
+            });
+    rebuildMembers();
+}
+
+void PlaylistEditor::entriesInserted(int first, int last)
+{
+    QListWidget *list = m_area.view().JobList;
+    for (int i = first; i <= last; ++i) {
+        const QString path = list->item(i)->text();
+        if (++m_members[path] == 1)
+            m_area.browser().setTickOf(path, true);
+    }
+}
+
+void PlaylistEditor::entriesAboutToBeRemoved(int first, int last)
+{
+    QListWidget *list = m_area.view().JobList;
+    for (int i = first; i <= last; ++i) {
+        const QString path = list->item(i)->text();
+        const auto it = m_members.find(path);
+        if (it == m_members.end())
+            continue;
+        if (--it.value() == 0) {
+            m_members.erase(it);
+            m_area.browser().setTickOf(path, false);
+        }
+    }
+}
+
+void PlaylistEditor::rebuildMembers()
+{
+    m_members.clear();
+    QListWidget *list = m_area.view().JobList;
+    for (int i = 0; i < list->count(); ++i)
+        ++m_members[list->item(i)->text()];
+    m_area.browser().syncTicks();
 }
 
 // ---- the list ----------------------------------------------------------------
@@ -52,6 +98,8 @@ int PlaylistEditor::count() const
 
 int PlaylistEditor::indexOfEntry(const QString &item) const
 {
+    if (!contains(item))
+        return -1;
     QListWidget *list = m_area.view().JobList;
     for (int i = 0; i < list->count(); ++i)
         if (list->item(i)->text() == item)
@@ -61,7 +109,7 @@ int PlaylistEditor::indexOfEntry(const QString &item) const
 
 bool PlaylistEditor::IsNewItem(const QString &item) const
 {
-    return indexOfEntry(item) < 0;
+    return !contains(item);
 }
 
 void PlaylistEditor::addEntry(const QString &path)
@@ -251,7 +299,6 @@ void PlaylistEditor::EmptyList_Click()
         shared::PlaySoundFile();
     platform::setBusyPointer(true);
     v.JobList->clear();
-    m_area.browser().syncTicks();
     SetChangedFlag();
     showPlaylistNotice();
     EnableFunctions(false);
@@ -267,14 +314,13 @@ void PlaylistEditor::TagAll_Click()
     shared::PlaySoundFile();
     platform::setBusyPointer(true);
     const int oldCount = v.JobList->count();
-    const QString prefix = browser.folderPrefix();
 
     std::vector<quint64> vanished;
     for (int i = 0; i < v.FileList->topLevelItemCount(); ++i) {
         auto *row = dynamic_cast<FileRow *>(v.FileList->topLevelItem(i));
         if (!row)
             continue;
-        const QString path = prefix + row->text(0);
+        const QString path = browser.rowPath(row);
         if (shared::FileExists(path)) {
             if (row->checkState(0) != Qt::Checked) {
                 browser.setTick(row, true);
@@ -288,7 +334,7 @@ void PlaylistEditor::TagAll_Click()
                                  shared::GetLocalString(269) + QStringLiteral("\r\n\r\n") + path,
                                  platform::mb::Exclamation, shared::GetLocalString(146));
             platform::setBusyPointer(true);
-            if (entries().contains(path))
+            if (contains(path))
                 RemoveJobList(path);
             vanished.push_back(id);
         }
@@ -310,7 +356,6 @@ void PlaylistEditor::TagAll_Click()
             selectEntry(oldCount);
         showPlaylistNotice();
     }
-    browser.syncTicks();
     v.FileList->viewport()->update();
     platform::setBusyPointer(false);
 }
@@ -318,7 +363,6 @@ void PlaylistEditor::TagAll_Click()
 void PlaylistEditor::UnSelect_Click()
 {
     const MainView &v = m_area.view();
-    WaveFileBrowser &browser = m_area.browser();
     if (!m_area.silentCall())
         shared::PlaySoundFile();
     platform::setBusyPointer(true);
@@ -333,8 +377,6 @@ void PlaylistEditor::UnSelect_Click()
         else
             selectEntry(s);
     }
-    // The removed entry's row loses its tick with the others' sync.
-    browser.syncTicks();
 
     showPlaylistNotice();
     if (v.JobList->count() == 0) {

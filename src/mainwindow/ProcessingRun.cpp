@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 
@@ -189,21 +190,29 @@ bool ProcessingRun::runChecks(State &state)
 
     // 9. Same output names: the folder and the pattern are the same for
     // every entry, so equal base names mean equal outputs. Names that differ
-    // in case only name two files here.
+    // in case only name two files here. The entries are grouped by name in
+    // one pass, groups in the order of their first
+    // entry; within a group the entry kept so far meets each later one in
+    // playlist order, as a walk over every pair would, without its cost.
     const int m = m_main.playlistCount();
     state.SkipFlags.assign(size_t(m), false);
-    for (int i = 0; i < m - 1; ++i) {
-        if (state.skip(i))
-            continue;
-        d.InputFile = m_main.playlistEntry(i);
-        const QString a = baseName(d.InputFile);
-        int keep = i;
-        for (int j = i + 1; j < m; ++j) {
-            if (state.skip(j))
-                continue;
+    QHash<QString, size_t> groupOfName;
+    std::vector<std::vector<int>> groups;
+    for (int i = 0; i < m; ++i) {
+        const QString name = baseName(m_main.playlistEntry(i));
+        const auto found = groupOfName.constFind(name);
+        if (found == groupOfName.cend()) {
+            groupOfName.insert(name, groups.size());
+            groups.push_back({i});
+        } else {
+            groups[found.value()].push_back(i);
+        }
+    }
+    for (const std::vector<int> &group : groups) {
+        int keep = group.front();
+        for (size_t k = 1; k < group.size(); ++k) {
+            const int j = group[k];
             d.InputFile = m_main.playlistEntry(j);
-            if (baseName(d.InputFile) != a)
-                continue;
             // Cleared, so that a box closed without Ok takes the second file.
             d.SameNameChoice = 0;
             m_host.showSameOutName(m_main.playlistEntry(keep), m_main.playlistEntry(j));
@@ -253,10 +262,20 @@ bool ProcessingRun::diskSpaceRefuses()
     DiskSpaceInput in;
     in.autoDelete = d.AutoDelete;
     // Inputs on the work folder's volume that AutoDelete may remove make
-    // room; a file gone since the entry checks simply counts 0.
+    // room; a file gone since the entry checks simply counts 0. The volume
+    // is looked up once per folder: finding it reads the system's mount
+    // table.
+    QHash<QString, QString> volumeOfFolder;
+    auto volumeOfEntry = [&volumeOfFolder](const QString &path) {
+        const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+        auto found = volumeOfFolder.constFind(folder);
+        if (found == volumeOfFolder.cend())
+            found = volumeOfFolder.insert(folder, platform::volumeOf(folder.isEmpty() ? path : folder));
+        return found.value();
+    };
     for (int i = 0; i < m_main.playlistCount(); ++i) {
         const QString path = m_main.playlistEntry(i);
-        if (workVolume.isEmpty() || platform::volumeOf(path) != workVolume || hasReadOnlyAttribute(path))
+        if (workVolume.isEmpty() || volumeOfEntry(path) != workVolume || hasReadOnlyAttribute(path))
             continue;
         const int64_t length = fileLength(path);
         in.sumLen += length;

@@ -71,8 +71,9 @@ QStringList waveNames(const QString &folder)
 
 // ---- FileRow -----------------------------------------------------------
 
-FileRow::FileRow(quint64 id)
+FileRow::FileRow(quint64 id, const QString &path)
     : m_id(id)
+    , m_path(path)
 {
     setData(0, RowIdRole, QVariant::fromValue(id));
 }
@@ -99,6 +100,8 @@ QString WaveFileBrowser::folderPrefix() const
 
 QString WaveFileBrowser::rowPath(const QTreeWidgetItem *row) const
 {
+    if (const auto *fileRow = dynamic_cast<const FileRow *>(row))
+        return fileRow->path();
     return folderPrefix() + row->text(0);
 }
 
@@ -213,16 +216,26 @@ void WaveFileBrowser::FolderList_Change()
 void WaveFileBrowser::addRow(const QString &name, const WaveInfoTexts &info)
 {
     QTreeWidget *list = m_area.view().FileList;
-    auto *row = new FileRow(m_nextRowId++);
+    const QString path = folderPrefix() + name;
+    auto *row = new FileRow(m_nextRowId++, path);
     row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     row->setText(0, name);
     for (int i = 1; i <= 5; ++i)
         row->setText(i, info[size_t(i)]);
     for (int i = 0; i < ColumnCount; ++i)
         row->setTextAlignment(i, ColumnAlignment[i]);
-    row->setCheckState(0, Qt::Unchecked);
+    row->setCheckState(0, m_area.playlist().contains(path) ? Qt::Checked : Qt::Unchecked);
     const QSignalBlocker blocker(list);
     list->addTopLevelItem(row);
+    m_rowByPath.insert(path, row);
+}
+
+void WaveFileBrowser::clearRows()
+{
+    QTreeWidget *list = m_area.view().FileList;
+    const QSignalBlocker blocker(list);
+    m_rowByPath.clear();
+    list->clear();
 }
 
 void WaveFileBrowser::scanOnce()
@@ -235,10 +248,7 @@ void WaveFileBrowser::scanOnce()
     QCoreApplication::processEvents();
     if (m_rescanPending)
         return;
-    {
-        const QSignalBlocker blocker(v.FileList);
-        v.FileList->clear();
-    }
+    clearRows();
 
     const QString prefix = folderPrefix();
     for (const QString &name : waveNames(prefix)) {
@@ -301,18 +311,20 @@ void WaveFileBrowser::setTick(QTreeWidgetItem *row, bool ticked)
 
 void WaveFileBrowser::syncTicks()
 {
-    QTreeWidget *list = m_area.view().FileList;
-    const QString prefix = folderPrefix();
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *row = list->topLevelItem(i);
-        setTick(row, !m_area.playlist().IsNewItem(prefix + row->text(0)));
-    }
+    for (auto it = m_rowByPath.cbegin(); it != m_rowByPath.cend(); ++it)
+        setTick(it.value(), m_area.playlist().contains(it.key()));
+}
+
+void WaveFileBrowser::setTickOf(const QString &path, bool ticked)
+{
+    const auto it = m_rowByPath.constFind(path);
+    if (it != m_rowByPath.cend())
+        setTick(it.value(), ticked);
 }
 
 void WaveFileBrowser::MarkFilesInPlaylist()
 {
     const MainView &v = m_area.view();
-    syncTicks();
     int firstMatch = -1;
     const QString prefix = folderPrefix();
     for (int i = 0; i < v.FileList->topLevelItemCount() && firstMatch < 0; ++i)
@@ -336,6 +348,8 @@ void WaveFileBrowser::removeRow(QTreeWidgetItem *row)
 {
     QTreeWidget *list = m_area.view().FileList;
     const QSignalBlocker blocker(list);
+    if (const auto *fileRow = dynamic_cast<const FileRow *>(row))
+        m_rowByPath.remove(fileRow->path());
     delete list->takeTopLevelItem(list->indexOfTopLevelItem(row));
 }
 
@@ -376,7 +390,7 @@ void WaveFileBrowser::FileList_ItemCheck(QTreeWidgetItem *row)
         row = nullptr;
         if (v.FileList->topLevelItemCount() == 0)
             FolderList_Change();
-        if (playlist.entries().contains(path)) {
+        if (playlist.contains(path)) {
             playlist.RemoveJobList(path);
             if (v.JobList->count() == 0) {
                 WorkArea::Silent silent(m_area);
@@ -401,7 +415,6 @@ void WaveFileBrowser::FileList_ItemCheck(QTreeWidgetItem *row)
             playlist.showPlaylistNotice();
         }
     }
-    syncTicks();
     if (!wasBusy)
         platform::setBusyPointer(false);
 }

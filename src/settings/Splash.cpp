@@ -7,6 +7,7 @@
 #include "platform/Twips.h"
 #include "platform/core/Clock.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/FolderList.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/RegistryStore.h"
 #include "platform/core/TimedWait.h"
@@ -284,7 +285,8 @@ void Splash::readStore()
     };
     for (const Position &p : positions)
         *p.value = RegistryStore::GetNumber(WindowsPos, QString::fromLatin1(p.name));
-    d.InitialPath = RegistryStore::GetSetting(Custom, QStringLiteral("InitialPath"));
+    // A start folder keeps one trailing "/" however the store holds it.
+    d.InitialPath = platform::withTrailingSeparator(RegistryStore::GetSetting(Custom, QStringLiteral("InitialPath")));
     d.HideWarning = RegistryStore::GetNumber(Custom, QStringLiteral("HideWarning")) == 1;
 }
 

@@ -243,6 +243,10 @@ INSTANTIATE_TEST_SUITE_P(
         RepairCase{"folder_empty", WorkFolder, "WorkFolder=", "%P/", "WorkFolder=%P/"},
         RepairCase{"folder_deleted", WorkFolder, "WorkFolder=%P/gone/", "%P/", "WorkFolder=%P/"},
         RepairCase{"folder_missing", WorkFolder, std::nullopt, "%P/", "WorkFolder=%P/"},
+        // A hand-written folder without its final separator: the outputs
+        // still go inside it; the line stays as the user wrote it.
+        RepairCase{"folder_without_separator", WorkFolder, "WorkFolder=%P", "%P/", "WorkFolder=%P"},
+        RepairCase{"folder_doubled_separator", WorkFolder, "WorkFolder=%P//", "%P/", "WorkFolder=%P//"},
         RepairCase{"bool_zero", AutoLoad, "AutoLoad=0", "False", "AutoLoad=0"},
         RepairCase{"bool_minus_one", AutoLoad, "AutoLoad=-1", "True", "AutoLoad=-1"},
         RepairCase{"bool_upper_case", AutoLoad, "AutoLoad=TRUE", "True", "AutoLoad=TRUE"},

@@ -66,8 +66,7 @@ QString formatMissingMegabytes(int64_t missingBytes)
 {
     const double tenths = std::nearbyint(double(missingBytes) / 1048576.0 * 10.0);
     const double mb = tenths / 10.0;
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const QLocale locale = shared::numberLocale();
     if (std::fmod(tenths, 10.0) == 0.0)
         return locale.toString(mb, 'f', 0);
     return locale.toString(mb, 'f', 1);

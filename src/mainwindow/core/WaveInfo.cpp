@@ -57,9 +57,9 @@ QString formatTenths(int64_t tenths, const QLocale &locale)
 QString formatListSize(int64_t fileBytes, const QLocale &locale)
 {
     const int64_t tenths = megabyteTenths(double(fileBytes));
-    QString text = formatTenths(tenths, locale);
-    if (tenths % 10 == 0)
-        text += QStringLiteral(",0");
+    QLocale l = locale;
+    l.setNumberOptions(l.numberOptions() | QLocale::OmitGroupSeparator);
+    const QString text = l.toString(double(tenths) / 10.0, 'f', 1);
     return (text + shared::GetLocalString(169)).rightJustified(10, QLatin1Char(' '));
 }
 
@@ -123,14 +123,13 @@ WaveInfoTexts GetListWaveInfo(const QString &fileName, shared::Asker &asker)
         return info;
     if (haveFormat)
         info[5] = channelsText(format.Channels);
-    if (walked) {
-        const shared::TrackTime t = shared::trackTime(layout);
-        if (t.error != 0)
-            shared::runWithRetry(row, [&] { return t.error; }, asker);
-        else if (layout.dataFound)
-            info[1] = formatTrackTime(t.seconds);
-    }
-    info[2] = formatListSize(file.size());
+    if (walked)
+        if (const std::optional<double> seconds = shared::trackSeconds(layout))
+            info[1] = formatTrackTime(*seconds);
+    // A header without a byte rate says nothing trustworthy about the file:
+    // neither its time nor its size is shown, and nothing is reported.
+    if (!(haveFormat && format.AvgBytesPerSec == 0))
+        info[2] = formatListSize(file.size());
     return info;
 }
 

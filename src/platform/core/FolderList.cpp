@@ -31,6 +31,16 @@ QString folderPrefix(const QString &path)
     return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
 }
 
+QString withTrailingSeparator(const QString &path)
+{
+    if (path.isEmpty())
+        return path;
+    qsizetype end = path.size();
+    while (end > 0 && path[end - 1] == QLatin1Char('/'))
+        --end;
+    return path.left(end) + QLatin1Char('/');
+}
+
 QStringList subfolderNames(const QString &folder)
 {
     QStringList names;

@@ -34,6 +34,11 @@ QString parentFolder(const QString &path);
 // `path` with "/" appended when it does not already end with one.
 QString folderPrefix(const QString &path);
 
+// A folder setting as the program uses it: `path` ending in exactly one "/"
+// ("/music/out" and "/music/out//" give "/music/out/", "/" stays "/");
+// "" stays "".
+QString withTrailingSeparator(const QString &path);
+
 // The names of the real, visible subfolders of `folder`, ordered as above.
 QStringList subfolderNames(const QString &folder);
 
