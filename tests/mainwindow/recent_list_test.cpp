@@ -281,6 +281,22 @@ TEST_F(RecentWindow, AVanishedEntryEmptiesThePlaylistShowsTheBoxAndStaysListed)
     EXPECT_EQ(menuTexts(m), entriesFor(inP({"one.yrn", "gone.yrn"})));
 }
 
+TEST_F(RecentWindow, AnEntryOpensUnderItsNameOnDisk)
+{
+    store(QStringLiteral("MaxMRUSize"), QStringLiteral("5"));
+    store(QStringLiteral("MRUSize"), QStringLiteral("1"));
+    store(QStringLiteral("a"), P + QStringLiteral("/Party.YRN"));
+    writePlaylist(P + QStringLiteral("/party.yrn"));
+    Main &m = loadMain();
+    EXPECT_TRUE(testsupport::press(&m, QStringLiteral("RecentList(1)")));
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(m.PlaylistPath, P + QStringLiteral("/party.yrn"));
+    EXPECT_EQ(m.windowTitle(), QStringLiteral(" Sonvarik - party.yrn"));
+    EXPECT_EQ(m.ui().JobList->count(), 1);
+    // The name read goes to the top of the list as it stands on disk.
+    EXPECT_EQ(m.recent().entries().value(0), P + QStringLiteral("/party.yrn"));
+}
+
 TEST_F(RecentWindow, CancellingTheSaveQuestionKeepsThePlaylist)
 {
     store(QStringLiteral("MaxMRUSize"), QStringLiteral("5"));
