@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Makes the main window's thirteen 12 x 12 menu pictures, the up, down and
-disabled 16 x 16 pictures of its picture buttons and the 48 x 48 program icon
-under resources/. Python 3 standard library only; the output is
+disabled 16 x 16 pictures of its picture buttons, the 48 x 48 program icon
+and the 32 x 32 icons known by number that several windows share (icons
+101 to 108, the turning record of the juke-box and the configuration
+dialog, and 112, the record at rest) under resources/. Python 3 standard library only; the output is
 the same on every run, so the files are kept in the repository and can be
 remade at will.
 
@@ -533,6 +535,42 @@ def program_icon(size=48):
     return png(size, size, rows)
 
 
+def record_icon(frame=None, size=32):
+    """A black record with grooves and a red label. With `frame` (0 to 7) a
+    light gleam lies across it, turned by 22.5 degrees a frame (a gleam
+    across the whole record looks the same after half a turn), so that the
+    eight frames in turn make the record spin; without, it lies at rest."""
+    import math
+    rows = []
+    c = (size - 1) / 2.0
+    outer = size / 2.0 - 0.5
+    for y in range(size):
+        line = []
+        for x in range(size):
+            dx, dy = x - c, y - c
+            r = math.hypot(dx, dy)
+            if r > outer:
+                line.append((0, 0, 0, 0))
+                continue
+            if r <= 1.5:
+                colour = (0xF0, 0xF0, 0xF0)  # the hole
+            elif r <= 6.0:
+                colour = (0xC8, 0x20, 0x20)  # the label
+            else:
+                groove = int(r) % 3 == 0
+                colour = (0x30, 0x30, 0x30) if groove else (0x14, 0x14, 0x14)
+                if frame is not None:
+                    angle = math.degrees(math.atan2(dy, dx)) % 180.0
+                    gleam = (frame * 22.5) % 180.0
+                    off = min(abs(angle - gleam), 180.0 - abs(angle - gleam))
+                    if off < 12.0:
+                        lift = int(0x70 * (1.0 - off / 12.0))
+                        colour = tuple(min(255, v + lift) for v in colour)
+            line.append(colour + (255,))
+        rows.append(line)
+    return png(size, size, rows)
+
+
 def main():
     for name, rows in PICTURES.items():
         save(os.path.join(RES, "menu", name + ".png"), picture(rows))
@@ -541,6 +579,9 @@ def main():
         for state, out in (("up", up), ("down", darker(up)), ("disabled", greyed(up))):
             save(os.path.join(RES, "buttons", "%s_%s.png" % (name, state)), png(16, 16, out))
     save(os.path.join(RES, "icons", "sonvarik.png"), program_icon())
+    for frame in range(8):
+        save(os.path.join(RES, "icons", "icon%d.png" % (101 + frame)), record_icon(frame))
+    save(os.path.join(RES, "icons", "icon112.png"), record_icon())
 
 
 if __name__ == "__main__":

@@ -18,6 +18,7 @@
 #include "controls/GraphicButton.h"
 #include "controls/ProgressBar.h"
 #include "platform/FileTypeRegistry.h"
+#include "settings/Configuration.h"
 #include "platform/Twips.h"
 #include "platform/WindowPlacement.h"
 #include "platform/core/ProgramFolder.h"
@@ -387,6 +388,7 @@ void Main::buildControls()
     place(ui.Quit, MainCtl::Quit);
     givePictures(ui.Quit, "quit", designRect(MainCtl::Quit).width);
     connect(ui.Quit, &controls::GraphicButton::Click, this, &Main::Quit_Click);
+    connect(ui.Config_Cmd, &controls::GraphicButton::Click, this, &Main::Config_Cmd_Click);
 
     ui.StatusBar = make<QStatusBar>(area, "StatusBar");
     place(ui.StatusBar, MainCtl::StatusBar);
@@ -427,6 +429,7 @@ void Main::buildMenus()
     ui.MenuOptions = makeMenu(this, "MenuOptions", QStringLiteral("275"));
     bar->addMenu(ui.MenuOptions);
     ui.MenuConfig = makeAction(ui.MenuOptions, "MenuConfig", 277);
+    connect(ui.MenuConfig, &QAction::triggered, this, &Main::Config_Cmd_Click);
     ui.MenuOptions->addSeparator();
     ui.MenuCustom = makeAction(ui.MenuOptions, "MenuCustom", 278);
 
@@ -1006,6 +1009,13 @@ void Main::saveRecentCapacity(int capacity)
 void Main::Start_Click()
 {
     m_run->Start_Click();
+}
+
+void Main::Config_Cmd_Click()
+{
+    shared::PlaySoundFile();
+    if (settings::ShowConfiguration(this).refreshAfterConfig)
+        refreshFileList();
 }
 
 void Main::Quit_Click()

@@ -114,6 +114,9 @@ public:
     // Converts the playlist (the processing run); ignored while a run is in
     // progress.
     void Start_Click();
+    // Shows the configuration dialog; when it asks for it, scans the
+    // browser's folder again (a changed filter of unsupported files).
+    void Config_Cmd_Click();
     void MenuExit_Click();
     void MenuLanguageFR_Click();
     void MenuLanguageUS_Click();

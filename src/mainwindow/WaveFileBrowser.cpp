@@ -55,15 +55,12 @@ bool offeredName(const QString &name)
 
 QStringList waveNames(const QString &folder)
 {
-    // Regular files (and links to them) only; without QDir::Hidden and
-    // QDir::System, dot files, folders, devices and broken links stay out.
+    // A folder that cannot be listed (gone, or not readable by the user)
+    // shows as one without wave files: the file list says so, which is all
+    // the browser can tell the user about it.
     QStringList names;
-    const QFileInfoList infos = QDir(folder).entryInfoList(QDir::Files, QDir::NoSort);
-    for (const QFileInfo &info : infos)
-        if (info.isFile() && offeredName(info.fileName()))
-            names.append(info.fileName());
-    // A fixed order, whatever the file system returns.
-    std::sort(names.begin(), names.end());
+    platform::listFiles(folder, names);
+    names.removeIf([](const QString &name) { return !offeredName(name); });
     return names;
 }
 

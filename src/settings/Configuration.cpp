@@ -6,8 +6,9 @@
 #include "platform/core/FileSystem.h"
 #include "settings/AdvancedSettings.h"
 #include "settings/ChannelChoices.h"
-#include "settings/SettingsPictures.h"
+#include "settings/DialogDesign.h"
 #include "shared/FallbackFont.h"
+#include "shared/Resources.h"
 #include "shared/WindowTexts.h"
 #include "shared/core/Declare.h"
 #include "shared/core/ErrorConvention.h"
@@ -107,7 +108,7 @@ bool IsFolderWritable(const QString &folder)
         } else {
             writable = false;
         }
-        if (!QFile::remove(name))
+        if (!platform::deleteFile(name).ok())
             writable = false;
     }
     return writable;
@@ -122,6 +123,7 @@ Configuration::Configuration(QWidget *owner)
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(platform::twipsSizeToPixels(kClientWidth, kClientHeight));
+    applyDesignFont(this);
     buildControls();
 
     // The load, in its order.
@@ -145,7 +147,7 @@ Configuration::Configuration(QWidget *owner)
     TabStrip_Click();
     OutFolderName_Change();
     m_animationFrame = kAnimationFirst;
-    m_ui.Animation->setPixmap(settingsIcon(m_animationFrame));
+    m_ui.Animation->setPixmap(shared::resourceIcon(m_animationFrame));
     m_ui.Timing->start();
 }
 
@@ -162,6 +164,10 @@ void Configuration::buildControls()
     ui.TabStrip->addTab(QString());
     ui.TabStrip->addTab(QString());
     ui.TabStrip->setDrawBase(false);
+    // Three tabs always in view; a caption too long for its tab is elided
+    // (screen readers still get it whole).
+    ui.TabStrip->setUsesScrollButtons(false);
+    ui.TabStrip->setElideMode(Qt::ElideRight);
     ui.TabStrip->setExpanding(false);
     const QRect strip = platform::twipsRectToPixels(120, 120, 6135, 5775);
     const int tabHeight = ui.TabStrip->sizeHint().height();
@@ -331,7 +337,7 @@ void Configuration::Timing_Timer()
     ++m_animationFrame;
     if (m_animationFrame >= kAnimationEnd)
         m_animationFrame = kAnimationFirst;
-    m_ui.Animation->setPixmap(settingsIcon(m_animationFrame));
+    m_ui.Animation->setPixmap(shared::resourceIcon(m_animationFrame));
 }
 
 // ---------------------------------------------------------------- channel options
@@ -477,10 +483,12 @@ void Configuration::SaveSettings_Click()
     };
     for (size_t i = 0; i < shared::kSettings.size(); ++i) {
         const shared::SettingDef &def = shared::kSettings[i];
-        if (!shared::WriteIni(d.IniFile, QString::fromLatin1(def.section), QString::fromLatin1(def.key), values[i])) {
+        const platform::Status written =
+            shared::WriteIni(d.IniFile, QString::fromLatin1(def.section), QString::fromLatin1(def.key), values[i]);
+        if (!written) {
             // One report per save: the entries after a failed one are not
             // tried, the window stays open and no running setting changes.
-            shared::declare().LastErrorNumber = platform::err::PathFileAccess;
+            shared::declare().LastErrorNumber = written.error;
             shared::ReportError(QStringLiteral("SaveSettings_Click"), GetLocalString(112), platform::mb::Stop);
             return;
         }

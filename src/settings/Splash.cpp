@@ -5,6 +5,7 @@
 #include "platform/Fade.h"
 #include "platform/Modal.h"
 #include "platform/Twips.h"
+#include "platform/WindowPlacement.h"
 #include "platform/core/Clock.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/FolderList.h"
@@ -12,6 +13,7 @@
 #include "platform/core/RegistryStore.h"
 #include "platform/core/TimedWait.h"
 #include "shared/MainWindowHost.h"
+#include "shared/Resources.h"
 #include "shared/core/Declare.h"
 #include "shared/core/FileUtils.h"
 #include "shared/core/Language.h"
@@ -23,11 +25,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
-#include <QScreen>
 
 namespace settings {
 
@@ -105,10 +105,7 @@ Splash::Splash(shared::MainWindowHost &mainWindow, Options options)
     m_comment->setWordWrap(true);
     m_comment->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - Width) / 2, area.y() + (area.height() - Height) / 2);
-    }
+    platform::centreOnPrimaryScreen(*this);
 }
 
 Splash::~Splash()
@@ -256,13 +253,13 @@ void Splash::CheckTahomaFont()
 void Splash::ExtractMidiResource()
 {
     auto &d = shared::declare();
-    d.AboutMidiFile = extractResourceToTemp(QStringLiteral(":/sounds/tune.mid"), d.TempFolder);
+    d.AboutMidiFile = extractResourceToTemp(shared::resourcePath(shared::ResourceKind::Midi, 101), d.TempFolder);
 }
 
 void Splash::ExtractWaveResource()
 {
     auto &d = shared::declare();
-    d.ClickSoundFile = extractResourceToTemp(QStringLiteral(":/sounds/click.wav"), d.TempFolder);
+    d.ClickSoundFile = extractResourceToTemp(shared::resourcePath(shared::ResourceKind::Wave, 101), d.TempFolder);
 }
 
 void Splash::readStore()

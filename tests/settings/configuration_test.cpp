@@ -3,8 +3,9 @@
 // pictures; the advanced dialog; a save that fails.
 
 #include "ConfigKit.h"
+#include "shared/Resources.h"
 
-#include "settings/SettingsPictures.h"
+#include "settings/DialogDesign.h"
 
 #include <QAccessible>
 #include <QGroupBox>
@@ -294,7 +295,7 @@ TEST_F(ConfigTest, OpeningSelectsSilentlyAndTheHandlersDrawThePictures)
         EXPECT_FALSE(c.UpdatingControls());
         // The mono handler ran last: Left on both loudspeakers.
         for (const bool right : {false, true}) {
-            EXPECT_TRUE(shows(c.pictureBox(right, 1), settings::settingsBitmap(133)));
+            EXPECT_TRUE(shows(c.pictureBox(right, 1), shared::resourceBitmap(133)));
             EXPECT_FALSE(c.pictureBox(right, 0)->isVisibleTo(c.ui().PreviewPictures));
             EXPECT_FALSE(c.pictureBox(right, 2)->isVisibleTo(c.ui().PreviewPictures));
             EXPECT_EQ(c.pictureBox(right, 1)->accessibleName(), QStringLiteral("Left channel source"));
@@ -311,8 +312,8 @@ TEST_F(ConfigTest, OpeningSelectsSilentlyAndTheHandlersDrawThePictures)
         EXPECT_EQ(c.ui().PreviewPictures->title(), QStringLiteral("Stereo output"));
         EXPECT_TRUE(c.ui().StereoLeftCfgFrame->isVisible());
         EXPECT_FALSE(c.ui().WorkFolderFrame->isVisible());
-        EXPECT_TRUE(shows(c.pictureBox(false, 0), settings::settingsBitmap(131)));
-        EXPECT_TRUE(shows(c.pictureBox(true, 1), settings::settingsBitmap(134)));
+        EXPECT_TRUE(shows(c.pictureBox(false, 0), shared::resourceBitmap(131)));
+        EXPECT_TRUE(shows(c.pictureBox(true, 1), shared::resourceBitmap(134)));
         EXPECT_EQ(c.pictureBox(false, 0)->accessibleName(), QStringLiteral("Left + right source mix"));
         c.ui().TabStrip->setFocus();
         QTest::keyClick(c.ui().TabStrip, Qt::Key_Right);
@@ -321,14 +322,14 @@ TEST_F(ConfigTest, OpeningSelectsSilentlyAndTheHandlersDrawThePictures)
         EXPECT_EQ(c.ui().PreviewPictures->title(), QStringLiteral("Mono output"));
         EXPECT_TRUE(c.ui().MonoCfgFrame->isVisible());
         EXPECT_FALSE(c.ui().StereoLeftCfgFrame->isVisible());
-        EXPECT_TRUE(shows(c.pictureBox(false, 1), settings::settingsBitmap(133)));
+        EXPECT_TRUE(shows(c.pictureBox(false, 1), shared::resourceBitmap(133)));
 
         // A mouse click on an option clicks once; an option already selected
         // does nothing.
         clickOption(option(c, "Mono"));
         EXPECT_EQ(clicks(), 2);
         for (const bool right : {false, true})
-            EXPECT_TRUE(shows(c.pictureBox(right, 0), settings::settingsBitmap(right ? 132 : 131)));
+            EXPECT_TRUE(shows(c.pictureBox(right, 0), shared::resourceBitmap(right ? 132 : 131)));
         clickOption(option(c, "Mono"));
         EXPECT_EQ(clicks(), 2);
 
@@ -336,13 +337,13 @@ TEST_F(ConfigTest, OpeningSelectsSilentlyAndTheHandlersDrawThePictures)
         clickOption(option(c, "LMusic"));
         clickOption(option(c, "RMute"));
         EXPECT_EQ(clicks(), 5);
-        EXPECT_TRUE(shows(c.pictureBox(false, 0), settings::settingsIcon(109)));
+        EXPECT_TRUE(shows(c.pictureBox(false, 0), shared::resourceIcon(109)));
         EXPECT_FALSE(c.pictureBox(false, 1)->isVisibleTo(c.ui().PreviewPictures));
-        EXPECT_TRUE(shows(c.pictureBox(false, 2), settings::settingsIcon(111)));
-        EXPECT_TRUE(shows(c.pictureBox(true, 1), settings::settingsBitmap(136)));
+        EXPECT_TRUE(shows(c.pictureBox(false, 2), shared::resourceIcon(111)));
+        EXPECT_TRUE(shows(c.pictureBox(true, 1), shared::resourceBitmap(136)));
         EXPECT_FALSE(c.pictureBox(true, 0)->isVisibleTo(c.ui().PreviewPictures));
         clickOption(option(c, "RMusic"));
-        EXPECT_TRUE(shows(c.pictureBox(true, 0), settings::settingsIcon(110)));
+        EXPECT_TRUE(shows(c.pictureBox(true, 0), shared::resourceIcon(110)));
         press(c.ui().Cancel);
     });
 }
@@ -497,8 +498,9 @@ TEST_F(ConfigTest, FailedSaveReportsOnceAndKeepsTheDialogOpen)
     const Nine before = Nine::running();
     platform::FileFault fault;
     fault.path = declare().IniFile;
-    fault.operation = platform::FileOperation::Open;
-    fault.error = 75;
+    // The error of the failing write itself is what the box reports.
+    fault.operation = platform::FileOperation::Write;
+    fault.error = 61;
     fault.times = platform::FileFaults::Always;
     platform::FileFaults::add(fault);
     answerBox(platform::answer::Ok);
@@ -515,7 +517,7 @@ TEST_F(ConfigTest, FailedSaveReportsOnceAndKeepsTheDialogOpen)
     const auto shown = messages();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].prompt,
-              QStringLiteral("An error has occured in SaveSettings_Click.\r\n\r\nError code 75 - Path/File access error"));
+              QStringLiteral("An error has occured in SaveSettings_Click.\r\n\r\nError code 61 - Disk full"));
     EXPECT_EQ(shown[0].title, QStringLiteral("Sonvarik - Configuration"));
     EXPECT_EQ(shown[0].style, 16);
     EXPECT_EQ(declare().LastErrorNumber, 0);

@@ -3,6 +3,8 @@
 
 #include "TestSupport.h"
 
+#include "platform/core/FileFaults.h"
+
 #include "platform/Modal.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Settings.h"
@@ -170,11 +172,15 @@ TEST_F(Settings, UnwritableProgramFolderUsesTheDefaultsSilently)
     EXPECT_EQ(readFile(P + QStringLiteral("/plain")), QByteArray("x"));
 }
 
-TEST_F(Settings, WriteIniTellsWhetherTheFileWasSaved)
+TEST_F(Settings, WriteIniTellsWhetherTheFileWasSavedAndWhyNot)
 {
     EXPECT_TRUE(WriteIni(ini(), "Mono Settings", "MChannel", "Mix"));
     EXPECT_EQ(readFile(ini()), QByteArray("[Mono Settings]\nMChannel=Mix\n"));
-    EXPECT_FALSE(WriteIni(P + QStringLiteral("/none/YRN.ini"), "Mono Settings", "MChannel", "Mix"));
+    EXPECT_EQ(WriteIni(P + QStringLiteral("/none/YRN.ini"), "Mono Settings", "MChannel", "Mix").error, 76);
+    platform::ScopedFileFaults faults;
+    platform::FileFaults::failOnce(ini(), platform::FileOperation::Write, 61);
+    EXPECT_EQ(WriteIni(ini(), "Mono Settings", "MChannel", "Left").error, 61);
+    EXPECT_EQ(readFile(ini()), QByteArray("[Mono Settings]\nMChannel=Mix\n")) << "the old file stays";
 }
 
 TEST_F(Settings, ReadIniCutsLongValuesTo254Characters)

@@ -9,8 +9,13 @@
 // by code point, so the order never depends on the folder listing.
 //
 // Paths use "/" and carry no trailing "/" except the root "/" itself.
-// No function here shows anything or fails: a folder that cannot be listed
-// has no subfolders. Safe on any thread.
+// No function here shows anything. A folder that cannot be listed is
+// reported to the caller with its run-time error number (76 missing or not
+// a folder, 75 not readable, ...), never passed off as an empty folder; the
+// listings honour the injected faults of FileFaults.h (FileOperation::List).
+// Safe on any thread.
+
+#include "platform/core/ErrorCode.h"
 
 #include <QString>
 #include <QStringList>
@@ -39,11 +44,19 @@ QString folderPrefix(const QString &path);
 // "" stays "".
 QString withTrailingSeparator(const QString &path);
 
-// The names of the real, visible subfolders of `folder`, ordered as above.
-QStringList subfolderNames(const QString &folder);
+// The names of the real, visible subfolders of `folder`, ordered as above,
+// into `names` (emptied first).
+Status listSubfolders(const QString &folder, QStringList &names);
+
+// The names of the visible regular files of `folder` (links to regular
+// files included; folders, devices, sockets and broken links left out), in
+// code-point order, into `names` (emptied first).
+Status listFiles(const QString &folder, QStringList &names);
 
 // The whole list for the current folder `path` (normalised first):
-// ancestors and the folder itself (open), then its subfolders.
-QVector<FolderEntry> folderListEntries(const QString &path);
+// ancestors and the folder itself (open), then its subfolders. `listing`
+// (optional) receives the result of listing the subfolders; a folder that
+// cannot be listed still shows its ancestors and itself.
+QVector<FolderEntry> folderListEntries(const QString &path, Status *listing = nullptr);
 
 } // namespace platform

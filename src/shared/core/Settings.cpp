@@ -132,9 +132,9 @@ QString ReadIni(const QString &file, const QString &section, const QString &key)
     return platform::ProfileFile(file).readString(section, key, QString(), kReadBufferSize);
 }
 
-bool WriteIni(const QString &file, const QString &section, const QString &key, const QString &value)
+platform::Status WriteIni(const QString &file, const QString &section, const QString &key, const QString &value)
 {
-    return platform::ProfileFile(file).writeString(section, key, value).ok();
+    return platform::ProfileFile(file).writeString(section, key, value);
 }
 
 void WriteDefaultSettings()

@@ -1,8 +1,9 @@
 #pragma once
-// The pictures of the configuration and advanced settings dialogs, from the
-// program's resources: the channel icons and bitmaps by their resource
-// numbers, the picture buttons' faces and the frames' icons by name.
-// A picture that is missing gives a null pixmap. UI thread only.
+// What the configuration and advanced settings dialogs look like beyond
+// their layout: the design font, and their pictures from the program's
+// resources that have no number (the picture buttons' faces and the frames'
+// icons, by name; the numbered ones come from shared/Resources.h). A
+// picture that is missing gives a null pixmap. UI thread only.
 
 #include <QPixmap>
 #include <QString>
@@ -11,12 +12,14 @@ namespace controls {
 class GraphicButton;
 }
 
+class QWidget;
+
 namespace settings {
 
-// Icons 109 to 111 (32 x 32).
-QPixmap settingsIcon(int number);
-// Bitmaps 131 to 136.
-QPixmap settingsBitmap(int number);
+// Gives `window` the font its layout was designed for, Tahoma 8.25 points
+// (the fallback font rule may change its family afterwards).
+void applyDesignFont(QWidget *window);
+
 // A frame's decoration (32 x 32): "folder", "ticks", "advanced", "naming",
 // "filter", "quality".
 QPixmap frameIcon(const QString &name);

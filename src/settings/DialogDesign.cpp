@@ -1,17 +1,17 @@
-#include "settings/SettingsPictures.h"
+#include "settings/DialogDesign.h"
 
 #include "controls/GraphicButton.h"
 
+#include <QFont>
+#include <QWidget>
+
 namespace settings {
 
-QPixmap settingsIcon(int number)
+void applyDesignFont(QWidget *window)
 {
-    return QPixmap(QStringLiteral(":/settings/icon%1.png").arg(number));
-}
-
-QPixmap settingsBitmap(int number)
-{
-    return QPixmap(QStringLiteral(":/settings/bitmap%1.png").arg(number));
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    window->setFont(font);
 }
 
 QPixmap frameIcon(const QString &name)
