@@ -18,7 +18,6 @@
 #include "controls/GraphicButton.h"
 #include "controls/ProgressBar.h"
 #include "platform/FileTypeRegistry.h"
-#include "settings/Configuration.h"
 #include "platform/Twips.h"
 #include "platform/WindowPlacement.h"
 #include "platform/core/ProgramFolder.h"
@@ -388,7 +387,6 @@ void Main::buildControls()
     place(ui.Quit, MainCtl::Quit);
     givePictures(ui.Quit, "quit", designRect(MainCtl::Quit).width);
     connect(ui.Quit, &controls::GraphicButton::Click, this, &Main::Quit_Click);
-    connect(ui.Config_Cmd, &controls::GraphicButton::Click, this, &Main::Config_Cmd_Click);
 
     ui.StatusBar = make<QStatusBar>(area, "StatusBar");
     place(ui.StatusBar, MainCtl::StatusBar);
@@ -429,7 +427,6 @@ void Main::buildMenus()
     ui.MenuOptions = makeMenu(this, "MenuOptions", QStringLiteral("275"));
     bar->addMenu(ui.MenuOptions);
     ui.MenuConfig = makeAction(ui.MenuOptions, "MenuConfig", 277);
-    connect(ui.MenuConfig, &QAction::triggered, this, &Main::Config_Cmd_Click);
     ui.MenuOptions->addSeparator();
     ui.MenuCustom = makeAction(ui.MenuOptions, "MenuCustom", 278);
 
@@ -1013,9 +1010,7 @@ void Main::Start_Click()
 
 void Main::Config_Cmd_Click()
 {
-    shared::PlaySoundFile();
-    if (settings::ShowConfiguration(this).refreshAfterConfig)
-        refreshFileList();
+    m_commands->Config_Cmd_Click();
 }
 
 void Main::Quit_Click()

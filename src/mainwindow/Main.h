@@ -115,7 +115,8 @@ public:
     // progress.
     void Start_Click();
     // Shows the configuration dialog; when it asks for it, scans the
-    // browser's folder again (a changed filter of unsupported files).
+    // browser's folder again (a changed filter of unsupported files). The
+    // button and the menu entry run it (MainCommands).
     void Config_Cmd_Click();
     void MenuExit_Click();
     void MenuLanguageFR_Click();
