@@ -17,6 +17,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include <utility>
 
 namespace mainwindow {
 
@@ -108,14 +112,16 @@ bool isPlainEscape(const QKeyEvent *event)
 Overwrite::Overwrite(QWidget *owner)
     : QDialog(owner)
 {
-    prepareBox(this, "Overwrite", 8250, 2265);
+    // The message has room for five lines: the question may take two, then
+    // a blank line and the output's path, which wraps at its blanks.
+    prepareBox(this, "Overwrite", 8250, 2655);
 
     m_frame = makeFrame(this, "Frame1");
-    place(m_frame, 240, 120, 7575, 1095);
+    place(m_frame, 240, 120, 7575, 1485);
     m_image = makeImage(m_frame, pictures::exclamationBurst());
     place(m_image, 240, 360, 480, 480);
     m_message = makeMessage(m_frame);
-    place(m_message, 1080, 240, 6375, 735);
+    place(m_message, 1080, 240, 6375, 1125);
 
     struct Button {
         QPushButton *&control;
@@ -126,7 +132,7 @@ Overwrite::Overwrite(QWidget *owner)
         {m_yes, "Yes", 240}, {m_yesToAll, "YesToAll", 2280}, {m_no, "No", 4320}, {m_noToAll, "NoToAll", 6360}};
     for (const Button &b : buttons) {
         b.control = make<QPushButton>(this, b.name);
-        place(b.control, b.left, 1560, 1455, 375);
+        place(b.control, b.left, 1950, 1455, 375);
         const QString word = QString::fromLatin1(b.name);
         connect(b.control, &QPushButton::clicked, this, [this, word] { answer(word); });
     }
@@ -182,7 +188,8 @@ WaveFilter::WaveFilter(QWidget *owner)
     m_image = makeImage(m_frame, pictures::informationBubble());
     place(m_image, 240, 360, 480, 480);
     m_message = makeMessage(m_frame);
-    place(m_message, 960, 360, 5055, 615);
+    // Three lines in either language.
+    place(m_message, 960, 360, 5055, 735);
     m_list = make<QListWidget>(this, "IgnoreList");
     place(m_list, 120, 1680, 6375, 1425);
     m_ok = makeOkButton(this);
@@ -222,21 +229,23 @@ void WaveFilter::keyPressEvent(QKeyEvent *event)
 SameOutName::SameOutName(QWidget *owner)
     : QDialog(owner)
 {
-    prepareBox(this, "SameOutName", 8070, 3255);
+    // The message takes four lines in either language; it has room for five.
+    prepareBox(this, "SameOutName", 8070, 3645);
 
     m_frame = makeFrame(this, "Frame1");
-    place(m_frame, 240, 120, 7575, 1095);
+    place(m_frame, 240, 120, 7575, 1485);
     m_image = makeImage(m_frame, pictures::informationBubble());
     place(m_image, 240, 360, 480, 480);
     m_message = makeMessage(m_frame);
-    place(m_message, 1080, 240, 6375, 735);
+    place(m_message, 1080, 240, 6375, 1125);
+    // The two paths take the width of the box.
     m_file1 = make<QRadioButton>(this, "File1");
-    place(m_file1, 840, 1440, 6375, 255);
+    place(m_file1, 840, 1830, 6975, 255);
     m_file2 = make<QRadioButton>(this, "File2");
-    place(m_file2, 840, 1920, 6375, 255);
+    place(m_file2, 840, 2310, 6975, 255);
     m_file1->setChecked(true);
     m_ok = makeOkButton(this);
-    place(m_ok, 3360, 2520, 1335, 495);
+    place(m_ok, 3360, 2910, 1335, 495);
     connect(m_ok, &controls::GraphicButton::Click, this, &SameOutName::okClicked);
 
     // Load.
@@ -250,10 +259,17 @@ SameOutName::SameOutName(QWidget *owner)
 
 void SameOutName::setFiles(const QString &file1, const QString &file2)
 {
-    m_file1->setText(literalCaption(file1));
-    m_file2->setText(literalCaption(file2));
-    m_file1->setToolTip(file1);
-    m_file2->setToolTip(file2);
+    // A path too long for its line keeps its start and its file name and
+    // leaves out the middle; the whole path is the tool tip and what a
+    // screen reader reads.
+    for (const auto &[button, path] : {std::pair{m_file1, file1}, std::pair{m_file2, file2}}) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const int room = button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button).width();
+        button->setText(literalCaption(button->fontMetrics().elidedText(path, Qt::ElideMiddle, room)));
+        button->setToolTip(path);
+        button->setAccessibleName(path);
+    }
 }
 
 int SameOutName::choose(QWidget *owner, const QString &file1, const QString &file2)

@@ -144,23 +144,16 @@ int escapeAnswer(int style)
     }
 }
 
-int MessageBox(QWidget *owner, const QString &prompt, int style, const QString &title)
+namespace {
+
+struct MessageButton {
+    QMessageBox::StandardButton button;
+    int code;
+};
+
+// Fills `box` as MessageBox shows it; returns its buttons with their answers.
+std::vector<MessageButton> prepareMessageBox(QMessageBox &box, const QString &prompt, int style, const QString &title)
 {
-    ModalRecord rec;
-    rec.kind = ModalRecord::Kind::Message;
-    rec.prompt = prompt;
-    rec.title = title;
-    rec.style = style;
-    rec.owner = owner;
-
-    if (ModalScript::active()) {
-        ModalStep step;
-        rec.answer = ModalScript::takeStep(rec.kind, rec, step) ? step.answer : escapeAnswer(style);
-        ModalScript::record(rec);
-        return rec.answer;
-    }
-
-    QMessageBox box(owner);
     box.setTextFormat(Qt::PlainText);
     QString text = prompt;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -174,8 +167,7 @@ int MessageBox(QWidget *owner, const QString &prompt, int style, const QString &
     default: box.setIcon(QMessageBox::NoIcon); break;
     }
 
-    struct B { QMessageBox::StandardButton button; int code; };
-    std::vector<B> buttons;
+    std::vector<MessageButton> buttons;
     switch (style & 0xF) {
     case mb::OkCancel: buttons = {{QMessageBox::Ok, answer::Ok}, {QMessageBox::Cancel, answer::Cancel}}; break;
     case mb::AbortRetryIgnore:
@@ -204,8 +196,40 @@ int MessageBox(QWidget *owner, const QString &prompt, int style, const QString &
     for (const auto &b : buttons)
         if (b.code == esc)
             box.setEscapeButton(b.button);
+    return buttons;
+}
 
+} // namespace
+
+int MessageBox(QWidget *owner, const QString &prompt, int style, const QString &title)
+{
+    ModalRecord rec;
+    rec.kind = ModalRecord::Kind::Message;
+    rec.prompt = prompt;
+    rec.title = title;
+    rec.style = style;
+    rec.owner = owner;
+
+    if (ModalScript::active()) {
+        ModalStep step;
+        const bool have = ModalScript::takeStep(rec.kind, rec, step);
+        rec.answer = have ? step.answer : escapeAnswer(style);
+        if (have && step.act) {
+            QMessageBox box(owner);
+            prepareMessageBox(box, prompt, style, title);
+            box.show();
+            QApplication::processEvents();
+            step.act(box);
+            box.hide();
+        }
+        ModalScript::record(rec);
+        return rec.answer;
+    }
+
+    QMessageBox box(owner);
+    const std::vector<MessageButton> buttons = prepareMessageBox(box, prompt, style, title);
     box.exec();
+    const int esc = escapeAnswer(style);
     QAbstractButton *clicked = box.clickedButton();
     int result = esc;
     for (const auto &b : buttons)

@@ -120,10 +120,12 @@ struct ModalRecord {
     QString fileName;
 };
 
-// A step answers one request. For a message box, `answer` is returned. For a
-// dialog, `act` runs while the dialog is shown (non-modally) and may click its
-// buttons; if the dialog is still open afterwards it is closed as by its title
-// bar. For a file or folder chooser, `fileName` is returned ("" = cancelled).
+// A step answers one request. For a message box, `answer` is returned; when
+// the step has an `act`, the box is built as the user would see it and shown
+// (non-modally) while `act` looks at it, then closed. For a dialog, `act`
+// runs while the dialog is shown (non-modally) and may click its buttons; if
+// the dialog is still open afterwards it is closed as by its title bar. For a
+// file or folder chooser, `fileName` is returned ("" = cancelled).
 struct ModalStep {
     ModalRecord::Kind kind = ModalRecord::Kind::Message;
     int answer = 0;

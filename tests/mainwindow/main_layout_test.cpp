@@ -73,7 +73,8 @@ const Expected kWorked[] = {
     {MainCtl::NoWaveFile, "16 16 754 129", "8 16 377 386"},
     {MainCtl::TagAll, "68 152 73 25", "16 409 73 25"},
     {MainCtl::JobFrame, "16 192 1234 177", "8 449 617 354"},
-    {MainCtl::OutputBitResolution, "16 120 306 21", "8 259 153 21"},
+    // Its design top is 1875 twips (125 px) in a frame of 2295 (153 px).
+    {MainCtl::OutputBitResolution, "16 125 306 21", "8 270 153 21"},
     {MainCtl::JobList, "368 16 850 121", "184 16 425 298"},
     {MainCtl::NoJobFile, "368 16 850 121", "184 16 425 298"},
     {MainCtl::JukeBox_Cmd, "1056 144 97 25", "504 321 97 25"},

@@ -98,7 +98,7 @@ TEST_F(RunBoxes, OverwriteLooksAsDesigned)
     ModalScript::answerDialog([&](QDialog &box) {
         EXPECT_EQ(box.windowTitle(), QStringLiteral(" Confirm overwriting"));
         EXPECT_EQ(testsupport::unnamedControls(&box).join(QStringLiteral(", ")).toStdString(), "");
-        EXPECT_EQ(box.size(), QSize(550, 151));
+        EXPECT_EQ(box.size(), QSize(550, 177));
         EXPECT_EQ(box.parentWidget(), &owner);
         EXPECT_TRUE(box.isModal());
         const char *names[] = {"Yes", "YesToAll", "No", "NoToAll"};
@@ -176,7 +176,7 @@ TEST_F(RunBoxes, SameOutNameLooksAsDesigned)
 {
     ModalScript::answerDialog([&](QDialog &box) {
         EXPECT_EQ(box.windowTitle(), QStringLiteral(" Warning"));
-        EXPECT_EQ(box.size(), QSize(538, 217));
+        EXPECT_EQ(box.size(), QSize(538, 243));
         EXPECT_EQ(child<QLabel>(box, "Message")->text(),
                   QStringLiteral("Following files would have the same name after processing, choose the one you "
                                  "want to use. The other file could be processed later after renaming or by "

@@ -10,7 +10,11 @@ namespace {
 
 using C = MainCtl;
 
-// Left, top, width, height in twips, in MainCtl order.
+// Left, top, width, height in twips, in MainCtl order. Each figure of the
+// playlist frame's information stands on a line of its own below its
+// caption, and the playlist notice has room for its seven lines: side by
+// side, "Playlist time : Not available" (and the French captions alone) did
+// not fit.
 constexpr TwipsRect Design[MainCtlCount] = {
     {120, 0, 3255, 735},     // DriveFrame
     {120, 240, 3015, 315},   // DriveList
@@ -25,15 +29,15 @@ constexpr TwipsRect Design[MainCtlCount] = {
     {4560, 2280, 1095, 375}, // PlaySelection1
     {120, 2880, 9255, 2655}, // JobFrame
     {120, 240, 2535, 2295},  // OutInfoFrame
-    {120, 240, 1095, 255},   // TotalDuration
-    {1320, 240, 1095, 255},  // TotalDuration_Value
-    {120, 480, 1095, 255},   // OutFileSize
-    {1320, 480, 1095, 255},  // OutFileSize_Value
-    {120, 840, 2295, 315},   // ChannelInfo
-    {120, 1320, 2295, 315},  // OutputSampleRate
-    {120, 1800, 2295, 315},  // OutputBitResolution
+    {120, 120, 2295, 255},   // TotalDuration
+    {240, 375, 2175, 255},   // TotalDuration_Value
+    {120, 630, 2295, 255},   // OutFileSize
+    {240, 885, 2175, 255},   // OutFileSize_Value
+    {120, 1185, 2295, 315},  // ChannelInfo
+    {120, 1530, 2295, 315},  // OutputSampleRate
+    {120, 1875, 2295, 315},  // OutputBitResolution
     {2760, 240, 6375, 1815}, // JobList
-    {2880, 480, 6135, 1455}, // NoJobFile
+    {2880, 330, 6135, 1695}, // NoJobFile
     {2880, 2160, 1455, 375}, // UnSelect
     {4440, 2160, 1455, 375}, // EmptyList
     {6000, 2160, 1455, 375}, // Preview
