@@ -64,6 +64,7 @@ Advanced_Cfg::Advanced_Cfg(QWidget *owner, std::function<void(bool)> setOwnerCon
     // The load, in its order.
     shared::ApplyFallbackFont(this);
     shared::ApplyWindowTexts(this);
+    fitButtonsToCaptions(this);
     const auto &d = shared::declare();
     if (d.NamingOption >= 1 && d.NamingOption <= 3)
         m_ui.FileNameFmt[d.NamingOption - 1]->setChecked(true);

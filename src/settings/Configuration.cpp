@@ -4,10 +4,12 @@
 #include "platform/Modal.h"
 #include "platform/Twips.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/FolderList.h"
 #include "settings/AdvancedSettings.h"
 #include "settings/ChannelChoices.h"
 #include "settings/DialogDesign.h"
 #include "shared/FallbackFont.h"
+#include "shared/FolderProbe.h"
 #include "shared/Resources.h"
 #include "shared/WindowTexts.h"
 #include "shared/core/Declare.h"
@@ -133,6 +135,7 @@ Configuration::Configuration(QWidget *owner)
     m_ui.TabStrip->setTabText(0, GetLocalString(193));
     m_ui.TabStrip->setTabText(1, GetLocalString(200));
     m_ui.TabStrip->setTabText(2, GetLocalString(201));
+    fitButtonsToCaptions(this);
     // The box is named by its label; the folder is its value.
     m_ui.OutFolderName->setAccessibleName(GetLocalString(205));
     m_ui.Picture1->setAccessibleName(m_ui.WhenEndedFrame->title());
@@ -441,7 +444,30 @@ void Configuration::OutFolderName_Change()
 
 void Configuration::Browse_Click()
 {
-    shared::PlaySoundFile();
+    // A folder whose drive does not answer sends the user back to the
+    // chooser, as a new click on Browse would (click sound included).
+    for (;;) {
+        shared::PlaySoundFile();
+        const QString chosen = platform::getExistingFolder(this, GetLocalString(103), m_ui.OutFolderName->text());
+        if (!chosen.isEmpty()) {
+            // The root keeps its one separator.
+            const QString folder = platform::folderPrefix(chosen);
+            m_ui.OutFolderName->setText(folder);
+            if (shared::ProbeChosenFolder(this, folder) == shared::FolderProbeResult::ChooseAgain) {
+                m_ui.OutFolderName->setText(shared::declare().WorkFolder);
+                continue;
+            }
+            if (!IsFolderWritable(folder)) {
+                platform::MessageBox(this, GetLocalString(250), platform::mb::Exclamation, GetLocalString(146));
+                m_ui.OutFolderName->clear();
+            }
+        }
+        // A refused folder gives way to the running work folder, never to
+        // one browsed before.
+        if (m_ui.OutFolderName->text().isEmpty())
+            m_ui.OutFolderName->setText(shared::declare().WorkFolder);
+        return;
+    }
 }
 
 // ---------------------------------------------------------------- buttons

@@ -2,8 +2,12 @@
 
 #include "controls/GraphicButton.h"
 
+#include <QCheckBox>
 #include <QFont>
+#include <QRadioButton>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace settings {
 
@@ -12,6 +16,15 @@ void applyDesignFont(QWidget *window)
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(8.25);
     window->setFont(font);
+}
+
+void fitButtonsToCaptions(QWidget *window)
+{
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        if (!qobject_cast<QCheckBox *>(button) && !qobject_cast<QRadioButton *>(button))
+            continue;
+        button->resize(std::min(button->width(), button->sizeHint().width()), button->height());
+    }
 }
 
 QPixmap frameIcon(const QString &name)

@@ -20,6 +20,11 @@ namespace settings {
 // (the fallback font rule may change its family afterwards).
 void applyDesignFont(QWidget *window);
 
+// Narrows every check box and option button of `window` to its caption, so
+// that a click beside the caption, where Qt's buttons do not answer, lies
+// outside the control. Run once the texts are set.
+void fitButtonsToCaptions(QWidget *window);
+
 // A frame's decoration (32 x 32): "folder", "ticks", "advanced", "naming",
 // "filter", "quality".
 QPixmap frameIcon(const QString &name);

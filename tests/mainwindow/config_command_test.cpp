@@ -2,6 +2,7 @@
 // window, and a changed filter of unsupported files rescans the file list.
 
 #include "BrowserKit.h"
+#include "ClickByName.h"
 
 #include "controls/GraphicButton.h"
 #include "mainwindow/Main.h"
@@ -10,20 +11,11 @@
 #include "settings/AdvancedSettings.h"
 #include "settings/Configuration.h"
 
-#include <QCheckBox>
-#include <QTest>
 
 using namespace browserkit;
 using mainwindow::Main;
 
 namespace {
-
-void pressButton(controls::GraphicButton *button)
-{
-    auto *bouton = button->findChild<QPushButton *>(QStringLiteral("Bouton"));
-    ASSERT_NE(bouton, nullptr);
-    QTest::mouseClick(bouton, Qt::LeftButton, {}, QPoint(5, 5));
-}
 
 class ConfigCommandTest : public BrowserTest {
 protected:
@@ -57,14 +49,14 @@ protected:
         ModalScript::answerDialog([leave](QDialog &d) {
             auto *config = qobject_cast<settings::Configuration *>(&d);
             ASSERT_NE(config, nullptr);
-            QTest::mouseClick(config->ui().Adv_Cfg, Qt::LeftButton);
-            pressButton(config->findChild<controls::GraphicButton *>(QLatin1String(leave)));
+            testsupport::press(config, QStringLiteral("Adv_Cfg"));
+            testsupport::press(config, QString::fromLatin1(leave));
         });
         ModalScript::answerDialog([](QDialog &d) {
             auto *advanced = qobject_cast<settings::Advanced_Cfg *>(&d);
             ASSERT_NE(advanced, nullptr);
-            advanced->ui().HideBadFormat->setChecked(false);
-            pressButton(advanced->ui().SaveParam);
+            testsupport::tick(advanced, QStringLiteral("HideBadFormat"), false);
+            testsupport::press(advanced, QStringLiteral("SaveParam"));
         });
     }
 
@@ -91,7 +83,7 @@ TEST_F(ConfigCommandTest, ApplyingAChangedFilterRescansOnce)
 
     answerFilterOff("CloseConfig");
     answerNotCompatible("Yes");
-    pressButton(main.ui().Config_Cmd);
+    testsupport::press(&main, QStringLiteral("Config_Cmd"));
 
     // Recorded as they close: the advanced dialog inside the configuration,
     // then the one question of the one rescan.

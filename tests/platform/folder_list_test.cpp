@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace platform;
 
 TEST(FolderList, PathsAndParents)
@@ -86,7 +89,9 @@ TEST(FolderList, AFolderThatCannotBeListedIsReported)
     QStringList names{QStringLiteral("left over")};
     EXPECT_EQ(listFiles(QStringLiteral("/no/such/folder"), names).error, 76);
     EXPECT_TRUE(names.isEmpty());
-    EXPECT_EQ(listSubfolders(root + "/missing", names).error, 76);
+    EXPECT_EQ(listSubfolders(root + "/missing", names).error, 53) << "gone from a folder that is there";
+    EXPECT_EQ(listFiles(root + "/missing/", names).error, 53);
+    EXPECT_EQ(listFiles(root + "/missing/gone", names).error, 76) << "gone with its parent";
     EXPECT_EQ(listFiles(root + "/file.wav", names).error, 76) << "a file is no folder";
 
     // Permissions stop nothing for root, so an unreadable folder and a
@@ -106,4 +111,58 @@ TEST(FolderList, AFolderThatCannotBeListedIsReported)
     EXPECT_EQ(listing.error, 76);
     ASSERT_EQ(entries.size(), 3);
     EXPECT_EQ(entries.last().path, QStringLiteral("/no/such"));
+}
+
+TEST(FolderList, SearchListingsTakeRealFoldersAndRegularWaveFiles)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString root = normalFolderPath(temp.path());
+    QDir dir(root);
+    for (const char *name : {"beta", "Alpha", ".hidden", "dir.wav"})
+        ASSERT_TRUE(dir.mkdir(QString::fromUtf8(name)));
+    for (const char *name : {"a.wav", "B.WAV", "c.Wav", "x.wave", "wav", ".h.wav", "notes.txt"})
+        ASSERT_TRUE(testsupport::writeFile(root + "/" + QString::fromUtf8(name), "x"));
+    ASSERT_TRUE(QFile::link(root, root + "/loop"));
+    ASSERT_TRUE(QFile::link(root + "/a.wav", root + "/link.wav"));
+    ASSERT_TRUE(QFile::link(root + "/missing", root + "/broken.wav"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(root + "/fifo.wav").constData(), 0644), 0);
+
+    QStringList names;
+    EXPECT_TRUE(searchSubfolders(root, names).ok());
+    EXPECT_EQ(names, (QStringList{".hidden", "Alpha", "beta", "dir.wav"}));
+    // With or without the trailing "/".
+    EXPECT_TRUE(searchSubfolders(root + "/", names).ok());
+    EXPECT_EQ(names.size(), 4);
+
+    EXPECT_TRUE(searchFiles(root, QStringLiteral(".wav"), names).ok());
+    EXPECT_EQ(names, (QStringList{"a.wav", "B.WAV", "c.Wav", "link.wav"}));
+    EXPECT_TRUE(searchFiles(root + "/", QString(), names).ok());
+    EXPECT_EQ(names, (QStringList{"a.wav", "B.WAV", "c.Wav", "link.wav", "notes.txt", "wav", "x.wave"}));
+}
+
+TEST(FolderList, SearchListingsReportWhatCannotBeListed)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString root = normalFolderPath(temp.path());
+    ASSERT_TRUE(testsupport::writeFile(root + "/file.wav", "x"));
+    QStringList names{"stale"};
+    EXPECT_EQ(searchSubfolders(root + "/gone/", names).error, 53);
+    EXPECT_TRUE(names.isEmpty());
+    EXPECT_EQ(searchFiles(root + "/gone/deeper/", QStringLiteral(".wav"), names).error, 76);
+    EXPECT_EQ(searchFiles(root + "/file.wav/", QStringLiteral(".wav"), names).error, 76);
+    {
+        ScopedFileFaults faults;
+        FileFaults::failOnce(root, FileOperation::List, 71);
+        EXPECT_EQ(searchFiles(root + "/", QString(), names).error, 71);
+        EXPECT_TRUE(searchFiles(root + "/", QString(), names).ok());
+        EXPECT_EQ(names, QStringList{"file.wav"});
+    }
+    if (geteuid() != 0) {
+        ASSERT_TRUE(QDir(root).mkdir("locked"));
+        ASSERT_EQ(chmod(QFile::encodeName(root + "/locked").constData(), 0), 0);
+        EXPECT_EQ(searchFiles(root + "/locked", QStringLiteral(".wav"), names).error, 75);
+        chmod(QFile::encodeName(root + "/locked").constData(), 0755);
+    }
 }

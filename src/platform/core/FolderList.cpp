@@ -8,10 +8,95 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace platform {
+
+namespace {
+
+// Names without regard to case, then by code point: one order whatever the
+// folder listing gives.
+void sortNames(QStringList &names)
+{
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+}
+
+enum class EntryKind { Folder, File, Other };
+
+// What one entry of an open folder is, without following a link (`follow`
+// false) or following it (true). d_type spares a stat on most file systems.
+EntryKind kindOf(DIR *dir, const dirent *entry, bool follow)
+{
+    switch (entry->d_type) {
+    case DT_DIR:
+        return EntryKind::Folder;
+    case DT_REG:
+        return EntryKind::File;
+    case DT_LNK:
+        if (!follow)
+            return EntryKind::Other;
+        break;
+    case DT_UNKNOWN:
+        break;
+    default:
+        return EntryKind::Other;
+    }
+    struct stat st {};
+    if (fstatat(dirfd(dir), entry->d_name, &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
+        return EntryKind::Other;
+    if (S_ISDIR(st.st_mode))
+        return EntryKind::Folder;
+    if (S_ISREG(st.st_mode))
+        return EntryKind::File;
+    return EntryKind::Other;
+}
+
+// Reads `folder` once and keeps the names `keep` accepts.
+template <typename Keep>
+Status listFolder(const QString &folder, QStringList &names, Keep keep)
+{
+    names.clear();
+    if (const int injected = FileFaults::check(folder, FileOperation::List))
+        return Status::failure(injected);
+    const QString path = folder.isEmpty() ? QStringLiteral(".") : folder;
+    // The error's path names the folder itself, so that a missing folder in
+    // an existing parent reads 53, as a missing file there would.
+    const QString errorPath = path.size() > 1 && path.endsWith(QLatin1Char('/')) ? path.chopped(1) : path;
+    DIR *dir = opendir(QFile::encodeName(path).constData());
+    if (!dir)
+        return Status::failure(errorFromErrno(errno, errorPath));
+    Status status;
+    for (;;) {
+        errno = 0;
+        const dirent *entry = readdir(dir);
+        if (!entry) {
+            if (errno != 0)
+                status = Status::failure(errorFromErrno(errno, errorPath));
+            break;
+        }
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        if (keep(dir, entry))
+            names.append(QFile::decodeName(name));
+    }
+    closedir(dir);
+    if (!status.ok()) {
+        names.clear();
+        return status;
+    }
+    sortNames(names);
+    return status;
+}
+
+} // namespace
 
 QString normalFolderPath(const QString &path)
 {
@@ -58,8 +143,11 @@ Status probeFolder(const QString &folder)
     DIR *dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir) {
         const int e = errno;
-        // A folder that is not there is a path not found, whatever its parent.
-        return Status::failure(e == ENOENT ? err::PathNotFound : errorFromErrno(e, folder));
+        // Numbered as every failing call: a folder that is not there is 53
+        // when its parent is (the folder has gone), 76 when the parent has
+        // gone too (a drive or share that is not there). The parent is that
+        // of the folder itself, not of its trailing separator.
+        return Status::failure(errorFromErrno(e, normalFolderPath(folder)));
     }
     ::closedir(dir);
     return Status::success();
@@ -81,10 +169,7 @@ Status listSubfolders(const QString &folder, QStringList &names)
             continue;
         names.append(info.fileName());
     }
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
+    sortNames(names);
     return Status::success();
 }
 
@@ -129,6 +214,28 @@ QVector<FolderEntry> folderListEntries(const QString &path, Status *listing)
     for (const QString &name : std::as_const(subfolders))
         entries.append({folderPrefix(current) + name, name, childLevel, false});
     return entries;
+}
+
+Status searchSubfolders(const QString &folder, QStringList &names)
+{
+    return listFolder(folder, names, [](DIR *dir, const dirent *entry) {
+        return kindOf(dir, entry, false) == EntryKind::Folder;
+    });
+}
+
+Status searchFiles(const QString &folder, const QString &extension, QStringList &names)
+{
+    const QByteArray suffix = QFile::encodeName(extension);
+    return listFolder(folder, names, [&suffix](DIR *dir, const dirent *entry) {
+        const char *name = entry->d_name;
+        if (name[0] == '.')
+            return false;
+        const size_t length = strlen(name);
+        if (length < size_t(suffix.size()) ||
+            qstrnicmp(name + length - suffix.size(), suffix.constData(), suffix.size()) != 0)
+            return false;
+        return kindOf(dir, entry, true) == EntryKind::File;
+    });
 }
 
 } // namespace platform

@@ -59,4 +59,26 @@ Status listFiles(const QString &folder, QStringList &names);
 // cannot be listed still shows its ancestors and itself.
 QVector<FolderEntry> folderListEntries(const QString &path, Status *listing = nullptr);
 
+// ---- listings of a tree search ---------------------------------------------
+//
+// A search walks a whole folder tree, so it must neither loop nor open what
+// is not a file. Both listings read `folder` (with or without a trailing "/")
+// once and return the names ordered like listSubfolders(). A folder that
+// cannot be opened or read fails with the error number of the failing call,
+// mapped as every file error is (76 for a missing folder below a missing
+// parent, 53 below an existing one, 75 for an unreadable one ...), or with
+// an injected FileOperation::List fault, and leaves `names` empty.
+
+// Every real subfolder, hidden (dot) folders included. A symbolic link is
+// never a folder here, whatever it points to, so a walk can never come back
+// to a folder it has seen.
+Status searchSubfolders(const QString &folder, QStringList &names);
+
+// The visible regular files whose name ends in `extension` without regard to
+// case (".wav" takes "B.WAV" but not "x.wave"; "" takes every name). A link
+// to a regular file counts; folders, FIFOs, sockets and devices never do, so
+// a caller can open every name without blocking. Hidden (dot) files are left
+// out.
+Status searchFiles(const QString &folder, const QString &extension, QStringList &names);
+
 } // namespace platform
