@@ -1,6 +1,7 @@
 #include "mainwindow/OtherWindows.h"
 
 #include "mainwindow/ProcessingRun.h"
+#include "mainwindow/Wizard.h"
 #include "platform/Modal.h"
 #include "settings/Configuration.h"
 #include "shared/MainWindowHost.h"
@@ -60,10 +61,6 @@ void showCustomStandIn(shared::MainWindowHost &main)
     showModal(main, "Custom");
 }
 
-void showWizardStandIn(shared::MainWindowHost &main)
-{
-    showModal(main, "Wizard");
-}
 
 void showPreviewStandIn(shared::MainWindowHost &main)
 {
@@ -89,7 +86,7 @@ void completeWithStandIns(OtherWindows &w)
     if (!w.custom)
         w.custom = showCustomStandIn;
     if (!w.wizard)
-        w.wizard = showWizardStandIn;
+        w.wizard = ShowWizard;
     if (!w.preview)
         w.preview = showPreviewStandIn;
     if (!w.jukeBox)

@@ -35,7 +35,8 @@ struct OtherWindows {
 // Fills every empty member with its window (or stand-in).
 void completeWithStandIns(OtherWindows &windows);
 
-// The configuration dialog (settings/Configuration.h).
+// The configuration dialog (settings/Configuration.h). The wizard is
+// ShowWizard (Wizard.h).
 void showConfiguration(shared::MainWindowHost &main);
 
 // ---- the stand-ins ----
@@ -43,8 +44,6 @@ void showConfiguration(shared::MainWindowHost &main);
 void showAboutBoxStandIn(shared::MainWindowHost &main);
 // "Custom", modal.
 void showCustomStandIn(shared::MainWindowHost &main);
-// "Wizard", modal.
-void showWizardStandIn(shared::MainWindowHost &main);
 // "Preview_OutWave", modeless; an open one is brought to the front.
 void showPreviewStandIn(shared::MainWindowHost &main);
 // "PlayJukeBox", modeless; an open one is brought to the front. Closing it
