@@ -10,8 +10,10 @@
 #include "platform/Modal.h"
 #include "shared/core/Declare.h"
 #include "shared/core/ErrorConvention.h"
+#include "shared/core/FlagScope.h"
 #include "shared/core/Language.h"
 #include "shared/core/SoundUtils.h"
+#include "shared/core/TextNumbers.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -22,23 +24,7 @@ using shared::GetLocalString;
 
 namespace {
 
-namespace txt {
-constexpr int Warning = 146;
-constexpr int LoadPlaylist = 290;
-constexpr int PlaylistFilter = 291;
-constexpr int SavePlaylistAs = 292;
-constexpr int Untitled = 293;
-constexpr int Changed = 294;
-constexpr int PlaylistChangedText = 295;
-constexpr int WouldYouSave = 296;
-constexpr int AllFilesFilter = 297;
-constexpr int NotValidPlaylist = 298;
-constexpr int UnableToLoad = 301;
-constexpr int VersionIs = 327;
-constexpr int InsteadOf = 286;
-constexpr int Expected = 328;
-constexpr int CantBeLoaded = 329;
-} // namespace txt
+namespace txt = shared::txt;
 
 // The version the program writes and reads: the last four characters of
 // the header text.
@@ -46,31 +32,6 @@ QString expectedVersion()
 {
     return PlaylistHeader.right(4);
 }
-
-void report(const shared::ErrorRow &row, int error)
-{
-    shared::declare().LastErrorNumber = error;
-    shared::ReportError(QString::fromUtf8(row.procedure.data(), qsizetype(row.procedure.size())),
-                        GetLocalString(row.titleText), row.style);
-}
-
-// Sets a flag for the life of the object and puts the old value back.
-class FlagScope {
-public:
-    FlagScope(bool &flag, bool value)
-        : m_flag(flag)
-        , m_old(flag)
-    {
-        m_flag = value;
-    }
-    ~FlagScope() { m_flag = m_old; }
-    FlagScope(const FlagScope &) = delete;
-    FlagScope &operator=(const FlagScope &) = delete;
-
-private:
-    bool &m_flag;
-    bool m_old;
-};
 
 } // namespace
 
@@ -130,7 +91,7 @@ void DocumentCommands::SaveYRNFile(const QString &fileName)
     if (status)
         status = platform::saveFileAtomically(fileName, bytes);
     if (!status) {
-        report(shared::rows::SaveYRNFile, status.error);
+        shared::ReportError(shared::rows::SaveYRNFile, status.error);
         return;
     }
 
@@ -139,21 +100,21 @@ void DocumentCommands::SaveYRNFile(const QString &fileName)
     m_window.AddToRecentList(fileName);
 }
 
-void DocumentCommands::LoadYRNFile(const QString &fileName)
+void DocumentCommands::LoadYRNFile(QString fileName)
 {
     QWidget *owner = m_window.owner();
 
-    // 1.
+    // The window waits behind the wait box while the file is read.
     m_window.enableWindow(false);
     platform::setBusyPointer(true);
     m_window.loadWaitBox();
     QCoreApplication::processEvents();
 
-    // 2.
     const DecodedPlaylist file = readPlaylistFile(fileName);
 
     if (file.header != DecodedPlaylist::Header::Ok) {
-        // 3. The recent list is not touched.
+        // A file that is no playlist of this version: the recent list is not
+        // touched.
         forgetName();
         QString message;
         if (file.header == DecodedPlaylist::Header::WrongVersion) {
@@ -166,7 +127,7 @@ void DocumentCommands::LoadYRNFile(const QString &fileName)
         platform::setBusyPointer(false);
         platform::MessageBox(owner, message, platform::mb::Stop, GetLocalString(txt::Warning));
     } else {
-        // 4. Each entry is looked up as its name stands on disk, without
+        // Each entry is looked up as its name stands on disk, without
         // regard to case, and entered under that name. A playlist's entries
         // mostly share a folder: it is listed once for all of them.
         platform::FileNameResolver names;
@@ -179,36 +140,34 @@ void DocumentCommands::LoadYRNFile(const QString &fileName)
         if (file.entryError) {
             forgetName();
             platform::setBusyPointer(false);
-            report(shared::rows::LoadYRNFile, file.entryErrorNumber);
+            shared::ReportError(shared::rows::LoadYRNFile, file.entryErrorNumber);
             // The entries read before the fault stay; the commands that
             // need a playlist follow them.
             if (!m_window.playlistEntries().isEmpty())
                 m_window.EnableFunctions(true);
-        } else {
-            // 5.
-            if (!m_window.playlistEntries().isEmpty()) {
-                m_window.EnableFunctions(true);
-                m_window.setMenuSaveEnabled(false);
-                m_window.showPlaylistNotice();
-                m_window.selectPlaylistEntry(0);
-                m_window.FolderList_Change();
-                *m_fields.PlaylistChanged = false;
-                *m_fields.PlaylistHasName = true;
-                showCaption(false);
-            } else {
-                if (!*m_fields.PlaylistHasName)
-                    *m_fields.PlaylistChanged = false;
-                forgetName();
-                platform::setBusyPointer(false);
-                platform::MessageBox(owner, GetLocalString(txt::UnableToLoad) + CrLf + CrLf + fileName,
-                                     platform::mb::Exclamation, GetLocalString(txt::Warning));
-            }
-            // 6.
+        } else if (!m_window.playlistEntries().isEmpty()) {
+            m_window.EnableFunctions(true);
+            m_window.setMenuSaveEnabled(false);
+            m_window.showPlaylistNotice();
+            m_window.selectPlaylistEntry(0);
+            m_window.FolderList_Change();
+            *m_fields.PlaylistChanged = false;
+            *m_fields.PlaylistHasName = true;
+            showCaption(false);
             m_window.AddToRecentList(fileName);
+        } else {
+            // Not one entry left: a failed load, which the recent list does
+            // not keep either.
+            if (!*m_fields.PlaylistHasName)
+                *m_fields.PlaylistChanged = false;
+            forgetName();
+            platform::setBusyPointer(false);
+            platform::MessageBox(owner, GetLocalString(txt::UnableToLoad) + CrLf + CrLf + fileName,
+                                 platform::mb::Exclamation, GetLocalString(txt::Warning));
         }
     }
 
-    // 7.
+    // Whatever happened, the window is back.
     m_window.unloadWaitBox();
     platform::setBusyPointer(false);
     m_window.enableWindow(true);
@@ -236,7 +195,7 @@ void DocumentCommands::AskSaveChanges()
     if (m_window.playlistEntries().isEmpty() || !*m_fields.PlaylistChanged)
         return;
     const int answer = platform::MessageBox(
-        m_window.owner(), GetLocalString(txt::PlaylistChangedText) + CrLf + CrLf + GetLocalString(txt::WouldYouSave),
+        m_window.owner(), GetLocalString(txt::PlaylistChanged) + CrLf + CrLf + GetLocalString(txt::WouldYouSave),
         platform::mb::YesNoCancel | platform::mb::Exclamation, *m_fields.PlaylistPath);
 
     if (answer == platform::answer::Yes) {
@@ -281,7 +240,7 @@ void DocumentCommands::MenuOpen_Click()
         return;
     m_lastChosen = chosen;
     {
-        const FlagScope silent(*m_fields.SilentCall, true);
+        const shared::FlagScope silent(*m_fields.SilentCall, true);
         m_window.EmptyList_Click();
     }
     *m_fields.PlaylistPath = chosen;

@@ -8,7 +8,7 @@
 // file browser and the playlist editing, the wait box, the recent list and
 // the unload) and works on the window's document fields through
 // DocumentFields; both must outlive it. Boxes and choosers go through
-// platform/Modal.h, errors through shared::ReportError.
+// the modal layer, errors through shared::ReportError.
 //
 // Document states (PlaylistHasName, PlaylistChanged): new (False, False),
 // changed (either, True), named and clean (True, False). A failed or
@@ -98,8 +98,11 @@ public:
     void SaveYRNFile(const QString &fileName);
 
     // Reads the playlist file `fileName` into the playlist. Precondition:
-    // the playlist is empty and PlaylistPath is `fileName`.
-    void LoadYRNFile(const QString &fileName);
+    // the playlist is empty and PlaylistPath is `fileName`. The name is
+    // taken by value: a failed load resets PlaylistPath, and its boxes still
+    // name the file the user chose. Only a load that fills the playlist
+    // enters the recent list.
+    void LoadYRNFile(QString fileName);
 
     // Chooses a file name (Save As chooser), makes it PlaylistPath and
     // writes; ProceedFlag False when cancelled or not written.

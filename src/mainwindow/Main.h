@@ -12,11 +12,11 @@
 // The window cannot be closed any other way: close requests (title bar,
 // Alt+F4) are ignored until the unload runs, and F4 never reaches any of its
 // controls. Its client area keeps between its design size and its screen's
-// size while it is loaded (shared/MainWindowHook.h).
+// size while it is loaded (HookMainWindow).
 //
 // The pieces that later parts of the window provide (recent list, playlist
 // document, file browser, output choices, media control) come in through
-// MainOptions::parts; missing ones are stand-ins (MainStandIns.h). The
+// MainOptions::parts; missing ones are stand-ins. The
 // playlist file and its commands (New, Open, Save, Save As) are the
 // window's DocumentCommands, working on its document fields.
 //

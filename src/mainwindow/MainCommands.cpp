@@ -14,6 +14,7 @@
 #include "platform/core/Rounding.h"
 #include "shared/core/Declare.h"
 #include "shared/core/FileUtils.h"
+#include "shared/core/FlagScope.h"
 #include "shared/core/Language.h"
 #include "shared/core/SoundUtils.h"
 #include "shared/core/WaveTime.h"
@@ -30,37 +31,6 @@
 namespace mainwindow {
 
 using shared::GetLocalString;
-
-namespace {
-
-namespace txt {
-constexpr int Warning = 146;
-constexpr int Information = 239;
-constexpr int NotKaraokeCompatible = 223; // "This file is not karaoke compatible"
-constexpr int FileGone = 252;             // "... will be removed from the playlist :"
-constexpr int UnableToLoadPlaylist = 301; // "Unable to load playlist !"
-constexpr int TooShort = 324;             // "Audio test can't be performed on ..."
-} // namespace txt
-
-// Sets a flag for the life of the object, then puts it back.
-class FlagScope {
-public:
-    FlagScope(bool &flag, bool value)
-        : m_flag(flag)
-        , m_previous(flag)
-    {
-        m_flag = value;
-    }
-    ~FlagScope() { m_flag = m_previous; }
-    FlagScope(const FlagScope &) = delete;
-    FlagScope &operator=(const FlagScope &) = delete;
-
-private:
-    bool &m_flag;
-    bool m_previous;
-};
-
-} // namespace
 
 MainCommands::MainCommands(Main &main, OtherWindows windows)
     : m_main(main)
@@ -189,8 +159,8 @@ bool MainCommands::JukeBox_Cmd_Click()
         const QString path = jobList->item(i)->text();
         if (shared::FileExists(path))
             continue;
-        platform::MessageBox(&m_main, GetLocalString(txt::FileGone) + CrLf + CrLf + path,
-                             platform::mb::Exclamation, GetLocalString(txt::Warning));
+        platform::MessageBox(&m_main, GetLocalString(text::EntryGone) + CrLf + CrLf + path,
+                             platform::mb::Exclamation, GetLocalString(text::Warning));
         removeFileListRow(path);
         vanished.push_back(i);
     }
@@ -200,7 +170,7 @@ bool MainCommands::JukeBox_Cmd_Click()
     if (!vanished.empty())
         m_main.work().browser().syncTicks();
     if (jobList->count() == 0) {
-        FlagScope silent(m_main.SilentCall, true);
+        shared::FlagScope silent(m_main.SilentCall, true);
         m_main.work().playlist().EmptyList_Click();
         return false;
     }
@@ -224,11 +194,11 @@ void MainCommands::Preview_Click()
     // 2.
     QString onDisk;
     if (!shared::FileExists(d.InputFile, &onDisk)) {
-        platform::MessageBox(&m_main, GetLocalString(txt::FileGone) + CrLf + CrLf + d.InputFile,
-                             platform::mb::Exclamation, GetLocalString(txt::Warning));
+        platform::MessageBox(&m_main, GetLocalString(text::EntryGone) + CrLf + CrLf + d.InputFile,
+                             platform::mb::Exclamation, GetLocalString(text::Warning));
         const QString gone = d.InputFile;
         {
-            FlagScope silent(m_main.SilentCall, true);
+            shared::FlagScope silent(m_main.SilentCall, true);
             playlist.UnSelect_Click();
         }
         removeFileListRow(gone);
@@ -240,17 +210,17 @@ void MainCommands::Preview_Click()
     // 3.
     if (!IsKaraokeCompatible(d.InputFile)) {
         platform::MessageBox(&m_main,
-                             GetLocalString(txt::NotKaraokeCompatible) + QStringLiteral(" :") + CrLf + CrLf
+                             GetLocalString(text::NotKaraokeCompatible) + QStringLiteral(" :") + CrLf + CrLf
                                  + d.InputFile,
-                             platform::mb::Information, GetLocalString(txt::Information));
+                             platform::mb::Information, GetLocalString(text::Information));
         return;
     }
 
     // 4.
     d.TrackSeconds = platform::nearestIntClamped(shared::GetWaveTime(d.InputFile));
     if (d.TrackSeconds == 0) {
-        platform::MessageBox(&m_main, GetLocalString(txt::TooShort), platform::mb::Exclamation,
-                             GetLocalString(txt::Warning));
+        platform::MessageBox(&m_main, GetLocalString(text::TooShortForTest), platform::mb::Exclamation,
+                             GetLocalString(text::Warning));
         return;
     }
 
@@ -277,7 +247,7 @@ void MainCommands::RecentList_Click(int i)
     }
     // 3.
     {
-        FlagScope silent(m_main.SilentCall, true);
+        shared::FlagScope silent(m_main.SilentCall, true);
         m_main.work().playlist().EmptyList_Click();
     }
     // 4.
@@ -293,8 +263,8 @@ void MainCommands::RecentList_Click(int i)
     const shared::Declare &d = shared::declare();
     m_main.PlaylistPath = d.AppPath + GetLocalString(text::Untitled);
     m_main.setWindowTitle(mainCaption(d.AppTitle, m_main.PlaylistPath));
-    platform::MessageBox(&m_main, GetLocalString(txt::UnableToLoadPlaylist) + CrLf + CrLf + path,
-                         platform::mb::Exclamation, GetLocalString(txt::Warning));
+    platform::MessageBox(&m_main, GetLocalString(text::UnableToLoad) + CrLf + CrLf + path,
+                         platform::mb::Exclamation, GetLocalString(text::Warning));
     m_main.PlaylistChanged = false;
     m_main.PlaylistHasName = false;
 }

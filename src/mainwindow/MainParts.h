@@ -3,7 +3,7 @@
 // the window's load, unload and language switch.
 //
 // `Main` calls them at fixed points and owns one object of each interface.
-// Until a piece exists, MainStandIns.h supplies a minimal object for it;
+// Until a piece exists, a stand-in supplies a minimal object for it;
 // tests give their own to see the calls.
 //
 // UI thread only.

@@ -59,16 +59,16 @@ void MainRunHost::setUntitled(bool changed)
                           + (changed ? shared::GetLocalString(text::Changed) : QString()));
 }
 
-void MainRunHost::setSilentCall(bool value)
+bool &MainRunHost::silentCallFlag()
 {
-    m_main.SilentCall = value;
+    return m_main.SilentCall;
 }
 
 // ---- the run boxes ----
 
-void MainRunHost::showOverwrite()
+shared::QuestionAnswer MainRunHost::showOverwrite()
 {
-    Overwrite::ask(&m_main);
+    return Overwrite::ask(&m_main);
 }
 
 void MainRunHost::showWaveFilter(const QStringList &ignoreList, int selected)
@@ -76,9 +76,9 @@ void MainRunHost::showWaveFilter(const QStringList &ignoreList, int selected)
     WaveFilter::present(&m_main, ignoreList, selected);
 }
 
-void MainRunHost::showSameOutName(const QString &file1, const QString &file2)
+int MainRunHost::showSameOutName(const QString &file1, const QString &file2)
 {
-    SameOutName::choose(&m_main, file1, file2);
+    return SameOutName::choose(&m_main, file1, file2);
 }
 
 // ---- procedures ----

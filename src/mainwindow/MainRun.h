@@ -21,11 +21,11 @@ public:
     bool proceedFlag() const override;
     void setProceedFlag(bool value) override;
     void setUntitled(bool changed) override;
-    void setSilentCall(bool value) override;
+    bool &silentCallFlag() override;
 
-    void showOverwrite() override;
+    shared::QuestionAnswer showOverwrite() override;
     void showWaveFilter(const QStringList &ignoreList, int selected) override;
-    void showSameOutName(const QString &file1, const QString &file2) override;
+    int showSameOutName(const QString &file1, const QString &file2) override;
 
     bool IsKaraokeCompatible(const QString &path) override;
     void NewPlaylist() override;

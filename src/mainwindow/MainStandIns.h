@@ -1,6 +1,6 @@
 #pragma once
 // The minimal objects the main window uses for its pieces that do not exist
-// yet (MainParts.h). Each does the least that keeps the program's data right.
+// yet (MainParts). Each does the least that keeps the program's data right.
 
 #include "mainwindow/MainParts.h"
 

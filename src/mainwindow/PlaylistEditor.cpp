@@ -16,6 +16,7 @@
 #include "shared/core/FileUtils.h"
 #include "shared/core/Language.h"
 #include "shared/core/SoundUtils.h"
+#include "shared/core/TextNumbers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +29,8 @@
 #include <vector>
 
 namespace mainwindow {
+
+namespace txt = shared::txt;
 
 PlaylistEditor::PlaylistEditor(WorkArea &area)
     : m_area(area)
@@ -162,20 +165,31 @@ void PlaylistEditor::RemoveJobList(const QString &item)
     SetChangedFlag();
 }
 
+void PlaylistEditor::dropVanished(const QString &path)
+{
+    platform::setBusyPointer(false);
+    platform::MessageBox(m_area.view().window,
+                         shared::GetLocalString(txt::FileVanished) + QStringLiteral("\r\n\r\n") + path,
+                         platform::mb::Exclamation, shared::GetLocalString(txt::Warning));
+    platform::setBusyPointer(true);
+    if (contains(path))
+        RemoveJobList(path);
+}
+
 void PlaylistEditor::SetChangedFlag()
 {
     const MainView &v = m_area.view();
     if (*v.PlaylistChanged)
         return;
     *v.PlaylistChanged = true;
-    v.window->setWindowTitle(v.window->windowTitle() + shared::GetLocalString(294));
+    v.window->setWindowTitle(v.window->windowTitle() + shared::GetLocalString(txt::Changed));
 }
 
 void PlaylistEditor::untitledReset()
 {
     const MainView &v = m_area.view();
     const shared::Declare &d = shared::declare();
-    *v.PlaylistPath = d.AppPath + shared::GetLocalString(293);
+    *v.PlaylistPath = d.AppPath + shared::GetLocalString(txt::Untitled);
     v.window->setWindowTitle(mainCaption(d.AppTitle, *v.PlaylistPath));
     *v.PlaylistChanged = false;
 }
@@ -187,7 +201,7 @@ void PlaylistEditor::NewPlaylist()
         WorkArea::Silent silent(m_area);
         EmptyList_Click();
     }
-    *v.PlaylistPath = shared::declare().AppPath + shared::GetLocalString(293);
+    *v.PlaylistPath = shared::declare().AppPath + shared::GetLocalString(txt::Untitled);
     v.window->setWindowTitle(mainCaption(shared::declare().AppTitle, *v.PlaylistPath));
     *v.PlaylistChanged = false;
     *v.PlaylistHasName = false;
@@ -228,8 +242,8 @@ void PlaylistEditor::showNotAvailable()
     const MainView &v = m_area.view();
     for (QLabel *label : {v.OutFileSize, v.OutFileSize_Value, v.TotalDuration, v.TotalDuration_Value})
         label->setToolTip(QString());
-    v.OutFileSize_Value->setText(shared::GetLocalString(114));
-    v.TotalDuration_Value->setText(shared::GetLocalString(114));
+    v.OutFileSize_Value->setText(shared::GetLocalString(txt::NotAvailable));
+    v.TotalDuration_Value->setText(shared::GetLocalString(txt::NotAvailable));
 }
 
 void PlaylistEditor::EnableFunctions(bool state)
@@ -328,15 +342,8 @@ void PlaylistEditor::TagAll_Click()
                 SetChangedFlag();
             }
         } else {
-            const quint64 id = row->id();
-            platform::setBusyPointer(false);
-            platform::MessageBox(v.window,
-                                 shared::GetLocalString(269) + QStringLiteral("\r\n\r\n") + path,
-                                 platform::mb::Exclamation, shared::GetLocalString(146));
-            platform::setBusyPointer(true);
-            if (contains(path))
-                RemoveJobList(path);
-            vanished.push_back(id);
+            vanished.push_back(row->id());
+            dropVanished(path);
         }
     }
     for (const quint64 id : vanished) {

@@ -57,6 +57,10 @@ public:
     // a selection, marks the playlist changed. An item that is not in the
     // playlist changes nothing.
     void RemoveJobList(const QString &item);
+    // A file of the file list that no longer exists: the box that names it
+    // (shown with the arrow pointer, the busy pointer back afterwards), then
+    // its entry leaves the playlist. Its row is the caller's business.
+    void dropVanished(const QString &path);
     // Marks the playlist changed: " (changed)" appended to the caption once.
     void SetChangedFlag();
     // The untitled reset: PlaylistPath = AppPath + text 293, its caption,

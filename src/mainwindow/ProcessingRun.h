@@ -11,8 +11,8 @@
 // can drive a whole run against a stand-in window,
 // with the real conversion engine on real files. The run reads and writes
 // the program-wide request and answers of shared::declare() (InputFile,
-// OutputFile, PreviewMode, ProcessAborted, OverwriteAnswer, OverwriteMessage,
-// SameNameChoice, PostProcessRefresh) and the running settings.
+// OutputFile, PreviewMode, ProcessAborted, OverwriteMessage,
+// PostProcessRefresh) and the running settings.
 //
 // What the run guarantees beyond the plain sequence of steps:
 // - a click on Start while a run (checks included) is in progress is ignored;
@@ -37,6 +37,7 @@
 // UI thread only. The host must outlive the run.
 
 #include "shared/MainWindowHost.h"
+#include "shared/core/Declare.h"
 
 #include <QString>
 #include <QStringList>
@@ -67,15 +68,17 @@ public:
     // 293, no name), marked changed or not, with its caption.
     virtual void setUntitled(bool changed) = 0;
     // SilentCall of the main window (handlers then play no click).
-    virtual void setSilentCall(bool value) = 0;
+    virtual bool &silentCallFlag() = 0;
 
     // ---- the run boxes, modal over the main window ----
-    // Shows OverwriteMessage; the answer goes to OverwriteAnswer.
-    virtual void showOverwrite() = 0;
+    // Shows OverwriteMessage and returns the answer (None when the box was
+    // closed by its title bar).
+    virtual shared::QuestionAnswer showOverwrite() = 0;
     // Lists `ignoreList` in the box, line `selected` selected.
     virtual void showWaveFilter(const QStringList &ignoreList, int selected) = 0;
-    // Offers `file1` and `file2`; the answer goes to SameNameChoice.
-    virtual void showSameOutName(const QString &file1, const QString &file2) = 0;
+    // Offers `file1` and `file2` and returns the one chosen, 1 or 2; 0 when
+    // the box was closed by its title bar.
+    virtual int showSameOutName(const QString &file1, const QString &file2) = 0;
 
     // ---- the window's procedures ----
     virtual bool IsKaraokeCompatible(const QString &path) = 0;

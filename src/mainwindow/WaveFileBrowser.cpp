@@ -15,6 +15,7 @@
 #include "shared/core/FileUtils.h"
 #include "shared/core/Language.h"
 #include "shared/core/SoundUtils.h"
+#include "shared/core/TextNumbers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -31,6 +32,8 @@
 #include <vector>
 
 namespace mainwindow {
+
+namespace txt = shared::txt;
 
 namespace {
 
@@ -241,7 +244,7 @@ void WaveFileBrowser::scanOnce()
     shared::Declare &d = shared::declare();
 
     platform::setBusyPointer(true);
-    d.NotCompatibleAnswer.clear();
+    d.NotCompatibleAnswer = shared::QuestionAnswer::None;
     QCoreApplication::processEvents();
     if (m_rescanPending)
         return;
@@ -257,8 +260,7 @@ void WaveFileBrowser::scanOnce()
             return;
         if (d.HeaderError)
             continue;
-        if (d.NotCompatibleFound && d.NotCompatibleAnswer != QLatin1String("Yes")
-            && d.NotCompatibleAnswer != QLatin1String("YesToAll"))
+        if (d.NotCompatibleFound && !shared::isYes(d.NotCompatibleAnswer))
             continue;
         WaveInfo = GetListWaveInfo(full);
         if (m_rescanPending)
@@ -378,21 +380,15 @@ void WaveFileBrowser::FileList_ItemCheck(QTreeWidgetItem *row)
     const QString path = rowPath(row);
 
     if (!shared::FileExists(path)) {
-        platform::setBusyPointer(false);
-        platform::MessageBox(v.window,
-                             shared::GetLocalString(269) + QStringLiteral("\r\n\r\n") + path,
-                             platform::mb::Exclamation, shared::GetLocalString(146));
-        platform::setBusyPointer(true);
+        const bool listed = playlist.contains(path);
+        playlist.dropVanished(path);
         removeRow(row);
         row = nullptr;
         if (v.FileList->topLevelItemCount() == 0)
             FolderList_Change();
-        if (playlist.contains(path)) {
-            playlist.RemoveJobList(path);
-            if (v.JobList->count() == 0) {
-                WorkArea::Silent silent(m_area);
-                playlist.EmptyList_Click();
-            }
+        if (listed && v.JobList->count() == 0) {
+            WorkArea::Silent silent(m_area);
+            playlist.EmptyList_Click();
         }
     } else {
         if (playlist.IsNewItem(path)) {

@@ -34,20 +34,6 @@ int keyCode(const QKeyEvent *event)
 
 } // namespace
 
-WorkArea::Silent::Silent(WorkArea &area)
-    : m_flag(area.m_view.SilentCall)
-{
-    if (m_flag) {
-        m_previous = *m_flag;
-        *m_flag = true;
-    }
-}
-
-WorkArea::Silent::~Silent()
-{
-    if (m_flag)
-        *m_flag = m_previous;
-}
 
 WorkArea::WorkArea(const MainView &view, QObject *parent)
     : QObject(parent)

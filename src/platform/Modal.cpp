@@ -131,19 +131,6 @@ bool ModalScript::takeStep(ModalRecord::Kind kind, const ModalRecord &request, M
 
 void ModalScript::record(const ModalRecord &r) { script().records.push_back(r); }
 
-int escapeAnswer(int style)
-{
-    switch (style & 0xF) {
-    case mb::Ok: return answer::Ok;
-    case mb::OkCancel: return answer::Cancel;
-    case mb::AbortRetryIgnore: return answer::Abort;
-    case mb::YesNoCancel: return answer::Cancel;
-    case mb::YesNo: return answer::No;
-    case mb::RetryCancel: return answer::Cancel;
-    default: return answer::Ok;
-    }
-}
-
 namespace {
 
 struct MessageButton {

@@ -9,6 +9,8 @@
 //
 // UI thread only.
 
+#include "platform/core/BoxCodes.h"
+
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -21,40 +23,10 @@ class QWidget;
 
 namespace platform {
 
-// Windows message-box style numbers (added together).
-namespace mb {
-inline constexpr int Ok = 0;
-inline constexpr int OkCancel = 1;
-inline constexpr int AbortRetryIgnore = 2;
-inline constexpr int YesNoCancel = 3;
-inline constexpr int YesNo = 4;
-inline constexpr int RetryCancel = 5;
-inline constexpr int Stop = 16;
-inline constexpr int Question = 32;
-inline constexpr int Exclamation = 48;
-inline constexpr int Information = 64;
-inline constexpr int DefaultButton2 = 256;
-inline constexpr int DefaultButton3 = 512;
-} // namespace mb
-
-// Windows answer codes.
-namespace answer {
-inline constexpr int Ok = 1;
-inline constexpr int Cancel = 2;
-inline constexpr int Abort = 3;
-inline constexpr int Retry = 4;
-inline constexpr int Ignore = 5;
-inline constexpr int Yes = 6;
-inline constexpr int No = 7;
-} // namespace answer
-
 // Shows a message box owned by `owner` (may be null) and returns the answer
 // code. The prompt is plain text; CR LF pairs show as line breaks. Escape or
 // the close box gives the box's cancel answer (No in a Yes/No box).
 int MessageBox(QWidget *owner, const QString &prompt, int style, const QString &title);
-
-// The answer Escape or the close box gives for a style.
-int escapeAnswer(int style);
 
 // Runs `dialog` modally and returns QDialog::exec()'s result.
 int execDialog(QDialog &dialog);

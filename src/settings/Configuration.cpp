@@ -30,6 +30,9 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <array>
+#include <tuple>
+
 namespace settings {
 
 using shared::GetLocalString;
@@ -514,8 +517,7 @@ void Configuration::SaveSettings_Click()
         if (!written) {
             // One report per save: the entries after a failed one are not
             // tried, the window stays open and no running setting changes.
-            shared::declare().LastErrorNumber = written.error;
-            shared::ReportError(QStringLiteral("SaveSettings_Click"), GetLocalString(112), platform::mb::Stop);
+            shared::ReportError(QStringLiteral("SaveSettings_Click"), written.error, GetLocalString(112), platform::mb::Stop);
             return;
         }
     }

@@ -119,18 +119,18 @@ public:
         PlaylistHasName = false;
         windowCaption = QStringLiteral(" Sonvarik - Untitled") + (changed ? QStringLiteral(" (changed)") : QString());
     }
-    void setSilentCall(bool value) override { SilentCall = value; }
+    bool &silentCallFlag() override { return SilentCall; }
     QString playlistPath() const { return shared::declare().AppPath + QStringLiteral("Untitled"); }
 
     // ---- boxes ----
-    void showOverwrite() override { mainwindow::Overwrite::ask(shared::declare().MainWindow); }
+    shared::QuestionAnswer showOverwrite() override { return mainwindow::Overwrite::ask(shared::declare().MainWindow); }
     void showWaveFilter(const QStringList &ignoreList, int selectedLine) override
     {
         mainwindow::WaveFilter::present(shared::declare().MainWindow, ignoreList, selectedLine);
     }
-    void showSameOutName(const QString &file1, const QString &file2) override
+    int showSameOutName(const QString &file1, const QString &file2) override
     {
-        mainwindow::SameOutName::choose(shared::declare().MainWindow, file1, file2);
+        return mainwindow::SameOutName::choose(shared::declare().MainWindow, file1, file2);
     }
 
     // ---- procedures ----

@@ -150,8 +150,8 @@ const Crafted CraftedFiles[] = {
      Box::None, {"a.wav", "a.wav"}, true, true},
     {"AllGone",
      [](auto &D) { return headerBytes() + sh(D("gone")) + '\0' + sh(D("lost")) + '\0'; },
-     Box::Unable, {}, false, true},
-    {"NoEntries", [](auto &) { return headerBytes(); }, Box::Unable, {}, false, true},
+     Box::Unable, {}, false, false},
+    {"NoEntries", [](auto &) { return headerBytes(); }, Box::Unable, {}, false, false},
     {"EntryByteFF",
      [](auto &D) {
          return headerBytes() + sh(D("a")) + '\0' + sh(D("b")) + char(0xFF) + '\0' + sh(D("b")) + '\0';
@@ -170,11 +170,12 @@ TEST_P(CraftedFile, BoxAndStateAfterwards)
     ASSERT_TRUE(testsupport::writeFile(
         file, c.bytes([this](const char *name) { return D(QString::fromLatin1(name)); })));
 
-    // Opened over a new playlist.
+    // Opened over a new playlist, the name passed as the commands pass it:
+    // the document's own path, which a failed load resets.
     if (c.box != Box::None)
         ModalScript::answerMessage(platform::answer::Ok);
     window.PlaylistPath = file;
-    doc.LoadYRNFile(file);
+    doc.LoadYRNFile(window.PlaylistPath);
 
     const auto shown = messages();
     if (c.box == Box::None) {
@@ -229,6 +230,19 @@ TEST_P(CraftedFile, BoxAndStateAfterwards)
 
 INSTANTIATE_TEST_SUITE_P(Table, CraftedFile, ::testing::ValuesIn(CraftedFiles),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(DocumentTest, FailedOpenNamesTheChosenFileAndKeepsItOutOfTheRecentList)
+{
+    const QString file = P(QStringLiteral("empty.yrn"));
+    ASSERT_TRUE(testsupport::writeFile(file, QByteArray()));
+    ModalScript::answerFile(file);
+    ModalScript::answerMessage(platform::answer::Ok);
+    doc.MenuOpen_Click();
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].prompt, QStringLiteral("Not a valid playlist !") + CrLf + CrLf + file);
+    EXPECT_TRUE(window.recent.isEmpty());
+    EXPECT_EQ(window.PlaylistPath, P(QStringLiteral("Untitled")));
+}
 
 TEST_F(DocumentTest, FailedLoadForgetsAnEarlierName)
 {

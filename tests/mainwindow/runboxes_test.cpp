@@ -59,33 +59,36 @@ protected:
 
 // ---- Overwrite --------------------------------------------------------------
 
+using shared::QuestionAnswer;
+
 struct OverwriteCase {
     const char *name;
     std::function<void(QDialog &)> act;
-    const char *answer;
+    QuestionAnswer answer;
 };
 
 const OverwriteCase OverwriteCases[] = {
-    {"Enter", [](QDialog &b) { QTest::keyClick(&b, Qt::Key_Return); }, "Yes"},
-    {"Escape", [](QDialog &b) { QTest::keyClick(&b, Qt::Key_Escape); }, "No"},
-    {"TitleBar", [](QDialog &) {}, ""},
-    {"Yes", [](QDialog &b) { child<QPushButton>(b, "Yes")->click(); }, "Yes"},
-    {"YesToAll", [](QDialog &b) { child<QPushButton>(b, "YesToAll")->click(); }, "YesToAll"},
-    {"No", [](QDialog &b) { child<QPushButton>(b, "No")->click(); }, "No"},
-    {"NoToAll", [](QDialog &b) { child<QPushButton>(b, "NoToAll")->click(); }, "NoToAll"},
+    {"Enter", [](QDialog &b) { QTest::keyClick(&b, Qt::Key_Return); }, QuestionAnswer::Yes},
+    {"Escape", [](QDialog &b) { QTest::keyClick(&b, Qt::Key_Escape); }, QuestionAnswer::No},
+    {"TitleBar", [](QDialog &) {}, QuestionAnswer::None},
+    {"Yes", [](QDialog &b) { child<QPushButton>(b, "Yes")->click(); }, QuestionAnswer::Yes},
+    {"YesToAll", [](QDialog &b) { child<QPushButton>(b, "YesToAll")->click(); }, QuestionAnswer::YesToAll},
+    {"No", [](QDialog &b) { child<QPushButton>(b, "No")->click(); }, QuestionAnswer::No},
+    {"NoToAll", [](QDialog &b) { child<QPushButton>(b, "NoToAll")->click(); }, QuestionAnswer::NoToAll},
 };
 
 void PrintTo(const OverwriteCase &c, std::ostream *os) { *os << c.name; }
 
 class OverwriteAnswers : public RunBoxes, public ::testing::WithParamInterface<OverwriteCase> {};
 
-TEST_P(OverwriteAnswers, StoreTheWord)
+TEST_P(OverwriteAnswers, ReturnTheButton)
 {
-    shared::declare().OverwriteAnswer = QStringLiteral("YesToAll"); // an earlier box's answer
     shared::declare().OverwriteMessage = QStringLiteral("exists");
+    // An earlier box's answer never comes back.
+    ModalScript::answerDialog([](QDialog &b) { child<QPushButton>(b, "YesToAll")->click(); });
+    ASSERT_EQ(Overwrite::ask(&owner), QuestionAnswer::YesToAll);
     ModalScript::answerDialog(GetParam().act);
-    EXPECT_EQ(Overwrite::ask(&owner), QString::fromLatin1(GetParam().answer));
-    EXPECT_EQ(shared::declare().OverwriteAnswer, QString::fromLatin1(GetParam().answer));
+    EXPECT_EQ(Overwrite::ask(&owner), GetParam().answer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, OverwriteAnswers, ::testing::ValuesIn(OverwriteCases),
@@ -155,11 +158,9 @@ TEST_F(RunBoxes, SameOutNameChoices)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        shared::declare().SameNameChoice = 2; // an earlier box's answer
         platform::SoundLog::clear();
         ModalScript::answerDialog([&](QDialog &box) {
             EXPECT_TRUE(child<QRadioButton>(box, "File1")->isChecked());
-            EXPECT_EQ(shared::declare().SameNameChoice, 0) << "cleared when the box opens";
             EXPECT_EQ(testsupport::unnamedControls(&box).join(QStringLiteral(", ")).toStdString(), "");
             c.act(box);
             if (c.choice == 0) {
@@ -167,7 +168,6 @@ TEST_F(RunBoxes, SameOutNameChoices)
             }
         });
         EXPECT_EQ(SameOutName::choose(&owner, one, two), c.choice);
-        EXPECT_EQ(shared::declare().SameNameChoice, c.choice);
         EXPECT_EQ(platform::SoundLog::systemSounds(), std::vector<int32_t>{3});
     }
 }

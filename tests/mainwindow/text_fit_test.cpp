@@ -223,8 +223,7 @@ TEST_P(TextFit, EveryTextOfTheMainRoadShowsWhole)
     area.playlist().TagAll_Click();
 
     lookAtMessage(QStringLiteral("error box"), platform::answer::Ok);
-    shared::declare().LastErrorNumber = 76;
-    shared::ReportError(QStringLiteral("GetWaveTime"), shared::GetLocalString(244), 16);
+    shared::ReportError(QStringLiteral("GetWaveTime"), 76, shared::GetLocalString(244), 16);
 
     EXPECT_EQ(ModalScript::pending(), 0) << "a box the walk expected never opened";
     std::set<QString> missing;

@@ -8,10 +8,13 @@
 #include "settings/DialogDesign.h"
 
 #include <QAccessible>
+#include <QFile>
 #include <QGroupBox>
 #include <QTimer>
 
 #include <ostream>
+
+#include <unistd.h>
 
 namespace configtest {
 namespace {
@@ -497,16 +500,34 @@ TEST_F(ConfigTest, ConventionCaptionsStayUnderTheFrenchServer)
 
 // ---------------------------------------------------------------- a save that fails
 
-TEST_F(ConfigTest, FailedSaveReportsOnceAndKeepsTheDialogOpen)
+struct SaveFailure {
+    const char *name;
+    platform::FileOperation operation; // the layer's operation that fails
+    int error;
+    const char *description;
+};
+std::ostream &operator<<(std::ostream &os, const SaveFailure &f) { return os << f.name; }
+
+class FailedSave : public ConfigTest, public ::testing::WithParamInterface<SaveFailure> {};
+
+// The program folder cannot be written (for root, whom modes do not stop,
+// the layer's writer fails as it would), or the disk fills up.
+TEST_P(FailedSave, ReportsOnceAndKeepsTheDialogOpen)
 {
+    const SaveFailure &f = GetParam();
     const Nine before = Nine::running();
-    platform::FileFault fault;
-    fault.path = declare().IniFile;
-    // The error of the failing write itself is what the box reports.
-    fault.operation = platform::FileOperation::Write;
-    fault.error = 61;
-    fault.times = platform::FileFaults::Always;
-    platform::FileFaults::add(fault);
+    const bool byMode = f.error == 75 && geteuid() != 0;
+    if (byMode) {
+        QFile::setPermissions(P(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                       | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    } else {
+        platform::FileFault fault;
+        fault.path = declare().IniFile;
+        fault.operation = f.operation;
+        fault.error = f.error;
+        fault.times = platform::FileFaults::Always;
+        platform::FileFaults::add(fault);
+    }
     answerBox(platform::answer::Ok);
     bool open = false;
     run([&](Configuration &c) {
@@ -517,16 +538,24 @@ TEST_F(ConfigTest, FailedSaveReportsOnceAndKeepsTheDialogOpen)
         testsupport::press(&c, "Cancel");
     });
     platform::FileFaults::clear();
+    if (byMode)
+        QFile::setPermissions(P(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_TRUE(open);
     const auto shown = messages();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].prompt,
-              QStringLiteral("An error has occured in SaveSettings_Click.\r\n\r\nError code 61 - Disk full"));
+    ASSERT_EQ(shown.size(), 1u) << "one box per save";
+    EXPECT_EQ(shown[0].prompt, QStringLiteral("An error has occured in SaveSettings_Click.\r\n\r\nError code %1 - %2")
+                                   .arg(f.error)
+                                   .arg(QLatin1String(f.description)));
     EXPECT_EQ(shown[0].title, QStringLiteral("Sonvarik - Configuration"));
     EXPECT_EQ(shown[0].style, 16);
     EXPECT_EQ(declare().LastErrorNumber, 0);
     EXPECT_EQ(iniBytes(), defaultFile);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FailedSave,
+    ::testing::Values(SaveFailure{"Unwritable", platform::FileOperation::Open, 75, "Path/File access error"},
+                      SaveFailure{"DiskFull", platform::FileOperation::Write, 61, "Disk full"}));
 
 // ---------------------------------------------------------------- accessibility
 

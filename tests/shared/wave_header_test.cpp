@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Folder, HeaderFixtures, ::testing::ValuesIn(fileCases()
 TEST_F(WaveTest, SilentCheckSetsTheFlagsWithoutABox)
 {
     auto &d = shared::declare();
-    d.NotCompatibleAnswer = QStringLiteral("Yes");
+    d.NotCompatibleAnswer = shared::QuestionAnswer::Yes;
     const QString mono = write(QStringLiteral("mono.wav"), with(WaveSpec{}, [](WaveSpec &s) { s.channels = 1; }).bytes());
     const QString bad = write(QStringLiteral("bad.wav"), QByteArray("RIFX"));
     shared::ReadInputFileFormat(mono, true);
@@ -156,7 +156,7 @@ TEST_F(WaveTest, SilentCheckSetsTheFlagsWithoutABox)
     EXPECT_TRUE(d.HeaderError);
     EXPECT_FALSE(d.NotCompatibleFound);
     EXPECT_TRUE(ModalScript::records().empty());
-    EXPECT_EQ(d.NotCompatibleAnswer, QStringLiteral("Yes"));
+    EXPECT_EQ(d.NotCompatibleAnswer, shared::QuestionAnswer::Yes);
     EXPECT_TRUE(platform::SoundLog::systemSounds().empty());
 }
 

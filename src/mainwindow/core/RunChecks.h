@@ -6,7 +6,7 @@
 // platform::outputIsComplete).
 //
 // No widget and no box here; file operations return run-time error numbers
-// (platform::Status) and honour the injected faults of FileFaults.h.
+// (platform::Status) and honour the injected faults of FileFaults.
 
 #include "platform/core/ErrorCode.h"
 

@@ -3,11 +3,15 @@
 #include "platform/core/ReadOnlyFile.h"
 #include "platform/core/RiffWalk.h"
 #include "shared/core/Language.h"
+#include "shared/core/TimeText.h"
 #include "shared/core/WaveTime.h"
+#include "shared/core/TextNumbers.h"
 
 #include <cmath>
 
 namespace mainwindow {
+
+namespace txt = shared::txt;
 
 namespace {
 
@@ -28,14 +32,7 @@ QString plainInteger(int64_t value, const QLocale &locale)
 
 QString formatTrackTime(double seconds)
 {
-    const int64_t whole = std::isfinite(seconds) && seconds > 0 ? nearest(seconds) : 0;
-    const int64_t hours = whole / 3600;
-    const int64_t minutes = (whole / 60) % 60;
-    const int64_t secs = whole % 60;
-    return QStringLiteral("%1:%2:%3")
-        .arg(hours, 2, 10, QLatin1Char('0'))
-        .arg(minutes, 2, 10, QLatin1Char('0'))
-        .arg(secs, 2, 10, QLatin1Char('0'));
+    return shared::formatHms(std::isfinite(seconds) && seconds > 0 ? nearest(seconds) : 0);
 }
 
 int64_t megabyteTenths(double bytes)
@@ -60,7 +57,7 @@ QString formatListSize(int64_t fileBytes, const QLocale &locale)
     QLocale l = locale;
     l.setNumberOptions(l.numberOptions() | QLocale::OmitGroupSeparator);
     const QString text = l.toString(double(tenths) / 10.0, 'f', 1);
-    return (text + shared::GetLocalString(169)).rightJustified(10, QLatin1Char(' '));
+    return (text + shared::GetLocalString(txt::Megabytes)).rightJustified(10, QLatin1Char(' '));
 }
 
 QString rateText(int64_t samplesPerSec)
@@ -76,9 +73,9 @@ QString bitsText(int64_t bitsPerSample)
 QString channelsText(int64_t channels)
 {
     if (channels == 1)
-        return shared::GetLocalString(119);
+        return shared::GetLocalString(txt::Mono);
     if (channels == 2)
-        return shared::GetLocalString(120);
+        return shared::GetLocalString(txt::Stereo);
     return QString::number(channels);
 }
 

@@ -5,7 +5,8 @@
 // deleting a file and the completeness test of a written wave file.
 //
 // Paths use "/" as separator. Functions that can fail return an error number
-// of ErrorCode.h (captured from errno at the failing call), never a message.
+// of the error table (captured from errno at the failing call), never a
+// message.
 // No function here shows anything. Safe to call from any thread.
 
 #include "platform/core/ErrorCode.h"

@@ -3,7 +3,8 @@
 //
 // English comes from the program's own string table (resources/strings);
 // another language comes from its text server, a plugin library in the
-// program folder (YRN_<code>.clsResources.so, see TextServerAbi.h). The
+// program folder ("YRN_" + code + ".clsResources.so", exporting
+// GetResourceString). The
 // connected server is owned here and mirrored in declare().ResServer; it
 // lives until the next DetectLanguage/SetLanguage.
 //
