@@ -25,6 +25,7 @@
 
 #include "mainwindow/MainParts.h"
 #include "mainwindow/OtherWindows.h"
+#include "mainwindow/core/DocumentState.h"
 #include "mainwindow/core/MainLayout.h"
 #include "shared/MainWindowHost.h"
 
@@ -146,10 +147,6 @@ public:
     void ChangeLanguage(const QString &lang);
 
     // ---- the window's fields ----
-    QString PlaylistPath;        // AppPath + "Untitled" while the playlist has no file
-    bool PlaylistHasName = false;
-    bool PlaylistChanged = false;
-    bool ProceedFlag = true;
     bool SilentCall = false;     // a handler run by the program plays no click
     bool MciPlaying = false;
     QString PlayingFile;
@@ -223,8 +220,10 @@ public:
     MainParts &parts() { return m_options.parts; }
     // The file browser, the playlist and the output panel.
     WorkArea &work() { return *m_work; }
-    // The playlist file and the document commands.
-    DocumentCommands &document() { return *m_document; }
+    // The commands of the playlist file (New, Open, Save, Save As, Quit).
+    DocumentCommands &documentCommands() { return *m_documentCommands; }
+    // The playlist document: its file, name, changed state and the caption.
+    DocumentState &document() { return m_document; }
     // The commands that open other windows and those of the recent list.
     MainCommands &commands() { return *m_commands; }
     // The recent list and its menu entries.
@@ -251,14 +250,14 @@ private:
     void registerPlaylistType();
     void refillList(QComboBox *list, const QStringList &entries);
     void openCommandLinePlaylist();
-    void setCaptionForPath();
 
     MainOptions m_options;
     Controls m_ui;
     WorkArea *m_work = nullptr; // a child; deleted first, while the controls live
     class DocumentHost;
     std::unique_ptr<DocumentHost> m_documentHost;
-    std::unique_ptr<DocumentCommands> m_document;
+    DocumentState m_document{[this](const QString &caption) { setWindowTitle(caption); }};
+    std::unique_ptr<DocumentCommands> m_documentCommands;
     std::unique_ptr<MainRunHost> m_runHost;
     std::unique_ptr<ProcessingRun> m_run;
     RecentMenu *m_recent = nullptr; // a child

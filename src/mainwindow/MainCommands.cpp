@@ -95,11 +95,8 @@ void MainCommands::MenuWizard_Click()
 {
     clickSound();
     // 1.
-    m_main.ProceedFlag = m_main.parts().document->AskSaveChanges();
-    if (!m_main.ProceedFlag) {
-        m_main.ProceedFlag = true;
+    if (m_main.parts().document->AskSaveChanges() != SaveResult::Proceed)
         return;
-    }
     // 2. and 3.
     PlaylistEditor &playlist = m_main.work().playlist();
     const int countBefore = playlist.count();
@@ -159,8 +156,8 @@ bool MainCommands::JukeBox_Cmd_Click()
         const QString path = jobList->item(i)->text();
         if (shared::FileExists(path))
             continue;
-        platform::MessageBox(&m_main, GetLocalString(text::EntryGone) + CrLf + CrLf + path,
-                             platform::mb::Exclamation, GetLocalString(text::Warning));
+        platform::MessageBox(&m_main, GetLocalString(txt::EntryGone) + CrLf + CrLf + path,
+                             platform::mb::Exclamation, GetLocalString(txt::Warning));
         removeFileListRow(path);
         vanished.push_back(i);
     }
@@ -194,8 +191,8 @@ void MainCommands::Preview_Click()
     // 2.
     QString onDisk;
     if (!shared::FileExists(d.InputFile, &onDisk)) {
-        platform::MessageBox(&m_main, GetLocalString(text::EntryGone) + CrLf + CrLf + d.InputFile,
-                             platform::mb::Exclamation, GetLocalString(text::Warning));
+        platform::MessageBox(&m_main, GetLocalString(txt::EntryGone) + CrLf + CrLf + d.InputFile,
+                             platform::mb::Exclamation, GetLocalString(txt::Warning));
         const QString gone = d.InputFile;
         {
             shared::FlagScope silent(m_main.SilentCall, true);
@@ -210,17 +207,17 @@ void MainCommands::Preview_Click()
     // 3.
     if (!IsKaraokeCompatible(d.InputFile)) {
         platform::MessageBox(&m_main,
-                             GetLocalString(text::NotKaraokeCompatible) + QStringLiteral(" :") + CrLf + CrLf
+                             GetLocalString(txt::NotKaraokeCompatible) + QStringLiteral(" :") + CrLf + CrLf
                                  + d.InputFile,
-                             platform::mb::Information, GetLocalString(text::Information));
+                             platform::mb::Information, GetLocalString(txt::Information));
         return;
     }
 
     // 4.
     d.TrackSeconds = platform::nearestIntClamped(shared::GetWaveTime(d.InputFile));
     if (d.TrackSeconds == 0) {
-        platform::MessageBox(&m_main, GetLocalString(text::TooShortForTest), platform::mb::Exclamation,
-                             GetLocalString(text::Warning));
+        platform::MessageBox(&m_main, GetLocalString(txt::TooShortForTest), platform::mb::Exclamation,
+                             GetLocalString(txt::Warning));
         return;
     }
 
@@ -240,11 +237,8 @@ void MainCommands::RecentList_Click(int i)
 
     // 1. and 2.
     clickSound();
-    m_main.ProceedFlag = m_main.parts().document->AskSaveChanges();
-    if (!m_main.ProceedFlag) {
-        m_main.ProceedFlag = true;
+    if (m_main.parts().document->AskSaveChanges() != SaveResult::Proceed)
         return;
-    }
     // 3.
     {
         shared::FlagScope silent(m_main.SilentCall, true);
@@ -253,20 +247,13 @@ void MainCommands::RecentList_Click(int i)
     // 4.
     QString onDisk;
     if (shared::FileExists(path, &onDisk)) {
-        m_main.PlaylistPath = onDisk;
-        // The load may reset PlaylistPath: it reads its own copy of the name.
-        const QString name = onDisk;
-        m_main.parts().document->LoadYRNFile(name);
+        m_main.parts().document->LoadYRNFile(onDisk);
         return;
     }
     // 5. The entry stays listed.
-    const shared::Declare &d = shared::declare();
-    m_main.PlaylistPath = d.AppPath + GetLocalString(text::Untitled);
-    m_main.setWindowTitle(mainCaption(d.AppTitle, m_main.PlaylistPath));
-    platform::MessageBox(&m_main, GetLocalString(text::UnableToLoad) + CrLf + CrLf + path,
-                         platform::mb::Exclamation, GetLocalString(text::Warning));
-    m_main.PlaylistChanged = false;
-    m_main.PlaylistHasName = false;
+    m_main.document().untitle(false);
+    platform::MessageBox(&m_main, GetLocalString(txt::UnableToLoad) + CrLf + CrLf + path,
+                         platform::mb::Exclamation, GetLocalString(txt::Warning));
 }
 
 void MainCommands::MenuClearMRU_Click()

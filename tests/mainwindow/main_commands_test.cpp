@@ -88,7 +88,7 @@ protected:
         for (const QString &p : paths)
             main().addPlaylistEntry(p);
         main().work().playlist().EnableFunctions(true);
-        main().PlaylistChanged = false;
+        main().document().restore(main().document().path(), main().document().hasName(), false);
     }
     QStringList jobList() const { return m_main->work().playlist().entries(); }
     QStringList rows() const
@@ -372,13 +372,12 @@ TEST_F(Commands, WizardCancelledAtTheSaveQuestionDoesNotOpen)
 {
     write(F + QStringLiteral("/a.wav"), aWav());
     fill({F + QStringLiteral("/a.wav")});
-    main().PlaylistChanged = true;
-    main().ProceedFlag = true;
+    main().document().restore(main().document().path(), main().document().hasName(), true);
     ModalScript::answerMessage(platform::answer::Cancel);
     main().ui().MenuWizard->trigger();
     EXPECT_EQ(messages().size(), 1u);
     EXPECT_TRUE(dialogs().empty());
-    EXPECT_TRUE(main().ProceedFlag);
+    EXPECT_TRUE(main().document().changed());
 }
 
 TEST_F(Commands, WizardWithAnEmptyPlaylistAndNothingAddedShowsNoWaitBox)
@@ -409,7 +408,7 @@ TEST_F(Commands, WizardTicksThePlaylistsRowsAndMarksAChangeOnlyWhenEntriesWereAd
     EXPECT_GE(spy.shown, 1);
     EXPECT_EQ(tickedRows(), QStringList{QStringLiteral("a.wav")});
     EXPECT_EQ(main().windowTitle(), caption);
-    EXPECT_FALSE(main().PlaylistChanged);
+    EXPECT_FALSE(main().document().changed());
 
     // Two added by the wizard (as the real one appends them).
     ModalScript::answerDialog([this, b, c](QDialog &) {
@@ -419,7 +418,7 @@ TEST_F(Commands, WizardTicksThePlaylistsRowsAndMarksAChangeOnlyWhenEntriesWereAd
     main().ui().MenuWizard->trigger();
     EXPECT_EQ(tickedRows(), (QStringList{QStringLiteral("a.wav"), QStringLiteral("b.wav"), QStringLiteral("c.wav")}));
     EXPECT_EQ(main().windowTitle(), caption + QStringLiteral(" (changed)"));
-    EXPECT_TRUE(main().PlaylistChanged);
+    EXPECT_TRUE(main().document().changed());
     // The totals cover the three 2.5-second files.
     EXPECT_DOUBLE_EQ(main().work().playlist().PlaylistSeconds, 7.5);
     EXPECT_EQ(main().ui().TotalDuration_Value->text(), QStringLiteral("00:00:08"));
@@ -436,7 +435,7 @@ TEST_F(Commands, AnAutoLoadRunOpensTheJukeBoxAndItsCloseGivesTheWindowBack)
     write(in + QStringLiteral("/A.wav"), silentWave(2, 44100, 16, 176400));
     browse(in);
     emit main().ui().TagAll->Click();
-    main().PlaylistChanged = false;
+    main().document().restore(main().document().path(), main().document().hasName(), false);
     auto &d = shared::declare();
     d.WorkFolder = work;
     d.AutoLoad = true;

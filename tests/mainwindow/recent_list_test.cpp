@@ -236,7 +236,7 @@ TEST_F(RecentWindow, TheStoredListIsReopenedChosenClearedAndWrittenBack)
     EXPECT_TRUE(testsupport::press(&m, QStringLiteral("RecentList(2)")));
     QApplication::processEvents();
     EXPECT_EQ(platform::SoundLog::files().size(), 1);
-    EXPECT_EQ(m.PlaylistPath, P + QStringLiteral("/two.yrn"));
+    EXPECT_EQ(m.document().path(), P + QStringLiteral("/two.yrn"));
     EXPECT_EQ(m.ui().JobList->count(), 1);
     EXPECT_EQ(m.windowTitle(), QStringLiteral(" Sonvarik - two.yrn"));
     EXPECT_EQ(menuTexts(m), entriesFor(inP({"two.yrn", "one.yrn", "three.yrn"})));
@@ -250,7 +250,7 @@ TEST_F(RecentWindow, TheStoredListIsReopenedChosenClearedAndWrittenBack)
     EXPECT_EQ(shared::declare().MRUSize, 0);
     EXPECT_TRUE(historyKeys().count(QStringLiteral("MRUSize=3")));
 
-    m.PlaylistChanged = false;
+    m.document().restore(m.document().path(), m.document().hasName(), false);
     m.ui().MenuExit->trigger();
     EXPECT_EQ(historyKeys(), (std::set<QString>{QStringLiteral("MRUSize=0"), QStringLiteral("MaxMRUSize=5")}));
 }
@@ -263,9 +263,7 @@ TEST_F(RecentWindow, AVanishedEntryEmptiesThePlaylistShowsTheBoxAndStaysListed)
     store(QStringLiteral("b"), P + QStringLiteral("/gone.yrn"));
     Main &m = loadMain();
     m.addPlaylistEntry(wave);
-    m.PlaylistHasName = true;
-    m.PlaylistPath = P + QStringLiteral("/one.yrn");
-    m.PlaylistChanged = false;
+    m.document().restore(P + QStringLiteral("/one.yrn"), true, false);
 
     ModalScript::answerMessage(platform::answer::Ok);
     EXPECT_TRUE(testsupport::press(&m, QStringLiteral("RecentList(2)")));
@@ -276,8 +274,8 @@ TEST_F(RecentWindow, AVanishedEntryEmptiesThePlaylistShowsTheBoxAndStaysListed)
     EXPECT_EQ(messages()[0].title, QStringLiteral("Warning"));
     EXPECT_EQ(m.ui().JobList->count(), 0);
     EXPECT_EQ(m.windowTitle(), QStringLiteral(" Sonvarik - Untitled"));
-    EXPECT_FALSE(m.PlaylistChanged);
-    EXPECT_FALSE(m.PlaylistHasName);
+    EXPECT_FALSE(m.document().changed());
+    EXPECT_FALSE(m.document().hasName());
     EXPECT_EQ(menuTexts(m), entriesFor(inP({"one.yrn", "gone.yrn"})));
 }
 
@@ -290,7 +288,7 @@ TEST_F(RecentWindow, AnEntryOpensUnderItsNameOnDisk)
     Main &m = loadMain();
     EXPECT_TRUE(testsupport::press(&m, QStringLiteral("RecentList(1)")));
     EXPECT_TRUE(messages().empty());
-    EXPECT_EQ(m.PlaylistPath, P + QStringLiteral("/party.yrn"));
+    EXPECT_EQ(m.document().path(), P + QStringLiteral("/party.yrn"));
     EXPECT_EQ(m.windowTitle(), QStringLiteral(" Sonvarik - party.yrn"));
     EXPECT_EQ(m.ui().JobList->count(), 1);
     // The name read goes to the top of the list as it stands on disk.
@@ -304,13 +302,13 @@ TEST_F(RecentWindow, CancellingTheSaveQuestionKeepsThePlaylist)
     store(QStringLiteral("a"), P + QStringLiteral("/gone.yrn"));
     Main &m = loadMain();
     m.addPlaylistEntry(wave);
-    m.PlaylistChanged = true;
+    m.document().restore(m.document().path(), m.document().hasName(), true);
 
     ModalScript::answerMessage(platform::answer::Cancel);
     EXPECT_TRUE(testsupport::press(&m, QStringLiteral("RecentList(1)")));
     EXPECT_EQ(messages().size(), 1u); // the save question alone
     EXPECT_EQ(m.ui().JobList->count(), 1);
-    EXPECT_TRUE(m.ProceedFlag);
+    EXPECT_TRUE(m.document().changed());
 }
 
 TEST_F(RecentWindow, AnEmptyStoredEntryIsSkippedAndCountsAreClamped)
