@@ -101,7 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The header tests and the track time take any records.
     const int text = shared::headerFault(walked.riff, walked.format);
     FUZZ_CHECK(text == 0 || (text >= 147 && text <= 154));
-    const shared::TrackTime time = shared::trackTime(walked);
-    FUZZ_CHECK(time.error == 0 || time.error == 6 || time.error == 11);
+    // A time, when there is one, counts only the data bytes the file holds.
+    if (const std::optional<double> seconds = shared::trackSeconds(walked)) {
+        FUZZ_CHECK(*seconds >= 0.0);
+        FUZZ_CHECK(*seconds <= double(walked.fileSize));
+    }
     return 0;
 }

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Makes the main window's thirteen 12 x 12 menu pictures, the up, down and
-disabled 16 x 16 pictures of its picture buttons and the 48 x 48 program icon
-under resources/. Python 3 standard library only; the output is
+disabled 16 x 16 pictures of its picture buttons and the playlist wizard's,
+the wizard's four 32 x 32 animation pictures, the 48 x 48 program icon
+and the 32 x 32 icons known by number that several windows share (icons
+101 to 108, the turning record of the juke-box and the configuration
+dialog, and 112, the record at rest) under resources/. Python 3 standard library only; the output is
 the same on every run, so the files are kept in the repository and can be
 remade at will.
 
@@ -446,6 +449,111 @@ BUTTONS = {
     ],
 }
 
+# The playlist wizard's picture buttons.
+BUTTONS.update({
+    # Scan the tree: a magnifying glass
+    "scan": [
+        "................",
+        "....kkkkk.......",
+        "...klllllk......",
+        "..kllwwlllk.....",
+        ".kllwllllllk....",
+        ".kllwllllllk....",
+        ".klllllllllk....",
+        ".klllllllllk....",
+        "..klllllllk.....",
+        "...klllllkkk....",
+        "....kkkkkkssk...",
+        "..........kssk..",
+        "...........kssk.",
+        "............kssk",
+        ".............kk.",
+        "................",
+    ],
+    # Move the selected file to the playlist: one arrow
+    "fileto": [
+        "................",
+        "................",
+        "........G.......",
+        "........GG......",
+        "........GGG.....",
+        "........GGGG....",
+        ".GGGGGGGGGGGG...",
+        ".GGGGGGGGGGGGG..",
+        ".GGGGGGGGGGGGG..",
+        ".GGGGGGGGGGGG...",
+        "........GGGG....",
+        "........GGG.....",
+        "........GG......",
+        "........G.......",
+        "................",
+        "................",
+    ],
+    # Move every file to the playlist: two arrows
+    "allto": [
+        "................",
+        "................",
+        "....G.......G...",
+        "....GG......GG..",
+        "....GGG.....GGG.",
+        "....GGGG....GGGG",
+        "GGGGGGGGG...GGGG",
+        "GGGGGGGGGG..GGGG",
+        "GGGGGGGGGG..GGGG",
+        "GGGGGGGGG...GGGG",
+        "....GGGG....GGGG",
+        "....GGG.....GGG.",
+        "....GG......GG..",
+        "....G.......G...",
+        "................",
+        "................",
+    ],
+})
+
+
+def wizard_icon(frame):
+    """The wizard's 32 x 32 animation pictures: a folder searched by a
+    magnifying glass at three places (frames 2 to 4), and the folder with a
+    tick at rest (frame 5)."""
+    size = 32
+    folder_dark = (0xC8, 0x90, 0x10, 255)
+    folder = (0xF0, 0xC8, 0x30, 255)
+    outline = (0x20, 0x20, 0x20, 255)
+    glass = (0x70, 0xA8, 0xF0, 255)
+    handle = (0x60, 0x60, 0x60, 255)
+    tick = (0x20, 0x90, 0x30, 255)
+    rows = []
+    centre = {2: (10.0, 12.0), 3: (16.0, 10.0), 4: (22.0, 12.0)}.get(frame)
+    for y in range(size):
+        line = []
+        for x in range(size):
+            colour = (0, 0, 0, 0)
+            # the folder: a tab, then the body
+            if 4 <= x <= 13 and 9 <= y <= 11:
+                colour = outline if y == 9 or x in (4, 13) else folder_dark
+            if 2 <= x <= 29 and 11 <= y <= 28:
+                edge = x in (2, 29) or y in (11, 28)
+                colour = outline if edge else (folder if y > 14 else folder_dark)
+            if centre is not None:
+                cx, cy = centre
+                d2 = (x - cx) ** 2 + (y - cy) ** 2
+                if 16 <= d2 <= 30:
+                    colour = outline
+                elif d2 < 16:
+                    colour = glass
+                # the handle, down and to the right
+                t = (x - cx) - (y - cy)
+                if abs(t) <= 1.0 and 5.0 <= (x - cx) + (y - cy) <= 13.0:
+                    colour = handle
+            elif frame == 5:
+                # a tick over the folder
+                if (8 <= x <= 13 and abs((y - 18) - (x - 8)) <= 1) or \
+                   (13 <= x <= 24 and abs((y - 23) + (x - 13)) <= 1):
+                    colour = tick
+            line.append(colour)
+        rows.append(line)
+    return png(size, size, rows)
+
 
 def png(width, height, rgba_rows):
     raw = bytearray()
@@ -533,6 +641,42 @@ def program_icon(size=48):
     return png(size, size, rows)
 
 
+def record_icon(frame=None, size=32):
+    """A black record with grooves and a red label. With `frame` (0 to 7) a
+    light gleam lies across it, turned by 22.5 degrees a frame (a gleam
+    across the whole record looks the same after half a turn), so that the
+    eight frames in turn make the record spin; without, it lies at rest."""
+    import math
+    rows = []
+    c = (size - 1) / 2.0
+    outer = size / 2.0 - 0.5
+    for y in range(size):
+        line = []
+        for x in range(size):
+            dx, dy = x - c, y - c
+            r = math.hypot(dx, dy)
+            if r > outer:
+                line.append((0, 0, 0, 0))
+                continue
+            if r <= 1.5:
+                colour = (0xF0, 0xF0, 0xF0)  # the hole
+            elif r <= 6.0:
+                colour = (0xC8, 0x20, 0x20)  # the label
+            else:
+                groove = int(r) % 3 == 0
+                colour = (0x30, 0x30, 0x30) if groove else (0x14, 0x14, 0x14)
+                if frame is not None:
+                    angle = math.degrees(math.atan2(dy, dx)) % 180.0
+                    gleam = (frame * 22.5) % 180.0
+                    off = min(abs(angle - gleam), 180.0 - abs(angle - gleam))
+                    if off < 12.0:
+                        lift = int(0x70 * (1.0 - off / 12.0))
+                        colour = tuple(min(255, v + lift) for v in colour)
+            line.append(colour + (255,))
+        rows.append(line)
+    return png(size, size, rows)
+
+
 def main():
     for name, rows in PICTURES.items():
         save(os.path.join(RES, "menu", name + ".png"), picture(rows))
@@ -541,6 +685,11 @@ def main():
         for state, out in (("up", up), ("down", darker(up)), ("disabled", greyed(up))):
             save(os.path.join(RES, "buttons", "%s_%s.png" % (name, state)), png(16, 16, out))
     save(os.path.join(RES, "icons", "sonvarik.png"), program_icon())
+    for frame in (2, 3, 4, 5):
+        save(os.path.join(RES, "wizard", "picture%d.png" % frame), wizard_icon(frame))
+    for frame in range(8):
+        save(os.path.join(RES, "icons", "icon%d.png" % (101 + frame)), record_icon(frame))
+    save(os.path.join(RES, "icons", "icon112.png"), record_icon())
 
 
 if __name__ == "__main__":

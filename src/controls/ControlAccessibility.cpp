@@ -19,8 +19,12 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name) {
+            // The tool tip, else the caption, else the name its window gave
+            // the whole control (for a button whose tool tip comes later).
             const QString tip = m_owner->ToolTip();
-            return tip.isEmpty() ? m_owner->Caption() : tip;
+            if (!tip.isEmpty())
+                return tip;
+            return m_owner->Caption().isEmpty() ? m_owner->accessibleName() : m_owner->Caption();
         }
         return QAccessibleWidget::text(t);
     }

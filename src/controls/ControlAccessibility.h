@@ -4,7 +4,8 @@
 // ProgressBar reports a progress bar with its value and bounds; Label3D a
 // static text named by its caption, without its two inner copies; the inner
 // button of GraphicButton a push button named by the tool tip (the caption
-// when there is none) whose Press action completes a press (Click).
+// when there is none, else the accessible name the host window gave the
+// GraphicButton) whose Press action completes a press (Click).
 
 #include <QPushButton>
 

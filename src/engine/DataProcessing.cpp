@@ -11,6 +11,8 @@
 #include "shared/FallbackFont.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
+#include "shared/core/TextNumbers.h"
+#include "shared/core/TimeText.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -28,13 +30,10 @@
 
 namespace engine {
 
+namespace txt = shared::txt;
+
 namespace {
 const char *const DesignCaption = "DSP - Digital Signal Processing";
-
-QString twoDigits(int64_t v)
-{
-    return v < 10 ? QStringLiteral("0") + QString::number(v) : QString::number(v);
-}
 
 platform::WinColor barColour(StepColour colour)
 {
@@ -207,11 +206,7 @@ void DataProcessing::Chrono_Timer()
         if (std::isfinite(left) && left >= 0 && left < 1e12)
             r = int64_t(left);
     }
-    const int64_t h = r / 3600;
-    const int64_t m = r / 60 - 60 * h;
-    const int64_t s = r - 3600 * h - 60 * m;
-    m_message->setText(shared::GetLocalString(155) + QStringLiteral(" ") + twoDigits(h) + QStringLiteral(":")
-                      + twoDigits(m) + QStringLiteral(":") + twoDigits(s));
+    m_message->setText(shared::GetLocalString(txt::RemainingTime) + QStringLiteral(" ") + shared::formatHms(r));
 }
 
 void DataProcessing::CancelButton_Click()
@@ -222,7 +217,7 @@ void DataProcessing::CancelButton_Click()
         return;
     m_questionOpen = true;
     pump();
-    const int a = platform::MessageBox(this, shared::GetLocalString(170),
+    const int a = platform::MessageBox(this, shared::GetLocalString(txt::StopProcessing),
                                        platform::mb::YesNo + platform::mb::Exclamation + platform::mb::DefaultButton2,
                                        shared::declare().AppTitle);
     m_questionOpen = false;

@@ -1,17 +1,18 @@
 #include "mainwindow/DocumentCommands.h"
 
-#include "platform/core/AtomicSave.h"
-
 #include "mainwindow/core/MainTexts.h"
 #include "mainwindow/core/PlaylistFile.h"
 
 #include "platform/BusyPointer.h"
 #include "platform/Modal.h"
+#include "platform/core/AtomicSave.h"
+#include "platform/core/FileSystem.h"
 #include "shared/core/Declare.h"
 #include "shared/core/ErrorConvention.h"
-#include "shared/core/FileUtils.h"
+#include "shared/core/FlagScope.h"
 #include "shared/core/Language.h"
 #include "shared/core/SoundUtils.h"
+#include "shared/core/TextNumbers.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -22,23 +23,7 @@ using shared::GetLocalString;
 
 namespace {
 
-namespace txt {
-constexpr int Warning = 146;
-constexpr int LoadPlaylist = 290;
-constexpr int PlaylistFilter = 291;
-constexpr int SavePlaylistAs = 292;
-constexpr int Untitled = 293;
-constexpr int Changed = 294;
-constexpr int PlaylistChangedText = 295;
-constexpr int WouldYouSave = 296;
-constexpr int AllFilesFilter = 297;
-constexpr int NotValidPlaylist = 298;
-constexpr int UnableToLoad = 301;
-constexpr int VersionIs = 327;
-constexpr int InsteadOf = 286;
-constexpr int Expected = 328;
-constexpr int CantBeLoaded = 329;
-} // namespace txt
+namespace txt = shared::txt;
 
 // The version the program writes and reads: the last four characters of
 // the header text.
@@ -47,67 +32,18 @@ QString expectedVersion()
     return PlaylistHeader.right(4);
 }
 
-void report(const shared::ErrorRow &row, int error)
-{
-    shared::declare().LastErrorNumber = error;
-    shared::ReportError(QString::fromUtf8(row.procedure.data(), qsizetype(row.procedure.size())),
-                        GetLocalString(row.titleText), row.style);
-}
-
-// Sets a flag for the life of the object and puts the old value back.
-class FlagScope {
-public:
-    FlagScope(bool &flag, bool value)
-        : m_flag(flag)
-        , m_old(flag)
-    {
-        m_flag = value;
-    }
-    ~FlagScope() { m_flag = m_old; }
-    FlagScope(const FlagScope &) = delete;
-    FlagScope &operator=(const FlagScope &) = delete;
-
-private:
-    bool &m_flag;
-    bool m_old;
-};
-
 } // namespace
 
-DocumentCommands::DocumentCommands(DocumentWindow &window, const DocumentFields &fields)
+DocumentCommands::DocumentCommands(DocumentWindow &window, DocumentState &document, bool &silentCall)
     : m_window(window)
-    , m_fields(fields)
+    , m_document(document)
+    , m_silentCall(silentCall)
 {
-}
-
-QString DocumentCommands::untitledPath()
-{
-    return shared::declare().AppPath + GetLocalString(txt::Untitled);
-}
-
-QString DocumentCommands::caption(bool changed) const
-{
-    QString text = mainCaption(shared::declare().AppTitle, *m_fields.PlaylistPath);
-    if (changed)
-        text += GetLocalString(txt::Changed);
-    return text;
-}
-
-void DocumentCommands::showCaption(bool changed)
-{
-    m_window.setCaption(caption(changed));
-}
-
-void DocumentCommands::forgetName()
-{
-    *m_fields.PlaylistPath = untitledPath();
-    *m_fields.PlaylistHasName = false;
-    showCaption(*m_fields.PlaylistChanged);
 }
 
 void DocumentCommands::clickSound()
 {
-    if (!*m_fields.SilentCall)
+    if (!m_silentCall)
         shared::PlaySoundFile();
 }
 
@@ -118,11 +54,8 @@ QString DocumentCommands::chooserFilter()
 
 // ---------------------------------------------------------------- the file
 
-void DocumentCommands::SaveYRNFile(const QString &fileName)
+SaveResult DocumentCommands::SaveYRNFile(const QString &fileName)
 {
-    bool &proceed = *m_fields.ProceedFlag;
-    proceed = false;
-
     // Every entry is checked before anything is written, and the old file
     // is replaced only by a complete new one.
     QByteArray bytes;
@@ -130,31 +63,32 @@ void DocumentCommands::SaveYRNFile(const QString &fileName)
     if (status)
         status = platform::saveFileAtomically(fileName, bytes);
     if (!status) {
-        report(shared::rows::SaveYRNFile, status.error);
-        return;
+        shared::ReportError(shared::rows::SaveYRNFile, status.error);
+        return SaveResult::Failed;
     }
 
-    proceed = true;
     m_window.setMenuSaveEnabled(false);
     m_window.AddToRecentList(fileName);
+    m_document.markSaved(fileName);
+    return SaveResult::Proceed;
 }
 
-void DocumentCommands::LoadYRNFile(const QString &fileName)
+void DocumentCommands::LoadYRNFile(QString fileName)
 {
     QWidget *owner = m_window.owner();
 
-    // 1.
+    // The window waits behind the wait box while the file is read.
     m_window.enableWindow(false);
     platform::setBusyPointer(true);
     m_window.loadWaitBox();
     QCoreApplication::processEvents();
 
-    // 2.
     const DecodedPlaylist file = readPlaylistFile(fileName);
 
     if (file.header != DecodedPlaylist::Header::Ok) {
-        // 3. The recent list is not touched.
-        forgetName();
+        // A file that is no playlist of this version: the recent list is not
+        // touched.
+        m_document.forgetName();
         QString message;
         if (file.header == DecodedPlaylist::Header::WrongVersion) {
             message = GetLocalString(txt::VersionIs) + file.versionRead + GetLocalString(txt::InsteadOf)
@@ -166,47 +100,44 @@ void DocumentCommands::LoadYRNFile(const QString &fileName)
         platform::setBusyPointer(false);
         platform::MessageBox(owner, message, platform::mb::Stop, GetLocalString(txt::Warning));
     } else {
-        // 4. Each entry is looked up as its name stands on disk, without
-        // regard to case, and entered under that name.
+        // Each entry is looked up as its name stands on disk, without
+        // regard to case, and entered under that name. A playlist's entries
+        // mostly share a folder: it is listed once for all of them.
+        platform::FileNameResolver names;
         for (const QString &entry : file.entries) {
             QString onDisk;
-            if (shared::FileExists(entry + QStringLiteral(".Wav"), &onDisk))
+            if (names.fileExists(entry + QStringLiteral(".Wav"), &onDisk))
                 m_window.addPlaylistEntry(onDisk);
         }
 
         if (file.entryError) {
-            forgetName();
+            m_document.forgetName();
             platform::setBusyPointer(false);
-            report(shared::rows::LoadYRNFile, file.entryErrorNumber);
+            shared::ReportError(shared::rows::LoadYRNFile, file.entryErrorNumber);
             // The entries read before the fault stay; the commands that
             // need a playlist follow them.
             if (!m_window.playlistEntries().isEmpty())
                 m_window.EnableFunctions(true);
-        } else {
-            // 5.
-            if (!m_window.playlistEntries().isEmpty()) {
-                m_window.EnableFunctions(true);
-                m_window.setMenuSaveEnabled(false);
-                m_window.showPlaylistNotice();
-                m_window.selectPlaylistEntry(0);
-                m_window.FolderList_Change();
-                *m_fields.PlaylistChanged = false;
-                *m_fields.PlaylistHasName = true;
-                showCaption(false);
-            } else {
-                if (!*m_fields.PlaylistHasName)
-                    *m_fields.PlaylistChanged = false;
-                forgetName();
-                platform::setBusyPointer(false);
-                platform::MessageBox(owner, GetLocalString(txt::UnableToLoad) + CrLf + CrLf + fileName,
-                                     platform::mb::Exclamation, GetLocalString(txt::Warning));
-            }
-            // 6.
+        } else if (!m_window.playlistEntries().isEmpty()) {
+            m_window.EnableFunctions(true);
+            m_window.setMenuSaveEnabled(false);
+            m_window.showPlaylistNotice();
+            m_window.selectPlaylistEntry(0);
+            m_window.FolderList_Change();
+            m_document.markSaved(fileName);
             m_window.AddToRecentList(fileName);
+        } else {
+            // Not one entry left: a failed load, which the recent list does
+            // not keep either. A playlist that had no name was clean once
+            // emptied.
+            m_document.untitle(m_document.hasName() && m_document.changed());
+            platform::setBusyPointer(false);
+            platform::MessageBox(owner, GetLocalString(txt::UnableToLoad) + CrLf + CrLf + fileName,
+                                 platform::mb::Exclamation, GetLocalString(txt::Warning));
         }
     }
 
-    // 7.
+    // Whatever happened, the window is back.
     m_window.unloadWaitBox();
     platform::setBusyPointer(false);
     m_window.enableWindow(true);
@@ -214,42 +145,29 @@ void DocumentCommands::LoadYRNFile(const QString &fileName)
 
 // ---------------------------------------------------------------- save as, question
 
-void DocumentCommands::SaveAs()
+SaveResult DocumentCommands::SaveAs()
 {
     const QString chosen = platform::getSaveFileName(m_window.owner(), GetLocalString(txt::SavePlaylistAs),
                                                      shared::declare().AppPath, chooserFilter(),
                                                      QStringLiteral("*.yrn"), true);
-    if (chosen.isEmpty()) {
-        *m_fields.ProceedFlag = false;
-        return;
-    }
+    if (chosen.isEmpty())
+        return SaveResult::Cancelled;
     m_lastChosen = chosen;
-    *m_fields.PlaylistPath = chosen;
-    showCaption(false);
-    SaveYRNFile(*m_fields.PlaylistPath);
+    return SaveYRNFile(chosen);
 }
 
-void DocumentCommands::AskSaveChanges()
+SaveResult DocumentCommands::AskSaveChanges()
 {
-    if (m_window.playlistEntries().isEmpty() || !*m_fields.PlaylistChanged)
-        return;
+    if (m_window.playlistEntries().isEmpty() || !m_document.changed())
+        return SaveResult::Proceed;
     const int answer = platform::MessageBox(
-        m_window.owner(), GetLocalString(txt::PlaylistChangedText) + CrLf + CrLf + GetLocalString(txt::WouldYouSave),
-        platform::mb::YesNoCancel | platform::mb::Exclamation, *m_fields.PlaylistPath);
-
-    if (answer == platform::answer::Yes) {
-        if (*m_fields.PlaylistHasName)
-            SaveYRNFile(*m_fields.PlaylistPath);
-        else
-            SaveAs();
-        if (*m_fields.ProceedFlag) {
-            *m_fields.PlaylistHasName = true;
-            *m_fields.PlaylistChanged = false;
-            showCaption(false);
-        }
-    } else if (answer == platform::answer::Cancel) {
-        *m_fields.ProceedFlag = false;
-    }
+        m_window.owner(), GetLocalString(txt::PlaylistChanged) + CrLf + CrLf + GetLocalString(txt::WouldYouSave),
+        platform::mb::YesNoCancel | platform::mb::Exclamation, m_document.path());
+    if (answer == platform::answer::Yes)
+        return m_document.hasName() ? SaveYRNFile(m_document.path()) : SaveAs();
+    if (answer == platform::answer::Cancel)
+        return SaveResult::Cancelled;
+    return SaveResult::Proceed;
 }
 
 // ---------------------------------------------------------------- commands
@@ -257,21 +175,15 @@ void DocumentCommands::AskSaveChanges()
 void DocumentCommands::MenuNew_Click()
 {
     clickSound();
-    AskSaveChanges();
-    if (*m_fields.ProceedFlag)
+    if (AskSaveChanges() == SaveResult::Proceed)
         m_window.NewPlaylist();
-    else
-        *m_fields.ProceedFlag = true;
 }
 
 void DocumentCommands::MenuOpen_Click()
 {
     clickSound();
-    AskSaveChanges();
-    if (!*m_fields.ProceedFlag) {
-        *m_fields.ProceedFlag = true;
+    if (AskSaveChanges() != SaveResult::Proceed)
         return;
-    }
     const QString chosen = platform::getOpenFileName(m_window.owner(), GetLocalString(txt::LoadPlaylist),
                                                      shared::declare().AppPath, chooserFilter(),
                                                      QFileInfo(m_lastChosen).fileName());
@@ -279,50 +191,32 @@ void DocumentCommands::MenuOpen_Click()
         return;
     m_lastChosen = chosen;
     {
-        const FlagScope silent(*m_fields.SilentCall, true);
+        const shared::FlagScope silent(m_silentCall, true);
         m_window.EmptyList_Click();
     }
-    *m_fields.PlaylistPath = chosen;
-    LoadYRNFile(*m_fields.PlaylistPath);
+    LoadYRNFile(chosen);
 }
 
 void DocumentCommands::MenuSave_Click()
 {
     clickSound();
-    if (*m_fields.PlaylistHasName) {
-        showCaption(false);
-        SaveYRNFile(*m_fields.PlaylistPath);
-    } else {
-        SaveAs();
-        if (*m_fields.ProceedFlag)
-            *m_fields.PlaylistHasName = true;
-    }
-    if (*m_fields.ProceedFlag)
-        *m_fields.PlaylistChanged = false;
+    if (m_document.hasName())
+        SaveYRNFile(m_document.path());
     else
-        *m_fields.ProceedFlag = true;
+        SaveAs();
 }
 
 void DocumentCommands::MenuSaveAs_Click()
 {
     clickSound();
     SaveAs();
-    if (*m_fields.ProceedFlag) {
-        *m_fields.PlaylistHasName = true;
-        *m_fields.PlaylistChanged = false;
-    } else {
-        *m_fields.ProceedFlag = true;
-    }
 }
 
 void DocumentCommands::Quit_Click()
 {
     clickSound();
-    AskSaveChanges();
-    if (*m_fields.ProceedFlag)
+    if (AskSaveChanges() == SaveResult::Proceed)
         m_window.unloadWindow();
-    else
-        *m_fields.ProceedFlag = true;
 }
 
 void DocumentCommands::MenuExit_Click()

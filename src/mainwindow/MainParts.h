@@ -3,10 +3,12 @@
 // the window's load, unload and language switch.
 //
 // `Main` calls them at fixed points and owns one object of each interface.
-// Until a piece exists, MainStandIns.h supplies a minimal object for it;
+// Until a piece exists, a stand-in supplies a minimal object for it;
 // tests give their own to see the calls.
 //
 // UI thread only.
+
+#include "mainwindow/core/DocumentState.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,17 +19,6 @@ class QComboBox;
 
 namespace mainwindow {
 
-// The recent-playlist list.
-class RecentPlaylists {
-public:
-    virtual ~RecentPlaylists() = default;
-    // Puts `path` at the top of the list (the load adds the stored entries
-    // oldest first).
-    virtual void AddToRecentList(const QString &path) = 0;
-    // The valid entries, most recent first.
-    virtual QStringList entries() const = 0;
-};
-
 // The playlist as a document and the commands that depend on it.
 class PlaylistDocument {
 public:
@@ -37,8 +28,9 @@ public:
     virtual void EnableFunctions(bool state) = 0;
     // Reads the playlist file `path` into the (emptied) playlist.
     virtual void LoadYRNFile(const QString &path) = 0;
-    // Asks to save a changed playlist; false when the user cancelled.
-    virtual bool AskSaveChanges() = 0;
+    // Asks to save a changed playlist; Proceed unless the user cancelled or
+    // the save failed.
+    virtual SaveResult AskSaveChanges() = 0;
 };
 
 // The drive, folder and file lists.
@@ -71,7 +63,6 @@ public:
 };
 
 struct MainParts {
-    std::unique_ptr<RecentPlaylists> recent;
     std::unique_ptr<PlaylistDocument> document;
     std::unique_ptr<FileBrowser> browser;
     std::unique_ptr<OutputChoices> output;

@@ -3,6 +3,7 @@
 #include "engine/DataProcessing.h"
 
 #include "mainwindow/Main.h"
+#include "mainwindow/MainCommands.h"
 #include "mainwindow/OutputPanel.h"
 #include "mainwindow/PlaylistEditor.h"
 #include "mainwindow/RunBoxes.h"
@@ -27,47 +28,32 @@ MainRunHost::MainRunHost(Main &main) : m_main(main) {}
 
 void MainRunHost::removeEntry(int index)
 {
+    // The rows' ticks follow the playlist by themselves.
     delete m_main.ui().JobList->takeItem(index);
-    m_main.work().browser().syncTicks();
 }
 
 // ---- the document ----
 
-void MainRunHost::AskSaveChanges()
+SaveResult MainRunHost::AskSaveChanges()
 {
-    m_main.ProceedFlag = m_main.parts().document->AskSaveChanges();
-}
-
-bool MainRunHost::proceedFlag() const
-{
-    return m_main.ProceedFlag;
-}
-
-void MainRunHost::setProceedFlag(bool value)
-{
-    m_main.ProceedFlag = value;
+    return m_main.parts().document->AskSaveChanges();
 }
 
 void MainRunHost::setUntitled(bool changed)
 {
-    const shared::Declare &d = shared::declare();
-    m_main.PlaylistPath = d.AppPath + shared::GetLocalString(text::Untitled);
-    m_main.PlaylistChanged = changed;
-    m_main.PlaylistHasName = false;
-    m_main.setWindowTitle(mainCaption(d.AppTitle, m_main.PlaylistPath)
-                          + (changed ? shared::GetLocalString(text::Changed) : QString()));
+    m_main.document().untitle(changed);
 }
 
-void MainRunHost::setSilentCall(bool value)
+bool &MainRunHost::silentCallFlag()
 {
-    m_main.SilentCall = value;
+    return m_main.SilentCall;
 }
 
 // ---- the run boxes ----
 
-void MainRunHost::showOverwrite()
+shared::QuestionAnswer MainRunHost::showOverwrite()
 {
-    Overwrite::ask(&m_main);
+    return Overwrite::ask(&m_main);
 }
 
 void MainRunHost::showWaveFilter(const QStringList &ignoreList, int selected)
@@ -75,9 +61,9 @@ void MainRunHost::showWaveFilter(const QStringList &ignoreList, int selected)
     WaveFilter::present(&m_main, ignoreList, selected);
 }
 
-void MainRunHost::showSameOutName(const QString &file1, const QString &file2)
+int MainRunHost::showSameOutName(const QString &file1, const QString &file2)
 {
-    SameOutName::choose(&m_main, file1, file2);
+    return SameOutName::choose(&m_main, file1, file2);
 }
 
 // ---- procedures ----
@@ -136,7 +122,7 @@ void MainRunHost::setJobListToolTip(const QString &text)
 
 bool MainRunHost::JukeBox_Cmd_Click()
 {
-    return false;
+    return m_main.commands().JukeBox_Cmd_Click();
 }
 
 void MainRunHost::loadProcessingWindow()

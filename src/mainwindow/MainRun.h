@@ -1,10 +1,7 @@
 #pragma once
 // What a processing run needs of the main window beyond its shared
-// interface (RunHost over `Main`): its document fields, the procedures of
+// interface (RunHost over `Main`): its playlist document, the procedures of
 // its work area, the run boxes and the processing window.
-//
-// The juke-box window does not exist yet: its command opens nothing and
-// reports so, and the run then gives the window back itself.
 //
 // UI thread only. The window must outlive the host.
 
@@ -20,15 +17,13 @@ public:
 
     void removeEntry(int index) override;
 
-    void AskSaveChanges() override;
-    bool proceedFlag() const override;
-    void setProceedFlag(bool value) override;
+    SaveResult AskSaveChanges() override;
     void setUntitled(bool changed) override;
-    void setSilentCall(bool value) override;
+    bool &silentCallFlag() override;
 
-    void showOverwrite() override;
+    shared::QuestionAnswer showOverwrite() override;
     void showWaveFilter(const QStringList &ignoreList, int selected) override;
-    void showSameOutName(const QString &file1, const QString &file2) override;
+    int showSameOutName(const QString &file1, const QString &file2) override;
 
     bool IsKaraokeCompatible(const QString &path) override;
     void NewPlaylist() override;

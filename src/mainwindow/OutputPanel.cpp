@@ -6,12 +6,15 @@
 #include "mainwindow/core/WaveInfo.h"
 #include "shared/WindowTexts.h"
 #include "shared/core/Language.h"
+#include "shared/core/TextNumbers.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 
 namespace mainwindow {
+
+namespace txt = shared::txt;
 
 OutputPanel::OutputPanel(WorkArea &area)
     : m_area(area)
@@ -22,8 +25,8 @@ int64_t OutputPanel::outputByteRate() const
 {
     const MainView &v = m_area.view();
     return mainwindow::outputByteRate(v.ChannelInfo->currentText(), v.OutputSampleRate->currentText(),
-                                      v.OutputBitResolution->currentText(), shared::GetLocalString(119),
-                                      shared::GetLocalString(120));
+                                      v.OutputBitResolution->currentText(), shared::GetLocalString(txt::Mono),
+                                      shared::GetLocalString(txt::Stereo));
 }
 
 double OutputPanel::ComputeOutputSize(double seconds) const

@@ -1,6 +1,8 @@
 #include "controls/GraphicButton.h"
 #include "mainwindow/PlaylistEditor.h"
 
+#include "mainwindow/core/DocumentState.h"
+
 #include "mainwindow/WaveFileBrowser.h"
 #include "mainwindow/OutputPanel.h"
 #include "mainwindow/PleaseWait.h"
@@ -16,6 +18,7 @@
 #include "shared/core/FileUtils.h"
 #include "shared/core/Language.h"
 #include "shared/core/SoundUtils.h"
+#include "shared/core/TextNumbers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,9 +32,57 @@
 
 namespace mainwindow {
 
+namespace txt = shared::txt;
+
 PlaylistEditor::PlaylistEditor(WorkArea &area)
     : m_area(area)
 {
+    const QAbstractItemModel *model = m_area.view().JobList->model();
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { entriesInserted(first, last); });
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex &, int first, int last) { entriesAboutToBeRemoved(first, last); });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { rebuildMembers(); });
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
+                if (roles.isEmpty() || roles.contains(Qt::DisplayRole))
+                    rebuildMembers();
+            });
+    rebuildMembers();
+}
+
+void PlaylistEditor::entriesInserted(int first, int last)
+{
+    QListWidget *list = m_area.view().JobList;
+    for (int i = first; i <= last; ++i) {
+        const QString path = list->item(i)->text();
+        if (++m_members[path] == 1)
+            m_area.browser().setTickOf(path, true);
+    }
+}
+
+void PlaylistEditor::entriesAboutToBeRemoved(int first, int last)
+{
+    QListWidget *list = m_area.view().JobList;
+    for (int i = first; i <= last; ++i) {
+        const QString path = list->item(i)->text();
+        const auto it = m_members.find(path);
+        if (it == m_members.end())
+            continue;
+        if (--it.value() == 0) {
+            m_members.erase(it);
+            m_area.browser().setTickOf(path, false);
+        }
+    }
+}
+
+void PlaylistEditor::rebuildMembers()
+{
+    m_members.clear();
+    QListWidget *list = m_area.view().JobList;
+    for (int i = 0; i < list->count(); ++i)
+        ++m_members[list->item(i)->text()];
+    m_area.browser().syncTicks();
 }
 
 // ---- the list ----------------------------------------------------------------
@@ -52,6 +103,8 @@ int PlaylistEditor::count() const
 
 int PlaylistEditor::indexOfEntry(const QString &item) const
 {
+    if (!contains(item))
+        return -1;
     QListWidget *list = m_area.view().JobList;
     for (int i = 0; i < list->count(); ++i)
         if (list->item(i)->text() == item)
@@ -61,7 +114,7 @@ int PlaylistEditor::indexOfEntry(const QString &item) const
 
 bool PlaylistEditor::IsNewItem(const QString &item) const
 {
-    return indexOfEntry(item) < 0;
+    return !contains(item);
 }
 
 void PlaylistEditor::addEntry(const QString &path)
@@ -114,22 +167,20 @@ void PlaylistEditor::RemoveJobList(const QString &item)
     SetChangedFlag();
 }
 
-void PlaylistEditor::SetChangedFlag()
+void PlaylistEditor::dropVanished(const QString &path)
 {
-    const MainView &v = m_area.view();
-    if (*v.PlaylistChanged)
-        return;
-    *v.PlaylistChanged = true;
-    v.window->setWindowTitle(v.window->windowTitle() + shared::GetLocalString(294));
+    platform::setBusyPointer(false);
+    platform::MessageBox(m_area.view().window,
+                         shared::GetLocalString(txt::FileVanished) + QStringLiteral("\r\n\r\n") + path,
+                         platform::mb::Exclamation, shared::GetLocalString(txt::Warning));
+    platform::setBusyPointer(true);
+    if (contains(path))
+        RemoveJobList(path);
 }
 
-void PlaylistEditor::untitledReset()
+void PlaylistEditor::SetChangedFlag()
 {
-    const MainView &v = m_area.view();
-    const shared::Declare &d = shared::declare();
-    *v.PlaylistPath = d.AppPath + shared::GetLocalString(293);
-    v.window->setWindowTitle(mainCaption(d.AppTitle, *v.PlaylistPath));
-    *v.PlaylistChanged = false;
+    m_area.view().document->markChanged();
 }
 
 void PlaylistEditor::NewPlaylist()
@@ -139,10 +190,7 @@ void PlaylistEditor::NewPlaylist()
         WorkArea::Silent silent(m_area);
         EmptyList_Click();
     }
-    *v.PlaylistPath = shared::declare().AppPath + shared::GetLocalString(293);
-    v.window->setWindowTitle(mainCaption(shared::declare().AppTitle, *v.PlaylistPath));
-    *v.PlaylistChanged = false;
-    *v.PlaylistHasName = false;
+    v.document->untitle(false);
 }
 
 void PlaylistEditor::showPlaylistNotice()
@@ -180,8 +228,8 @@ void PlaylistEditor::showNotAvailable()
     const MainView &v = m_area.view();
     for (QLabel *label : {v.OutFileSize, v.OutFileSize_Value, v.TotalDuration, v.TotalDuration_Value})
         label->setToolTip(QString());
-    v.OutFileSize_Value->setText(shared::GetLocalString(114));
-    v.TotalDuration_Value->setText(shared::GetLocalString(114));
+    v.OutFileSize_Value->setText(shared::GetLocalString(txt::NotAvailable));
+    v.TotalDuration_Value->setText(shared::GetLocalString(txt::NotAvailable));
 }
 
 void PlaylistEditor::EnableFunctions(bool state)
@@ -251,12 +299,10 @@ void PlaylistEditor::EmptyList_Click()
         shared::PlaySoundFile();
     platform::setBusyPointer(true);
     v.JobList->clear();
-    m_area.browser().syncTicks();
     SetChangedFlag();
     showPlaylistNotice();
     EnableFunctions(false);
-    if (!*v.PlaylistHasName)
-        untitledReset();
+    v.document->emptied();
     platform::setBusyPointer(false);
 }
 
@@ -267,14 +313,13 @@ void PlaylistEditor::TagAll_Click()
     shared::PlaySoundFile();
     platform::setBusyPointer(true);
     const int oldCount = v.JobList->count();
-    const QString prefix = browser.folderPrefix();
 
     std::vector<quint64> vanished;
     for (int i = 0; i < v.FileList->topLevelItemCount(); ++i) {
         auto *row = dynamic_cast<FileRow *>(v.FileList->topLevelItem(i));
         if (!row)
             continue;
-        const QString path = prefix + row->text(0);
+        const QString path = browser.rowPath(row);
         if (shared::FileExists(path)) {
             if (row->checkState(0) != Qt::Checked) {
                 browser.setTick(row, true);
@@ -282,15 +327,8 @@ void PlaylistEditor::TagAll_Click()
                 SetChangedFlag();
             }
         } else {
-            const quint64 id = row->id();
-            platform::setBusyPointer(false);
-            platform::MessageBox(v.window,
-                                 shared::GetLocalString(269) + QStringLiteral("\r\n\r\n") + path,
-                                 platform::mb::Exclamation, shared::GetLocalString(146));
-            platform::setBusyPointer(true);
-            if (entries().contains(path))
-                RemoveJobList(path);
-            vanished.push_back(id);
+            vanished.push_back(row->id());
+            dropVanished(path);
         }
     }
     for (const quint64 id : vanished) {
@@ -310,7 +348,6 @@ void PlaylistEditor::TagAll_Click()
             selectEntry(oldCount);
         showPlaylistNotice();
     }
-    browser.syncTicks();
     v.FileList->viewport()->update();
     platform::setBusyPointer(false);
 }
@@ -318,7 +355,6 @@ void PlaylistEditor::TagAll_Click()
 void PlaylistEditor::UnSelect_Click()
 {
     const MainView &v = m_area.view();
-    WaveFileBrowser &browser = m_area.browser();
     if (!m_area.silentCall())
         shared::PlaySoundFile();
     platform::setBusyPointer(true);
@@ -333,14 +369,11 @@ void PlaylistEditor::UnSelect_Click()
         else
             selectEntry(s);
     }
-    // The removed entry's row loses its tick with the others' sync.
-    browser.syncTicks();
 
     showPlaylistNotice();
     if (v.JobList->count() == 0) {
         EnableFunctions(false);
-        if (!*v.PlaylistHasName)
-            untitledReset();
+        v.document->emptied();
     } else {
         EnableFunctions(true);
     }

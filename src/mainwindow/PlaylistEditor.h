@@ -5,8 +5,13 @@
 // the commands that need a non-empty playlist, which also recomputes the
 // playlist's total time behind the wait box.
 //
-// After every change of the playlist the file list's ticks are set to match
-// it (WaveFileBrowser::syncTicks).
+// The editor keeps the set of paths in the playlist (compared exactly:
+// "Song.wav" and "song.wav" are two files) in step with JobList through the
+// list's own change signals, so every way of changing the list keeps it
+// right, and tells the file browser whenever a path enters or leaves the
+// playlist: the rows' ticks follow without a walk over the file list.
+// Membership tests are a hash lookup, so adding thousands of entries stays
+// linear.
 //
 // EnableFunctions(True) lets pending events run while it sums the track
 // times. It keeps a depth count: a call made from those events (a nested
@@ -15,6 +20,7 @@
 //
 // UI thread only.
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -31,10 +37,13 @@ public:
     // ---- the list ----
     QStringList entries() const;
     int count() const;
-    // The first entry equal to `item`, or -1. Paths are equal only when
-    // equal exactly: "Song.wav" and "song.wav" are two files.
+    // Paths are equal only when equal exactly: "Song.wav" and "song.wav"
+    // are two files.
+    // True when an entry equals `path`.
+    bool contains(const QString &path) const { return m_members.contains(path); }
+    // The first entry equal to `item` exactly, or -1.
     int indexOfEntry(const QString &item) const;
-    // True when no entry equals `item`.
+    // True when no entry equals `item` exactly.
     bool IsNewItem(const QString &item) const;
     // Appends an entry (nothing else).
     void addEntry(const QString &path);
@@ -44,15 +53,16 @@ public:
     void selectEntry(int index);
 
     // ---- procedures ----
-    // Removes the first entry equal to `item`, keeps
+    // Removes the first entry equal to `item` exactly, keeps
     // a selection, marks the playlist changed. An item that is not in the
     // playlist changes nothing.
     void RemoveJobList(const QString &item);
-    // Marks the playlist changed: " (changed)" appended to the caption once.
+    // A file of the file list that no longer exists: the box that names it
+    // (shown with the arrow pointer, the busy pointer back afterwards), then
+    // its entry leaves the playlist. Its row is the caller's business.
+    void dropVanished(const QString &path);
+    // Marks the playlist document changed.
     void SetChangedFlag();
-    // The untitled reset: PlaylistPath = AppPath + text 293, its caption,
-    // not changed.
-    void untitledReset();
     // Empties the playlist and forgets its file (asking to save first is the
     // caller's business).
     void NewPlaylist();
@@ -78,8 +88,14 @@ public:
 private:
     void setCommands(bool state);
     void showNotAvailable();
+    void entriesInserted(int first, int last);
+    void entriesAboutToBeRemoved(int first, int last);
+    void rebuildMembers();
 
     WorkArea &m_area;
+    // Path -> number of entries holding it (the same path may be listed
+    // twice, from a playlist file).
+    QHash<QString, int> m_members;
     int m_enableDepth = 0;
     bool m_recountPending = false;
 };

@@ -30,24 +30,27 @@ PleaseWait::PleaseWait(QWidget *owner)
     using platform::twipsRectToPixels;
     setObjectName(QStringLiteral("PleaseWait"));
     setModal(false);
-    setFixedSize(platform::twipsSizeToPixels(4695, 1050));
+    // The message has two lines: the French one does not fit on one.
+    setFixedSize(platform::twipsSizeToPixels(4695, 1290));
     shared::setTextTag(this, 323);
 
     m_frame = new QGroupBox(this);
     m_frame->setObjectName(QStringLiteral("Frame1"));
-    m_frame->setGeometry(twipsRectToPixels(120, 0, 4455, 975));
+    m_frame->setGeometry(twipsRectToPixels(120, 0, 4455, 1215));
 
     m_msg = new QLabel(m_frame);
     m_msg->setObjectName(QStringLiteral("Msg"));
     m_msg->setTextFormat(Qt::PlainText);
-    m_msg->setGeometry(twipsRectToPixels(120, 240, 4215, 255));
+    m_msg->setWordWrap(true);
+    m_msg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_msg->setGeometry(twipsRectToPixels(120, 240, 4215, 510));
     shared::setTextTag(m_msg, 322);
 
     m_bar = new QProgressBar(m_frame);
     m_bar->setObjectName(QStringLiteral("ProgressBar1"));
     m_bar->setRange(0, 100);
     m_bar->setValue(0);
-    m_bar->setGeometry(twipsRectToPixels(120, 600, 4215, 255));
+    m_bar->setGeometry(twipsRectToPixels(120, 840, 4215, 255));
 
     shared::ApplyFallbackFont(this);
     shared::ApplyWindowTexts(this);

@@ -5,6 +5,8 @@
 
 #include "platform/BusyPointer.h"
 #include "platform/Modal.h"
+#include "shared/core/FlagScope.h"
+#include "shared/core/TextNumbers.h"
 #include "platform/core/FileSystem.h"
 #include "shared/core/Declare.h"
 #include "shared/core/FileUtils.h"
@@ -13,20 +15,17 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 
 namespace mainwindow {
 
+namespace txt = shared::txt;
+
 using shared::GetLocalString;
 
 namespace {
-
-namespace runtext {
-inline constexpr int OutputExists = 142;
-inline constexpr int Warning = 146;
-inline constexpr int UnableToDelete = 237;
-} // namespace runtext
 
 // Clears the flag it guards when the handler returns, whichever way.
 class RunningFlag {
@@ -52,8 +51,8 @@ QString outputNameOf(const QString &entryPath)
 
 void unableToDelete(const QString &path)
 {
-    platform::MessageBox(shared::declare().MainWindow, GetLocalString(runtext::UnableToDelete) + path,
-                         platform::mb::Stop, GetLocalString(runtext::Warning));
+    platform::MessageBox(shared::declare().MainWindow, GetLocalString(txt::UnableToDelete) + path,
+                         platform::mb::Stop, GetLocalString(txt::Warning));
 }
 
 } // namespace
@@ -112,42 +111,39 @@ bool ProcessingRun::runChecks(State &state)
 {
     shared::Declare &d = shared::declare();
 
-    // 2.
-    m_host.AskSaveChanges();
-    if (!m_host.proceedFlag()) {
-        m_host.setProceedFlag(true);
+    // A changed playlist is offered for saving first; Cancel ends the run.
+    if (m_host.AskSaveChanges() != SaveResult::Proceed)
         return false;
-    }
 
-    // 3.
-    d.OverwriteAnswer.clear();
+    // The answer to the last overwrite question, Yes or No to All standing
+    // for the rest of the entries.
+    shared::QuestionAnswer overwrite = shared::QuestionAnswer::None;
     platform::setBusyPointer(true);
 
-    // 4.
     const int n = m_main.playlistCount();
     state.SkipFlags.assign(size_t(n), false);
 
-    // 5. Entry checks. Events run after each overwrite question, and the
+    // Entry checks: outputs that exist already, and inputs the conversion
+    // cannot take. Events run after each overwrite question, and the
     // playlist's commands stay enabled meanwhile: never look past its end.
     for (int i = 0; i < n && i < m_main.playlistCount(); ++i) {
         m_main.selectPlaylistEntry(i);
         d.InputFile = m_main.playlistEntry(i);
         d.OutputFile = outputNameOf(d.InputFile);
         if (shared::FileExists(d.OutputFile)) {
-            if (d.OverwriteAnswer == QLatin1String("YesToAll")) {
+            if (overwrite == shared::QuestionAnswer::YesToAll) {
                 state.OverwriteList << d.OutputFile;
-            } else if (d.OverwriteAnswer == QLatin1String("NoToAll")) {
+            } else if (overwrite == shared::QuestionAnswer::NoToAll) {
                 state.setSkip(i, true);
                 state.dropped = true;
             } else {
-                d.OverwriteMessage = GetLocalString(runtext::OutputExists) + CrLf + CrLf + d.OutputFile;
+                d.OverwriteMessage = GetLocalString(txt::OutputExists) + CrLf + CrLf + d.OutputFile;
                 platform::setBusyPointer(false);
-                // A box closed by its title bar must not reuse an earlier
-                // "Yes": it reads as no answer, so the entry is dropped.
-                d.OverwriteAnswer.clear();
-                m_host.showOverwrite();
+                // A box closed by its title bar answers None, never an
+                // earlier "Yes": the entry is dropped.
+                overwrite = m_host.showOverwrite();
                 platform::setBusyPointer(true);
-                if (d.OverwriteAnswer == QLatin1String("Yes") || d.OverwriteAnswer == QLatin1String("YesToAll")) {
+                if (shared::isYes(overwrite)) {
                     state.OverwriteList << d.OutputFile;
                 } else {
                     state.setSkip(i, true);
@@ -165,7 +161,7 @@ bool ProcessingRun::runChecks(State &state)
         }
     }
 
-    // 6. and 7.
+    // The dropped entries leave the playlist and the box lists them.
     platform::setBusyPointer(false);
     if (state.dropped) {
         QStringList ignoreList;
@@ -181,33 +177,39 @@ bool ProcessingRun::runChecks(State &state)
         m_host.showWaveFilter(ignoreList, 0);
     }
 
-    // 8.
+    // Nothing left to convert.
     if (m_main.playlistCount() == 0) {
         emptyPlaylistEnding(state.RemovedList);
         return false;
     }
 
-    // 9. Same output names: the folder and the pattern are the same for
+    // Same output names: the folder and the pattern are the same for
     // every entry, so equal base names mean equal outputs. Names that differ
-    // in case only name two files here.
+    // in case only name two files here. The entries are grouped by name in
+    // one pass, groups in the order of their first
+    // entry; within a group the entry kept so far meets each later one in
+    // playlist order, as a walk over every pair would, without its cost.
     const int m = m_main.playlistCount();
     state.SkipFlags.assign(size_t(m), false);
-    for (int i = 0; i < m - 1; ++i) {
-        if (state.skip(i))
-            continue;
-        d.InputFile = m_main.playlistEntry(i);
-        const QString a = baseName(d.InputFile);
-        int keep = i;
-        for (int j = i + 1; j < m; ++j) {
-            if (state.skip(j))
-                continue;
+    QHash<QString, size_t> groupOfName;
+    std::vector<std::vector<int>> groups;
+    for (int i = 0; i < m; ++i) {
+        const QString name = baseName(m_main.playlistEntry(i));
+        const auto found = groupOfName.constFind(name);
+        if (found == groupOfName.cend()) {
+            groupOfName.insert(name, groups.size());
+            groups.push_back({i});
+        } else {
+            groups[found.value()].push_back(i);
+        }
+    }
+    for (const std::vector<int> &group : groups) {
+        int keep = group.front();
+        for (size_t k = 1; k < group.size(); ++k) {
+            const int j = group[k];
             d.InputFile = m_main.playlistEntry(j);
-            if (baseName(d.InputFile) != a)
-                continue;
-            // Cleared, so that a box closed without Ok takes the second file.
-            d.SameNameChoice = 0;
-            m_host.showSameOutName(m_main.playlistEntry(keep), m_main.playlistEntry(j));
-            if (d.SameNameChoice == 1) {
+            // A box closed without Ok (0) takes the second file.
+            if (m_host.showSameOutName(m_main.playlistEntry(keep), m_main.playlistEntry(j)) == 1) {
                 state.setSkip(j, true);
             } else {
                 state.setSkip(keep, true);
@@ -216,7 +218,7 @@ bool ProcessingRun::runChecks(State &state)
         }
     }
 
-    // 10.
+    // The entries not chosen leave the playlist.
     for (int i = std::min(m, m_main.playlistCount()) - 1; i >= 0; --i) {
         if (!state.skip(i))
             continue;
@@ -225,13 +227,13 @@ bool ProcessingRun::runChecks(State &state)
     }
     state.clearSkips();
 
-    // 11.
+    // Nothing left to convert.
     if (m_main.playlistCount() == 0) {
         emptyPlaylistEnding(state.RemovedList);
         return false;
     }
 
-    // 12. A refused run leaves the playlist as the user had it, dropped
+    // Room for the outputs. A refused run leaves the playlist as the user had it, dropped
     // entries included.
     if (diskSpaceRefuses()) {
         while (m_main.playlistCount() > 0)
@@ -253,10 +255,20 @@ bool ProcessingRun::diskSpaceRefuses()
     DiskSpaceInput in;
     in.autoDelete = d.AutoDelete;
     // Inputs on the work folder's volume that AutoDelete may remove make
-    // room; a file gone since the entry checks simply counts 0.
+    // room; a file gone since the entry checks simply counts 0. The volume
+    // is looked up once per folder: finding it reads the system's mount
+    // table.
+    QHash<QString, QString> volumeOfFolder;
+    auto volumeOfEntry = [&volumeOfFolder](const QString &path) {
+        const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+        auto found = volumeOfFolder.constFind(folder);
+        if (found == volumeOfFolder.cend())
+            found = volumeOfFolder.insert(folder, platform::volumeOf(folder.isEmpty() ? path : folder));
+        return found.value();
+    };
     for (int i = 0; i < m_main.playlistCount(); ++i) {
         const QString path = m_main.playlistEntry(i);
-        if (workVolume.isEmpty() || platform::volumeOf(path) != workVolume || hasReadOnlyAttribute(path))
+        if (workVolume.isEmpty() || volumeOfEntry(path) != workVolume || hasReadOnlyAttribute(path))
             continue;
         const int64_t length = fileLength(path);
         in.sumLen += length;
@@ -269,7 +281,7 @@ bool ProcessingRun::diskSpaceRefuses()
     if (!missing)
         return false;
     platform::MessageBox(d.MainWindow, diskSpaceMessage(workVolume, *missing, d.AutoDelete), platform::mb::Exclamation,
-                         GetLocalString(runtext::Warning));
+                         GetLocalString(txt::Warning));
     return true;
 }
 
@@ -343,12 +355,12 @@ void ProcessingRun::convertOne(State &state, int i)
 
 // ---------------------------------------------------------------- after-processing
 
-void ProcessingRun::enableAsJukeBoxUnloads()
+void enableAsJukeBoxUnloads(shared::MainWindowHost &main)
 {
     using RC = shared::MainControl;
-    m_main.enableControls({RC::DriveList, RC::FolderList, RC::FileList}, true);
-    m_main.enableFileListButtons();
-    m_main.enableControls({RC::JobList, RC::UnSelect, RC::EmptyList, RC::Preview, RC::About_Cmd, RC::Quit, RC::MainMenus,
+    main.enableControls({RC::DriveList, RC::FolderList, RC::FileList}, true);
+    main.enableFileListButtons();
+    main.enableControls({RC::JobList, RC::UnSelect, RC::EmptyList, RC::Preview, RC::About_Cmd, RC::Quit, RC::MainMenus,
                 RC::JukeBox_Cmd, RC::Start},
                true);
 }
@@ -358,27 +370,29 @@ void ProcessingRun::afterAutoLoad(const State &state)
     using RC = shared::MainControl;
     shared::Declare &d = shared::declare();
 
-    // 1.
+    // The playlist becomes the outputs of the entries converted.
     QStringList processedOutputs;
     for (int i = 0; i < m_main.playlistCount(); ++i)
         if (!state.skip(i))
             processedOutputs << outputNameOf(m_main.playlistEntry(i));
-    // 2. to 4.
-    m_host.setSilentCall(true);
-    m_host.EmptyList_Click();
-    m_host.setSilentCall(false);
+    {
+        const shared::FlagScope silent(m_host.silentCallFlag(), true);
+        m_host.EmptyList_Click();
+    }
     for (const QString &path : std::as_const(processedOutputs))
         m_main.addPlaylistEntry(path);
     d.PostProcessRefresh = true;
     m_main.refreshFileList();
 
-    // 5.
+    // The juke-box opens on them, untitled and changed.
     bool filled = false;
     if (m_main.playlistCount() > 0) {
         m_host.setUntitled(true);
-        m_host.setSilentCall(true);
-        const bool opened = m_host.JukeBox_Cmd_Click();
-        m_host.setSilentCall(false);
+        bool opened = false;
+        {
+            const shared::FlagScope silent(m_host.silentCallFlag(), true);
+            opened = m_host.JukeBox_Cmd_Click();
+        }
         // The juke-box command drops outputs that have vanished, possibly
         // all of them.
         filled = m_main.playlistCount() > 0;
@@ -394,12 +408,12 @@ void ProcessingRun::afterAutoLoad(const State &state)
                            false);
             } else {
                 // No juke-box to give the window back: do what its unload does.
-                enableAsJukeBoxUnloads();
+                enableAsJukeBoxUnloads(m_main);
             }
         }
     }
 
-    // 6.
+    // No output left: an empty, untitled playlist.
     if (!filled) {
         m_host.setUntitled(false);
         m_host.setNoJobFileVisible(true);
@@ -412,7 +426,6 @@ void ProcessingRun::afterAutoLoad(const State &state)
         m_main.enableControls({RC::JukeBox_Cmd, RC::Start}, false);
     }
 
-    // 7.
     d.PostProcessRefresh = false;
     m_main.enableControls({RC::Config_Cmd, RC::ChannelInfo, RC::OutputSampleRate, RC::OutputBitResolution}, true);
 }
@@ -420,25 +433,25 @@ void ProcessingRun::afterAutoLoad(const State &state)
 void ProcessingRun::afterWithoutAutoLoad(const State &state)
 {
     using RC = shared::MainControl;
-    // 1.
+    // The entries the checks dropped come back, where their files still
+    // exist.
     for (const QString &path : state.RemovedList)
         if (shared::FileExists(path))
             m_main.addPlaylistEntry(path);
-    // 2.
     if (m_main.playlistCount() == 0) {
-        m_host.setSilentCall(true);
+        const shared::FlagScope silent(m_host.silentCallFlag(), true);
         m_host.EmptyList_Click();
-        m_host.setSilentCall(false);
     } else {
         m_host.EnableFunctions(true);
     }
-    // 3. to 5.
+    // The folder is read again (it holds the outputs now) and the window
+    // given back.
     m_main.refreshFileList();
     m_main.enableFileListButtons();
     m_main.enableControls({RC::DriveList, RC::FolderList, RC::FileList, RC::JobList, RC::About_Cmd, RC::Quit, RC::MainMenus,
                 RC::Config_Cmd, RC::ChannelInfo, RC::OutputSampleRate, RC::OutputBitResolution},
                true);
-    // 6.
+    // The run's end is heard.
     shared::PlaySystemSound(shared::SystemAsterisk);
 }
 

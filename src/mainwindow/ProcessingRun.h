@@ -11,8 +11,8 @@
 // can drive a whole run against a stand-in window,
 // with the real conversion engine on real files. The run reads and writes
 // the program-wide request and answers of shared::declare() (InputFile,
-// OutputFile, PreviewMode, ProcessAborted, OverwriteAnswer, OverwriteMessage,
-// SameNameChoice, PostProcessRefresh) and the running settings.
+// OutputFile, PreviewMode, ProcessAborted, OverwriteMessage,
+// PostProcessRefresh) and the running settings.
 //
 // What the run guarantees beyond the plain sequence of steps:
 // - a click on Start while a run (checks included) is in progress is ignored;
@@ -36,7 +36,9 @@
 //
 // UI thread only. The host must outlive the run.
 
+#include "mainwindow/core/DocumentState.h"
 #include "shared/MainWindowHost.h"
+#include "shared/core/Declare.h"
 
 #include <QString>
 #include <QStringList>
@@ -58,24 +60,23 @@ public:
     virtual void removeEntry(int index) = 0;
 
     // ---- the playlist document ----
-    // The save question of a changed playlist; leaves ProceedFlag False when
-    // the user cancelled.
-    virtual void AskSaveChanges() = 0;
-    virtual bool proceedFlag() const = 0;
-    virtual void setProceedFlag(bool value) = 0;
-    // The playlist becomes the untitled one (PlaylistPath = AppPath & text
-    // 293, no name), marked changed or not, with its caption.
+    // The save question of a changed playlist; the run goes on only after
+    // Proceed.
+    virtual SaveResult AskSaveChanges() = 0;
+    // The playlist document becomes the untitled one, marked changed or not.
     virtual void setUntitled(bool changed) = 0;
     // SilentCall of the main window (handlers then play no click).
-    virtual void setSilentCall(bool value) = 0;
+    virtual bool &silentCallFlag() = 0;
 
     // ---- the run boxes, modal over the main window ----
-    // Shows OverwriteMessage; the answer goes to OverwriteAnswer.
-    virtual void showOverwrite() = 0;
+    // Shows OverwriteMessage and returns the answer (None when the box was
+    // closed by its title bar).
+    virtual shared::QuestionAnswer showOverwrite() = 0;
     // Lists `ignoreList` in the box, line `selected` selected.
     virtual void showWaveFilter(const QStringList &ignoreList, int selected) = 0;
-    // Offers `file1` and `file2`; the answer goes to SameNameChoice.
-    virtual void showSameOutName(const QString &file1, const QString &file2) = 0;
+    // Offers `file1` and `file2` and returns the one chosen, 1 or 2; 0 when
+    // the box was closed by its title bar.
+    virtual int showSameOutName(const QString &file1, const QString &file2) = 0;
 
     // ---- the window's procedures ----
     virtual bool IsKaraokeCompatible(const QString &path) = 0;
@@ -101,6 +102,12 @@ public:
     virtual void loadProcessingWindow() = 0;
 };
 
+// What the juke-box's unload does to the main window: its lists and
+// commands back on (the file list's buttons by their one rule). The run uses
+// it when its juke-box did not open; it goes to the juke-box window when that
+// window exists.
+void enableAsJukeBoxUnloads(shared::MainWindowHost &main);
+
 class ProcessingRun {
 public:
     ProcessingRun(shared::MainWindowHost &main, RunHost &host);
@@ -120,10 +127,6 @@ private:
     void convertOne(State &state, int index);
     void afterAutoLoad(const State &state);
     void afterWithoutAutoLoad(const State &state);
-    // What the juke-box's unload does to the main window, for a run whose
-    // juke-box did not open (it goes when the juke-box window exists).
-    void enableAsJukeBoxUnloads();
-
     shared::MainWindowHost &m_main;
     RunHost &m_host;
     bool m_running = false;

@@ -4,22 +4,19 @@
 // Each box is built for one showing: its constructor is its load, and the
 // static function beside it creates a fresh box, shows it modally over the
 // owner (the main window) through platform::execDialog and destroys it, so
-// no box keeps anything between uses. The answers travel in the
-// program-wide state (shared::declare()):
+// no box keeps anything between uses. The static functions return the
+// answer to their caller:
 //
-//   Overwrite    shows OverwriteMessage; Yes, Yes to All, No and No to All
-//                store "Yes", "YesToAll", "No" or "NoToAll" in
-//                OverwriteAnswer and close the box. Yes is the default
-//                button (Enter), Escape presses No.
+//   Overwrite    shows declare().OverwriteMessage; Yes, Yes to All, No and
+//                No to All close the box with that answer. Yes is the
+//                default button (Enter), Escape presses No.
 //   WaveFilter   lists the entries a run removed (IgnoreList, in the order
 //                given); Ok closes it. It answers nothing.
 //   SameOutName  offers two entries (File1, selected when it opens, and
-//                File2); Ok stores 1 or 2 in SameNameChoice and closes it.
+//                File2); Ok closes it with 1 or 2.
 //
-// Opening Overwrite clears OverwriteAnswer and opening SameOutName sets
-// SameNameChoice to 0, so a box closed by its title bar gives "" or 0, never
-// the answer of an earlier box. WaveFilter and SameOutName have no cancel
-// button: Escape does nothing there.
+// A box closed by its title bar answers None or 0. WaveFilter and
+// SameOutName have no cancel button: Escape does nothing there.
 //
 // Load, in order: the fallback font, the system sound (SystemQuestion for
 // Overwrite and SameOutName, SystemAsterisk for WaveFilter), the caption
@@ -27,6 +24,8 @@
 // and 538 x 217 pixels.
 //
 // UI thread only.
+
+#include "shared/core/Declare.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -49,16 +48,20 @@ class Overwrite : public QDialog {
 public:
     explicit Overwrite(QWidget *owner = nullptr);
 
-    // Shows a fresh box with declare().OverwriteMessage and returns
-    // declare().OverwriteAnswer ("" when it was closed by its title bar).
-    static QString ask(QWidget *owner);
+    // Shows a fresh box with declare().OverwriteMessage and returns its
+    // answer (None when it was closed by its title bar).
+    static shared::QuestionAnswer ask(QWidget *owner);
+
+    // The button that closed the box; None until then.
+    shared::QuestionAnswer answer() const { return m_answer; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void answer(const QString &word);
+    void choose(shared::QuestionAnswer answer);
 
+    shared::QuestionAnswer m_answer = shared::QuestionAnswer::None;
     QGroupBox *m_frame = nullptr;
     QLabel *m_image = nullptr;
     QLabel *m_message = nullptr;
@@ -99,9 +102,12 @@ public:
     // The captions of File1 and File2: two full paths, shown as they stand.
     void setFiles(const QString &file1, const QString &file2);
 
-    // Shows a fresh box offering `file1` and `file2` and returns
-    // declare().SameNameChoice: 1, 2, or 0 when it was closed by its title bar.
+    // Shows a fresh box offering `file1` and `file2` and returns the file
+    // chosen: 1, 2, or 0 when it was closed by its title bar.
     static int choose(QWidget *owner, const QString &file1, const QString &file2);
+
+    // 1 or 2 once Ok closed the box; 0 until then.
+    int choice() const { return m_choice; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -115,6 +121,7 @@ private:
     QRadioButton *m_file1 = nullptr;
     QRadioButton *m_file2 = nullptr;
     controls::GraphicButton *m_ok = nullptr;
+    int m_choice = 0;
 };
 
 } // namespace mainwindow

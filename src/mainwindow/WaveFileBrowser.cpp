@@ -1,6 +1,8 @@
 #include "controls/GraphicButton.h"
 #include "mainwindow/WaveFileBrowser.h"
 
+#include "mainwindow/core/DocumentState.h"
+
 #include "mainwindow/PlaylistEditor.h"
 #include "mainwindow/WorkArea.h"
 #include "mainwindow/core/MainTexts.h"
@@ -15,6 +17,7 @@
 #include "shared/core/FileUtils.h"
 #include "shared/core/Language.h"
 #include "shared/core/SoundUtils.h"
+#include "shared/core/TextNumbers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,8 +31,11 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <vector>
 
 namespace mainwindow {
+
+namespace txt = shared::txt;
 
 namespace {
 
@@ -54,15 +60,12 @@ bool offeredName(const QString &name)
 
 QStringList waveNames(const QString &folder)
 {
-    // Regular files (and links to them) only; without QDir::Hidden and
-    // QDir::System, dot files, folders, devices and broken links stay out.
+    // A folder that cannot be listed (gone, or not readable by the user)
+    // shows as one without wave files: the file list says so, which is all
+    // the browser can tell the user about it.
     QStringList names;
-    const QFileInfoList infos = QDir(folder).entryInfoList(QDir::Files, QDir::NoSort);
-    for (const QFileInfo &info : infos)
-        if (info.isFile() && offeredName(info.fileName()))
-            names.append(info.fileName());
-    // A fixed order, whatever the file system returns.
-    std::sort(names.begin(), names.end());
+    platform::listFiles(folder, names);
+    names.removeIf([](const QString &name) { return !offeredName(name); });
     return names;
 }
 
@@ -70,8 +73,9 @@ QStringList waveNames(const QString &folder)
 
 // ---- FileRow -----------------------------------------------------------
 
-FileRow::FileRow(quint64 id)
+FileRow::FileRow(quint64 id, const QString &path)
     : m_id(id)
+    , m_path(path)
 {
     setData(0, RowIdRole, QVariant::fromValue(id));
 }
@@ -98,6 +102,8 @@ QString WaveFileBrowser::folderPrefix() const
 
 QString WaveFileBrowser::rowPath(const QTreeWidgetItem *row) const
 {
+    if (const auto *fileRow = dynamic_cast<const FileRow *>(row))
+        return fileRow->path();
     return folderPrefix() + row->text(0);
 }
 
@@ -212,16 +218,26 @@ void WaveFileBrowser::FolderList_Change()
 void WaveFileBrowser::addRow(const QString &name, const WaveInfoTexts &info)
 {
     QTreeWidget *list = m_area.view().FileList;
-    auto *row = new FileRow(m_nextRowId++);
+    const QString path = folderPrefix() + name;
+    auto *row = new FileRow(m_nextRowId++, path);
     row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     row->setText(0, name);
     for (int i = 1; i <= 5; ++i)
         row->setText(i, info[size_t(i)]);
     for (int i = 0; i < ColumnCount; ++i)
         row->setTextAlignment(i, ColumnAlignment[i]);
-    row->setCheckState(0, Qt::Unchecked);
+    row->setCheckState(0, m_area.playlist().contains(path) ? Qt::Checked : Qt::Unchecked);
     const QSignalBlocker blocker(list);
     list->addTopLevelItem(row);
+    m_rowByPath.insert(path, row);
+}
+
+void WaveFileBrowser::clearRows()
+{
+    QTreeWidget *list = m_area.view().FileList;
+    const QSignalBlocker blocker(list);
+    m_rowByPath.clear();
+    list->clear();
 }
 
 void WaveFileBrowser::scanOnce()
@@ -230,14 +246,11 @@ void WaveFileBrowser::scanOnce()
     shared::Declare &d = shared::declare();
 
     platform::setBusyPointer(true);
-    d.NotCompatibleAnswer.clear();
+    d.NotCompatibleAnswer = shared::QuestionAnswer::None;
     QCoreApplication::processEvents();
     if (m_rescanPending)
         return;
-    {
-        const QSignalBlocker blocker(v.FileList);
-        v.FileList->clear();
-    }
+    clearRows();
 
     const QString prefix = folderPrefix();
     for (const QString &name : waveNames(prefix)) {
@@ -249,8 +262,7 @@ void WaveFileBrowser::scanOnce()
             return;
         if (d.HeaderError)
             continue;
-        if (d.NotCompatibleFound && d.NotCompatibleAnswer != QLatin1String("Yes")
-            && d.NotCompatibleAnswer != QLatin1String("YesToAll"))
+        if (d.NotCompatibleFound && !shared::isYes(d.NotCompatibleAnswer))
             continue;
         WaveInfo = GetListWaveInfo(full);
         if (m_rescanPending)
@@ -300,18 +312,20 @@ void WaveFileBrowser::setTick(QTreeWidgetItem *row, bool ticked)
 
 void WaveFileBrowser::syncTicks()
 {
-    QTreeWidget *list = m_area.view().FileList;
-    const QString prefix = folderPrefix();
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *row = list->topLevelItem(i);
-        setTick(row, !m_area.playlist().IsNewItem(prefix + row->text(0)));
-    }
+    for (auto it = m_rowByPath.cbegin(); it != m_rowByPath.cend(); ++it)
+        setTick(it.value(), m_area.playlist().contains(it.key()));
+}
+
+void WaveFileBrowser::setTickOf(const QString &path, bool ticked)
+{
+    const auto it = m_rowByPath.constFind(path);
+    if (it != m_rowByPath.cend())
+        setTick(it.value(), ticked);
 }
 
 void WaveFileBrowser::MarkFilesInPlaylist()
 {
     const MainView &v = m_area.view();
-    syncTicks();
     int firstMatch = -1;
     const QString prefix = folderPrefix();
     for (int i = 0; i < v.FileList->topLevelItemCount() && firstMatch < 0; ++i)
@@ -335,6 +349,8 @@ void WaveFileBrowser::removeRow(QTreeWidgetItem *row)
 {
     QTreeWidget *list = m_area.view().FileList;
     const QSignalBlocker blocker(list);
+    if (const auto *fileRow = dynamic_cast<const FileRow *>(row))
+        m_rowByPath.remove(fileRow->path());
     delete list->takeTopLevelItem(list->indexOfTopLevelItem(row));
 }
 
@@ -366,21 +382,15 @@ void WaveFileBrowser::FileList_ItemCheck(QTreeWidgetItem *row)
     const QString path = rowPath(row);
 
     if (!shared::FileExists(path)) {
-        platform::setBusyPointer(false);
-        platform::MessageBox(v.window,
-                             shared::GetLocalString(269) + QStringLiteral("\r\n\r\n") + path,
-                             platform::mb::Exclamation, shared::GetLocalString(146));
-        platform::setBusyPointer(true);
+        const bool listed = playlist.contains(path);
+        playlist.dropVanished(path);
         removeRow(row);
         row = nullptr;
         if (v.FileList->topLevelItemCount() == 0)
             FolderList_Change();
-        if (playlist.entries().contains(path)) {
-            playlist.RemoveJobList(path);
-            if (v.JobList->count() == 0) {
-                WorkArea::Silent silent(m_area);
-                playlist.EmptyList_Click();
-            }
+        if (listed && v.JobList->count() == 0) {
+            WorkArea::Silent silent(m_area);
+            playlist.EmptyList_Click();
         }
     } else {
         if (playlist.IsNewItem(path)) {
@@ -393,14 +403,12 @@ void WaveFileBrowser::FileList_ItemCheck(QTreeWidgetItem *row)
         if (v.JobList->count() == 0) {
             playlist.EnableFunctions(false);
             playlist.showPlaylistNotice();
-            if (!*v.PlaylistHasName)
-                playlist.untitledReset();
+            v.document->emptied();
         } else {
             playlist.EnableFunctions(true);
             playlist.showPlaylistNotice();
         }
     }
-    syncTicks();
     if (!wasBusy)
         platform::setBusyPointer(false);
 }
@@ -487,9 +495,35 @@ void AdjustColListView(QTreeWidget *lvwListView, QWidget *frmAppel)
     if (!lvwListView)
         return;
     const QFontMetrics metrics = frmAppel ? frmAppel->fontMetrics() : lvwListView->fontMetrics();
+    const QFontMetrics cellMetrics = lvwListView->fontMetrics();
     const QTreeWidgetItem *header = lvwListView->headerItem();
+    const QAbstractItemModel *model = lvwListView->model();
+    const int rows = lvwListView->topLevelItemCount();
+    // The column that draws the tree indents its rows (top-level rows only by
+    // the root's decoration).
+    const int treeColumn =
+        lvwListView->treePosition() >= 0 ? lvwListView->treePosition() : lvwListView->header()->logicalIndex(0);
+    const int indent = lvwListView->rootIsDecorated() ? lvwListView->indentation() : 0;
     for (int column = 0; column < lvwListView->columnCount(); ++column) {
-        lvwListView->resizeColumnToContents(column);
+        // The list's own fit measures every row the way it draws it, which
+        // takes most of a scan of a large folder. Every row is drawn alike
+        // (same font, a tick box in the first column): the rows whose text
+        // is widest decide, and only they are measured in full. A pixel of
+        // text rounding either way is allowed for.
+        std::vector<std::pair<int, int>> advances; // (text width, row)
+        advances.reserve(size_t(rows));
+        int widestText = -1;
+        for (int row = 0; row < rows; ++row) {
+            const int advance = cellMetrics.horizontalAdvance(lvwListView->topLevelItem(row)->text(column));
+            advances.emplace_back(advance, row);
+            widestText = std::max(widestText, advance);
+        }
+        int width = lvwListView->header()->isHidden() ? 0 : lvwListView->header()->sectionSizeHint(column);
+        for (const auto &[advance, row] : advances)
+            if (advance >= widestText - 2)
+                width = std::max(width, lvwListView->sizeHintForIndex(model->index(row, column)).width()
+                                            + (column == treeColumn ? indent : 0));
+        lvwListView->setColumnWidth(column, width);
         const int minimum =
             metrics.horizontalAdvance(header->text(column)) + platform::twipsToPixels(180);
         if (lvwListView->columnWidth(column) < minimum)

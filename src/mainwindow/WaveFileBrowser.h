@@ -3,8 +3,10 @@
 // the file list with its wave information columns and ticks.
 //
 // A row's tick always shows whether its file is in the playlist: the
-// program sets ticks without raising the tick handler, and after every change
-// of the playlist every row is ticked or unticked to match (syncTicks). A
+// program sets ticks without raising the tick handler; a row gets its tick
+// when the scan adds it, and the playlist tells the browser whenever a path
+// enters or leaves it (setTickOf), so a change costs one lookup, not a walk
+// over the rows. A
 // user's click on a tick box runs FileList_ItemCheck once pending events run,
 // so the row may be removed safely; membership, not the new tick, decides
 // what it does.
@@ -17,6 +19,7 @@
 
 #include "mainwindow/core/WaveInfo.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QTreeWidgetItem>
@@ -31,12 +34,15 @@ class WorkArea;
 // case, blanks counting (the padded sizes sort by size).
 class FileRow : public QTreeWidgetItem {
 public:
-    explicit FileRow(quint64 id);
+    // `path`: the full path of the row's file.
+    FileRow(quint64 id, const QString &path);
     quint64 id() const { return m_id; }
+    const QString &path() const { return m_path; }
     bool operator<(const QTreeWidgetItem &other) const override;
 
 private:
     quint64 m_id;
+    QString m_path;
 };
 
 class WaveFileBrowser : public QObject {
@@ -74,9 +80,12 @@ public:
     void MarkFilesInPlaylist();
     // Sets every row's tick to its file's membership in the playlist.
     void syncTicks();
+    // Sets the tick of the row of `path`, when the list shows that file.
+    void setTickOf(const QString &path, bool ticked);
     bool scanRunning() const { return m_scanning; }
 
-    // The folder prefix followed by the row's text.
+    // The full path of the row's file (the folder prefix followed by the
+    // row's text).
     QString rowPath(const QTreeWidgetItem *row) const;
     // Sets a row's tick without raising the tick handler.
     void setTick(QTreeWidgetItem *row, bool ticked);
@@ -110,8 +119,12 @@ private:
     void scanOnce();
     void fillFolderList();
     void addRow(const QString &name, const WaveInfoTexts &info);
+    void clearRows();
 
     WorkArea &m_area;
+    // The rows by the full path of their file, as built by the scan (the
+    // folder list may already show another folder while its scan waits).
+    QHash<QString, FileRow *> m_rowByPath;
     QString m_path;
     bool m_scanning = false;
     bool m_rescanPending = false;

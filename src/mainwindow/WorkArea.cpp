@@ -34,20 +34,6 @@ int keyCode(const QKeyEvent *event)
 
 } // namespace
 
-WorkArea::Silent::Silent(WorkArea &area)
-    : m_flag(area.m_view.SilentCall)
-{
-    if (m_flag) {
-        m_previous = *m_flag;
-        *m_flag = true;
-    }
-}
-
-WorkArea::Silent::~Silent()
-{
-    if (m_flag)
-        *m_flag = m_previous;
-}
 
 WorkArea::WorkArea(const MainView &view, QObject *parent)
     : QObject(parent)
@@ -82,6 +68,10 @@ void WorkArea::connectControls()
     // The handlers sort (by text, without regard to case) and keep the
     // order; the view must not sort on its own.
     v.FileList->setSortingEnabled(false);
+    // Every row is one line of the same font: the view then measures one
+    // row instead of each row whose tick changes (a Tag All of thousands of
+    // rows would measure the list once per row).
+    v.FileList->setUniformRowHeights(true);
     v.FileList->setSelectionMode(QAbstractItemView::SingleSelection);
     v.FileList->header()->setSectionsClickable(true);
     v.FileList->header()->setSortIndicatorShown(true);
@@ -99,6 +89,7 @@ void WorkArea::connectControls()
     v.FileList->installEventFilter(this);
 
     v.JobList->setSelectionMode(QAbstractItemView::SingleSelection);
+    v.JobList->setUniformItemSizes(true);
     connect(v.JobList, &QListWidget::itemDoubleClicked, this, [this] { m_playlist->JobList_DblClick(); });
     v.JobList->installEventFilter(this);
 

@@ -14,6 +14,7 @@
 // UI thread only.
 
 #include "mainwindow/MainView.h"
+#include "shared/core/FlagScope.h"
 
 #include <QObject>
 
@@ -53,16 +54,12 @@ public:
 
     // The flag SilentCall of the window, set for the life of the object and
     // then put back as it was.
-    class Silent {
+    class Silent : public shared::FlagScope {
     public:
-        explicit Silent(WorkArea &area);
-        ~Silent();
-        Silent(const Silent &) = delete;
-        Silent &operator=(const Silent &) = delete;
-
-    private:
-        bool *m_flag;
-        bool m_previous = false;
+        explicit Silent(WorkArea &area)
+            : FlagScope(area.m_view.SilentCall, true)
+        {
+        }
     };
     bool silentCall() const { return m_view.SilentCall && *m_view.SilentCall; }
     bool mciPlaying() const { return m_view.MciPlaying && *m_view.MciPlaying; }

@@ -1,5 +1,5 @@
 #pragma once
-// The main window's parts (MainParts.h) served by its WorkArea and its
+// The main window's parts (MainParts) served by its WorkArea and its
 // document commands: the file browser, the output choices and the playlist
 // document. Each forwards to them; they must outlive it.
 

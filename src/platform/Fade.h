@@ -3,7 +3,7 @@
 //
 // Transparency is given in percent (0 opaque, 100 invisible). A fade runs
 // for its length in clock seconds; at each step the opacity follows the
-// elapsed time and pending events run (the wait of TimedWait.h, no spinning).
+// elapsed time and pending events run (the timed wait, no spinning).
 // Where the platform cannot make a window translucent (the offscreen
 // platform, some window managers) the window simply stays as it is and the
 // fade still takes its time.

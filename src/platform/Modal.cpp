@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -82,6 +83,14 @@ void ModalScript::answerFile(const QString &fileName)
     push(std::move(st));
 }
 
+void ModalScript::answerFolder(const QString &folder)
+{
+    ModalStep st;
+    st.kind = ModalRecord::Kind::Folder;
+    st.fileName = folder;
+    push(std::move(st));
+}
+
 void ModalScript::push(ModalStep step) { script().steps.push_back(std::move(step)); }
 
 const std::vector<ModalRecord> &ModalScript::records() { return script().records; }
@@ -102,8 +111,11 @@ static bool isChooser(ModalRecord::Kind k)
 bool ModalScript::takeStep(ModalRecord::Kind kind, const ModalRecord &request, ModalStep &out)
 {
     auto &s = script();
+    // A file answer fits any chooser; a folder answer fits the folder
+    // chooser alone.
     const bool matches = !s.steps.empty()
-        && (s.steps.front().kind == kind || (isChooser(kind) && isChooser(s.steps.front().kind)));
+        && (s.steps.front().kind == kind
+            || (isChooser(kind) && s.steps.front().kind == ModalRecord::Kind::OpenFile));
     if (!matches) {
         if (s.unanswered) {
             ModalRecord r = request;
@@ -119,36 +131,16 @@ bool ModalScript::takeStep(ModalRecord::Kind kind, const ModalRecord &request, M
 
 void ModalScript::record(const ModalRecord &r) { script().records.push_back(r); }
 
-int escapeAnswer(int style)
+namespace {
+
+struct MessageButton {
+    QMessageBox::StandardButton button;
+    int code;
+};
+
+// Fills `box` as MessageBox shows it; returns its buttons with their answers.
+std::vector<MessageButton> prepareMessageBox(QMessageBox &box, const QString &prompt, int style, const QString &title)
 {
-    switch (style & 0xF) {
-    case mb::Ok: return answer::Ok;
-    case mb::OkCancel: return answer::Cancel;
-    case mb::AbortRetryIgnore: return answer::Abort;
-    case mb::YesNoCancel: return answer::Cancel;
-    case mb::YesNo: return answer::No;
-    case mb::RetryCancel: return answer::Cancel;
-    default: return answer::Ok;
-    }
-}
-
-int MessageBox(QWidget *owner, const QString &prompt, int style, const QString &title)
-{
-    ModalRecord rec;
-    rec.kind = ModalRecord::Kind::Message;
-    rec.prompt = prompt;
-    rec.title = title;
-    rec.style = style;
-    rec.owner = owner;
-
-    if (ModalScript::active()) {
-        ModalStep step;
-        rec.answer = ModalScript::takeStep(rec.kind, rec, step) ? step.answer : escapeAnswer(style);
-        ModalScript::record(rec);
-        return rec.answer;
-    }
-
-    QMessageBox box(owner);
     box.setTextFormat(Qt::PlainText);
     QString text = prompt;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -162,8 +154,7 @@ int MessageBox(QWidget *owner, const QString &prompt, int style, const QString &
     default: box.setIcon(QMessageBox::NoIcon); break;
     }
 
-    struct B { QMessageBox::StandardButton button; int code; };
-    std::vector<B> buttons;
+    std::vector<MessageButton> buttons;
     switch (style & 0xF) {
     case mb::OkCancel: buttons = {{QMessageBox::Ok, answer::Ok}, {QMessageBox::Cancel, answer::Cancel}}; break;
     case mb::AbortRetryIgnore:
@@ -192,8 +183,40 @@ int MessageBox(QWidget *owner, const QString &prompt, int style, const QString &
     for (const auto &b : buttons)
         if (b.code == esc)
             box.setEscapeButton(b.button);
+    return buttons;
+}
 
+} // namespace
+
+int MessageBox(QWidget *owner, const QString &prompt, int style, const QString &title)
+{
+    ModalRecord rec;
+    rec.kind = ModalRecord::Kind::Message;
+    rec.prompt = prompt;
+    rec.title = title;
+    rec.style = style;
+    rec.owner = owner;
+
+    if (ModalScript::active()) {
+        ModalStep step;
+        const bool have = ModalScript::takeStep(rec.kind, rec, step);
+        rec.answer = have ? step.answer : escapeAnswer(style);
+        if (have && step.act) {
+            QMessageBox box(owner);
+            prepareMessageBox(box, prompt, style, title);
+            box.show();
+            QApplication::processEvents();
+            step.act(box);
+            box.hide();
+        }
+        ModalScript::record(rec);
+        return rec.answer;
+    }
+
+    QMessageBox box(owner);
+    const std::vector<MessageButton> buttons = prepareMessageBox(box, prompt, style, title);
     box.exec();
+    const int esc = escapeAnswer(style);
     QAbstractButton *clicked = box.clickedButton();
     int result = esc;
     for (const auto &b : buttons)
@@ -305,6 +328,32 @@ QString getSaveFileName(QWidget *owner, const QString &title, const QString &fol
 {
     return chooseFile(ModalRecord::Kind::SaveFile, owner, title, folder, filter, defaultName,
                       confirmOverwrite);
+}
+
+QString getExistingFolder(QWidget *owner, const QString &title, const QString &folder)
+{
+    ModalRecord rec;
+    rec.kind = ModalRecord::Kind::Folder;
+    rec.title = title;
+    rec.owner = owner;
+    rec.folder = folder;
+
+    if (ModalScript::active()) {
+        ModalStep step;
+        if (ModalScript::takeStep(rec.kind, rec, step))
+            rec.fileName = step.fileName;
+        ModalScript::record(rec);
+        return rec.fileName;
+    }
+
+    QFileDialog dialog(owner, title, folder.isEmpty() ? QDir::homePath() : folder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QString chosen = dialog.selectedFiles().value(0);
+    return chosen.isEmpty() ? chosen : QDir::cleanPath(chosen);
 }
 
 bool openUrl(const QUrl &url)

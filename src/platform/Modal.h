@@ -1,13 +1,15 @@
 #pragma once
 // The one way the program opens a modal window.
 //
-// Message boxes, the program's own modal boxes and the file choosers all go
+// Message boxes, the program's own modal boxes and the file and folder choosers all go
 // through these functions, so that a test can answer them
 // from a script: in scripted mode nothing ever blocks, every request is
 // recorded, and a request with no scripted answer is reported to the test
 // and answered with the box's cancel/escape answer.
 //
 // UI thread only.
+
+#include "platform/core/BoxCodes.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,40 +23,10 @@ class QWidget;
 
 namespace platform {
 
-// Windows message-box style numbers (added together).
-namespace mb {
-inline constexpr int Ok = 0;
-inline constexpr int OkCancel = 1;
-inline constexpr int AbortRetryIgnore = 2;
-inline constexpr int YesNoCancel = 3;
-inline constexpr int YesNo = 4;
-inline constexpr int RetryCancel = 5;
-inline constexpr int Stop = 16;
-inline constexpr int Question = 32;
-inline constexpr int Exclamation = 48;
-inline constexpr int Information = 64;
-inline constexpr int DefaultButton2 = 256;
-inline constexpr int DefaultButton3 = 512;
-} // namespace mb
-
-// Windows answer codes.
-namespace answer {
-inline constexpr int Ok = 1;
-inline constexpr int Cancel = 2;
-inline constexpr int Abort = 3;
-inline constexpr int Retry = 4;
-inline constexpr int Ignore = 5;
-inline constexpr int Yes = 6;
-inline constexpr int No = 7;
-} // namespace answer
-
 // Shows a message box owned by `owner` (may be null) and returns the answer
 // code. The prompt is plain text; CR LF pairs show as line breaks. Escape or
 // the close box gives the box's cancel answer (No in a Yes/No box).
 int MessageBox(QWidget *owner, const QString &prompt, int style, const QString &title);
-
-// The answer Escape or the close box gives for a style.
-int escapeAnswer(int style);
 
 // Runs `dialog` modally and returns QDialog::exec()'s result.
 int execDialog(QDialog &dialog);
@@ -89,6 +61,14 @@ QString getOpenFileName(QWidget *owner, const QString &title, const QString &fol
 QString getSaveFileName(QWidget *owner, const QString &title, const QString &folder,
                         const QString &filter, const QString &defaultName, bool confirmOverwrite);
 
+// ---- folder chooser -----------------------------------------------------------
+
+// Chooses an existing folder of the file system, starting in `folder` (the
+// user's home folder when empty), with `title` as the chooser's title.
+// Returns the chosen folder's full path without a trailing "/" (the root
+// itself is "/"), or "" when the user cancelled.
+QString getExistingFolder(QWidget *owner, const QString &title, const QString &folder = QString());
+
 // ---- scripting, for tests ------------------------------------------------
 
 struct ModalRecord {
@@ -103,7 +83,8 @@ struct ModalRecord {
     int answer = 0;     // what was answered
     // File choosers: the start folder, Qt's name filters joined by ";;", the
     // default name, whether overwriting is confirmed, and the name returned
-    // ("" = cancelled).
+    // ("" = cancelled). The folder chooser: its start folder and the folder
+    // returned in fileName.
     QString folder;
     QString filter;
     QString defaultName;
@@ -111,10 +92,12 @@ struct ModalRecord {
     QString fileName;
 };
 
-// A step answers one request. For a message box, `answer` is returned. For a
-// dialog, `act` runs while the dialog is shown (non-modally) and may click its
-// buttons; if the dialog is still open afterwards it is closed as by its title
-// bar. For a file chooser, `fileName` is returned ("" = cancelled).
+// A step answers one request. For a message box, `answer` is returned; when
+// the step has an `act`, the box is built as the user would see it and shown
+// (non-modally) while `act` looks at it, then closed. For a dialog, `act`
+// runs while the dialog is shown (non-modally) and may click its buttons; if
+// the dialog is still open afterwards it is closed as by its title bar. For a
+// file or folder chooser, `fileName` is returned ("" = cancelled).
 struct ModalStep {
     ModalRecord::Kind kind = ModalRecord::Kind::Message;
     int answer = 0;
@@ -132,7 +115,11 @@ public:
 
     static void answerMessage(int answer);
     static void answerDialog(std::function<void(QDialog &)> act);
+    // Answers the next file or folder chooser with `fileName` ("" = cancel).
     static void answerFile(const QString &fileName);
+    // Answers the next folder chooser with `folder` ("" = cancel); a file
+    // chooser does not take it.
+    static void answerFolder(const QString &folder);
     static void push(ModalStep step);
 
     static const std::vector<ModalRecord> &records();

@@ -2,7 +2,7 @@
 
 #include "controls/GraphicButton.h"
 #include "platform/Twips.h"
-#include "settings/SettingsPictures.h"
+#include "settings/DialogDesign.h"
 #include "shared/FallbackFont.h"
 #include "shared/WindowTexts.h"
 #include "shared/core/Declare.h"
@@ -56,6 +56,7 @@ Advanced_Cfg::Advanced_Cfg(QWidget *owner, std::function<void(bool)> setOwnerCon
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(platform::twipsSizeToPixels(6435, 6465));
+    applyDesignFont(this);
     buildControls();
     connect(m_ui.SaveParam, &controls::GraphicButton::Click, this, &Advanced_Cfg::SaveParam_Click);
     connect(m_ui.Cancel, &controls::GraphicButton::Click, this, &Advanced_Cfg::Cancel_Click);
@@ -63,6 +64,7 @@ Advanced_Cfg::Advanced_Cfg(QWidget *owner, std::function<void(bool)> setOwnerCon
     // The load, in its order.
     shared::ApplyFallbackFont(this);
     shared::ApplyWindowTexts(this);
+    fitButtonsToCaptions(this);
     const auto &d = shared::declare();
     if (d.NamingOption >= 1 && d.NamingOption <= 3)
         m_ui.FileNameFmt[d.NamingOption - 1]->setChecked(true);

@@ -2,8 +2,9 @@
 
 #include "platform/Modal.h"
 #include "platform/Twips.h"
-#include "settings/SettingsPictures.h"
+#include "settings/DialogDesign.h"
 #include "shared/WindowTexts.h"
+#include "shared/Resources.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
 
@@ -17,10 +18,14 @@ namespace {
 // Option captions, by word order.
 constexpr std::array<int, 5> kOptionTexts = {131, 132, 133, 134, 135};
 
-// Option places in twips (left, tops in word order), 2295 x 375 each.
+// Option places in twips (left, tops in word order), 375 high. They reach to
+// 120 twips short of their frame's right edge, so that no caption is cut
+// in a font wider than the design's.
 constexpr int kStereoOptionLeft = 240;
+constexpr int kStereoOptionWidth = 2775 - kStereoOptionLeft - 120;
 constexpr std::array<int, 5> kStereoOptionTops = {480, 1080, 1680, 2280, 2880};
 constexpr int kMonoOptionLeft = 1800;
+constexpr int kMonoOptionWidth = 5655 - kMonoOptionLeft - 120;
 constexpr std::array<int, 4> kMonoOptionTops = {600, 1320, 1920, 2640};
 
 // The picture boxes: left sides and tops in twips within the preview frame.
@@ -53,7 +58,8 @@ ChannelGroup::ChannelGroup(QWidget *parent, const QString &name, int titleText, 
         shared::setTextTag(option, kOptionTexts[i]);
         const int left = mono ? kMonoOptionLeft : kStereoOptionLeft;
         const int top = mono ? kMonoOptionTops[i] : kStereoOptionTops[i];
-        option->setGeometry(platform::twipsRectToPixels(left, top, 2295, 375));
+        const int width = mono ? kMonoOptionWidth : kStereoOptionWidth;
+        option->setGeometry(platform::twipsRectToPixels(left, top, width, 375));
         m_options.push_back(option);
     }
     // The design selection, before any handler listens.
@@ -120,16 +126,16 @@ void ChannelPictures::drawSide(bool rightSide, const QString &word, const QStrin
     // The picture of each slot (Up, Middle, Down) for the word; none hides it.
     std::array<QPixmap, 3> pictures;
     if (word == shared::ModeKaraoke) {
-        pictures[0] = settingsIcon(rightSide ? 110 : 109);
-        pictures[2] = settingsIcon(111);
+        pictures[0] = shared::resourceIcon(rightSide ? 110 : 109);
+        pictures[2] = shared::resourceIcon(111);
     } else if (word == shared::ModeMix) {
-        pictures[0] = settingsBitmap(rightSide ? 132 : 131);
+        pictures[0] = shared::resourceBitmap(rightSide ? 132 : 131);
     } else if (word == shared::ModeLeft) {
-        pictures[1] = settingsBitmap(133);
+        pictures[1] = shared::resourceBitmap(133);
     } else if (word == shared::ModeRight) {
-        pictures[1] = settingsBitmap(134);
+        pictures[1] = shared::resourceBitmap(134);
     } else if (word == shared::ModeMute) {
-        pictures[1] = settingsBitmap(rightSide ? 136 : 135);
+        pictures[1] = shared::resourceBitmap(rightSide ? 136 : 135);
     }
     for (int slot = 0; slot < 3; ++slot) {
         QLabel *target = box(rightSide, slot);

@@ -4,10 +4,13 @@
 #include "platform/Modal.h"
 #include "platform/Twips.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/FolderList.h"
 #include "settings/AdvancedSettings.h"
 #include "settings/ChannelChoices.h"
-#include "settings/SettingsPictures.h"
+#include "settings/DialogDesign.h"
 #include "shared/FallbackFont.h"
+#include "shared/FolderProbe.h"
+#include "shared/Resources.h"
 #include "shared/WindowTexts.h"
 #include "shared/core/Declare.h"
 #include "shared/core/ErrorConvention.h"
@@ -26,6 +29,9 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTimer>
+
+#include <array>
+#include <tuple>
 
 namespace settings {
 
@@ -107,7 +113,7 @@ bool IsFolderWritable(const QString &folder)
         } else {
             writable = false;
         }
-        if (!QFile::remove(name))
+        if (!platform::deleteFile(name).ok())
             writable = false;
     }
     return writable;
@@ -122,6 +128,7 @@ Configuration::Configuration(QWidget *owner)
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(platform::twipsSizeToPixels(kClientWidth, kClientHeight));
+    applyDesignFont(this);
     buildControls();
 
     // The load, in its order.
@@ -131,6 +138,7 @@ Configuration::Configuration(QWidget *owner)
     m_ui.TabStrip->setTabText(0, GetLocalString(193));
     m_ui.TabStrip->setTabText(1, GetLocalString(200));
     m_ui.TabStrip->setTabText(2, GetLocalString(201));
+    fitButtonsToCaptions(this);
     // The box is named by its label; the folder is its value.
     m_ui.OutFolderName->setAccessibleName(GetLocalString(205));
     m_ui.Picture1->setAccessibleName(m_ui.WhenEndedFrame->title());
@@ -145,7 +153,7 @@ Configuration::Configuration(QWidget *owner)
     TabStrip_Click();
     OutFolderName_Change();
     m_animationFrame = kAnimationFirst;
-    m_ui.Animation->setPixmap(settingsIcon(m_animationFrame));
+    m_ui.Animation->setPixmap(shared::resourceIcon(m_animationFrame));
     m_ui.Timing->start();
 }
 
@@ -162,6 +170,10 @@ void Configuration::buildControls()
     ui.TabStrip->addTab(QString());
     ui.TabStrip->addTab(QString());
     ui.TabStrip->setDrawBase(false);
+    // Three tabs always in view; a caption too long for its tab is elided
+    // (screen readers still get it whole).
+    ui.TabStrip->setUsesScrollButtons(false);
+    ui.TabStrip->setElideMode(Qt::ElideRight);
     ui.TabStrip->setExpanding(false);
     const QRect strip = platform::twipsRectToPixels(120, 120, 6135, 5775);
     const int tabHeight = ui.TabStrip->sizeHint().height();
@@ -331,7 +343,7 @@ void Configuration::Timing_Timer()
     ++m_animationFrame;
     if (m_animationFrame >= kAnimationEnd)
         m_animationFrame = kAnimationFirst;
-    m_ui.Animation->setPixmap(settingsIcon(m_animationFrame));
+    m_ui.Animation->setPixmap(shared::resourceIcon(m_animationFrame));
 }
 
 // ---------------------------------------------------------------- channel options
@@ -435,7 +447,30 @@ void Configuration::OutFolderName_Change()
 
 void Configuration::Browse_Click()
 {
-    shared::PlaySoundFile();
+    // A folder whose drive does not answer sends the user back to the
+    // chooser, as a new click on Browse would (click sound included).
+    for (;;) {
+        shared::PlaySoundFile();
+        const QString chosen = platform::getExistingFolder(this, GetLocalString(103), m_ui.OutFolderName->text());
+        if (!chosen.isEmpty()) {
+            // The root keeps its one separator.
+            const QString folder = platform::folderPrefix(chosen);
+            m_ui.OutFolderName->setText(folder);
+            if (shared::ProbeChosenFolder(this, folder) == shared::FolderProbeResult::ChooseAgain) {
+                m_ui.OutFolderName->setText(shared::declare().WorkFolder);
+                continue;
+            }
+            if (!IsFolderWritable(folder)) {
+                platform::MessageBox(this, GetLocalString(250), platform::mb::Exclamation, GetLocalString(146));
+                m_ui.OutFolderName->clear();
+            }
+        }
+        // A refused folder gives way to the running work folder, never to
+        // one browsed before.
+        if (m_ui.OutFolderName->text().isEmpty())
+            m_ui.OutFolderName->setText(shared::declare().WorkFolder);
+        return;
+    }
 }
 
 // ---------------------------------------------------------------- buttons
@@ -477,11 +512,12 @@ void Configuration::SaveSettings_Click()
     };
     for (size_t i = 0; i < shared::kSettings.size(); ++i) {
         const shared::SettingDef &def = shared::kSettings[i];
-        if (!shared::WriteIni(d.IniFile, QString::fromLatin1(def.section), QString::fromLatin1(def.key), values[i])) {
+        const platform::Status written =
+            shared::WriteIni(d.IniFile, QString::fromLatin1(def.section), QString::fromLatin1(def.key), values[i]);
+        if (!written) {
             // One report per save: the entries after a failed one are not
             // tried, the window stays open and no running setting changes.
-            shared::declare().LastErrorNumber = platform::err::PathFileAccess;
-            shared::ReportError(QStringLiteral("SaveSettings_Click"), GetLocalString(112), platform::mb::Stop);
+            shared::ReportError(QStringLiteral("SaveSettings_Click"), written.error, GetLocalString(112), platform::mb::Stop);
             return;
         }
     }

@@ -28,7 +28,6 @@
 #include <QDialog>
 #include <QString>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 

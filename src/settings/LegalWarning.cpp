@@ -2,9 +2,11 @@
 
 #include "controls/GraphicButton.h"
 #include "platform/core/RegistryStore.h"
+#include "shared/BoxParts.h"
 #include "shared/FallbackFont.h"
 #include "shared/core/Language.h"
 #include "shared/core/SoundUtils.h"
+#include "shared/core/TextNumbers.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -15,6 +17,8 @@
 
 namespace settings {
 
+namespace txt = shared::txt;
+
 LegalWarning::LegalWarning(QWidget *owner)
     : QDialog(owner)
 {
@@ -22,10 +26,7 @@ LegalWarning::LegalWarning(QWidget *owner)
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    auto *image = new QLabel(this);
-    image->setObjectName(QStringLiteral("Image1"));
-    image->setPixmap(QPixmap(QStringLiteral(":/legal/warning.png")));
-    image->setAlignment(Qt::AlignTop);
+    auto *image = shared::box::picture(this, shared::box::warningPicture());
 
     m_titre = new QLabel(this);
     m_titre->setObjectName(QStringLiteral("Titre"));
@@ -43,14 +44,7 @@ LegalWarning::LegalWarning(QWidget *owner)
     m_tjsAfficher->setObjectName(QStringLiteral("TjsAfficher"));
     m_tjsAfficher->setChecked(true);
 
-    // A picture button that also shows the caption "Ok" beside its picture.
-    m_ok = new controls::GraphicButton(this);
-    m_ok->setObjectName(QStringLiteral("Ok"));
-    const QPixmap tick(QStringLiteral(":/legal/ok.png"));
-    m_ok->PictureUp(tick);
-    m_ok->PictureDown(tick);
-    m_ok->PictureDisabled(tick);
-    m_ok->Caption(QStringLiteral("Ok"));
+    m_ok = shared::box::okButton(this);
     m_ok->setFixedSize(88, 30);
     connect(m_ok, &controls::GraphicButton::Click, this, &LegalWarning::Ok_Click);
 
@@ -69,16 +63,15 @@ LegalWarning::LegalWarning(QWidget *owner)
     // The load, in its order.
     shared::ApplyFallbackFont(this);
     shared::PlaySystemSound(shared::SystemAsterisk);
-    setWindowTitle(QStringLiteral(" ") + shared::GetLocalString(146));
-    m_titre->setText(shared::GetLocalString(331));
+    setWindowTitle(QStringLiteral(" ") + shared::GetLocalString(txt::Warning));
+    m_titre->setText(shared::GetLocalString(txt::LegalWarning));
+    // The text box shows no caption: the title above names it.
+    m_messageBox->setAccessibleName(m_titre->text());
     const QString paragraphBreak = QStringLiteral("\r\n\r\n");
-    for (int n = 332; n <= 338; ++n)
-        m_message += (n > 332 ? paragraphBreak : QString()) + shared::GetLocalString(n);
-    // The text box shows the CR LF pairs as line breaks.
-    QString shown = m_message;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    m_messageBox->setPlainText(shown);
-    m_tjsAfficher->setText(shared::GetLocalString(339));
+    for (int n = txt::LegalTextFirst; n <= txt::LegalTextLast; ++n)
+        m_message += (n > txt::LegalTextFirst ? paragraphBreak : QString()) + shared::GetLocalString(n);
+    m_messageBox->setPlainText(shared::box::shownText(m_message));
+    m_tjsAfficher->setText(shared::GetLocalString(txt::AlwaysShowWarning));
 }
 
 void LegalWarning::Ok_Click()

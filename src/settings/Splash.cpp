@@ -5,16 +5,21 @@
 #include "platform/Fade.h"
 #include "platform/Modal.h"
 #include "platform/Twips.h"
+#include "platform/WindowPlacement.h"
 #include "platform/core/Clock.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/FolderList.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/RegistryStore.h"
 #include "platform/core/TimedWait.h"
+#include "shared/FallbackFont.h"
 #include "shared/MainWindowHost.h"
+#include "shared/Resources.h"
 #include "shared/core/Declare.h"
 #include "shared/core/FileUtils.h"
 #include "shared/core/Language.h"
 #include "shared/core/Startup.h"
+#include "shared/core/TextNumbers.h"
 
 #include "Version.h"
 
@@ -22,13 +27,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
-#include <QScreen>
 
 namespace settings {
+
+namespace txt = shared::txt;
 
 namespace {
 constexpr int Width = 400;  // 6000 twips
@@ -104,10 +109,7 @@ Splash::Splash(shared::MainWindowHost &mainWindow, Options options)
     m_comment->setWordWrap(true);
     m_comment->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - Width) / 2, area.y() + (area.height() - Height) / 2);
-    }
+    platform::centreOnPrimaryScreen(*this);
 }
 
 Splash::~Splash()
@@ -131,10 +133,9 @@ bool Splash::run()
 {
     auto &d = shared::declare();
 
-    // 1.
     d.FirstScanPending = false;
 
-    // 2. The store's language; without one, the user's locale. A language
+    // The store's language; without one, the user's locale. A language
     // found from the locale is not stored (only the Language menu does that).
     d.Language = platform::RegistryStore::GetSetting(Custom, QStringLiteral("Language"));
     if (d.Language.isEmpty())
@@ -143,26 +144,23 @@ bool Splash::run()
         shared::SetLanguage(d.Language);
     trace(QStringLiteral("language"));
 
-    // 3.
     CheckTahomaFont();
     trace(QStringLiteral("font"));
 
-    // 4.
+    // A blank window with the first step shown.
     setWindowTitle(QStringLiteral(" "));
     m_version->setText(QString());
     m_comment->setText(QString());
-    setStep(shared::GetLocalString(219));
+    setStep(shared::GetLocalString(txt::LoadingMainModule));
     shared::setStartupStepWriter([this](const QString &text) { setStep(text); });
     trace(QStringLiteral("caption"));
 
-    // 5.
     d.TempFolder = shared::GetTempFolder();
 
-    // 6.
     platform::fadeIn(*this);
     trace(QStringLiteral("fade-in"));
 
-    // 7.
+    // The program's names, version and comment.
     d.AppTitle = QString::fromUtf8(version::ProductName);
     d.AppShortName = QStringLiteral("YRN");
     d.AppLegalNotice = QString::fromUtf8(version::LegalNotice);
@@ -177,34 +175,31 @@ bool Splash::run()
                       std::max(m_comment->height(), m_comment->heightForWidth(m_comment->width())));
     trace(QStringLiteral("texts"));
 
-    // 8.
+    // The about tune and the click sound, as files the sound devices can play.
     ExtractMidiResource();
     ExtractWaveResource();
     trace(QStringLiteral("files"));
 
-    // 9.
+    // Each step stays on screen long enough to be read.
     platform::timedWait(1.0);
     trace(QStringLiteral("wait"));
 
-    // 10.
-    setStep(shared::GetLocalString(217));
+    setStep(shared::GetLocalString(txt::WorkspaceInit));
     trace(QStringLiteral("step"));
 
-    // 11.
+    // The next step ends on a whole second of the clock.
     platform::waitUntil(platform::secondAlignedEnd(platform::Clock::now()));
     trace(QStringLiteral("aligned-wait"));
 
-    // 12.
     readStore();
     trace(QStringLiteral("store"));
 
-    // 13.
     m_main.load();
 
-    // 14.
+    // One instance at a time: a second one says so and ends.
     if (m_options.anotherInstanceRunning) {
-        platform::MessageBox(this, d.AppTitle + shared::GetLocalString(118), platform::mb::Information,
-                             shared::GetLocalString(239));
+        platform::MessageBox(this, d.AppTitle + shared::GetLocalString(txt::AlreadyRunning), platform::mb::Information,
+                             shared::GetLocalString(txt::Information));
         trace(QStringLiteral("already-running"));
         m_main.unload();
         unload();
@@ -212,25 +207,22 @@ bool Splash::run()
         return false;
     }
 
-    // 15.
     unload();
     trace(QStringLiteral("closed"));
 
-    // 16.
+    // The main window's first resize reads the start folder.
     d.FirstScanPending = true;
     trace(QStringLiteral("first-scan"));
     m_main.showWindow();
 
-    // 17.
     if (!d.HideWarning) {
         LegalWarning warning(m_main.widget());
         platform::execDialog(warning);
     }
 
-    // 18.
     m_main.hideFileListWhenEmpty();
 
-    // 19. FolderExists also holds for a file; a start folder must be a folder.
+    // FolderExists also holds for a file; a start folder must be a folder.
     if (!d.InitialPath.isEmpty() && shared::FolderExists(d.InitialPath) && QFileInfo(d.InitialPath).isDir())
         m_main.setDriveAndFolder(d.InitialPath);
     else
@@ -247,7 +239,7 @@ void Splash::CheckTahomaFont()
         return;
     for (QWidget *control : findChildren<QWidget *>()) {
         QFont f = control->font();
-        f.setFamily(QStringLiteral("MS Sans Serif"));
+        f.setFamily(QString::fromLatin1(shared::FallbackFontFamily));
         control->setFont(f);
     }
 }
@@ -255,13 +247,13 @@ void Splash::CheckTahomaFont()
 void Splash::ExtractMidiResource()
 {
     auto &d = shared::declare();
-    d.AboutMidiFile = extractResourceToTemp(QStringLiteral(":/sounds/tune.mid"), d.TempFolder);
+    d.AboutMidiFile = extractResourceToTemp(shared::resourcePath(shared::ResourceKind::Midi, 101), d.TempFolder);
 }
 
 void Splash::ExtractWaveResource()
 {
     auto &d = shared::declare();
-    d.ClickSoundFile = extractResourceToTemp(QStringLiteral(":/sounds/click.wav"), d.TempFolder);
+    d.ClickSoundFile = extractResourceToTemp(shared::resourcePath(shared::ResourceKind::Wave, 101), d.TempFolder);
 }
 
 void Splash::readStore()
@@ -284,7 +276,8 @@ void Splash::readStore()
     };
     for (const Position &p : positions)
         *p.value = RegistryStore::GetNumber(WindowsPos, QString::fromLatin1(p.name));
-    d.InitialPath = RegistryStore::GetSetting(Custom, QStringLiteral("InitialPath"));
+    // A start folder keeps one trailing "/" however the store holds it.
+    d.InitialPath = platform::withTrailingSeparator(RegistryStore::GetSetting(Custom, QStringLiteral("InitialPath")));
     d.HideWarning = RegistryStore::GetNumber(Custom, QStringLiteral("HideWarning")) == 1;
 }
 

@@ -1,12 +1,14 @@
 #include "shared/HeaderBoxes.h"
 
 #include "controls/GraphicButton.h"
+#include "shared/BoxParts.h"
 #include "platform/BusyPointer.h"
 #include "platform/Twips.h"
 #include "shared/FallbackFont.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
 #include "shared/core/SoundUtils.h"
+#include "shared/core/TextNumbers.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -19,34 +21,9 @@
 namespace shared {
 
 namespace {
-QLabel *exclamationImage(QWidget *parent)
-{
-    auto *image = new QLabel(parent);
-    image->setObjectName(QStringLiteral("Image1"));
-    image->setPixmap(QPixmap(QStringLiteral(":/boxes/legal/warning.png")));
-    image->setAlignment(Qt::AlignTop);
-    return image;
-}
-
-// Plain text, whatever the file is called; CR LF pairs show as line breaks.
-QLabel *messageLabel(QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QStringLiteral("Message"));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::NoTextInteraction);
-    return label;
-}
-
-QString shownText(QString text)
-{
-    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-}
-
 QString boxCaption()
 {
-    return QLatin1Char(' ') + GetLocalString(223);
+    return QLatin1Char(' ') + GetLocalString(txt::NotKaraokeCompatible);
 }
 } // namespace
 
@@ -58,24 +35,23 @@ NotCompatible::NotCompatible(QWidget *owner)
     setObjectName(QStringLiteral("NotCompatible"));
     setModal(true);
 
-    m_image = exclamationImage(this);
-    m_message = messageLabel(this);
+    m_image = box::picture(this, box::warningPicture());
+    m_message = box::message(this);
     m_question = new QLabel(this);
     m_question->setObjectName(QStringLiteral("Question"));
     m_question->setTextFormat(Qt::PlainText);
     m_question->setWordWrap(true);
 
-    auto makeButton = [this](const char *name, const char *answer) {
+    auto makeButton = [this](const char *name, QuestionAnswer answer) {
         auto *b = new QPushButton(this);
         b->setObjectName(QLatin1String(name));
-        const QString value = QLatin1String(answer);
-        connect(b, &QPushButton::clicked, this, [this, value] { choose(value); });
+        connect(b, &QPushButton::clicked, this, [this, answer] { choose(answer); });
         return b;
     };
-    m_yes = makeButton("Yes", "Yes");
-    m_yesToAll = makeButton("YesToAll", "YesToAll");
-    m_no = makeButton("No", "No");
-    m_noToAll = makeButton("NoToAll", "NoToAll");
+    m_yes = makeButton("Yes", QuestionAnswer::Yes);
+    m_yesToAll = makeButton("YesToAll", QuestionAnswer::YesToAll);
+    m_no = makeButton("No", QuestionAnswer::No);
+    m_noToAll = makeButton("NoToAll", QuestionAnswer::NoToAll);
     m_yes->setDefault(true);
 
     auto *grid = new QGridLayout(this);
@@ -97,27 +73,27 @@ NotCompatible::NotCompatible(QWidget *owner)
     PlaySystemSound(SystemExclamation);
     platform::setBusyPointer(false);
     setWindowTitle(boxCaption());
-    m_question->setText(GetLocalString(224));
-    m_yes->setText(GetLocalString(220));
-    m_yesToAll->setText(GetLocalString(221));
-    m_no->setText(GetLocalString(222));
-    m_noToAll->setText(GetLocalString(225));
-    m_message->setText(shownText(declare().NotCompatibleText));
+    m_question->setText(GetLocalString(txt::DisplayAnyway));
+    m_yes->setText(GetLocalString(txt::Yes));
+    m_yesToAll->setText(GetLocalString(txt::YesToAll));
+    m_no->setText(GetLocalString(txt::No));
+    m_noToAll->setText(GetLocalString(txt::NoToAll));
+    m_message->setText(box::shownText(declare().NotCompatibleText));
     m_yes->setFocus();
 }
 
 void NotCompatible::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    if (box::isPlainEscape(event)) {
         m_no->click();
         return;
     }
     QDialog::keyPressEvent(event);
 }
 
-void NotCompatible::choose(const QString &answer)
+void NotCompatible::choose(QuestionAnswer answer)
 {
-    declare().NotCompatibleChoice = answer;
+    m_answer = answer;
     accept();
 }
 
@@ -129,20 +105,14 @@ WrongHeader::WrongHeader(QWidget *owner)
     setObjectName(QStringLiteral("WrongHeader"));
     setModal(true);
 
-    m_image = exclamationImage(this);
-    m_message = messageLabel(this);
+    m_image = box::picture(this, box::warningPicture());
+    m_message = box::message(this);
     m_check = new QCheckBox(this);
     m_check->setObjectName(QStringLiteral("Check1"));
     m_check->setChecked(false);
     // The picture button shows the caption "Ok" beside its picture and, alone
     // among the program's picture buttons, no tool tip.
-    m_ok = new controls::GraphicButton(this);
-    m_ok->setObjectName(QStringLiteral("Ok"));
-    const QPixmap okPicture(QStringLiteral(":/boxes/legal/ok.png"));
-    m_ok->PictureUp(okPicture);
-    m_ok->PictureDown(okPicture);
-    m_ok->PictureDisabled(okPicture);
-    m_ok->Caption(QStringLiteral("Ok"));
+    m_ok = box::okButton(this);
     m_ok->ImageLeft(150);
     m_ok->setFixedSize(platform::twipsSizeToPixels(1215, 375));
     connect(m_ok, &controls::GraphicButton::Click, this, &WrongHeader::okClicked);
@@ -160,9 +130,9 @@ WrongHeader::WrongHeader(QWidget *owner)
     PlaySystemSound(SystemExclamation);
     platform::setBusyPointer(false);
     setWindowTitle(boxCaption());
-    m_check->setText(GetLocalString(325));
-    m_check->setToolTip(GetLocalString(326));
-    m_message->setText(shownText(declare().WrongHeaderText));
+    m_check->setText(GetLocalString(txt::HideHeaderWarning));
+    m_check->setToolTip(GetLocalString(txt::HeaderWarningReturns));
+    m_message->setText(box::shownText(declare().WrongHeaderText));
 }
 
 void WrongHeader::keyPressEvent(QKeyEvent *event)

@@ -2,19 +2,20 @@
 // The two boxes of the input header check.
 //
 // NotCompatible asks whether a PCM file the conversion cannot take is to be
-// listed anyway: its four buttons store "Yes", "YesToAll", "No" or "NoToAll"
-// in declare().NotCompatibleChoice and close the box; Escape presses No;
-// closing it otherwise stores nothing. WrongHeader warns about a damaged or
+// listed anyway: each of its four buttons closes the box with its answer;
+// Escape presses No; closed otherwise, it answers None. WrongHeader warns about a damaged or
 // non-PCM file; its Ok switches the warning off for the rest of the run
 // (declare().ShowHeaderWarning) when Check1 is ticked.
 //
 // Both are created for one showing, opened through platform::execDialog by
-// ReportNotCompatible and ReportWrongHeader (HeaderCheck.h), and read their
+// ReportNotCompatible and ReportWrongHeader, and read their
 // message from the shared state when they are built. Their load applies the
 // fallback font, asks for the exclamation sound and puts the pointer back to
 // the arrow. No click sound.
 //
 // UI thread only.
+
+#include "shared/core/Declare.h"
 
 #include <QDialog>
 
@@ -35,12 +36,16 @@ public:
     // `owner` is the main window, or null.
     explicit NotCompatible(QWidget *owner = nullptr);
 
+    // The button that closed the box; None until then.
+    QuestionAnswer answer() const { return m_answer; }
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void choose(const QString &answer);
+    void choose(QuestionAnswer answer);
 
+    QuestionAnswer m_answer = QuestionAnswer::None;
     QLabel *m_image = nullptr;
     QLabel *m_message = nullptr;
     QLabel *m_question = nullptr;

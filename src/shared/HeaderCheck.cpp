@@ -88,22 +88,19 @@ void ReportNotCompatible(const QString &message, bool silent)
     d.NotCompatibleFound = true;
     if (silent)
         return;
-    if (d.NotCompatibleAnswer == QLatin1String("NoToAll") || d.NotCompatibleAnswer == QLatin1String("YesToAll"))
+    if (isForAll(d.NotCompatibleAnswer))
         return;
     if (d.HideNonSupported) {
-        d.NotCompatibleAnswer = QStringLiteral("NoToAll");
+        d.NotCompatibleAnswer = QuestionAnswer::NoToAll;
         return;
     }
     d.NotCompatibleText = message;
-    // A box closed without a button must not bring back the previous file's
-    // choice.
-    d.NotCompatibleChoice.clear();
     {
         NotCompatible box(d.MainWindow);
         platform::execDialog(box);
+        d.NotCompatibleAnswer = box.answer();
     }
     platform::setBusyPointer(true);
-    d.NotCompatibleAnswer = d.NotCompatibleChoice;
     QCoreApplication::processEvents();
 }
 

@@ -9,7 +9,7 @@
 // ReportNotCompatible). It stops at the first failure. Results go to
 // declare().HeaderError and declare().NotCompatibleFound, both False when
 // the file passes; a caller lists a file with NotCompatibleFound only when
-// declare().NotCompatibleAnswer is then "Yes" or "YesToAll".
+// declare().NotCompatibleAnswer is then Yes or Yes to All.
 //
 // Errors follow the ReadInputFileFormat row of the error convention: the
 // device question (57, 68, 71, 75, 76) and the locked-file question (70),
@@ -39,11 +39,11 @@ void ReportWrongHeader(const QString &message, bool silent);
 
 // A PCM file the conversion cannot take. During the refresh after a run
 // (PostProcessRefresh) only NotCompatibleFound = HideNonSupported. Else
-// NotCompatibleFound True, then: silent, or a "YesToAll"/"NoToAll" answer
-// standing, ends here; HideNonSupported answers "NoToAll" without a box;
-// otherwise the NotCompatible box asks, its choice becomes the answer ("" when
-// it was closed without a button), the busy pointer is set and pending events
-// run.
+// NotCompatibleFound True, then: silent, or a Yes to All or No to All
+// standing, ends here; HideNonSupported answers No to All without a box;
+// otherwise the NotCompatible box asks and its answer becomes
+// NotCompatibleAnswer (None when it was closed without a button), the busy
+// pointer is set and pending events run.
 void ReportNotCompatible(const QString &message, bool silent);
 
 } // namespace shared

@@ -1,3 +1,4 @@
+#include "ClickByName.h"
 #include "WindowFixtures.h"
 
 #include "PaintCounter.h"
@@ -45,6 +46,7 @@ TEST_F(Window, ShowsEachStep)
     });
     EXPECT_FALSE(shared::declare().ProcessAborted);
     EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(testsupport::unnamedControls(window.get()).join(QStringLiteral(", ")).toStdString(), "");
     ASSERT_EQ(seen.size(), 6u);
     const char *captions[] = {" Processing - [Step 1/3]", " Scanning maximum - [Step 2/3]",
                               " Performing dynamic maximization - [Step 3/3]"};

@@ -73,7 +73,6 @@ struct BoxCall {
 class Host : public testsupport::RecordingMainWindow, public mainwindow::RunHost {
 public:
     // ---- state ----
-    bool ProceedFlag = true;
     bool PlaylistChanged = false;
     bool PlaylistHasName = false;
     bool SilentCall = false;
@@ -100,37 +99,34 @@ public:
     }
 
     // ---- document ----
-    void AskSaveChanges() override
+    mainwindow::SaveResult AskSaveChanges() override
     {
         calls.push_back(QStringLiteral("AskSaveChanges"));
         if (entries.isEmpty() || !PlaylistChanged)
-            return;
+            return mainwindow::SaveResult::Proceed;
         const int a = platform::MessageBox(shared::declare().MainWindow,
                                            shared::GetLocalString(295) + CrLf + CrLf + shared::GetLocalString(296),
                                            51, playlistPath());
-        if (a == 2)
-            ProceedFlag = false;
+        return a == 2 ? mainwindow::SaveResult::Cancelled : mainwindow::SaveResult::Proceed;
     }
-    bool proceedFlag() const override { return ProceedFlag; }
-    void setProceedFlag(bool value) override { ProceedFlag = value; }
     void setUntitled(bool changed) override
     {
         PlaylistChanged = changed;
         PlaylistHasName = false;
         windowCaption = QStringLiteral(" Sonvarik - Untitled") + (changed ? QStringLiteral(" (changed)") : QString());
     }
-    void setSilentCall(bool value) override { SilentCall = value; }
+    bool &silentCallFlag() override { return SilentCall; }
     QString playlistPath() const { return shared::declare().AppPath + QStringLiteral("Untitled"); }
 
     // ---- boxes ----
-    void showOverwrite() override { mainwindow::Overwrite::ask(shared::declare().MainWindow); }
+    shared::QuestionAnswer showOverwrite() override { return mainwindow::Overwrite::ask(shared::declare().MainWindow); }
     void showWaveFilter(const QStringList &ignoreList, int selectedLine) override
     {
         mainwindow::WaveFilter::present(shared::declare().MainWindow, ignoreList, selectedLine);
     }
-    void showSameOutName(const QString &file1, const QString &file2) override
+    int showSameOutName(const QString &file1, const QString &file2) override
     {
-        mainwindow::SameOutName::choose(shared::declare().MainWindow, file1, file2);
+        return mainwindow::SameOutName::choose(shared::declare().MainWindow, file1, file2);
     }
 
     // ---- procedures ----

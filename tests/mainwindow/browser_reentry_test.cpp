@@ -157,7 +157,7 @@ TEST_F(TotalsTest, WaitBoxIsOneInstance)
     EXPECT_FALSE(box->isModal());
     EXPECT_EQ(box->parentWidget(), &owner);
     EXPECT_TRUE(box->isVisible());
-    EXPECT_EQ(box->size(), QSize(313, 70));
+    EXPECT_EQ(box->size(), QSize(313, 86));
 
     PleaseWait::setProgress(150);
     EXPECT_EQ(box->bar()->value(), 100);

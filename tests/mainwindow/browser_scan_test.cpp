@@ -37,9 +37,9 @@ TEST_F(ScanTest, FolderFRowsInEnglish)
     EXPECT_EQ(w.rowNames(), (QStringList{"a.wav", "b.wave", "c.wav.bak", "D.WAV", "q.wav", "song [live].wav"}));
     EXPECT_EQ(w.rowTexts("a.wav"), rowOf("a.wav", "00:00:02", "    0.4 MB", "44 KHz", "16-bit", "Stereo"));
     EXPECT_EQ(w.rowTexts("b.wave"), rowOf("b.wave", "00:00:04", "    0.1 MB", "22 KHz", "8-bit", "Stereo"));
-    EXPECT_EQ(w.rowTexts("c.wav.bak"), rowOf("c.wav.bak", "00:00:01", "    0,0 MB", "11 KHz", "16-bit", "Stereo"));
+    EXPECT_EQ(w.rowTexts("c.wav.bak"), rowOf("c.wav.bak", "00:00:01", "    0.0 MB", "11 KHz", "16-bit", "Stereo"));
     EXPECT_EQ(w.rowTexts("q.wav"), rowOf("q.wav", "00:00:01", "    0.2 MB", "44 KHz", "16-bit", "Stereo"));
-    EXPECT_EQ(w.rowTexts("D.WAV"), rowOf("D.WAV", "00:00:18", "    3,0 MB", "44 KHz", "16-bit", "Stereo"));
+    EXPECT_EQ(w.rowTexts("D.WAV"), rowOf("D.WAV", "00:00:18", "    3.0 MB", "44 KHz", "16-bit", "Stereo"));
     EXPECT_EQ(w.rowTexts("song [live].wav"),
               rowOf("song [live].wav", "00:00:02", "    0.4 MB", "44 KHz", "16-bit", "Stereo"));
 
@@ -58,9 +58,20 @@ TEST_F(ScanTest, FolderFRowsInEnglish)
     EXPECT_FALSE(platform::busyPointer());
 }
 
-TEST_F(ScanTest, FrenchLocaleDecimalComma)
+// The sizes follow the interface language, whatever the system's locale:
+// the whole values too, so one list never mixes "3,0" with "0.4".
+TEST_F(ScanTest, OneDecimalMarkPerLanguage)
 {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    {
+        TestWindow w;
+        answerWrongHeader();
+        scanF(w);
+        EXPECT_EQ(w.row("a.wav")->text(2), QStringLiteral("    0.4 MB"));
+        EXPECT_EQ(w.row("D.WAV")->text(2), QStringLiteral("    3.0 MB"));
+    }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    shared::declare().Language = QStringLiteral("FR");
     TestWindow w;
     answerWrongHeader();
     scanF(w);
@@ -108,19 +119,26 @@ TEST_F(ScanTest, NeighboursNeverLendTheirValues)
     QByteArray z = aWav();
     z.replace(28, 4, QByteArray(4, '\0')); // AvgBytesPerSec 0
     write(dir + "/z.wav", z);
+    // 0.2 MB whose header announces 2 GiB of data.
+    QByteArray lying = silentWave(2, 44100, 16, 200000);
+    lying.replace(40, 4, QByteArray("\xFF\xFF\xFF\x7F", 4));
+    write(dir + "/lying.wav", lying);
 
     TestWindow w;
     answerNotCompatible("YesToAll");
-    ModalScript::answerMessage(platform::answer::Ok);
     ASSERT_TRUE(w.browser().setFolderPath(dir));
 
     EXPECT_EQ(w.rowTexts("r48.wav"), rowOf("r48.wav", "00:00:01", "    0.2 MB", "48 KHz", "16-bit", "Stereo"));
-    EXPECT_EQ(w.rowTexts("z.wav"), rowOf("z.wav", "", "    0.4 MB", "44 KHz", "16-bit", "Stereo"));
-    ASSERT_EQ(messages().size(), 1u);
-    EXPECT_TRUE(messages()[0].prompt.contains(QStringLiteral("GetListWaveInfo")));
-    EXPECT_TRUE(messages()[0].prompt.contains(QStringLiteral(" 11 - Division by zero")));
-    EXPECT_EQ(messages()[0].title, QStringLiteral("Sonvarik - Reading file header error"));
-    EXPECT_EQ(messages()[0].style, 16);
+    // No byte rate: neither time nor size can be told, and no box says so.
+    EXPECT_EQ(w.rowTexts("z.wav"), rowOf("z.wav", "", "", "44 KHz", "16-bit", "Stereo"));
+    EXPECT_TRUE(messages().empty());
+    // The time of the bytes present, not of the 03:22:54 announced.
+    EXPECT_EQ(w.rowTexts("lying.wav"), rowOf("lying.wav", "00:00:01", "    0.2 MB", "44 KHz", "16-bit", "Stereo"));
+
+    // Nor at the next scan.
+    answerNotCompatible("YesToAll");
+    w.browser().FolderList_Change();
+    EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(ScanTest, EmptyFolder)

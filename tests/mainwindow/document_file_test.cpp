@@ -32,9 +32,7 @@ TEST_F(DocumentTest, SaveWritesTheExactBytesAndLoadGivesThePathsBack)
 {
     window.playlist = {QStringLiteral("/music/a.wav"), QStringLiteral("/music/Caf\u00e9 1.wav")};
     const QString file = P(QStringLiteral("two.yrn"));
-    doc.SaveYRNFile(file);
-
-    EXPECT_TRUE(window.ProceedFlag);
+    EXPECT_EQ(doc.SaveYRNFile(file), mainwindow::SaveResult::Proceed);
     EXPECT_FALSE(window.menuSave);
     EXPECT_EQ(window.recent, QStringList{file});
     EXPECT_TRUE(messages().empty());
@@ -47,10 +45,9 @@ TEST_F(DocumentTest, SaveWritesTheExactBytesAndLoadGivesThePathsBack)
     // The same entries in a folder that holds the files come back as they were.
     const QStringList entries = {wave(QStringLiteral("a.wav")), wave(QStringLiteral("Caf\u00e9 1.wav"))};
     window.playlist = entries;
-    doc.SaveYRNFile(file);
-    ASSERT_TRUE(window.ProceedFlag);
+    ASSERT_EQ(doc.SaveYRNFile(file), mainwindow::SaveResult::Proceed);
     window.playlist.clear();
-    window.PlaylistPath = file;
+    window.setPlaylistPath(file);
     doc.LoadYRNFile(file);
     EXPECT_EQ(window.playlist, entries);
     EXPECT_TRUE(messages().empty());
@@ -75,17 +72,16 @@ TEST_F(DocumentTest, DotWavIsLookedUpAsOnDisk)
     const QString wave5 = wave(QStringLiteral("x.wave"));
     window.playlist = {song, loud, wave5};
     const QString file = P(QStringLiteral("d.yrn"));
-    doc.SaveYRNFile(file);
-    ASSERT_TRUE(window.ProceedFlag);
+    ASSERT_EQ(doc.SaveYRNFile(file), mainwindow::SaveResult::Proceed);
 
     window.playlist.clear();
-    window.PlaylistPath = file;
+    window.setPlaylistPath(file);
     doc.LoadYRNFile(file);
     EXPECT_EQ(window.playlist, (QStringList{song, loud}));
     EXPECT_TRUE(messages().empty()) << "x.wave is dropped without a box";
     EXPECT_EQ(window.selected, 0);
-    EXPECT_TRUE(window.PlaylistHasName);
-    EXPECT_FALSE(window.PlaylistChanged);
+    EXPECT_TRUE(window.document.hasName());
+    EXPECT_FALSE(window.document.changed());
     EXPECT_EQ(window.caption, QStringLiteral(" Sonvarik - d.yrn"));
     EXPECT_FALSE(window.menuSave) << "disabled after EnableFunctions(True)";
     const std::vector<std::string> order = {"loadWaitBox", "EnableFunctions(True)", "showPlaylistNotice",
@@ -106,7 +102,7 @@ struct Crafted {
     std::function<QByteArray(const std::function<QString(const char *)> &D)> bytes;
     Box box;
     QStringList entries; // names in the wave folder expected in the playlist
-    bool named;          // PlaylistHasName afterwards (a name also makes the caption)
+    bool named;          // the document has a name afterwards (a name also makes the caption)
     bool recent;
 };
 
@@ -150,8 +146,8 @@ const Crafted CraftedFiles[] = {
      Box::None, {"a.wav", "a.wav"}, true, true},
     {"AllGone",
      [](auto &D) { return headerBytes() + sh(D("gone")) + '\0' + sh(D("lost")) + '\0'; },
-     Box::Unable, {}, false, true},
-    {"NoEntries", [](auto &) { return headerBytes(); }, Box::Unable, {}, false, true},
+     Box::Unable, {}, false, false},
+    {"NoEntries", [](auto &) { return headerBytes(); }, Box::Unable, {}, false, false},
     {"EntryByteFF",
      [](auto &D) {
          return headerBytes() + sh(D("a")) + '\0' + sh(D("b")) + char(0xFF) + '\0' + sh(D("b")) + '\0';
@@ -170,11 +166,12 @@ TEST_P(CraftedFile, BoxAndStateAfterwards)
     ASSERT_TRUE(testsupport::writeFile(
         file, c.bytes([this](const char *name) { return D(QString::fromLatin1(name)); })));
 
-    // Opened over a new playlist.
+    // Opened over a new playlist, the name passed as the commands pass it:
+    // the document's own path, which a failed load resets.
     if (c.box != Box::None)
         ModalScript::answerMessage(platform::answer::Ok);
-    window.PlaylistPath = file;
-    doc.LoadYRNFile(file);
+    window.setPlaylistPath(file);
+    doc.LoadYRNFile(window.document.path());
 
     const auto shown = messages();
     if (c.box == Box::None) {
@@ -214,9 +211,9 @@ TEST_P(CraftedFile, BoxAndStateAfterwards)
     for (const QString &n : c.entries)
         expected.append(D(n));
     EXPECT_EQ(window.playlist, expected);
-    EXPECT_EQ(window.PlaylistHasName, c.named);
-    EXPECT_FALSE(window.PlaylistChanged);
-    EXPECT_EQ(window.PlaylistPath, c.named ? file : P(QStringLiteral("Untitled")));
+    EXPECT_EQ(window.document.hasName(), c.named);
+    EXPECT_FALSE(window.document.changed());
+    EXPECT_EQ(window.document.path(), c.named ? file : P(QStringLiteral("Untitled")));
     EXPECT_EQ(window.caption, c.named ? QStringLiteral(" Sonvarik - crafted.yrn") : QStringLiteral(" Sonvarik - Untitled"));
     EXPECT_EQ(window.recent, c.recent ? QStringList{file} : QStringList{});
     // Whatever happened, the window is back.
@@ -230,20 +227,33 @@ TEST_P(CraftedFile, BoxAndStateAfterwards)
 INSTANTIATE_TEST_SUITE_P(Table, CraftedFile, ::testing::ValuesIn(CraftedFiles),
                          [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(DocumentTest, FailedOpenNamesTheChosenFileAndKeepsItOutOfTheRecentList)
+{
+    const QString file = P(QStringLiteral("empty.yrn"));
+    ASSERT_TRUE(testsupport::writeFile(file, QByteArray()));
+    ModalScript::answerFile(file);
+    ModalScript::answerMessage(platform::answer::Ok);
+    doc.MenuOpen_Click();
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].prompt, QStringLiteral("Not a valid playlist !") + CrLf + CrLf + file);
+    EXPECT_TRUE(window.recent.isEmpty());
+    EXPECT_EQ(window.document.path(), P(QStringLiteral("Untitled")));
+}
+
 TEST_F(DocumentTest, FailedLoadForgetsAnEarlierName)
 {
     // A named playlist is opened over by a file whose header is wrong: a
     // later Save must not write "Untitled" into the program folder.
     const QString file = P(QStringLiteral("bad.yrn"));
     ASSERT_TRUE(testsupport::writeFile(file, QByteArray("nonsense, not a playlist")));
-    window.PlaylistHasName = true;
-    window.PlaylistChanged = true;
-    window.PlaylistPath = file;
+    window.setPlaylistHasName(true);
+    window.setPlaylistChanged(true);
+    window.setPlaylistPath(file);
     ModalScript::answerMessage(platform::answer::Ok);
     doc.LoadYRNFile(file);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_FALSE(window.PlaylistHasName);
-    EXPECT_TRUE(window.PlaylistChanged) << "kept as it was";
+    EXPECT_FALSE(window.document.hasName());
+    EXPECT_TRUE(window.document.changed()) << "kept as it was";
     EXPECT_EQ(window.caption, QStringLiteral(" Sonvarik - Untitled (changed)"));
 
     window.playlist = {wave(QStringLiteral("a.wav"))};
@@ -262,20 +272,20 @@ TEST_F(DocumentTest, ReadFailureAfterTheHeaderIsTheLoadErrorBox)
     // The header's read passes, the next fails.
     platform::FileFaults::failOnce(file, platform::FileOperation::Read, 57, 2);
     ModalScript::answerMessage(platform::answer::Ok);
-    window.PlaylistPath = file;
+    window.setPlaylistPath(file);
     doc.LoadYRNFile(file);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].prompt, QStringLiteral("An error has occured in LoadYRNFile.") + CrLf + CrLf
                                         + QStringLiteral("Error code 57 - Device I/O error"));
     EXPECT_TRUE(window.recent.isEmpty());
-    EXPECT_FALSE(window.PlaylistHasName);
+    EXPECT_FALSE(window.document.hasName());
 }
 
 TEST_F(DocumentTest, UnopenableFileIsNotAValidPlaylist)
 {
     const QString file = P(QStringLiteral("missing.yrn"));
     ModalScript::answerMessage(platform::answer::Ok);
-    window.PlaylistPath = file;
+    window.setPlaylistPath(file);
     doc.LoadYRNFile(file);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].prompt, QStringLiteral("Not a valid playlist !") + CrLf + CrLf + file);
@@ -293,9 +303,9 @@ protected:
         old = header() + shifted(QStringLiteral("/old/one")) + '\0';
         ASSERT_TRUE(testsupport::writeFile(file, old));
         window.playlist = entries;
-        window.PlaylistPath = file;
-        window.PlaylistHasName = true;
-        window.PlaylistChanged = true;
+        window.setPlaylistPath(file);
+        window.setPlaylistHasName(true);
+        window.setPlaylistChanged(true);
         window.caption = QStringLiteral(" Sonvarik - list.yrn (changed)");
         window.menuSave = true;
         ModalScript::answerMessage(platform::answer::Ok); // the error box
@@ -311,13 +321,12 @@ protected:
         EXPECT_EQ(m.title, QStringLiteral("Sonvarik - Error while writing playlist"));
         EXPECT_EQ(testsupport::readFile(file), old) << "the old file is byte-identical";
         EXPECT_EQ(namesIn(folder), QStringList{QStringLiteral("list.yrn")}) << "no temporary file is left";
-        EXPECT_TRUE(window.PlaylistChanged);
-        EXPECT_TRUE(window.PlaylistHasName);
-        EXPECT_TRUE(window.ProceedFlag) << "the command set it back";
+        EXPECT_TRUE(window.document.changed());
+        EXPECT_TRUE(window.document.hasName());
         EXPECT_TRUE(window.menuSave);
         EXPECT_TRUE(window.recent.isEmpty());
-        // The Save command reset the caption before writing.
-        EXPECT_EQ(window.caption, QStringLiteral(" Sonvarik - list.yrn"));
+        // The caption still says the playlist is not saved.
+        EXPECT_EQ(window.caption, QStringLiteral(" Sonvarik - list.yrn (changed)"));
     }
 
     // Enough entries for several blocks of the writer.
@@ -413,7 +422,7 @@ TEST_F(FullTmpfs, DiskFullLeavesTheOldFile)
                                         + QStringLiteral("Error code 61 - Disk full"));
     EXPECT_EQ(testsupport::readFile(file), old);
     EXPECT_EQ(namesIn(mountPoint), (QStringList{QStringLiteral("filler"), QStringLiteral("list.yrn")}));
-    EXPECT_TRUE(window.PlaylistChanged);
+    EXPECT_TRUE(window.document.changed());
 }
 
 } // namespace

@@ -4,12 +4,15 @@
 // capacity.
 
 #include "MainTestSupport.h"
+#include "ClickByName.h"
 #include "TestSupport.h"
 
 #include "controls/GraphicButton.h"
 #include "shared/MainWindowHost.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QListWidget>
@@ -194,7 +197,7 @@ TEST_F(MainHostTest, PlaylistBrowserAndCaption)
     EXPECT_EQ(host.playlistEntry(0), b);
     EXPECT_EQ(host.selectedPlaylistEntry(), 0);
     EXPECT_EQ(main.ui().FileList->topLevelItem(0)->checkState(0), Qt::Unchecked);
-    EXPECT_TRUE(main.PlaylistChanged);
+    EXPECT_TRUE(main.document().changed());
 
     host.setCaption(QStringLiteral(" Sonvarik - B.wav"));
     EXPECT_EQ(host.caption(), QStringLiteral(" Sonvarik - B.wav"));
@@ -223,6 +226,36 @@ TEST_F(MainHostTest, CentringAndRecentCapacity)
     main.saveRecentCapacity(7);
     EXPECT_EQ(d.MaxMRUSize, 7);
     EXPECT_EQ(d.MRUSize, 3);
+}
+
+TEST_F(MainHostTest, PictureButtonsPressedByTheirNames)
+{
+    mainwindow::Main &main = loadMain();
+    main.showWindow();
+    browseFolderWithAWave(main);
+    // By its name in the window, then by what a screen reader calls it.
+    ASSERT_TRUE(testsupport::press(&main, QStringLiteral("TagAll")));
+    EXPECT_EQ(main.playlistCount(), 1);
+    EXPECT_EQ(testsupport::accessibleName(main.ui().EmptyList->findChild<QAbstractButton *>()),
+              QStringLiteral("Purge playlist"));
+    ASSERT_TRUE(testsupport::press(&main, QStringLiteral("Purge playlist")));
+    EXPECT_EQ(main.playlistCount(), 0);
+    // A disabled button takes no press.
+    main.enableControl(MainControl::TagAll, false);
+    ASSERT_TRUE(testsupport::press(&main, QStringLiteral("TagAll")));
+    EXPECT_EQ(main.playlistCount(), 0);
+    ASSERT_TRUE(testsupport::pick(&main, QStringLiteral("ChannelInfo"), QStringLiteral("Mono")));
+    EXPECT_EQ(main.ui().ChannelInfo->currentIndex(), 1);
+}
+
+TEST_F(MainHostTest, EveryControlHasAnAccessibleName)
+{
+    mainwindow::Main &main = loadMain();
+    main.showWindow();
+    EXPECT_EQ(testsupport::unnamedControls(&main).join(QStringLiteral(", ")).toStdString(), "");
+    EXPECT_EQ(testsupport::accessibleName(main.ui().JobList), QStringLiteral("Playlist"));
+    EXPECT_EQ(testsupport::accessibleName(main.ui().PlaySelection[1]->findChild<QAbstractButton *>()),
+              QStringLiteral("Stop playing"));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "MainTestSupport.h"
 
+#include "mainwindow/RecentMenu.h"
+
 #include "controls/GraphicButton.h"
 #include "controls/ProgressBar.h"
 #include "mainwindow/core/MainStore.h"
@@ -46,22 +48,24 @@ const ControlRow kControls[] = {
     {"FolderList", "QListWidget", "FolderFrame", 120, 240, 3015, 1440},
     {"FileFrame", "QGroupBox", "DesignArea", 3480, 0, 5895, 2775},
     {"FileList", "QTreeWidget", "FileFrame", 120, 240, 5655, 1935},
-    {"NoWaveFile", "QPlainTextEdit", "FileFrame", 240, 600, 5415, 1455},
+    // The load puts the two notices on their lists' top and height.
+    {"NoWaveFile", "QPlainTextEdit", "FileFrame", 240, 240, 5415, 1935},
     {"TagAll", "controls::GraphicButton", "FileFrame", 240, 2280, 1095, 375},
     {"ProgressBar", "controls::ProgressBar", "FileFrame", 1560, 2280, 2775, 375},
     {"PlaySelection(0)", "controls::GraphicButton", "FileFrame", 4560, 2280, 1095, 375},
     {"PlaySelection(1)", "controls::GraphicButton", "FileFrame", 4560, 2280, 1095, 375},
     {"JobFrame", "QGroupBox", "DesignArea", 120, 2880, 9255, 2655},
     {"OutInfoFrame", "QGroupBox", "JobFrame", 120, 240, 2535, 2295},
-    {"TotalDuration", "QLabel", "OutInfoFrame", 120, 240, 1095, 255},
-    {"TotalDuration_Value", "QLabel", "OutInfoFrame", 1320, 240, 1095, 255},
-    {"OutFileSize", "QLabel", "OutInfoFrame", 120, 480, 1095, 255},
-    {"OutFileSize_Value", "QLabel", "OutInfoFrame", 1320, 480, 1095, 255},
-    {"ChannelInfo", "QComboBox", "OutInfoFrame", 120, 840, 2295, 315},
-    {"OutputSampleRate", "QComboBox", "OutInfoFrame", 120, 1320, 2295, 315},
-    {"OutputBitResolution", "QComboBox", "OutInfoFrame", 120, 1800, 2295, 315},
+    // Each figure below its caption, so that both show whole in French too.
+    {"TotalDuration", "QLabel", "OutInfoFrame", 120, 120, 2295, 255},
+    {"TotalDuration_Value", "QLabel", "OutInfoFrame", 240, 375, 2175, 255},
+    {"OutFileSize", "QLabel", "OutInfoFrame", 120, 630, 2295, 255},
+    {"OutFileSize_Value", "QLabel", "OutInfoFrame", 240, 885, 2175, 255},
+    {"ChannelInfo", "QComboBox", "OutInfoFrame", 120, 1185, 2295, 315},
+    {"OutputSampleRate", "QComboBox", "OutInfoFrame", 120, 1530, 2295, 315},
+    {"OutputBitResolution", "QComboBox", "OutInfoFrame", 120, 1875, 2295, 315},
     {"JobList", "QListWidget", "JobFrame", 2760, 240, 6375, 1815},
-    {"NoJobFile", "QPlainTextEdit", "JobFrame", 2880, 480, 6135, 1455},
+    {"NoJobFile", "QPlainTextEdit", "JobFrame", 2880, 240, 6135, 1815},
     {"UnSelect", "controls::GraphicButton", "JobFrame", 2880, 2160, 1455, 375},
     {"EmptyList", "controls::GraphicButton", "JobFrame", 4440, 2160, 1455, 375},
     {"Preview", "controls::GraphicButton", "JobFrame", 6000, 2160, 1455, 375},
@@ -271,10 +275,9 @@ TEST_F(MainTest, LoadPreparesTheWindow)
     EXPECT_EQ(d.AppPath, programFolder() + QLatin1Char('/'));
     EXPECT_EQ(d.IniFile, programFolder() + QStringLiteral("/YRN.ini"));
     EXPECT_TRUE(QFile::exists(d.IniFile)); // the settings file was made
-    EXPECT_EQ(m.PlaylistPath, d.AppPath + QStringLiteral("Untitled"));
+    EXPECT_EQ(m.document().path(), d.AppPath + QStringLiteral("Untitled"));
     EXPECT_EQ(m.windowTitle(), QStringLiteral(" Sonvarik - Untitled"));
-    EXPECT_FALSE(m.PlaylistHasName);
-    EXPECT_TRUE(m.ProceedFlag);
+    EXPECT_FALSE(m.document().hasName());
     EXPECT_FALSE(d.PostProcessRefresh);
     EXPECT_TRUE(d.ShowHeaderWarning);
 
@@ -355,7 +358,7 @@ TEST_F(MainTest, ExitUnloadsSavesGeometryClosesTheMediaAndQuits)
     m.ui().MenuExit->trigger();
 
     EXPECT_EQ(platform::SoundLog::files(), QStringList{d.ClickSoundFile}); // one click
-    EXPECT_EQ(calls.askSave, 1);
+    EXPECT_TRUE(platform::ModalScript::records().empty()) << "an empty playlist: no save question";
     EXPECT_FALSE(m.isVisible());
     EXPECT_EQ(calls.media, QStringList{QStringLiteral("Close")});
     EXPECT_EQ(calls.quits, 1);
@@ -381,10 +384,13 @@ TEST_F(MainTest, QuitStaysWhenTheSaveQuestionIsCancelled)
 {
     Main &m = loadMain();
     m.showWindow();
-    calls.askSaveAnswer = false;
+    m.addPlaylistEntry(QStringLiteral("/music/a.wav"));
+    m.document().markChanged();
+    platform::ModalScript::answerMessage(platform::answer::Cancel);
     m.Quit_Click();
+    ASSERT_EQ(platform::ModalScript::records().size(), 1u);
+    EXPECT_EQ(platform::ModalScript::records()[0].title, m.document().path());
     EXPECT_TRUE(m.isVisible());
-    EXPECT_TRUE(m.ProceedFlag);
     EXPECT_EQ(calls.quits, 0);
     EXPECT_EQ(platform::SoundLog::files().size(), 1);
 }
@@ -431,7 +437,7 @@ TEST_F(MainTest, StoredRecentEntriesComeBackInOrderAndStaleKeysGo)
 
     Main &m = loadMain();
     EXPECT_EQ(d.MaxMRUSize, 5);
-    EXPECT_EQ(m.parts().recent->entries(), (QStringList{"/p/1.yrn", "/p/2.yrn", "/p/3.yrn"}));
+    EXPECT_EQ(m.recent().entries(), (QStringList{"/p/1.yrn", "/p/2.yrn", "/p/3.yrn"}));
     m.unload();
     QStringList keys;
     for (const QString &line : maintest::storeContents())

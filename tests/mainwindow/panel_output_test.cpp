@@ -35,16 +35,17 @@ TEST(Formats, ListSize)
     const QLocale fr(QLocale::French, QLocale::France);
     struct Case { int64_t bytes; const char *en; const char *fr; };
     const Case cases[] = {
-        {3145728, "    3,0 MB", "    3,0 MB"},
+        // One decimal mark per language, whole values included.
+        {3145728, "    3.0 MB", "    3,0 MB"},
         {3670016, "    3.5 MB", "    3,5 MB"},
         {441044, "    0.4 MB", "    0,4 MB"},
-        {44144, "    0,0 MB", "    0,0 MB"},
-        {0, "    0,0 MB", "    0,0 MB"},
+        {44144, "    0.0 MB", "    0,0 MB"},
+        {0, "    0.0 MB", "    0,0 MB"},
         // 0.25 MB and 0.35 MB exactly: halves to even.
         {262144, "    0.2 MB", "    0,2 MB"},
         {367002, "    0.4 MB", "    0,4 MB"},
-        {1048576LL * 12345, "12345,0 MB", "12345,0 MB"},
-        {1048576LL * 123456, "123456,0 MB", "123456,0 MB"},
+        {1048576LL * 12345, "12345.0 MB", "12345,0 MB"},
+        {1048576LL * 123456, "123456.0 MB", "123456,0 MB"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(formatListSize(c.bytes, en), QString::fromUtf8(c.en)) << c.bytes;
@@ -141,10 +142,17 @@ TEST_F(PanelTest, TwoEntriesOfAMinute)
     EXPECT_EQ(w.OutFileSize->toolTip(), QStringLiteral("661 588 bytes"));
     EXPECT_EQ(w.OutFileSize_Value->toolTip(), QStringLiteral("661 588 bytes"));
 
+    // The interface language decides the decimal mark, not the system's
+    // locale.
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     w.ChannelInfo->setCurrentIndex(0);
     w.OutputSampleRate->setCurrentIndex(0);
     w.OutputBitResolution->setCurrentIndex(0);
+    EXPECT_EQ(w.OutFileSize_Value->text(), QStringLiteral("10.1 MB"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    shared::declare().Language = QStringLiteral("FR");
+    w.ChannelInfo->setCurrentIndex(1);
+    w.ChannelInfo->setCurrentIndex(0);
     EXPECT_EQ(w.OutFileSize_Value->text(), QStringLiteral("10,1 MB"));
 }
 

@@ -79,6 +79,24 @@ TEST_F(PlaylistTest, TickingFillsThePanel)
     expectTicksMatch(w);
 }
 
+// A 0.2 MB file whose header announces 2 GiB of data counts for the bytes
+// it holds: in the total time and in the size the run's disk test uses.
+TEST_F(PlaylistTest, TotalsCountTheDataPresentNotTheDataAnnounced)
+{
+    const QString dir = folder(QStringLiteral("L"));
+    QByteArray lying = silentWave(2, 44100, 16, 200000);
+    lying.replace(40, 4, QByteArray("\xFF\xFF\xFF\x7F", 4));
+    write(dir + "/lying.wav", lying);
+    TestWindow w;
+    ASSERT_TRUE(w.browser().setFolderPath(dir));
+
+    w.userTick(QStringLiteral("lying.wav"));
+    EXPECT_EQ(w.TotalDuration_Value->text(), QStringLiteral("00:00:01"));
+    EXPECT_NEAR(w.playlist().PlaylistSeconds, 200000.0 / 176400.0, 1e-9);
+    EXPECT_EQ(w.OutFileSize_Value->text(), QStringLiteral("0.2 MB"));
+    EXPECT_EQ(w.OutFileSize->toolTip(), QStringLiteral("200 044 bytes"));
+}
+
 TEST_F(PlaylistTest, VanishedFileUnticked)
 {
     const QString dir = makeT();
@@ -97,7 +115,7 @@ TEST_F(PlaylistTest, VanishedFileUnticked)
     EXPECT_TRUE(w.playlist().entries().isEmpty());
     // The emptied playlist was purged silently: untitled, not changed.
     EXPECT_EQ(w.window.windowTitle(), QStringLiteral(" Sonvarik - Untitled"));
-    EXPECT_FALSE(w.PlaylistChanged);
+    EXPECT_FALSE(w.document.changed());
     EXPECT_FALSE(w.NoJobFile->isHidden());
     EXPECT_EQ(platform::SoundLog::files().size(), 2) << "the two ticks' clicks, none from the purge";
     expectTicksMatch(w);
@@ -196,15 +214,15 @@ TEST_F(PlaylistTest, PurgeOfANamedPlaylistKeepsItsName)
     const QString dir = makeT();
     TestWindow w;
     ASSERT_TRUE(w.browser().setFolderPath(dir));
-    w.PlaylistHasName = true;
-    w.PlaylistPath = dir + "/t.yrn";
+    w.setPlaylistHasName(true);
+    w.setPlaylistPath(dir + "/t.yrn");
     w.window.setWindowTitle(QStringLiteral(" Sonvarik - t.yrn"));
     w.playlist().addEntry(dir + "/a.wav");
     w.playlist().EnableFunctions(true);
 
     w.playlist().EmptyList_Click();
     EXPECT_EQ(w.window.windowTitle(), QStringLiteral(" Sonvarik - t.yrn (changed)"));
-    EXPECT_EQ(w.PlaylistPath, dir + "/t.yrn");
+    EXPECT_EQ(w.document.path(), dir + "/t.yrn");
     EXPECT_EQ(w.TotalDuration_Value->text(), QStringLiteral("Not available"));
     EXPECT_EQ(w.OutFileSize_Value->text(), QStringLiteral("Not available"));
     EXPECT_TRUE(w.TotalDuration->toolTip().isEmpty());
@@ -217,9 +235,9 @@ TEST_F(PlaylistTest, PurgeOfANamedPlaylistKeepsItsName)
     EXPECT_EQ(w.window.windowTitle(), QStringLiteral(" Sonvarik - t.yrn (changed)"));
     w.playlist().NewPlaylist();
     EXPECT_EQ(w.window.windowTitle(), QStringLiteral(" Sonvarik - Untitled"));
-    EXPECT_FALSE(w.PlaylistHasName);
-    EXPECT_FALSE(w.PlaylistChanged);
-    EXPECT_EQ(w.PlaylistPath, shared::declare().AppPath + "Untitled");
+    EXPECT_FALSE(w.document.hasName());
+    EXPECT_FALSE(w.document.changed());
+    EXPECT_EQ(w.document.path(), shared::declare().AppPath + "Untitled");
 }
 
 TEST_F(PlaylistTest, RemoveJobListKeepsASelection)
@@ -238,11 +256,51 @@ TEST_F(PlaylistTest, RemoveJobListKeepsASelection)
     EXPECT_EQ(w.playlist().selectedEntry(), 0) << "the selected entry stays selected";
     EXPECT_EQ(w.playlist().entries(), QStringList{"/x/2.wav"});
 
-    w.PlaylistChanged = false;
+    w.setPlaylistChanged(false);
     w.playlist().RemoveJobList(QStringLiteral("/x/none.wav"));
-    EXPECT_FALSE(w.PlaylistChanged) << "nothing removed, nothing changed";
+    EXPECT_FALSE(w.document.changed()) << "nothing removed, nothing changed";
     EXPECT_FALSE(w.playlist().IsNewItem(QStringLiteral("/x/2.wav")));
     EXPECT_TRUE(w.playlist().IsNewItem(QStringLiteral("/X/2.wav")));
+}
+
+// The rows' ticks follow the playlist whatever changes it: the handlers, a
+// playlist file, the run's own edits of the list, a purge. Two names that
+// differ only in case are two files with a tick each.
+TEST_F(PlaylistTest, TicksFollowEveryChangeOfThePlaylist)
+{
+    const QString dir = folder(QStringLiteral("S"));
+    for (const char *name : {"Song.wav", "song.wav", "other.wav"})
+        write(dir + QLatin1Char('/') + QLatin1String(name), aWav());
+    TestWindow w;
+    ASSERT_TRUE(w.browser().setFolderPath(dir));
+    ASSERT_EQ(w.rowNames().size(), 3);
+
+    const std::vector<std::pair<const char *, std::function<void()>>> steps{
+        {"append one case", [&] { w.playlist().addEntry(dir + "/song.wav"); }},
+        {"append the other case", [&] { w.playlist().addEntry(dir + "/Song.wav"); }},
+        {"the same path twice", [&] { w.playlist().addEntry(dir + "/song.wav"); }},
+        {"one of the two copies taken out", [&] { delete w.JobList->takeItem(0); }},
+        {"the last copy taken out", [&] { delete w.JobList->takeItem(1); }},
+        {"inserted in the middle", [&] { w.JobList->insertItem(0, dir + "/other.wav"); }},
+        {"a rescan", [&] { w.browser().FolderList_Change(); }},
+        {"renamed entry", [&] { w.JobList->item(0)->setText(dir + "/song.wav"); }},
+        {"purge", [&] { w.playlist().EmptyList_Click(); }},
+    };
+    const std::vector<QStringList> expected{
+        {"song.wav"}, {"Song.wav", "song.wav"}, {"Song.wav", "song.wav"}, {"Song.wav", "song.wav"},
+        {"Song.wav"}, {"Song.wav", "other.wav"}, {"Song.wav", "other.wav"}, {"Song.wav", "song.wav"},
+        {},
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(steps[i].first);
+        steps[i].second();
+        QStringList ticked = w.ticked();
+        ticked.sort();
+        QStringList want = expected[i];
+        want.sort();
+        EXPECT_EQ(ticked, want);
+        expectTicksMatch(w);
+    }
 }
 
 // "Song.wav" and "song.wav" are two files: neither is refused or removed

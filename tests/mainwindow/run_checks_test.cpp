@@ -1,5 +1,6 @@
 #include "mainwindow/core/PlaylistFile.h"
 #include "mainwindow/core/RunChecks.h"
+#include "shared/core/Declare.h"
 
 #include <QLocale>
 
@@ -66,8 +67,11 @@ TEST(DiskSpace, MegabyteFigure)
     EXPECT_EQ(formatMissingMegabytes(6174044 - 4194304), QStringLiteral("1.9"));
     EXPECT_EQ(formatMissingMegabytes(512 * 1048576), QStringLiteral("512"));
     QLocale::setDefault(QLocale(QLocale::French));
-    EXPECT_EQ(formatMissingMegabytes(6174044 - 4194304), QStringLiteral("1,9"));
+    EXPECT_EQ(formatMissingMegabytes(6174044 - 4194304), QStringLiteral("1.9")) << "the system's locale";
     QLocale::setDefault(QLocale::c());
+    shared::declare().Language = QStringLiteral("FR");
+    EXPECT_EQ(formatMissingMegabytes(6174044 - 4194304), QStringLiteral("1,9")) << "the interface's language";
+    shared::declare().Language = QStringLiteral("US");
 }
 
 TEST(PlaylistFile, ExactBytesAndBack)

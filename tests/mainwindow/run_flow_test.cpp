@@ -69,7 +69,6 @@ TEST_F(RunTest, CancelledSaveQuestionStopsEverything)
     run.Start_Click();
     EXPECT_TRUE(host.boxes.empty());
     EXPECT_TRUE(host.converted.empty());
-    EXPECT_TRUE(host.ProceedFlag);
     EXPECT_TRUE(host.switches.empty());
     EXPECT_EQ(host.entries, QStringList{a});
 
@@ -157,6 +156,25 @@ INSTANTIATE_TEST_SUITE_P(Groups, SameNames,
                                            SameNameCase{"ClosedTwice", {0, 0}, {{0, 1}, {1, 2}}, 2},
                                            SameNameCase{"File1ThenClosed", {1, 0}, {{0, 1}, {0, 2}}, 2}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// Two groups whose members alternate: each group is settled in turn, in the
+// order of its first entry, each later member meeting the one kept so far.
+TEST_F(RunTest, InterleavedGroupsOfSameNamesAreAskedGroupByGroup)
+{
+    const QStringList e{input(QStringLiteral("a/Song.wav"), stereoWave()), input(QStringLiteral("a/Take.wav"), stereoWave()),
+                        input(QStringLiteral("b/Song.wav"), stereoWave()), input(QStringLiteral("b/Take.wav"), stereoWave()),
+                        input(QStringLiteral("c/Song.wav"), stereoWave())};
+    playlist(e);
+    for (int answer : {2, 1, 1})
+        answerSameOutName(answer);
+    run.Start_Click();
+
+    const std::vector<std::pair<int, int>> shown{{0, 2}, {2, 4}, {1, 3}};
+    ASSERT_EQ(host.boxes.size(), shown.size());
+    for (size_t k = 0; k < shown.size(); ++k)
+        EXPECT_EQ(host.boxes[k].text, e[shown[k].first] + QLatin1Char('|') + e[shown[k].second]) << k;
+    EXPECT_EQ(host.converted, (std::vector<QString>{e[1], e[2]}));
+}
 
 TEST_F(RunTest, OverwriteClosedByTitleBarDropsTheEntry)
 {

@@ -1,6 +1,7 @@
 // The three boxes of a processing run: texts, sizes, keys, answers, sounds,
 // and a fresh box at every use.
 
+#include "ClickByName.h"
 #include "mainwindow/RunBoxes.h"
 
 #include "controls/GraphicButton.h"
@@ -58,33 +59,36 @@ protected:
 
 // ---- Overwrite --------------------------------------------------------------
 
+using shared::QuestionAnswer;
+
 struct OverwriteCase {
     const char *name;
     std::function<void(QDialog &)> act;
-    const char *answer;
+    QuestionAnswer answer;
 };
 
 const OverwriteCase OverwriteCases[] = {
-    {"Enter", [](QDialog &b) { QTest::keyClick(&b, Qt::Key_Return); }, "Yes"},
-    {"Escape", [](QDialog &b) { QTest::keyClick(&b, Qt::Key_Escape); }, "No"},
-    {"TitleBar", [](QDialog &) {}, ""},
-    {"Yes", [](QDialog &b) { child<QPushButton>(b, "Yes")->click(); }, "Yes"},
-    {"YesToAll", [](QDialog &b) { child<QPushButton>(b, "YesToAll")->click(); }, "YesToAll"},
-    {"No", [](QDialog &b) { child<QPushButton>(b, "No")->click(); }, "No"},
-    {"NoToAll", [](QDialog &b) { child<QPushButton>(b, "NoToAll")->click(); }, "NoToAll"},
+    {"Enter", [](QDialog &b) { QTest::keyClick(&b, Qt::Key_Return); }, QuestionAnswer::Yes},
+    {"Escape", [](QDialog &b) { QTest::keyClick(&b, Qt::Key_Escape); }, QuestionAnswer::No},
+    {"TitleBar", [](QDialog &) {}, QuestionAnswer::None},
+    {"Yes", [](QDialog &b) { child<QPushButton>(b, "Yes")->click(); }, QuestionAnswer::Yes},
+    {"YesToAll", [](QDialog &b) { child<QPushButton>(b, "YesToAll")->click(); }, QuestionAnswer::YesToAll},
+    {"No", [](QDialog &b) { child<QPushButton>(b, "No")->click(); }, QuestionAnswer::No},
+    {"NoToAll", [](QDialog &b) { child<QPushButton>(b, "NoToAll")->click(); }, QuestionAnswer::NoToAll},
 };
 
 void PrintTo(const OverwriteCase &c, std::ostream *os) { *os << c.name; }
 
 class OverwriteAnswers : public RunBoxes, public ::testing::WithParamInterface<OverwriteCase> {};
 
-TEST_P(OverwriteAnswers, StoreTheWord)
+TEST_P(OverwriteAnswers, ReturnTheButton)
 {
-    shared::declare().OverwriteAnswer = QStringLiteral("YesToAll"); // an earlier box's answer
     shared::declare().OverwriteMessage = QStringLiteral("exists");
+    // An earlier box's answer never comes back.
+    ModalScript::answerDialog([](QDialog &b) { child<QPushButton>(b, "YesToAll")->click(); });
+    ASSERT_EQ(Overwrite::ask(&owner), QuestionAnswer::YesToAll);
     ModalScript::answerDialog(GetParam().act);
-    EXPECT_EQ(Overwrite::ask(&owner), QString::fromLatin1(GetParam().answer));
-    EXPECT_EQ(shared::declare().OverwriteAnswer, QString::fromLatin1(GetParam().answer));
+    EXPECT_EQ(Overwrite::ask(&owner), GetParam().answer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, OverwriteAnswers, ::testing::ValuesIn(OverwriteCases),
@@ -96,7 +100,8 @@ TEST_F(RunBoxes, OverwriteLooksAsDesigned)
     shared::declare().OverwriteMessage = message;
     ModalScript::answerDialog([&](QDialog &box) {
         EXPECT_EQ(box.windowTitle(), QStringLiteral(" Confirm overwriting"));
-        EXPECT_EQ(box.size(), QSize(550, 151));
+        EXPECT_EQ(testsupport::unnamedControls(&box).join(QStringLiteral(", ")).toStdString(), "");
+        EXPECT_EQ(box.size(), QSize(550, 177));
         EXPECT_EQ(box.parentWidget(), &owner);
         EXPECT_TRUE(box.isModal());
         const char *names[] = {"Yes", "YesToAll", "No", "NoToAll"};
@@ -153,18 +158,16 @@ TEST_F(RunBoxes, SameOutNameChoices)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        shared::declare().SameNameChoice = 2; // an earlier box's answer
         platform::SoundLog::clear();
         ModalScript::answerDialog([&](QDialog &box) {
             EXPECT_TRUE(child<QRadioButton>(box, "File1")->isChecked());
-            EXPECT_EQ(shared::declare().SameNameChoice, 0) << "cleared when the box opens";
+            EXPECT_EQ(testsupport::unnamedControls(&box).join(QStringLiteral(", ")).toStdString(), "");
             c.act(box);
             if (c.choice == 0) {
                 EXPECT_TRUE(box.isVisible()) << "Escape does not close the box";
             }
         });
         EXPECT_EQ(SameOutName::choose(&owner, one, two), c.choice);
-        EXPECT_EQ(shared::declare().SameNameChoice, c.choice);
         EXPECT_EQ(platform::SoundLog::systemSounds(), std::vector<int32_t>{3});
     }
 }
@@ -173,7 +176,7 @@ TEST_F(RunBoxes, SameOutNameLooksAsDesigned)
 {
     ModalScript::answerDialog([&](QDialog &box) {
         EXPECT_EQ(box.windowTitle(), QStringLiteral(" Warning"));
-        EXPECT_EQ(box.size(), QSize(538, 217));
+        EXPECT_EQ(box.size(), QSize(538, 243));
         EXPECT_EQ(child<QLabel>(box, "Message")->text(),
                   QStringLiteral("Following files would have the same name after processing, choose the one you "
                                  "want to use. The other file could be processed later after renaming or by "
@@ -200,6 +203,7 @@ TEST_F(RunBoxes, WaveFilterShowsOnlyItsOwnLines)
         platform::SoundLog::clear();
         ModalScript::answerDialog([&](QDialog &box) {
             EXPECT_EQ(box.windowTitle(), QStringLiteral(" Warning"));
+            EXPECT_EQ(testsupport::unnamedControls(&box).join(QStringLiteral(", ")).toStdString(), "");
             EXPECT_EQ(box.size(), QSize(442, 273));
             EXPECT_EQ(child<QLabel>(box, "Message")->text(),
                       QStringLiteral("Following files have been removed from the playlist and won't be processed "

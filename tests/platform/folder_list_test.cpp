@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 
+#include "platform/core/FileFaults.h"
 #include "platform/core/FolderList.h"
 
 #include <QDir>
@@ -9,6 +10,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -37,9 +41,13 @@ TEST(FolderList, AncestorsThenRealSubfolders)
     ASSERT_TRUE(QFile::link(root, root + "/loop"));
     ASSERT_TRUE(QFile::link(root + "/beta", root + "/beta-link"));
 
-    EXPECT_EQ(subfolderNames(root), (QStringList{"Alpha", "alpha", "beta", "gamma.wav"}));
+    QStringList names;
+    EXPECT_TRUE(listSubfolders(root, names));
+    EXPECT_EQ(names, (QStringList{"Alpha", "alpha", "beta", "gamma.wav"}));
 
-    const QVector<FolderEntry> entries = folderListEntries(root + "/beta/../");
+    Status listing = Status::failure(1);
+    const QVector<FolderEntry> entries = folderListEntries(root + "/beta/../", &listing);
+    EXPECT_TRUE(listing);
     const QStringList parts = root.split('/', Qt::SkipEmptyParts);
     ASSERT_EQ(entries.size(), parts.size() + 1 + 4);
     EXPECT_EQ(entries[0].path, QStringLiteral("/"));
@@ -56,10 +64,105 @@ TEST(FolderList, AncestorsThenRealSubfolders)
     EXPECT_EQ(firstChild.level, parts.size() + 1);
 }
 
-TEST(FolderList, UnreadableOrMissingFolderHasNoSubfolders)
+TEST(FolderList, FilesAreRegularVisibleFilesInCodePointOrder)
 {
-    EXPECT_TRUE(subfolderNames(QStringLiteral("/no/such/folder")).isEmpty());
-    const QVector<FolderEntry> entries = folderListEntries(QStringLiteral("/no/such"));
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString root = temp.path();
+    for (const char *name : {"b.wav", "B.wav", "a.wav", ".hidden.wav", "song [live].wav"})
+        ASSERT_TRUE(testsupport::writeFile(root + "/" + QString::fromUtf8(name), "x"));
+    ASSERT_TRUE(QDir(root).mkdir(QStringLiteral("folder.wav")));
+    ASSERT_TRUE(QFile::link(root + "/a.wav", root + "/link.wav"));
+    ASSERT_TRUE(QFile::link(root + "/gone.wav", root + "/broken.wav"));
+    QStringList names{QStringLiteral("left over")};
+    EXPECT_TRUE(listFiles(root, names));
+    EXPECT_EQ(names, (QStringList{"B.wav", "a.wav", "b.wav", "link.wav", "song [live].wav"}));
+}
+
+// A folder that cannot be listed is reported, never taken for an empty one.
+TEST(FolderList, AFolderThatCannotBeListedIsReported)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString root = temp.path();
+    ASSERT_TRUE(testsupport::writeFile(root + "/file.wav", "x"));
+    QStringList names{QStringLiteral("left over")};
+    EXPECT_EQ(listFiles(QStringLiteral("/no/such/folder"), names).error, 76);
+    EXPECT_TRUE(names.isEmpty());
+    EXPECT_EQ(listSubfolders(root + "/missing", names).error, 53) << "gone from a folder that is there";
+    EXPECT_EQ(listFiles(root + "/missing/", names).error, 53);
+    EXPECT_EQ(listFiles(root + "/missing/gone", names).error, 76) << "gone with its parent";
+    EXPECT_EQ(listFiles(root + "/file.wav", names).error, 76) << "a file is no folder";
+
+    // Permissions stop nothing for root, so an unreadable folder and a
+    // device that drops are injected.
+    ScopedFileFaults faults;
+    FileFaults::failOnce(root, FileOperation::List, 75);
+    EXPECT_EQ(listFiles(root, names).error, 75);
+    EXPECT_TRUE(names.isEmpty());
+    EXPECT_TRUE(listFiles(root, names)) << "the fault was used up";
+    EXPECT_EQ(names, QStringList{"file.wav"});
+    FileFaults::failOnce(root, FileOperation::List, 57);
+    EXPECT_EQ(listSubfolders(root, names).error, 57);
+
+    // The folder list still shows the way down to a folder it cannot list.
+    Status listing;
+    const QVector<FolderEntry> entries = folderListEntries(QStringLiteral("/no/such"), &listing);
+    EXPECT_EQ(listing.error, 76);
     ASSERT_EQ(entries.size(), 3);
     EXPECT_EQ(entries.last().path, QStringLiteral("/no/such"));
+}
+
+TEST(FolderList, SearchListingsTakeRealFoldersAndRegularWaveFiles)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString root = normalFolderPath(temp.path());
+    QDir dir(root);
+    for (const char *name : {"beta", "Alpha", ".hidden", "dir.wav"})
+        ASSERT_TRUE(dir.mkdir(QString::fromUtf8(name)));
+    for (const char *name : {"a.wav", "B.WAV", "c.Wav", "x.wave", "wav", ".h.wav", "notes.txt"})
+        ASSERT_TRUE(testsupport::writeFile(root + "/" + QString::fromUtf8(name), "x"));
+    ASSERT_TRUE(QFile::link(root, root + "/loop"));
+    ASSERT_TRUE(QFile::link(root + "/a.wav", root + "/link.wav"));
+    ASSERT_TRUE(QFile::link(root + "/missing", root + "/broken.wav"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(root + "/fifo.wav").constData(), 0644), 0);
+
+    QStringList names;
+    EXPECT_TRUE(searchSubfolders(root, names).ok());
+    EXPECT_EQ(names, (QStringList{".hidden", "Alpha", "beta", "dir.wav"}));
+    // With or without the trailing "/".
+    EXPECT_TRUE(searchSubfolders(root + "/", names).ok());
+    EXPECT_EQ(names.size(), 4);
+
+    EXPECT_TRUE(searchFiles(root, QStringLiteral(".wav"), names).ok());
+    EXPECT_EQ(names, (QStringList{"a.wav", "B.WAV", "c.Wav", "link.wav"}));
+    EXPECT_TRUE(searchFiles(root + "/", QString(), names).ok());
+    EXPECT_EQ(names, (QStringList{"a.wav", "B.WAV", "c.Wav", "link.wav", "notes.txt", "wav", "x.wave"}));
+}
+
+TEST(FolderList, SearchListingsReportWhatCannotBeListed)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString root = normalFolderPath(temp.path());
+    ASSERT_TRUE(testsupport::writeFile(root + "/file.wav", "x"));
+    QStringList names{"stale"};
+    EXPECT_EQ(searchSubfolders(root + "/gone/", names).error, 53);
+    EXPECT_TRUE(names.isEmpty());
+    EXPECT_EQ(searchFiles(root + "/gone/deeper/", QStringLiteral(".wav"), names).error, 76);
+    EXPECT_EQ(searchFiles(root + "/file.wav/", QStringLiteral(".wav"), names).error, 76);
+    {
+        ScopedFileFaults faults;
+        FileFaults::failOnce(root, FileOperation::List, 71);
+        EXPECT_EQ(searchFiles(root + "/", QString(), names).error, 71);
+        EXPECT_TRUE(searchFiles(root + "/", QString(), names).ok());
+        EXPECT_EQ(names, QStringList{"file.wav"});
+    }
+    if (geteuid() != 0) {
+        ASSERT_TRUE(QDir(root).mkdir("locked"));
+        ASSERT_EQ(chmod(QFile::encodeName(root + "/locked").constData(), 0), 0);
+        EXPECT_EQ(searchFiles(root + "/locked", QStringLiteral(".wav"), names).error, 75);
+        chmod(QFile::encodeName(root + "/locked").constData(), 0755);
+    }
 }

@@ -73,6 +73,40 @@ TEST(ScriptedChoosers, AnswerAndRecordTheRequest)
     EXPECT_EQ(ModalScript::pending(), 0);
 }
 
+TEST(ScriptedChoosers, FolderChooser)
+{
+    ModalScript::begin();
+    QWidget owner;
+    ModalScript::answerFolder(QStringLiteral("/music/live"));
+    ModalScript::answerFile(QString()); // a file answer fits the folder chooser too
+    EXPECT_EQ(getExistingFolder(&owner, QStringLiteral("Select search start folder"), QStringLiteral("/music")),
+              QStringLiteral("/music/live"));
+    EXPECT_EQ(getExistingFolder(&owner, QStringLiteral("Select destination folder")), QString());
+    const auto &r = ModalScript::records();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].kind, ModalRecord::Kind::Folder);
+    EXPECT_EQ(r[0].title, QStringLiteral("Select search start folder"));
+    EXPECT_EQ(r[0].owner, &owner);
+    EXPECT_EQ(r[0].folder, QStringLiteral("/music"));
+    EXPECT_EQ(r[0].fileName, QStringLiteral("/music/live"));
+    EXPECT_EQ(r[1].fileName, QString());
+
+    // A folder answer is no answer for a file chooser: that one is reported
+    // and cancelled, and the answer waits for its folder chooser.
+    std::vector<ModalRecord> unanswered;
+    ModalScript::setUnansweredHandler([&](const ModalRecord &rec) { unanswered.push_back(rec); });
+    ModalScript::answerFolder(QStringLiteral("/x"));
+    EXPECT_EQ(getOpenFileName(nullptr, QStringLiteral("Load playlist"), QStringLiteral("/p/"), PlaylistFilter,
+                              QString()),
+              QString());
+    EXPECT_EQ(unanswered.size(), 1u);
+    EXPECT_EQ(getExistingFolder(nullptr, QStringLiteral("t")), QStringLiteral("/x"));
+    ModalScript::setUnansweredHandler([](const ModalRecord &rec) {
+        ADD_FAILURE() << "A modal window was opened without a scripted answer: " << rec.prompt.toStdString();
+    });
+    EXPECT_EQ(ModalScript::pending(), 0);
+}
+
 // ---- the real chooser --------------------------------------------------------
 
 class RealChooser : public testing::Test {
@@ -150,6 +184,27 @@ TEST_F(RealChooser, OpenWantsAnExistingFileAndCancelGivesNothing)
             QTest::keyClick(&chooser, Qt::Key_Escape);
         });
     EXPECT_EQ(chosen, QString());
+}
+
+TEST_F(RealChooser, FolderChooserOffersFoldersAndReturnsTheChosenOne)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("live")));
+    const QString chosen = run(
+        [&] { return getExistingFolder(nullptr, QStringLiteral("Select search start folder"), dir.path()); },
+        [&](QFileDialog &chooser) {
+            EXPECT_EQ(chooser.windowTitle(), QStringLiteral("Select search start folder"));
+            EXPECT_EQ(chooser.fileMode(), QFileDialog::Directory);
+            EXPECT_TRUE(chooser.testOption(QFileDialog::ShowDirsOnly));
+            EXPECT_EQ(QDir(chooser.directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
+            chooser.selectFile(dir.filePath(QStringLiteral("live")));
+            static_cast<QDialog &>(chooser).accept();
+        });
+    EXPECT_EQ(QDir(chosen).canonicalPath(), QDir(dir.filePath(QStringLiteral("live"))).canonicalPath());
+    EXPECT_FALSE(chosen.endsWith(QLatin1Char('/')));
+
+    const QString cancelled = run([&] { return getExistingFolder(nullptr, QStringLiteral("t"), dir.path()); },
+                                  [](QFileDialog &chooser) { QTest::keyClick(&chooser, Qt::Key_Escape); });
+    EXPECT_EQ(cancelled, QString());
 }
 
 } // namespace

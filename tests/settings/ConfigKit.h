@@ -15,6 +15,7 @@
 #include "shared/core/Language.h"
 #include "shared/core/Settings.h"
 
+#include "ClickByName.h"
 #include "TestSupport.h"
 
 #include <QCheckBox>
@@ -77,21 +78,6 @@ inline std::ostream &operator<<(std::ostream &os, const Nine &n)
     return os << n.WorkFolder.toStdString() << ", " << n.AutoLoad << ", " << n.AutoDelete << ", "
               << n.LChannel.toStdString() << "/" << n.RChannel.toStdString() << "/" << n.MChannel.toStdString()
               << ", " << n.NamingOption << ", " << n.HideNonSupported << ", " << n.HighQuality;
-}
-
-// Presses a picture button with the mouse, as the user does.
-inline void press(controls::GraphicButton *button)
-{
-    ASSERT_NE(button, nullptr);
-    auto *bouton = button->findChild<QPushButton *>(QStringLiteral("Bouton"));
-    ASSERT_NE(bouton, nullptr);
-    QTest::mouseClick(bouton, Qt::LeftButton, {}, QPoint(5, 5));
-}
-
-inline void clickOption(QRadioButton *option)
-{
-    ASSERT_NE(option, nullptr);
-    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
 }
 
 inline void clickTab(QTabBar *strip, int index)

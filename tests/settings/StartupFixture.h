@@ -2,6 +2,7 @@
 // A stand-in main window for the start-up sequence, and a fixture that gives
 // each test an empty store, a private temporary folder and a fast clock.
 
+#include "ClickByName.h"
 #include "RecordingMainWindow.h"
 
 #include "platform/Modal.h"
@@ -84,12 +85,8 @@ inline void answerWarning(Log &log, bool ticked = true)
 {
     platform::ModalScript::answerDialog([&log, ticked](QDialog &box) {
         log << QStringLiteral("warning");
-        if (auto *tick = box.findChild<QCheckBox *>(QStringLiteral("TjsAfficher")))
-            tick->setChecked(ticked);
-        // Ok is a picture button: press its inner button with the mouse.
-        if (auto *ok = box.findChild<QWidget *>(QStringLiteral("Ok")))
-            if (auto *bouton = ok->findChild<QAbstractButton *>(QStringLiteral("Bouton")))
-                QTest::mouseClick(bouton, Qt::LeftButton, {}, QPoint(10, 10));
+        testsupport::tick(&box, QStringLiteral("TjsAfficher"), ticked);
+        testsupport::press(&box, QStringLiteral("Ok"));
     });
 }
 

@@ -3,14 +3,18 @@
 // pictures; the advanced dialog; a save that fails.
 
 #include "ConfigKit.h"
+#include "shared/Resources.h"
 
-#include "settings/SettingsPictures.h"
+#include "settings/DialogDesign.h"
 
 #include <QAccessible>
+#include <QFile>
 #include <QGroupBox>
 #include <QTimer>
 
 #include <ostream>
+
+#include <unistd.h>
 
 namespace configtest {
 namespace {
@@ -39,9 +43,9 @@ QString normalised(const QByteArray &bytes)
 // The advanced change of the sequences: convention 3, filter unticked, OK.
 void convention3FilterOff(Advanced_Cfg &a)
 {
-    clickOption(a.ui().FileNameFmt[2]);
-    QTest::mouseClick(a.ui().HideBadFormat, Qt::LeftButton, {}, QPoint(6, 6));
-    press(a.ui().SaveParam);
+    testsupport::press(&a, "FileNameFmt3");
+    testsupport::tick(&a, "HideBadFormat", false);
+    testsupport::press(&a, "SaveParam");
 }
 
 enum class Leave { Cancel, TitleBar, Escape, CloseConfig };
@@ -49,10 +53,10 @@ enum class Leave { Cancel, TitleBar, Escape, CloseConfig };
 void leave(Configuration &c, Leave how)
 {
     switch (how) {
-    case Leave::Cancel: press(c.ui().Cancel); break;
+    case Leave::Cancel: testsupport::press(&c, "Cancel"); break;
     case Leave::TitleBar: c.close(); break;
     case Leave::Escape: QTest::keyClick(&c, Qt::Key_Escape); break;
-    case Leave::CloseConfig: press(c.ui().CloseConfig); break;
+    case Leave::CloseConfig: testsupport::press(&c, "CloseConfig"); break;
     }
 }
 
@@ -66,7 +70,7 @@ TEST_F(ConfigTest, OpenAndCancelChangesNothing)
         EXPECT_EQ(c.windowTitle(), QStringLiteral(" Configuration"));
         EXPECT_EQ(c.parentWidget(), &owner);
         EXPECT_TRUE(c.isModal());
-        press(c.ui().Cancel);
+        testsupport::press(&c, "Cancel");
         EXPECT_FALSE(c.isVisible());
     });
     EXPECT_TRUE(shown);
@@ -95,7 +99,7 @@ TEST_P(AdvancedThenLeave, KeepsOrRestoresTheAdvancedChange)
     answerAdvanced(convention3FilterOff);
     bool stillOpen = false;
     const auto outcome = run([&](Configuration &c) {
-        QTest::mouseClick(c.ui().Adv_Cfg, Qt::LeftButton);
+        testsupport::press(&c, "Adv_Cfg");
         // OK sets the three settings at once.
         EXPECT_EQ(declare().NamingOption, 3);
         EXPECT_FALSE(declare().HideNonSupported);
@@ -123,34 +127,38 @@ INSTANTIATE_TEST_SUITE_P(Table, AdvancedThenLeave,
 // advanced convention 2 with the filter unticked.
 void makeTheChoices(Configuration &c)
 {
-    QTest::mouseClick(c.ui().AutoLoadBox, Qt::LeftButton, {}, QPoint(6, 6));
-    QTest::mouseClick(c.ui().AutoDeleteBox, Qt::LeftButton, {}, QPoint(6, 6));
+    testsupport::tick(&c, "AutoLoadBox", false);
+    testsupport::tick(&c, "AutoDeleteBox", true);
     clickTab(c.ui().TabStrip, 1);
-    clickOption(option(c, "LMono"));
-    clickOption(option(c, "RMute"));
+    testsupport::press(&c, "LMono");
+    testsupport::press(&c, "RMute");
     clickTab(c.ui().TabStrip, 2);
-    clickOption(option(c, "LeftChannel"));
+    testsupport::press(&c, "LeftChannel");
     clickTab(c.ui().TabStrip, 0);
-    QTest::mouseClick(c.ui().Adv_Cfg, Qt::LeftButton);
+    testsupport::press(&c, "Adv_Cfg");
 }
 
 void convention2FilterOff(Advanced_Cfg &a)
 {
-    clickOption(a.ui().FileNameFmt[1]);
-    QTest::mouseClick(a.ui().HideBadFormat, Qt::LeftButton, {}, QPoint(6, 6));
-    press(a.ui().SaveParam);
+    testsupport::press(&a, "FileNameFmt2");
+    testsupport::tick(&a, "HideBadFormat", false);
+    testsupport::press(&a, "SaveParam");
 }
 
 TEST_F(ConfigTest, SaveWritesTheChoicesAndRestoreReadsThemBack)
 {
     const Nine before = Nine::running();
-    const QString expectedFile = iniText(P(), "False", "True", "Mix", "Mute", "Left", " 2", "False", "True");
+    QTemporaryDir w;
+    const QString W = w.path() + QLatin1Char('/');
+    const QString expectedFile = iniText(W, "False", "True", "Mix", "Mute", "Left", " 2", "False", "True");
 
-    // The choices, Save, Cancel.
+    // Browse to W, the choices, Save, Cancel.
+    answerChooser(w.path());
     answerAdvanced(convention2FilterOff);
     run([&](Configuration &c) {
+        testsupport::press(&c, "Browse");
         makeTheChoices(c);
-        press(c.ui().SaveSettings);
+        testsupport::press(&c, "SaveSettings");
         EXPECT_TRUE(c.isVisible());
         EXPECT_EQ(normalised(iniBytes()), expectedFile);
         // Save changes no running setting; the advanced OK did.
@@ -158,7 +166,7 @@ TEST_F(ConfigTest, SaveWritesTheChoicesAndRestoreReadsThemBack)
         now.NamingOption = 2;
         now.HideNonSupported = false;
         EXPECT_EQ(Nine::running(), now);
-        press(c.ui().Cancel);
+        testsupport::press(&c, "Cancel");
     });
     EXPECT_EQ(Nine::running(), before);
     EXPECT_FALSE(declare().RefreshAfterConfig);
@@ -168,7 +176,7 @@ TEST_F(ConfigTest, SaveWritesTheChoicesAndRestoreReadsThemBack)
     shared::LoadIniSettings();
     EXPECT_EQ(declare().NamingOption, 2);
     EXPECT_EQ(iniBytes(), saved);
-    const Nine fromFile{P(), false, true, QStringLiteral("Mix"), QStringLiteral("Mute"), QStringLiteral("Left"), 2, false,
+    const Nine fromFile{W, false, true, QStringLiteral("Mix"), QStringLiteral("Mute"), QStringLiteral("Left"), 2, false,
                         true};
     const Nine karaoke{P(), true, false, QStringLiteral("Karaoke"), QStringLiteral("Karaoke"), QStringLiteral("Karaoke"),
                        1, true, true};
@@ -179,7 +187,7 @@ TEST_F(ConfigTest, SaveWritesTheChoicesAndRestoreReadsThemBack)
     setRunning(karaoke);
     platform::SoundLog::clear();
     run([&](Configuration &c) {
-        press(c.ui().LoadSettings);
+        testsupport::press(&c, "LoadSettings");
         EXPECT_EQ(Nine::running(), fromFile);
         EXPECT_FALSE(c.ui().AutoLoadBox->isChecked());
         EXPECT_TRUE(c.ui().AutoDeleteBox->isChecked());
@@ -187,7 +195,7 @@ TEST_F(ConfigTest, SaveWritesTheChoicesAndRestoreReadsThemBack)
         EXPECT_TRUE(option(c, "RMute")->isChecked());
         EXPECT_TRUE(option(c, "LeftChannel")->isChecked());
         EXPECT_EQ(clicks(), 1) << "Restore clicks once; the options it selects are silent";
-        press(c.ui().CloseConfig);
+        testsupport::press(&c, "CloseConfig");
     });
     EXPECT_EQ(Nine::running(), fromFile);
     EXPECT_TRUE(declare().RefreshAfterConfig);
@@ -196,9 +204,9 @@ TEST_F(ConfigTest, SaveWritesTheChoicesAndRestoreReadsThemBack)
     // Reopen, Restore, Cancel: the snapshot.
     setRunning(karaoke);
     run([&](Configuration &c) {
-        press(c.ui().LoadSettings);
+        testsupport::press(&c, "LoadSettings");
         EXPECT_EQ(Nine::running(), fromFile);
-        press(c.ui().Cancel);
+        testsupport::press(&c, "Cancel");
     });
     EXPECT_EQ(Nine::running(), karaoke);
     EXPECT_FALSE(declare().RefreshAfterConfig);
@@ -234,12 +242,12 @@ TEST_P(ChannelChecks, GuardSaveAndCloseConfig)
     bool open = false;
     run([&](Configuration &c) {
         clickTab(c.ui().TabStrip, 1);
-        clickOption(option(c, p.left));
-        clickOption(option(c, p.right));
-        press(save ? c.ui().SaveSettings : c.ui().CloseConfig);
+        testsupport::press(&c, QString::fromLatin1(p.left));
+        testsupport::press(&c, QString::fromLatin1(p.right));
+        testsupport::press(&c, save ? "SaveSettings" : "CloseConfig");
         open = c.isVisible();
         if (open)
-            press(c.ui().Cancel);
+            testsupport::press(&c, "Cancel");
     });
     const auto shown = messages();
     ASSERT_EQ(shown.size(), p.box ? 1u : 0u);
@@ -294,7 +302,7 @@ TEST_F(ConfigTest, OpeningSelectsSilentlyAndTheHandlersDrawThePictures)
         EXPECT_FALSE(c.UpdatingControls());
         // The mono handler ran last: Left on both loudspeakers.
         for (const bool right : {false, true}) {
-            EXPECT_TRUE(shows(c.pictureBox(right, 1), settings::settingsBitmap(133)));
+            EXPECT_TRUE(shows(c.pictureBox(right, 1), shared::resourceBitmap(133)));
             EXPECT_FALSE(c.pictureBox(right, 0)->isVisibleTo(c.ui().PreviewPictures));
             EXPECT_FALSE(c.pictureBox(right, 2)->isVisibleTo(c.ui().PreviewPictures));
             EXPECT_EQ(c.pictureBox(right, 1)->accessibleName(), QStringLiteral("Left channel source"));
@@ -311,8 +319,8 @@ TEST_F(ConfigTest, OpeningSelectsSilentlyAndTheHandlersDrawThePictures)
         EXPECT_EQ(c.ui().PreviewPictures->title(), QStringLiteral("Stereo output"));
         EXPECT_TRUE(c.ui().StereoLeftCfgFrame->isVisible());
         EXPECT_FALSE(c.ui().WorkFolderFrame->isVisible());
-        EXPECT_TRUE(shows(c.pictureBox(false, 0), settings::settingsBitmap(131)));
-        EXPECT_TRUE(shows(c.pictureBox(true, 1), settings::settingsBitmap(134)));
+        EXPECT_TRUE(shows(c.pictureBox(false, 0), shared::resourceBitmap(131)));
+        EXPECT_TRUE(shows(c.pictureBox(true, 1), shared::resourceBitmap(134)));
         EXPECT_EQ(c.pictureBox(false, 0)->accessibleName(), QStringLiteral("Left + right source mix"));
         c.ui().TabStrip->setFocus();
         QTest::keyClick(c.ui().TabStrip, Qt::Key_Right);
@@ -321,29 +329,29 @@ TEST_F(ConfigTest, OpeningSelectsSilentlyAndTheHandlersDrawThePictures)
         EXPECT_EQ(c.ui().PreviewPictures->title(), QStringLiteral("Mono output"));
         EXPECT_TRUE(c.ui().MonoCfgFrame->isVisible());
         EXPECT_FALSE(c.ui().StereoLeftCfgFrame->isVisible());
-        EXPECT_TRUE(shows(c.pictureBox(false, 1), settings::settingsBitmap(133)));
+        EXPECT_TRUE(shows(c.pictureBox(false, 1), shared::resourceBitmap(133)));
 
         // A mouse click on an option clicks once; an option already selected
         // does nothing.
-        clickOption(option(c, "Mono"));
+        testsupport::press(&c, "Mono");
         EXPECT_EQ(clicks(), 2);
         for (const bool right : {false, true})
-            EXPECT_TRUE(shows(c.pictureBox(right, 0), settings::settingsBitmap(right ? 132 : 131)));
-        clickOption(option(c, "Mono"));
+            EXPECT_TRUE(shows(c.pictureBox(right, 0), shared::resourceBitmap(right ? 132 : 131)));
+        testsupport::press(&c, "Mono");
         EXPECT_EQ(clicks(), 2);
 
         clickTab(c.ui().TabStrip, 1);
-        clickOption(option(c, "LMusic"));
-        clickOption(option(c, "RMute"));
+        testsupport::press(&c, "LMusic");
+        testsupport::press(&c, "RMute");
         EXPECT_EQ(clicks(), 5);
-        EXPECT_TRUE(shows(c.pictureBox(false, 0), settings::settingsIcon(109)));
+        EXPECT_TRUE(shows(c.pictureBox(false, 0), shared::resourceIcon(109)));
         EXPECT_FALSE(c.pictureBox(false, 1)->isVisibleTo(c.ui().PreviewPictures));
-        EXPECT_TRUE(shows(c.pictureBox(false, 2), settings::settingsIcon(111)));
-        EXPECT_TRUE(shows(c.pictureBox(true, 1), settings::settingsBitmap(136)));
+        EXPECT_TRUE(shows(c.pictureBox(false, 2), shared::resourceIcon(111)));
+        EXPECT_TRUE(shows(c.pictureBox(true, 1), shared::resourceBitmap(136)));
         EXPECT_FALSE(c.pictureBox(true, 0)->isVisibleTo(c.ui().PreviewPictures));
-        clickOption(option(c, "RMusic"));
-        EXPECT_TRUE(shows(c.pictureBox(true, 0), settings::settingsIcon(110)));
-        press(c.ui().Cancel);
+        testsupport::press(&c, "RMusic");
+        EXPECT_TRUE(shows(c.pictureBox(true, 0), shared::resourceIcon(110)));
+        testsupport::press(&c, "Cancel");
     });
 }
 
@@ -356,7 +364,7 @@ TEST_F(ConfigTest, WordsMatchExactlyOrSelectNothing)
         EXPECT_EQ(c.ui().StereoRightCfgFrame->selectedWord(), QStringLiteral("Left"));
         EXPECT_EQ(c.ui().MonoCfgFrame->selectedWord(), QStringLiteral("Karaoke"));
         EXPECT_EQ(c.ui().MonoCfgFrame->optionCount(), 4);
-        press(c.ui().CloseConfig);
+        testsupport::press(&c, "CloseConfig");
     });
     EXPECT_EQ(declare().LChannel, QStringLiteral("Karaoke"));
     EXPECT_EQ(declare().MChannel, QStringLiteral("Karaoke"));
@@ -395,7 +403,7 @@ TEST_F(ConfigTest, TextsFolderBoxAndTheAnimation)
         }
         EXPECT_EQ(frames, (std::vector<int>{102, 103, 104, 105, 106, 107, 108, 101}));
         EXPECT_EQ(ui.Animation->parentWidget(), ui.PreviewPictures);
-        press(ui.Cancel);
+        testsupport::press(&c, "Cancel");
     });
     const auto records = ModalScript::records();
     EXPECT_EQ(std::count_if(records.begin(), records.end(),
@@ -426,17 +434,17 @@ TEST_F(ConfigTest, AdvancedDisablesTheConfigurationControlsWhileItIsOpen)
                                static_cast<QWidget *>(config->ui().WorkFolderFrame),
                                static_cast<QWidget *>(config->ui().Adv_Cfg)})
                 EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-            QTest::mouseClick(a.ui().HQ, Qt::LeftButton, {}, QPoint(6, 6));
+            testsupport::tick(&a, "HQ", false);
             switch (how) {
-            case Close::Ok: press(a.ui().SaveParam); break;
-            case Close::Cancel: press(a.ui().Cancel); break;
+            case Close::Ok: testsupport::press(&a, "SaveParam"); break;
+            case Close::Cancel: testsupport::press(&a, "Cancel"); break;
             case Close::TitleBar: a.close(); break;
             case Close::Escape: QTest::keyClick(&a, Qt::Key_Escape); break;
             }
         });
         run([&](Configuration &c) {
             EXPECT_TRUE(c.ui().Timing->isActive());
-            QTest::mouseClick(c.ui().Adv_Cfg, Qt::LeftButton);
+            testsupport::press(&c, "Adv_Cfg");
             EXPECT_TRUE(c.ui().Timing->isActive());
             for (QWidget *w : c.findChildren<QWidget *>()) {
                 if (w->parentWidget() != c.ui().TabStrip) { // not its scroll arrows
@@ -444,7 +452,7 @@ TEST_F(ConfigTest, AdvancedDisablesTheConfigurationControlsWhileItIsOpen)
                 }
             }
             EXPECT_EQ(declare().HighQuality, how != Close::Ok);
-            press(c.ui().Cancel);
+            testsupport::press(&c, "Cancel");
         });
         EXPECT_TRUE(declare().HighQuality);
         const int expected = 2 /* Adv_Cfg, config Cancel */ + ((how == Close::Ok || how == Close::Cancel) ? 1 : 0);
@@ -459,11 +467,11 @@ TEST_F(ConfigTest, AdvancedOkWithoutChangesKeepsTheSettings)
     answerAdvanced([](Advanced_Cfg &a) {
         EXPECT_TRUE(a.ui().FileNameFmt[1]->isChecked());
         EXPECT_FALSE(a.ui().HQ->isChecked());
-        press(a.ui().SaveParam);
+        testsupport::press(&a, "SaveParam");
     });
     run([&](Configuration &c) {
-        QTest::mouseClick(c.ui().Adv_Cfg, Qt::LeftButton);
-        press(c.ui().CloseConfig);
+        testsupport::press(&c, "Adv_Cfg");
+        testsupport::press(&c, "CloseConfig");
     });
     EXPECT_EQ(declare().NamingOption, 2);
     EXPECT_FALSE(declare().HighQuality);
@@ -492,35 +500,62 @@ TEST_F(ConfigTest, ConventionCaptionsStayUnderTheFrenchServer)
 
 // ---------------------------------------------------------------- a save that fails
 
-TEST_F(ConfigTest, FailedSaveReportsOnceAndKeepsTheDialogOpen)
+struct SaveFailure {
+    const char *name;
+    platform::FileOperation operation; // the layer's operation that fails
+    int error;
+    const char *description;
+};
+std::ostream &operator<<(std::ostream &os, const SaveFailure &f) { return os << f.name; }
+
+class FailedSave : public ConfigTest, public ::testing::WithParamInterface<SaveFailure> {};
+
+// The program folder cannot be written (for root, whom modes do not stop,
+// the layer's writer fails as it would), or the disk fills up.
+TEST_P(FailedSave, ReportsOnceAndKeepsTheDialogOpen)
 {
+    const SaveFailure &f = GetParam();
     const Nine before = Nine::running();
-    platform::FileFault fault;
-    fault.path = declare().IniFile;
-    fault.operation = platform::FileOperation::Open;
-    fault.error = 75;
-    fault.times = platform::FileFaults::Always;
-    platform::FileFaults::add(fault);
+    const bool byMode = f.error == 75 && geteuid() != 0;
+    if (byMode) {
+        QFile::setPermissions(P(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                       | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    } else {
+        platform::FileFault fault;
+        fault.path = declare().IniFile;
+        fault.operation = f.operation;
+        fault.error = f.error;
+        fault.times = platform::FileFaults::Always;
+        platform::FileFaults::add(fault);
+    }
     answerBox(platform::answer::Ok);
     bool open = false;
     run([&](Configuration &c) {
-        QTest::mouseClick(c.ui().AutoDeleteBox, Qt::LeftButton, {}, QPoint(6, 6));
-        press(c.ui().SaveSettings);
+        testsupport::tick(&c, "AutoDeleteBox", true);
+        testsupport::press(&c, "SaveSettings");
         open = c.isVisible();
         EXPECT_EQ(Nine::running(), before);
-        press(c.ui().Cancel);
+        testsupport::press(&c, "Cancel");
     });
     platform::FileFaults::clear();
+    if (byMode)
+        QFile::setPermissions(P(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_TRUE(open);
     const auto shown = messages();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].prompt,
-              QStringLiteral("An error has occured in SaveSettings_Click.\r\n\r\nError code 75 - Path/File access error"));
+    ASSERT_EQ(shown.size(), 1u) << "one box per save";
+    EXPECT_EQ(shown[0].prompt, QStringLiteral("An error has occured in SaveSettings_Click.\r\n\r\nError code %1 - %2")
+                                   .arg(f.error)
+                                   .arg(QLatin1String(f.description)));
     EXPECT_EQ(shown[0].title, QStringLiteral("Sonvarik - Configuration"));
     EXPECT_EQ(shown[0].style, 16);
     EXPECT_EQ(declare().LastErrorNumber, 0);
     EXPECT_EQ(iniBytes(), defaultFile);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FailedSave,
+    ::testing::Values(SaveFailure{"Unwritable", platform::FileOperation::Open, 75, "Path/File access error"},
+                      SaveFailure{"DiskFull", platform::FileOperation::Write, 61, "Disk full"}));
 
 // ---------------------------------------------------------------- accessibility
 
@@ -566,10 +601,11 @@ TEST_F(ConfigTest, EveryControlHasItsRoleAndName)
             {"Cancel", QAccessible::Button, "Cancel"},
             {"SaveParam", QAccessible::Button, "Ok"},
         });
-        press(a.ui().Cancel);
+        EXPECT_EQ(testsupport::unnamedControls(&a), QStringList());
+        testsupport::press(&a, "Cancel");
     });
     run([&](Configuration &c) {
-        QTest::mouseClick(c.ui().Adv_Cfg, Qt::LeftButton);
+        testsupport::press(&c, "Adv_Cfg");
         expectReachable(c, {
             {"TabStrip", QAccessible::PageTabList, "General settings"},
             {"WorkFolderFrame", QAccessible::Grouping, "Work folder"},
@@ -589,6 +625,7 @@ TEST_F(ConfigTest, EveryControlHasItsRoleAndName)
             {"Cancel", QAccessible::Button, "Cancel and close"},
             {"CloseConfig", QAccessible::Button, "Apply only in this session and close without saving"},
         });
+        EXPECT_EQ(testsupport::unnamedControls(&c), QStringList());
         QAccessibleInterface *strip = QAccessible::queryAccessibleInterface(c.ui().TabStrip);
         QStringList tabs;
         for (int i = 0; i < strip->childCount(); ++i)
@@ -605,6 +642,7 @@ TEST_F(ConfigTest, EveryControlHasItsRoleAndName)
             {"LMusic", QAccessible::RadioButton, "Karaoke (mute voice)"},
             {"RMute", QAccessible::RadioButton, "Mute (zero level signal)"},
             {"PreviewPictures", QAccessible::Grouping, "Stereo output"},
+            {"Animation", QAccessible::Graphic, "Stereo output"},
             {"L_Up", QAccessible::Graphic, "Karaoke (mute voice)"},
             {"L_Down", QAccessible::Graphic, "Karaoke (mute voice)"},
             {"R_Middle", QAccessible::Graphic, "Mute (zero level signal)"},
@@ -616,7 +654,7 @@ TEST_F(ConfigTest, EveryControlHasItsRoleAndName)
             {"L_Middle", QAccessible::Graphic, "Left channel source"},
             {"R_Middle", QAccessible::Graphic, "Left channel source"},
         });
-        press(c.ui().Cancel);
+        testsupport::press(&c, "Cancel");
     });
 }
 } // namespace

@@ -1,5 +1,6 @@
 // The legal warning box.
 
+#include "ClickByName.h"
 #include "settings/LegalWarning.h"
 
 #include "controls/GraphicButton.h"
@@ -63,6 +64,7 @@ TEST_F(LegalWarningTest, LoadFillsEveryTextAndPlaysTheInformationSound)
 {
     LegalWarning box(&owner);
     QString expected;
+    EXPECT_EQ(testsupport::unnamedControls(&box).join(QStringLiteral(", ")).toStdString(), "");
     for (int n = 332; n <= 338; ++n)
         expected += (n > 332 ? QStringLiteral("\r\n\r\n") : QString()) + shared::GetLocalString(n);
     EXPECT_EQ(box.messageText(), expected);

@@ -204,6 +204,8 @@ TEST_P(StoreRunTest, StoreContentsDecideWhatTheStartDoes)
         QString value = QString::fromUtf8(text);
         if (value == QLatin1String("<folder>"))
             value = folder.path() + QStringLiteral("/");
+        else if (value == QLatin1String("<folder without separator>"))
+            value = folder.path();
         store(k.section(QLatin1Char('/'), 0, 0), k.section(QLatin1Char('/'), 1), value);
     }
     platform::setUserLocaleNameOverride(QString::fromLatin1(c.locale));
@@ -283,6 +285,9 @@ const StoreCase StoreCases[] = {
      "FR", false, true},
     {"StoredUSOverFrenchLocale", "fr_FR", {{"Custom/Language", "US"}, {"Custom/HideWarning", "1"}}, "US", false,
      false},
+    // Written by hand without its final "/": the start folder gets it.
+    {"FolderWithoutSeparator", "en_US", {{"Custom/InitialPath", "<folder without separator>"}, {"Custom/HideWarning", "1"}},
+     "US", false, true},
     {"MissingFolder", "en_US", {{"Custom/InitialPath", "/nonexistent/folder/"}, {"Custom/HideWarning", "0"}}, "US",
      true, false},
     {"InitialPathIsAFile", "en_US", {{"Custom/InitialPath", SONVARIK_SOURCE_DIR "/CMakeLists.txt"}}, "US", true,

@@ -104,6 +104,21 @@ inline void pressOk(QDialog &box)
     QTest::mouseClick(inner, Qt::LeftButton);
 }
 
+// The answer of the NotCompatible button `name`.
+inline shared::QuestionAnswer answerNamed(const std::string &name)
+{
+    using shared::QuestionAnswer;
+    if (name == "Yes")
+        return QuestionAnswer::Yes;
+    if (name == "YesToAll")
+        return QuestionAnswer::YesToAll;
+    if (name == "No")
+        return QuestionAnswer::No;
+    if (name == "NoToAll")
+        return QuestionAnswer::NoToAll;
+    return QuestionAnswer::None;
+}
+
 // Answers the next NotCompatible box by its button `name` ("Yes", "YesToAll",
 // "No", "NoToAll"); `seen` (optional) receives its Message text.
 inline void answerNotCompatible(const char *name, QString *seen = nullptr)

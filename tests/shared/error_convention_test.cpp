@@ -62,8 +62,7 @@ TEST_F(ErrorBoxTest, ShowsTheProcedureTheNumberAndTheDescription)
     for (const auto &[number, prompt] : cases) {
         ModalScript::clearRecords();
         ModalScript::answerMessage(platform::answer::Ok);
-        shared::declare().LastErrorNumber = number;
-        shared::ReportError(QStringLiteral("GetWaveTime"), shared::GetLocalString(244), 16);
+        shared::ReportError(QStringLiteral("GetWaveTime"), number, shared::GetLocalString(244), 16);
         ASSERT_EQ(ModalScript::records().size(), 1u);
         const auto &box = ModalScript::records()[0];
         EXPECT_EQ(box.prompt.toStdString(), std::string(prompt));

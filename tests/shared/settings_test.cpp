@@ -3,6 +3,8 @@
 
 #include "TestSupport.h"
 
+#include "platform/core/FileFaults.h"
+
 #include "platform/Modal.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Settings.h"
@@ -170,11 +172,15 @@ TEST_F(Settings, UnwritableProgramFolderUsesTheDefaultsSilently)
     EXPECT_EQ(readFile(P + QStringLiteral("/plain")), QByteArray("x"));
 }
 
-TEST_F(Settings, WriteIniTellsWhetherTheFileWasSaved)
+TEST_F(Settings, WriteIniTellsWhetherTheFileWasSavedAndWhyNot)
 {
     EXPECT_TRUE(WriteIni(ini(), "Mono Settings", "MChannel", "Mix"));
     EXPECT_EQ(readFile(ini()), QByteArray("[Mono Settings]\nMChannel=Mix\n"));
-    EXPECT_FALSE(WriteIni(P + QStringLiteral("/none/YRN.ini"), "Mono Settings", "MChannel", "Mix"));
+    EXPECT_EQ(WriteIni(P + QStringLiteral("/none/YRN.ini"), "Mono Settings", "MChannel", "Mix").error, 76);
+    platform::ScopedFileFaults faults;
+    platform::FileFaults::failOnce(ini(), platform::FileOperation::Write, 61);
+    EXPECT_EQ(WriteIni(ini(), "Mono Settings", "MChannel", "Left").error, 61);
+    EXPECT_EQ(readFile(ini()), QByteArray("[Mono Settings]\nMChannel=Mix\n")) << "the old file stays";
 }
 
 TEST_F(Settings, ReadIniCutsLongValuesTo254Characters)
@@ -243,6 +249,10 @@ INSTANTIATE_TEST_SUITE_P(
         RepairCase{"folder_empty", WorkFolder, "WorkFolder=", "%P/", "WorkFolder=%P/"},
         RepairCase{"folder_deleted", WorkFolder, "WorkFolder=%P/gone/", "%P/", "WorkFolder=%P/"},
         RepairCase{"folder_missing", WorkFolder, std::nullopt, "%P/", "WorkFolder=%P/"},
+        // A hand-written folder without its final separator: the outputs
+        // still go inside it; the line stays as the user wrote it.
+        RepairCase{"folder_without_separator", WorkFolder, "WorkFolder=%P", "%P/", "WorkFolder=%P"},
+        RepairCase{"folder_doubled_separator", WorkFolder, "WorkFolder=%P//", "%P/", "WorkFolder=%P//"},
         RepairCase{"bool_zero", AutoLoad, "AutoLoad=0", "False", "AutoLoad=0"},
         RepairCase{"bool_minus_one", AutoLoad, "AutoLoad=-1", "True", "AutoLoad=-1"},
         RepairCase{"bool_upper_case", AutoLoad, "AutoLoad=TRUE", "True", "AutoLoad=TRUE"},

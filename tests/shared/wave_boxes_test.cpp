@@ -1,5 +1,6 @@
 // The two header boxes and the fallback font.
 
+#include "ClickByName.h"
 #include "PaintCounter.h"
 #include "WaveKit.h"
 
@@ -66,6 +67,7 @@ TEST_F(Boxes, NotCompatibleLooksAsDesigned)
     platform::setBusyPointer(true);
     showNotCompatible([&](QDialog &box) {
         EXPECT_EQ(box.windowTitle(), Caption);
+        EXPECT_EQ(testsupport::unnamedControls(&box).join(QStringLiteral(", ")).toStdString(), "");
         EXPECT_EQ(child<QLabel>(box, "Message")->text(), shown(message));
         EXPECT_EQ(child<QLabel>(box, "Message")->textFormat(), Qt::PlainText);
         EXPECT_EQ(child<QLabel>(box, "Question")->text(),
@@ -86,38 +88,36 @@ TEST_F(Boxes, NotCompatibleLooksAsDesigned)
     EXPECT_EQ(platform::SoundLog::systemSounds(), std::vector<int32_t>{2});
     EXPECT_TRUE(platform::SoundLog::files().isEmpty()) << "no click sound";
     EXPECT_TRUE(platform::busyPointer()) << "busy again after the box";
-    EXPECT_EQ(shared::declare().NotCompatibleAnswer, QStringLiteral("No"));
+    EXPECT_EQ(shared::declare().NotCompatibleAnswer, shared::QuestionAnswer::No);
 }
 
 TEST_F(Boxes, EachButtonGivesItsAnswer)
 {
     for (const char *name : {"Yes", "YesToAll", "No", "NoToAll"}) {
-        shared::declare().NotCompatibleAnswer.clear();
+        shared::declare().NotCompatibleAnswer = shared::QuestionAnswer::None;
         bool closed = false;
         showNotCompatible([&](QDialog &box) {
             child<QPushButton>(box, name)->click();
             closed = !box.isVisible();
         });
         EXPECT_TRUE(closed) << name;
-        EXPECT_EQ(shared::declare().NotCompatibleChoice, QLatin1String(name));
-        EXPECT_EQ(shared::declare().NotCompatibleAnswer, QLatin1String(name));
+        EXPECT_EQ(shared::declare().NotCompatibleAnswer, answerNamed(name)) << name;
     }
 }
 
 TEST_F(Boxes, EnterPressesYesEscapePressesNo)
 {
     showNotCompatible([](QDialog &box) { QTest::keyClick(&box, Qt::Key_Return); });
-    EXPECT_EQ(shared::declare().NotCompatibleAnswer, QStringLiteral("Yes"));
+    EXPECT_EQ(shared::declare().NotCompatibleAnswer, shared::QuestionAnswer::Yes);
     showNotCompatible([](QDialog &box) { QTest::keyClick(&box, Qt::Key_Escape); });
-    EXPECT_EQ(shared::declare().NotCompatibleAnswer, QStringLiteral("No"));
+    EXPECT_EQ(shared::declare().NotCompatibleAnswer, shared::QuestionAnswer::No);
 }
 
 TEST_F(Boxes, ClosedByTheTitleBarAnswersNothing)
 {
-    shared::declare().NotCompatibleChoice = QStringLiteral("YesToAll");
+    shared::declare().NotCompatibleAnswer = shared::QuestionAnswer::Yes; // the previous file's
     showNotCompatible([](QDialog &) {});
-    EXPECT_EQ(shared::declare().NotCompatibleChoice, QString());
-    EXPECT_EQ(shared::declare().NotCompatibleAnswer, QString());
+    EXPECT_EQ(shared::declare().NotCompatibleAnswer, shared::QuestionAnswer::None);
     EXPECT_TRUE(shared::declare().NotCompatibleFound);
 }
 
@@ -126,6 +126,7 @@ TEST_F(Boxes, WrongHeaderLooksAsDesigned)
     platform::setBusyPointer(true);
     showWrongHeader([&](QDialog &box) {
         EXPECT_EQ(box.windowTitle(), Caption);
+        EXPECT_EQ(testsupport::unnamedControls(&box).join(QStringLiteral(", ")).toStdString(), "");
         EXPECT_EQ(child<QLabel>(box, "Message")->text(), shown(message));
         auto *check = child<QCheckBox>(box, "Check1");
         EXPECT_FALSE(check->isChecked());

@@ -20,8 +20,7 @@ struct FileCase {
     QByteArray bytes;
     Verdict verdict;
     int text;        // message number of the box, 0 for a pass
-    double seconds;  // GetWaveTime
-    int timeError = 0; // error box of GetWaveTime (11 or 6)
+    double seconds;  // GetWaveTime (never a box)
 };
 
 void PrintTo(const FileCase &c, std::ostream *os) { *os << c.name; }
@@ -83,17 +82,19 @@ std::vector<FileCase> fileCases()
          with(good, [](WaveSpec &s) { s.before = {fillerChunk("LIST", 26)}; s.withData = false; }).bytes(),
          Verdict::Pass, 0, 0.0},
         {"cut_in_data_header", good.bytes().left(40), Verdict::Pass, 0, 0.0},
+        // The time counts the data bytes present, whatever the header announces.
         {"data_past_end",
          with(good, [](WaveSpec &s) { s.dataSize = 176400; s.dataSizeGiven = true; s.dataBytes = 1000; }).bytes(),
-         Verdict::Pass, 0, 1.0},
+         Verdict::Pass, 0, 1000.0 / 176400.0},
         {"data_size_80000000",
          with(good, [](WaveSpec &s) { s.dataSize = 0x80000000u; s.dataSizeGiven = true; s.dataBytes = 8; }).bytes(),
-         Verdict::Pass, 0, 2147483648.0 / 176400.0},
+         Verdict::Pass, 0, 8.0 / 176400.0},
+        // No byte rate: a time that cannot be computed, not an error box.
         {"average_0", with(good, [](WaveSpec &s) { s.avgBytes = 0; s.avgGiven = true; }).bytes(), Verdict::Pass, 0,
-         0.0, 11},
+         0.0},
         {"average_0_data_0",
          with(good, [](WaveSpec &s) { s.avgBytes = 0; s.avgGiven = true; s.dataBytes = 0; }).bytes(), Verdict::Pass,
-         0, 0.0, 6},
+         0, 0.0},
     };
     return v;
 }
@@ -133,24 +134,10 @@ TEST_P(HeaderFixtures, VerdictBoxAndTrackTime)
     }
 
     ModalScript::clearRecords();
-    if (c.timeError != 0)
-        ModalScript::answerMessage(platform::answer::Ok);
     const double seconds = shared::GetWaveTime(path);
     EXPECT_DOUBLE_EQ(seconds, c.seconds);
     EXPECT_GE(seconds, 0.0);
-    const auto errors = messages();
-    if (c.timeError == 0) {
-        EXPECT_TRUE(errors.empty());
-    } else {
-        ASSERT_EQ(errors.size(), 1u);
-        EXPECT_EQ(errors[0].prompt,
-                  QStringLiteral("An error has occured in GetWaveTime.\r\n\r\nError code %1 - %2")
-                      .arg(c.timeError)
-                      .arg(c.timeError == 11 ? QStringLiteral("Division by zero") : QStringLiteral("Overflow")));
-        EXPECT_EQ(errors[0].title, QStringLiteral("Sonvarik - Reading track time error"));
-        EXPECT_EQ(errors[0].style, 16);
-        EXPECT_EQ(d.LastErrorNumber, 0);
-    }
+    EXPECT_TRUE(messages().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Folder, HeaderFixtures, ::testing::ValuesIn(fileCases()),
@@ -159,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Folder, HeaderFixtures, ::testing::ValuesIn(fileCases()
 TEST_F(WaveTest, SilentCheckSetsTheFlagsWithoutABox)
 {
     auto &d = shared::declare();
-    d.NotCompatibleAnswer = QStringLiteral("Yes");
+    d.NotCompatibleAnswer = shared::QuestionAnswer::Yes;
     const QString mono = write(QStringLiteral("mono.wav"), with(WaveSpec{}, [](WaveSpec &s) { s.channels = 1; }).bytes());
     const QString bad = write(QStringLiteral("bad.wav"), QByteArray("RIFX"));
     shared::ReadInputFileFormat(mono, true);
@@ -169,7 +156,7 @@ TEST_F(WaveTest, SilentCheckSetsTheFlagsWithoutABox)
     EXPECT_TRUE(d.HeaderError);
     EXPECT_FALSE(d.NotCompatibleFound);
     EXPECT_TRUE(ModalScript::records().empty());
-    EXPECT_EQ(d.NotCompatibleAnswer, QStringLiteral("Yes"));
+    EXPECT_EQ(d.NotCompatibleAnswer, shared::QuestionAnswer::Yes);
     EXPECT_TRUE(platform::SoundLog::systemSounds().empty());
 }
 
@@ -259,17 +246,21 @@ TEST(HeaderTests, RiffHeaderInOrderWithASignedLength)
 TEST(TrackTime, FromTheLayout)
 {
     platform::WaveLayout w;
-    EXPECT_EQ(shared::trackTime(w).seconds, 0.0);
-    EXPECT_EQ(shared::trackTime(w).error, 0); // no "data": no division
+    EXPECT_FALSE(shared::trackSeconds(w)); // no "data": no time
     w.dataFound = true;
+    w.dataOffset = 44;
     w.dataSize = 1764000;
+    w.fileSize = 44 + 1764000;
     w.format.AvgBytesPerSec = 176400;
-    EXPECT_DOUBLE_EQ(shared::trackTime(w).seconds, 10.0);
+    EXPECT_DOUBLE_EQ(*shared::trackSeconds(w), 10.0);
+    w.fileSize = 44 + 176400; // the header announces more than the file holds
+    EXPECT_DOUBLE_EQ(*shared::trackSeconds(w), 1.0);
+    w.fileSize = 40;
+    EXPECT_DOUBLE_EQ(*shared::trackSeconds(w), 0.0);
     w.format.AvgBytesPerSec = 0;
-    EXPECT_EQ(shared::trackTime(w).error, 11);
-    w.dataSize = 0;
-    EXPECT_EQ(shared::trackTime(w).error, 6);
+    EXPECT_FALSE(shared::trackSeconds(w));
     w.dataSize = 0xFFFFFFFFu;
+    w.fileSize = 44 + int64_t(0xFFFFFFFFu);
     w.format.AvgBytesPerSec = 1;
-    EXPECT_DOUBLE_EQ(shared::trackTime(w).seconds, 4294967295.0);
+    EXPECT_DOUBLE_EQ(*shared::trackSeconds(w), 4294967295.0);
 }

@@ -80,13 +80,11 @@ protected:
     {
         auto &d = shared::declare();
         if (resetAnswer)
-            d.NotCompatibleAnswer.clear();
+            d.NotCompatibleAnswer = shared::QuestionAnswer::None;
         QStringList listed;
         for (const auto &[name, path] : files) {
             shared::ReadInputFileFormat(path, silent);
-            const bool yes = d.NotCompatibleAnswer == QLatin1String("Yes")
-                || d.NotCompatibleAnswer == QLatin1String("YesToAll");
-            if (!d.HeaderError && (!d.NotCompatibleFound || yes))
+            if (!d.HeaderError && (!d.NotCompatibleFound || shared::isYes(d.NotCompatibleAnswer)))
                 listed << name;
         }
         return listed;
@@ -142,7 +140,7 @@ TEST_P(ScanTable, BoxesAndListedFiles)
     EXPECT_EQ(boxes, c.boxes);
     EXPECT_EQ(listed, c.listed);
     if (c.answerAfter) {
-        EXPECT_EQ(shared::declare().NotCompatibleAnswer, QLatin1String(c.answerAfter));
+        EXPECT_EQ(shared::declare().NotCompatibleAnswer, answerNamed(c.answerAfter));
     }
     EXPECT_EQ(dialogs().size(), size_t(c.boxes.size()));
 }
@@ -154,9 +152,9 @@ TEST_F(Scan, HideNonSupportedAnswersNoToAllAtTheFirstIncompatibleFile)
 {
     auto &d = shared::declare();
     d.HideNonSupported = true;
-    d.NotCompatibleAnswer.clear();
+    d.NotCompatibleAnswer = shared::QuestionAnswer::None;
     shared::ReadInputFileFormat(files[0].second, false);
-    EXPECT_EQ(d.NotCompatibleAnswer, QStringLiteral("NoToAll"));
+    EXPECT_EQ(d.NotCompatibleAnswer, shared::QuestionAnswer::NoToAll);
     EXPECT_TRUE(ModalScript::records().empty());
 }
 
@@ -164,7 +162,7 @@ TEST_F(Scan, ClosingTheBoxOtherwiseListsNothingAndTheNextFileAsks)
 {
     script({"YesToAll", "Ok"});
     EXPECT_EQ(scan(false), QStringList({"mono", "48k", "24-bit", "good"}));
-    EXPECT_EQ(shared::declare().NotCompatibleChoice, QStringLiteral("YesToAll"));
+    EXPECT_EQ(shared::declare().NotCompatibleAnswer, shared::QuestionAnswer::YesToAll);
 
     // The old choice must not come back when the box is closed by its title bar.
     boxes.clear();
@@ -194,8 +192,8 @@ TEST_F(Scan, OkWithoutTheTickKeepsTheWarning)
 
 TEST_F(Scan, SilentScanLeavesTheAnswerAlone)
 {
-    shared::declare().NotCompatibleAnswer = QStringLiteral("Yes");
+    shared::declare().NotCompatibleAnswer = shared::QuestionAnswer::Yes;
     EXPECT_EQ(scan(true, false), QStringList({"mono", "48k", "24-bit", "good"}));
-    EXPECT_EQ(shared::declare().NotCompatibleAnswer, QStringLiteral("Yes"));
+    EXPECT_EQ(shared::declare().NotCompatibleAnswer, shared::QuestionAnswer::Yes);
     EXPECT_TRUE(ModalScript::records().empty());
 }

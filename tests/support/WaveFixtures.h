@@ -2,7 +2,7 @@
 // The one place the suites build sample data and wave files: samples as
 // bytes and back, repeatable data of any length, and wave files with chosen
 // header fields, chunks and damage. (makeWave, the canonical 44-byte file,
-// is in TestSupport.h.)
+// is among the test support functions.)
 
 #include "TestSupport.h"
 

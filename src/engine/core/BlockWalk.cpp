@@ -31,9 +31,7 @@ StepOutcome runStep(const shared::ErrorRow &row, shared::Asker &asker, const std
 
 StepOutcome refuseStep(const shared::ErrorRow &row, shared::Asker &asker, int error)
 {
-    shared::declare().LastErrorNumber = error;
-    shared::ReportError(QString::fromUtf8(row.procedure.data(), qsizetype(row.procedure.size())),
-                        shared::GetLocalString(row.titleText), row.style, asker);
+    shared::ReportError(row, error, asker);
     return StepOutcome::failed(error);
 }
 

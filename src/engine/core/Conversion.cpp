@@ -4,10 +4,13 @@
 #include "engine/core/Kernels8.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
+#include "shared/core/TextNumbers.h"
 
 #include <algorithm>
 
 namespace engine {
+
+namespace txt = shared::txt;
 
 std::optional<ChannelMode> parseChannelMode(const QString &word)
 {
@@ -186,7 +189,7 @@ BlockKernel selectKernel(int inputBits, int outputBits, const ChannelPlan &plan)
 
 QString stepCaption(const StepStart &step)
 {
-    return QStringLiteral(" ") + shared::GetLocalString(step.captionText) + shared::GetLocalString(181)
+    return QStringLiteral(" ") + shared::GetLocalString(step.captionText) + shared::GetLocalString(txt::StepOf)
            + QString::number(step.stepNumber) + step.countSuffix + QStringLiteral("]");
 }
 

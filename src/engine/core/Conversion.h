@@ -6,7 +6,7 @@
 // rates differ, and the two maximisation passes with high quality. Everything
 // here is plain data and plain functions over byte blocks; no widget. The
 // processing window (and the command-line driver) builds a ConversionRequest,
-// implements StepObserver and calls Execute (Execute.h).
+// implements StepObserver and calls Execute.
 //
 // Units: byte counts and positions are int64_t (sizes "in bytes" say so);
 // frame counts are int64_t frames; the RIFF size fields are uint32_t.
@@ -16,6 +16,7 @@
 
 #include "platform/core/ErrorCode.h"
 #include "shared/core/ErrorConvention.h"
+#include "shared/core/TextNumbers.h"
 
 #include <QByteArray>
 #include <QString>
@@ -186,10 +187,10 @@ inline constexpr StepColour Gain{128, 0, 0};         // maroon
 
 // Caption text numbers of the four steps.
 namespace captions {
-inline constexpr int Generation = 105; // "Processing"
-inline constexpr int Resampling = 265; // "Resampling"
-inline constexpr int PeakSearch = 180; // "Scanning maximum"
-inline constexpr int Gain = 106;       // "Performing dynamic maximization"
+inline constexpr int Generation = shared::txt::Processing;
+inline constexpr int Resampling = shared::txt::Resampling;
+inline constexpr int PeakSearch = shared::txt::PeakSearch;
+inline constexpr int Gain = shared::txt::Maximizing;
 } // namespace captions
 
 struct StepStart {

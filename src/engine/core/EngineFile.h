@@ -7,7 +7,7 @@
 // file"), since the steps only ever ask for bytes the walk found present.
 //
 // Every open, read and write asks the program-wide fault seam
-// (platform/core/FileFaults.h) first, so that tests can make the n-th
+// (FileFaults) first, so that tests can make the n-th
 // operation on a file fail with a chosen error number and exercise the retry
 // and abort paths without permission tricks.
 

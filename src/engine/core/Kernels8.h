@@ -4,7 +4,7 @@
 //
 // Each selector returns the kernel for one file's channel plan (chosen once,
 // so the per-sample loop tests no mode); the contract of the kernels is
-// BlockKernel's (Conversion.h): whole stereo input frames in, bytes out.
+// BlockKernel's: whole stereo input frames in, bytes out.
 //
 // Per frame (L, R), every result rounded to the nearest integer, halves to
 // even, and always inside the output range (no clamp, no error):

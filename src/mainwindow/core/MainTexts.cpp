@@ -1,28 +1,31 @@
 #include "mainwindow/core/MainTexts.h"
 
 #include "shared/core/Language.h"
+#include "shared/core/TextNumbers.h"
 
 namespace mainwindow {
+
+namespace txt = shared::txt;
 
 using shared::GetLocalString;
 
 QString noWaveFileText()
 {
-    return CrLf + CrLf + GetLocalString(256) + CrLf + CrLf + CrLf + GetLocalString(263);
+    return CrLf + CrLf + GetLocalString(txt::NoWaveFile) + CrLf + CrLf + CrLf + GetLocalString(txt::SelectAFolder);
 }
 
 QString noJobFileText(bool fileListHasRows)
 {
-    QString t = CrLf + CrLf + GetLocalString(257);
+    QString t = CrLf + CrLf + GetLocalString(txt::PlaylistEmpty);
     if (fileListHasRows)
-        t += CrLf + CrLf + CrLf + GetLocalString(264) + QStringLiteral(" (") + GetLocalString(110)
-             + QStringLiteral(").");
+        t += CrLf + CrLf + CrLf + GetLocalString(txt::TickTheFiles) + QStringLiteral(" (")
+             + GetLocalString(txt::WaveformInput) + QStringLiteral(").");
     return t;
 }
 
 QString jobListToolTip()
 {
-    return GetLocalString(344) + GetLocalString(179) + GetLocalString(345);
+    return GetLocalString(txt::ClickOn) + GetLocalString(txt::KaraokeGeneration) + GetLocalString(txt::ButtonToProceed);
 }
 
 QString mainCaption(const QString &appTitle, const QString &playlistPath)
@@ -33,18 +36,12 @@ QString mainCaption(const QString &appTitle, const QString &playlistPath)
 
 QString aboutMenuText(const QString &appShortName)
 {
-    return GetLocalString(text::About) + appShortName + QStringLiteral("...");
+    return GetLocalString(txt::About) + appShortName + QStringLiteral("...");
 }
 
 QString aboutToolTip(const QString &appShortName)
 {
-    return GetLocalString(text::About) + appShortName;
-}
-
-QString withoutTrailingMarker(const QString &caption, const QString &marker, bool &hadMarker)
-{
-    hadMarker = !marker.isEmpty() && caption.endsWith(marker);
-    return hadMarker ? caption.left(caption.size() - marker.size()) : caption;
+    return GetLocalString(txt::About) + appShortName;
 }
 
 QString displayText(const QString &text)

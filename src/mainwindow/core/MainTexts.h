@@ -4,23 +4,16 @@
 // A line break is CR LF, as the texts are composed; widgets that show them
 // turn it into their own line break (displayText()).
 
+#include "shared/core/TextNumbers.h"
+
 #include <QString>
 
 namespace mainwindow {
 
 inline const QString CrLf = QStringLiteral("\r\n");
 
-// Text numbers the main window's load and language switch use.
-namespace text {
-inline constexpr int LoadingSettings = 218; // "Loading user's settings..."
-inline constexpr int LoadErrorTitle = 246;  // "Error during module loading"
-inline constexpr int Untitled = 293;
-inline constexpr int Changed = 294;         // " (changed)"
-inline constexpr int FileTypeDescription = 307;
-inline constexpr int Stereo = 120;
-inline constexpr int Mono = 119;
-inline constexpr int About = 125;
-} // namespace text
+// The string table's named numbers.
+namespace txt = shared::txt;
 
 // Two line breaks, text 256, three line breaks, text 263.
 QString noWaveFileText();
@@ -39,8 +32,6 @@ QString mainCaption(const QString &appTitle, const QString &playlistPath);
 QString aboutMenuText(const QString &appShortName);
 QString aboutToolTip(const QString &appShortName);
 
-// `caption` without a trailing `marker`; `hadMarker` tells whether it was there.
-QString withoutTrailingMarker(const QString &caption, const QString &marker, bool &hadMarker);
 
 // The CR LF line breaks of `text` as "\n", for widgets.
 QString displayText(const QString &text);

@@ -4,10 +4,13 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/RiffWalk.h"
 #include "shared/core/Language.h"
+#include "shared/core/TextNumbers.h"
 
 #include <cmath>
 
 namespace mainwindow {
+
+namespace txt = shared::txt;
 
 int64_t outputByteRate(const QString &channelText, const QString &rateText, const QString &bitsText,
                        const QString &monoText, const QString &stereoText)
@@ -51,7 +54,7 @@ QString FormatByteCount(double size)
             grouped += QLatin1Char(' ');
         grouped += digits[i];
     }
-    return grouped + shared::GetLocalString(124);
+    return grouped + shared::GetLocalString(txt::Bytes);
 }
 
 QString formatSecondsTenths(double seconds, const QLocale &locale)

@@ -5,6 +5,8 @@
 // Sizes are bytes in 64-bit or double precision: a long playlist passes
 // 2^31 bytes, and the disk-space check of a run compares these figures.
 
+#include "shared/core/Language.h"
+
 #include <QLocale>
 #include <QString>
 
@@ -33,7 +35,7 @@ double ComputeOutputSize(double seconds, int64_t byteRate, int64_t entries);
 QString FormatByteCount(double size);
 
 // Seconds rounded to tenths as the locale writes them ("2.5", "6", "14400").
-QString formatSecondsTenths(double seconds, const QLocale &locale = QLocale());
+QString formatSecondsTenths(double seconds, const QLocale &locale = shared::numberLocale());
 
 // Bytes available on the volume that holds `path`; 0 when the folder does
 // not exist.

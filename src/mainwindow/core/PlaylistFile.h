@@ -8,7 +8,7 @@
 // never shifted. A byte of S or less cannot be written (it would read back
 // as an entry end), a stored 0xFF cannot be read.
 //
-// Failures are run-time error numbers (ErrorCode.h); nothing here shows a
+// Failures are run-time error numbers; nothing here shows a
 // box. Every file operation asks platform::FileFaults first, so tests can
 // make an open, a read, a block write or the final rename fail.
 

@@ -4,6 +4,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/RiffWalk.h"
 #include "shared/core/Language.h"
+#include "shared/core/TextNumbers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,8 @@
 #include <system_error>
 
 namespace mainwindow {
+
+namespace txt = shared::txt;
 
 using platform::FileFaults;
 using platform::FileOperation;
@@ -66,8 +69,7 @@ QString formatMissingMegabytes(int64_t missingBytes)
 {
     const double tenths = std::nearbyint(double(missingBytes) / 1048576.0 * 10.0);
     const double mb = tenths / 10.0;
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const QLocale locale = shared::numberLocale();
     if (std::fmod(tenths, 10.0) == 0.0)
         return locale.toString(mb, 'f', 0);
     return locale.toString(mb, 'f', 1);
@@ -76,13 +78,14 @@ QString formatMissingMegabytes(int64_t missingBytes)
 QString diskSpaceMessage(const QString &volumeRoot, int64_t missingBytes, bool autoDelete)
 {
     using shared::GetLocalString;
-    QString m = GetLocalString(182) + volumeRoot + GetLocalString(238) + formatMissingMegabytes(missingBytes)
-                + GetLocalString(169) + QStringLiteral(".") + CrLf + CrLf + GetLocalString(229) + CrLf + CrLf;
-    for (int text : {230, 231, 232})
+    QString m = GetLocalString(txt::NotEnoughDiskSpace) + volumeRoot + GetLocalString(txt::Missing)
+                + formatMissingMegabytes(missingBytes) + GetLocalString(txt::Megabytes) + QStringLiteral(".") + CrLf
+                + CrLf + GetLocalString(txt::ToSolveThat) + CrLf + CrLf;
+    for (int text : {txt::WorkFolderElsewhere, txt::ClearSomeTasks, txt::OtherOutputSettings})
         m += GetLocalString(text) + CrLf;
     if (!autoDelete)
-        m += GetLocalString(233) + CrLf;
-    m += GetLocalString(234) + CrLf + CrLf;
+        m += GetLocalString(txt::EnableAutoDelete) + CrLf;
+    m += GetLocalString(txt::DeleteUnusedFiles) + CrLf + CrLf;
     return m;
 }
 

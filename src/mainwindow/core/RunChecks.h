@@ -6,7 +6,7 @@
 // platform::outputIsComplete).
 //
 // No widget and no box here; file operations return run-time error numbers
-// (platform::Status) and honour the injected faults of FileFaults.h.
+// (platform::Status) and honour the injected faults of FileFaults.
 
 #include "platform/core/ErrorCode.h"
 
@@ -39,7 +39,7 @@ struct DiskSpaceInput {
 std::optional<int64_t> missingDiskBytes(const DiskSpaceInput &in);
 
 // The missing size in MB for the message: one decimal, halves to even, no
-// trailing zero, the locale's decimal mark ("12", "12.2", "1,9").
+// trailing zero, the interface language's decimal mark ("12", "12.2", "1,9").
 QString formatMissingMegabytes(int64_t missingBytes);
 
 // The disk-space message: text 182, `volumeRoot` glued on, text 238, the MB

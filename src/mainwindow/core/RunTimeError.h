@@ -1,5 +1,5 @@
 #pragma once
-// A failure that carries a run-time error number (ErrorCode.h), for the few
+// A failure that carries a run-time error number, for the few
 // procedures whose convention is "report any error and go on": they catch it
 // at their own level, show the error box and continue with their next step.
 

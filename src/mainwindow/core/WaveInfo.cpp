@@ -3,11 +3,15 @@
 #include "platform/core/ReadOnlyFile.h"
 #include "platform/core/RiffWalk.h"
 #include "shared/core/Language.h"
+#include "shared/core/TimeText.h"
 #include "shared/core/WaveTime.h"
+#include "shared/core/TextNumbers.h"
 
 #include <cmath>
 
 namespace mainwindow {
+
+namespace txt = shared::txt;
 
 namespace {
 
@@ -28,14 +32,7 @@ QString plainInteger(int64_t value, const QLocale &locale)
 
 QString formatTrackTime(double seconds)
 {
-    const int64_t whole = std::isfinite(seconds) && seconds > 0 ? nearest(seconds) : 0;
-    const int64_t hours = whole / 3600;
-    const int64_t minutes = (whole / 60) % 60;
-    const int64_t secs = whole % 60;
-    return QStringLiteral("%1:%2:%3")
-        .arg(hours, 2, 10, QLatin1Char('0'))
-        .arg(minutes, 2, 10, QLatin1Char('0'))
-        .arg(secs, 2, 10, QLatin1Char('0'));
+    return shared::formatHms(std::isfinite(seconds) && seconds > 0 ? nearest(seconds) : 0);
 }
 
 int64_t megabyteTenths(double bytes)
@@ -57,10 +54,10 @@ QString formatTenths(int64_t tenths, const QLocale &locale)
 QString formatListSize(int64_t fileBytes, const QLocale &locale)
 {
     const int64_t tenths = megabyteTenths(double(fileBytes));
-    QString text = formatTenths(tenths, locale);
-    if (tenths % 10 == 0)
-        text += QStringLiteral(",0");
-    return (text + shared::GetLocalString(169)).rightJustified(10, QLatin1Char(' '));
+    QLocale l = locale;
+    l.setNumberOptions(l.numberOptions() | QLocale::OmitGroupSeparator);
+    const QString text = l.toString(double(tenths) / 10.0, 'f', 1);
+    return (text + shared::GetLocalString(txt::Megabytes)).rightJustified(10, QLatin1Char(' '));
 }
 
 QString rateText(int64_t samplesPerSec)
@@ -76,9 +73,9 @@ QString bitsText(int64_t bitsPerSample)
 QString channelsText(int64_t channels)
 {
     if (channels == 1)
-        return shared::GetLocalString(119);
+        return shared::GetLocalString(txt::Mono);
     if (channels == 2)
-        return shared::GetLocalString(120);
+        return shared::GetLocalString(txt::Stereo);
     return QString::number(channels);
 }
 
@@ -123,14 +120,13 @@ WaveInfoTexts GetListWaveInfo(const QString &fileName, shared::Asker &asker)
         return info;
     if (haveFormat)
         info[5] = channelsText(format.Channels);
-    if (walked) {
-        const shared::TrackTime t = shared::trackTime(layout);
-        if (t.error != 0)
-            shared::runWithRetry(row, [&] { return t.error; }, asker);
-        else if (layout.dataFound)
-            info[1] = formatTrackTime(t.seconds);
-    }
-    info[2] = formatListSize(file.size());
+    if (walked)
+        if (const std::optional<double> seconds = shared::trackSeconds(layout))
+            info[1] = formatTrackTime(*seconds);
+    // A header without a byte rate says nothing trustworthy about the file:
+    // neither its time nor its size is shown, and nothing is reported.
+    if (!(haveFormat && format.AvgBytesPerSec == 0))
+        info[2] = formatListSize(file.size());
     return info;
 }
 

@@ -3,10 +3,12 @@
 // main window shows.
 //
 // Rounding is to the nearest, halves to even. Numbers are written the way
-// the user's locale writes them (QLocale(), its decimal mark, never digit
-// grouping). UI thread (the reader's questions and error box are modal).
+// the interface language writes them (shared::numberLocale(): its decimal
+// mark, never digit grouping). UI thread (the reader's questions and error
+// box are modal).
 
 #include "shared/core/ErrorConvention.h"
+#include "shared/core/Language.h"
 
 #include <QLocale>
 #include <QString>
@@ -32,13 +34,13 @@ int64_t megabyteTenths(double bytes);
 
 // Tenths written as the locale writes the number: "2.5", "2,5", "3" (a whole
 // value has no decimals).
-QString formatTenths(int64_t tenths, const QLocale &locale = QLocale());
+QString formatTenths(int64_t tenths, const QLocale &locale = shared::numberLocale());
 
 // The file-size column: the file length in megabytes with one decimal and
-// text 169, left-padded with blanks to 10 characters. A whole value is
-// written with ",0" under any locale ("    3,0 MB"), as the column always has
-// been; the padding makes text order follow size order.
-QString formatListSize(int64_t fileBytes, const QLocale &locale = QLocale());
+// text 169, left-padded with blanks to 10 characters. A whole value keeps
+// its decimal too ("    3.0 MB", "    3,0 Mo"), in the locale's own mark;
+// the padding makes text order follow size order.
+QString formatListSize(int64_t fileBytes, const QLocale &locale = shared::numberLocale());
 
 // "44 KHz": the rate in kilohertz, fraction dropped (48000 gives "48 KHz").
 QString rateText(int64_t samplesPerSec);
@@ -55,8 +57,9 @@ QString channelsText(int64_t channels);
 // convention: a declined retry question leaves the texts not yet computed
 // empty; any other failure is shown in the error box (title text 243) and
 // only the value it concerns stays empty, as does the time of a file without
-// a "data" chunk. An average byte rate of 0 is error 11 (0 bytes over 0 is
-// error 6): box, empty time.
+// a "data" chunk. The time counts the data bytes the file really holds, not
+// more than its header announces. A header whose average byte rate is 0
+// gives an empty time and an empty size, without a box.
 WaveInfoTexts GetListWaveInfo(const QString &fileName, shared::Asker &asker = shared::defaultAsker());
 
 } // namespace mainwindow

@@ -4,7 +4,7 @@
 // The bytes go to a temporary file beside `path`, which replaces the old
 // file only when every byte was written and flushed. On any failure the old
 // file is unchanged and no temporary file is left. Every open, block write
-// and rename asks the fault seam (FileFaults.h) first, so tests can make a
+// and rename asks the fault seam (FileFaults) first, so tests can make a
 // save fail half-way.
 
 #include "platform/core/ErrorCode.h"

@@ -48,7 +48,7 @@ int errorFromErrno(int errnoValue, const QString &path = QString());
 
 // Maps the error of a failed QFile operation on `path`. Qt keeps no errno, so
 // callers that need the exact cause should prefer the errno-capturing helpers
-// of FileSystem.h; this is the fallback for QFile-based code.
+// of the file-system functions; this is the fallback for QFile-based code.
 int errorFromFileError(QFileDevice::FileError error, const QString &path = QString());
 
 // A result that carries an error number (0 = success).

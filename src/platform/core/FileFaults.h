@@ -21,7 +21,8 @@
 
 namespace platform {
 
-enum class FileOperation { Open, Read, Write, Seek, Remove, Rename };
+// List: listing a folder's names (the path is the folder's).
+enum class FileOperation { Open, Read, Write, Seek, Remove, Rename, List };
 
 struct FileFault {
     QString path;                            // empty: any file

@@ -67,6 +67,11 @@ void setMountLookupForTests(std::function<QString(const QString &path)> lookup)
 
 bool fileExists(const QString &path, QString *onDisk)
 {
+    return FileNameResolver().fileExists(path, onDisk);
+}
+
+bool FileNameResolver::fileExists(const QString &path, QString *onDisk)
+{
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     if (slash < 0 || slash == path.size() - 1)
         return false;
@@ -77,19 +82,25 @@ bool fileExists(const QString &path, QString *onDisk)
     }
 
     const QString folder = slash == 0 ? QStringLiteral("/") : path.left(slash);
-    const QString name = path.mid(slash + 1);
-    if (!isFolder(folder))
-        return false;
+    auto listing = m_listings.constFind(folder);
+    if (listing == m_listings.cend()) {
+        if (!isFolder(folder))
+            return false;
+        QHash<QString, QStringList> names;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
+        while (it.hasNext()) {
+            it.next();
+            names[it.fileName().toCaseFolded()].append(it.fileName());
+        }
+        listing = m_listings.insert(folder, std::move(names));
+    }
+
+    // Only the names that match take part in the choice, so the order of
+    // the listing never decides.
+    const QString prefix = path.left(slash + 1);
     QString best;
-    // The listing is read as it comes; only the names that match take part
-    // in the choice, so the order of the listing never decides.
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
-    while (it.hasNext()) {
-        it.next();
-        const QString candidate = it.fileName();
-        if (candidate.compare(name, Qt::CaseInsensitive) != 0)
-            continue;
-        if (!isRegularFile(it.filePath()))
+    for (const QString &candidate : listing->value(path.mid(slash + 1).toCaseFolded())) {
+        if (!isRegularFile(prefix + candidate))
             continue;
         if (best.isEmpty() || candidate.compare(best, Qt::CaseSensitive) < 0)
             best = candidate;
@@ -97,7 +108,7 @@ bool fileExists(const QString &path, QString *onDisk)
     if (best.isEmpty())
         return false;
     if (onDisk)
-        *onDisk = path.left(slash + 1) + best;
+        *onDisk = prefix + best;
     return true;
 }
 

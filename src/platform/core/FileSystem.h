@@ -5,12 +5,14 @@
 // deleting a file and the completeness test of a written wave file.
 //
 // Paths use "/" as separator. Functions that can fail return an error number
-// of ErrorCode.h (captured from errno at the failing call), never a message.
+// of the error table (captured from errno at the failing call), never a
+// message.
 // No function here shows anything. Safe to call from any thread.
 
 #include "platform/core/ErrorCode.h"
 
 #include <QFile>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +33,21 @@ namespace platform {
 // name without "/" (nothing to say where it is), a path ending in "/", a
 // folder and "" are all False.
 bool fileExists(const QString &path, QString *onDisk = nullptr);
+
+// fileExists() for a batch of paths (the entries of a playlist file, most of
+// them in one folder): each folder is listed at most once for the search
+// without regard to case, instead of once per name. The exact name is still
+// looked for on disk at every call; only the listings are kept, so one
+// object serves one batch and is then dropped. Same answers as fileExists()
+// while the folders do not change.
+class FileNameResolver {
+public:
+    bool fileExists(const QString &path, QString *onDisk = nullptr);
+
+private:
+    // Folder -> case-folded name -> the names of the listing that fold to it.
+    QHash<QString, QHash<QString, QStringList>> m_listings;
+};
 
 // True when both paths name one existing file: the same device and inode,
 // whatever the spelling ("a.wav", "./a.wav"), a symbolic link or a hard

@@ -1,11 +1,102 @@
 #include "platform/core/FolderList.h"
 
+#include "platform/core/FileFaults.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace platform {
+
+namespace {
+
+// Names without regard to case, then by code point: one order whatever the
+// folder listing gives.
+void sortNames(QStringList &names)
+{
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+}
+
+enum class EntryKind { Folder, File, Other };
+
+// What one entry of an open folder is, without following a link (`follow`
+// false) or following it (true). d_type spares a stat on most file systems.
+EntryKind kindOf(DIR *dir, const dirent *entry, bool follow)
+{
+    switch (entry->d_type) {
+    case DT_DIR:
+        return EntryKind::Folder;
+    case DT_REG:
+        return EntryKind::File;
+    case DT_LNK:
+        if (!follow)
+            return EntryKind::Other;
+        break;
+    case DT_UNKNOWN:
+        break;
+    default:
+        return EntryKind::Other;
+    }
+    struct stat st {};
+    if (fstatat(dirfd(dir), entry->d_name, &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
+        return EntryKind::Other;
+    if (S_ISDIR(st.st_mode))
+        return EntryKind::Folder;
+    if (S_ISREG(st.st_mode))
+        return EntryKind::File;
+    return EntryKind::Other;
+}
+
+// Reads `folder` once and keeps the names `keep` accepts.
+template <typename Keep>
+Status listFolder(const QString &folder, QStringList &names, Keep keep)
+{
+    names.clear();
+    if (const int injected = FileFaults::check(folder, FileOperation::List))
+        return Status::failure(injected);
+    const QString path = folder.isEmpty() ? QStringLiteral(".") : folder;
+    // The error's path names the folder itself, so that a missing folder in
+    // an existing parent reads 53, as a missing file there would.
+    const QString errorPath = path.size() > 1 && path.endsWith(QLatin1Char('/')) ? path.chopped(1) : path;
+    DIR *dir = opendir(QFile::encodeName(path).constData());
+    if (!dir)
+        return Status::failure(errorFromErrno(errno, errorPath));
+    Status status;
+    for (;;) {
+        errno = 0;
+        const dirent *entry = readdir(dir);
+        if (!entry) {
+            if (errno != 0)
+                status = Status::failure(errorFromErrno(errno, errorPath));
+            break;
+        }
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        if (keep(dir, entry))
+            names.append(QFile::decodeName(name));
+    }
+    closedir(dir);
+    if (!status.ok()) {
+        names.clear();
+        return status;
+    }
+    sortNames(names);
+    return status;
+}
+
+} // namespace
 
 QString normalFolderPath(const QString &path)
 {
@@ -31,9 +122,44 @@ QString folderPrefix(const QString &path)
     return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
 }
 
-QStringList subfolderNames(const QString &folder)
+QString withTrailingSeparator(const QString &path)
 {
-    QStringList names;
+    if (path.isEmpty())
+        return path;
+    qsizetype end = path.size();
+    while (end > 0 && path[end - 1] == QLatin1Char('/'))
+        --end;
+    return path.left(end) + QLatin1Char('/');
+}
+
+namespace {
+
+// Whether `folder` can be listed at all: QDir gives an empty list for a
+// folder it cannot read, so the system is asked first.
+Status probeFolder(const QString &folder)
+{
+    if (const int injected = FileFaults::check(folder, FileOperation::List))
+        return Status::failure(injected);
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) {
+        const int e = errno;
+        // Numbered as every failing call: a folder that is not there is 53
+        // when its parent is (the folder has gone), 76 when the parent has
+        // gone too (a drive or share that is not there). The parent is that
+        // of the folder itself, not of its trailing separator.
+        return Status::failure(errorFromErrno(e, normalFolderPath(folder)));
+    }
+    ::closedir(dir);
+    return Status::success();
+}
+
+} // namespace
+
+Status listSubfolders(const QString &folder, QStringList &names)
+{
+    names.clear();
+    if (const Status probe = probeFolder(folder); !probe)
+        return probe;
     const QDir dir(folder);
     // Without QDir::Hidden, dot folders stay out; without QDir::System,
     // broken links do too.
@@ -43,19 +169,35 @@ QStringList subfolderNames(const QString &folder)
             continue;
         names.append(info.fileName());
     }
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
-    return names;
+    sortNames(names);
+    return Status::success();
 }
 
-QVector<FolderEntry> folderListEntries(const QString &path)
+Status listFiles(const QString &folder, QStringList &names)
+{
+    names.clear();
+    if (const Status probe = probeFolder(folder); !probe)
+        return probe;
+    // Without QDir::Hidden and QDir::System, dot files, folders, devices and
+    // broken links stay out.
+    const QFileInfoList infos = QDir(folder).entryInfoList(QDir::Files, QDir::NoSort);
+    for (const QFileInfo &info : infos)
+        if (info.isFile())
+            names.append(info.fileName());
+    // A fixed order, whatever the file system returns.
+    std::sort(names.begin(), names.end());
+    return Status::success();
+}
+
+QVector<FolderEntry> folderListEntries(const QString &path, Status *listing)
 {
     QVector<FolderEntry> entries;
     const QString current = normalFolderPath(path);
-    if (current.isEmpty())
+    if (current.isEmpty()) {
+        if (listing)
+            *listing = Status::failure(err::PathNotFound);
         return entries;
+    }
 
     entries.append({QStringLiteral("/"), QStringLiteral("/"), 0, true});
     const QStringList parts = current.split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -65,9 +207,35 @@ QVector<FolderEntry> folderListEntries(const QString &path)
         entries.append({walked, parts[i], i + 1, true});
     }
     const int childLevel = int(parts.size()) + 1;
-    for (const QString &name : subfolderNames(current))
+    QStringList subfolders;
+    const Status listed = listSubfolders(current, subfolders);
+    if (listing)
+        *listing = listed;
+    for (const QString &name : std::as_const(subfolders))
         entries.append({folderPrefix(current) + name, name, childLevel, false});
     return entries;
+}
+
+Status searchSubfolders(const QString &folder, QStringList &names)
+{
+    return listFolder(folder, names, [](DIR *dir, const dirent *entry) {
+        return kindOf(dir, entry, false) == EntryKind::Folder;
+    });
+}
+
+Status searchFiles(const QString &folder, const QString &extension, QStringList &names)
+{
+    const QByteArray suffix = QFile::encodeName(extension);
+    return listFolder(folder, names, [&suffix](DIR *dir, const dirent *entry) {
+        const char *name = entry->d_name;
+        if (name[0] == '.')
+            return false;
+        const size_t length = strlen(name);
+        if (length < size_t(suffix.size()) ||
+            qstrnicmp(name + length - suffix.size(), suffix.constData(), suffix.size()) != 0)
+            return false;
+        return kindOf(dir, entry, true) == EntryKind::File;
+    });
 }
 
 } // namespace platform

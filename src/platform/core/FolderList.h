@@ -9,8 +9,13 @@
 // by code point, so the order never depends on the folder listing.
 //
 // Paths use "/" and carry no trailing "/" except the root "/" itself.
-// No function here shows anything or fails: a folder that cannot be listed
-// has no subfolders. Safe on any thread.
+// No function here shows anything. A folder that cannot be listed is
+// reported to the caller with its run-time error number (76 missing or not
+// a folder, 75 not readable, ...), never passed off as an empty folder; the
+// listings honour the injected faults of FileFaults.h (FileOperation::List).
+// Safe on any thread.
+
+#include "platform/core/ErrorCode.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,11 +39,46 @@ QString parentFolder(const QString &path);
 // `path` with "/" appended when it does not already end with one.
 QString folderPrefix(const QString &path);
 
-// The names of the real, visible subfolders of `folder`, ordered as above.
-QStringList subfolderNames(const QString &folder);
+// A folder setting as the program uses it: `path` ending in exactly one "/"
+// ("/music/out" and "/music/out//" give "/music/out/", "/" stays "/");
+// "" stays "".
+QString withTrailingSeparator(const QString &path);
+
+// The names of the real, visible subfolders of `folder`, ordered as above,
+// into `names` (emptied first).
+Status listSubfolders(const QString &folder, QStringList &names);
+
+// The names of the visible regular files of `folder` (links to regular
+// files included; folders, devices, sockets and broken links left out), in
+// code-point order, into `names` (emptied first).
+Status listFiles(const QString &folder, QStringList &names);
 
 // The whole list for the current folder `path` (normalised first):
-// ancestors and the folder itself (open), then its subfolders.
-QVector<FolderEntry> folderListEntries(const QString &path);
+// ancestors and the folder itself (open), then its subfolders. `listing`
+// (optional) receives the result of listing the subfolders; a folder that
+// cannot be listed still shows its ancestors and itself.
+QVector<FolderEntry> folderListEntries(const QString &path, Status *listing = nullptr);
+
+// ---- listings of a tree search ---------------------------------------------
+//
+// A search walks a whole folder tree, so it must neither loop nor open what
+// is not a file. Both listings read `folder` (with or without a trailing "/")
+// once and return the names ordered like listSubfolders(). A folder that
+// cannot be opened or read fails with the error number of the failing call,
+// mapped as every file error is (76 for a missing folder below a missing
+// parent, 53 below an existing one, 75 for an unreadable one ...), or with
+// an injected FileOperation::List fault, and leaves `names` empty.
+
+// Every real subfolder, hidden (dot) folders included. A symbolic link is
+// never a folder here, whatever it points to, so a walk can never come back
+// to a folder it has seen.
+Status searchSubfolders(const QString &folder, QStringList &names);
+
+// The visible regular files whose name ends in `extension` without regard to
+// case (".wav" takes "B.WAV" but not "x.wave"; "" takes every name). A link
+// to a regular file counts; folders, FIFOs, sockets and devices never do, so
+// a caller can open every name without blocking. Hidden (dot) files are left
+// out.
+Status searchFiles(const QString &folder, const QString &extension, QStringList &names);
 
 } // namespace platform

@@ -171,7 +171,7 @@ Status walkToData(ChunkReader &reader, WaveLayout &out);
 Status walkToData(const ReadAt &read, int64_t fileSize, WaveLayout &out);
 
 // Walks an open, readable, seekable device to its "data" chunk. Reads go
-// through readDeviceAt (ReadOnlyFile.h), so injected faults apply.
+// through readDeviceAt, so injected faults apply.
 Status walkToData(QIODevice &file, WaveLayout &out);
 
 // Opens `path` read-only (ReadOnlyFile) and walks it.

@@ -2,7 +2,7 @@
 // Timed waits that keep the program alive.
 //
 // A wait runs a nested event loop, woken by a timer, until the program's
-// clock (Clock.h) has advanced by the wait's length: windows repaint and
+// clock (Clock) has advanced by the wait's length: windows repaint and
 // events are handled meanwhile; nothing sleeps and nothing spins. Lengths
 // are clock seconds, so a test that speeds up the clock shortens every wait;
 // on a stopped clock (Clock::setManual) a wait runs the pending events once

@@ -18,7 +18,7 @@ class QMenu;
 
 namespace shared {
 
-class TextServer; // the loaded language text server (Language.h)
+class TextServer; // the loaded language text server
 
 // The five channel-mode words, compared as exact text.
 inline const QString ModeKaraoke = QStringLiteral("Karaoke");
@@ -27,8 +27,21 @@ inline const QString ModeLeft = QStringLiteral("Left");
 inline const QString ModeRight = QStringLiteral("Right");
 inline const QString ModeMute = QStringLiteral("Mute");
 
-// A question's answer: "Yes", "YesToAll", "No", "NoToAll" or "".
-using DialogAnswer = QString;
+// The answer of a question box with the buttons Yes, Yes to All, No and No
+// to All; None when the box was closed without a button, or before any
+// question.
+enum class QuestionAnswer { None, Yes, YesToAll, No, NoToAll };
+
+inline bool isYes(QuestionAnswer a)
+{
+    return a == QuestionAnswer::Yes || a == QuestionAnswer::YesToAll;
+}
+
+// Yes to All or No to All: the answer stands for the questions that follow.
+inline bool isForAll(QuestionAnswer a)
+{
+    return a == QuestionAnswer::YesToAll || a == QuestionAnswer::NoToAll;
+}
 
 struct Declare {
     // ---- processing request and its results (one file at a time) ----
@@ -39,7 +52,7 @@ struct Declare {
     int64_t PreviewEnd = 0;
     bool ProcessAborted = false;
     int32_t TrackSeconds = 0;
-    int32_t LastErrorNumber = 0;
+    int32_t LastErrorNumber = 0; // ReportError takes its number; this stays 0 after a report
 
     // ---- program paths, texts and resources ----
     QString AppPath;   // program folder, ending in "/"
@@ -71,12 +84,9 @@ struct Declare {
     bool ShowHeaderWarning = false;
     QString WrongHeaderText;
     QString NotCompatibleText;
-    DialogAnswer NotCompatibleChoice;
-    DialogAnswer NotCompatibleAnswer;
+    QuestionAnswer NotCompatibleAnswer = QuestionAnswer::None; // stands for the rest of a scan when for all
     bool PostProcessRefresh = false;
     QString OverwriteMessage;
-    DialogAnswer OverwriteAnswer;
-    uint8_t SameNameChoice = 0;
     bool RefreshAfterConfig = false;
 
     // ---- window positions (twips) and registry mirrors ----
@@ -93,7 +103,7 @@ struct Declare {
     QString Language; // "FR" or "US"
 
     // ---- other shared state ----
-    TextServer *ResServer = nullptr; // owned by Language.cpp
+    TextServer *ResServer = nullptr; // owned by the language functions
     int32_t MinTrackWidth = 0, MinTrackHeight = 0;
     int32_t MaxTrackWidth = 0, MaxTrackHeight = 0;
     bool FirstScanPending = false;

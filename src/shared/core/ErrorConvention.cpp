@@ -1,8 +1,10 @@
 #include "shared/core/ErrorConvention.h"
 
+#include "platform/core/BoxCodes.h"
 #include "platform/core/ErrorCode.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
+#include "shared/core/TextNumbers.h"
 
 #include <algorithm>
 #include <array>
@@ -11,25 +13,26 @@ namespace shared {
 
 namespace rows {
 using A = AfterReport;
-const ErrorRow Main_Load{"Main_Load", 246, 16, false, false, A::Next};
-const ErrorRow LoadLocalStrings{"LoadLocalStrings", 246, 16, false, false, A::Next};
-const ErrorRow GetInitCtlPosition{"GetInitCtlPosition", 246, 16, false, false, A::Next};
-const ErrorRow GetSampleRate{"GetSampleRate", 245, 16, true, true, A::Next};
-const ErrorRow GetBitResolution{"GetBitResolution", 245, 16, true, true, A::Next};
-const ErrorRow GetListWaveInfo{"GetListWaveInfo", 243, 16, true, true, A::Next};
-const ErrorRow SaveYRNFile{"SaveYRNFile", 300, 16, false, false, A::Leave};
-const ErrorRow LoadYRNFile{"LoadYRNFile", 299, 16, false, false, A::Leave};
-const ErrorRow EffacerMenuMRU{"EffacerMenuMRU", 303, 64, false, false, A::Next};
-const ErrorRow IsKaraokeCompatible{"IsKaraokeCompatible", 245, 16, true, true, A::Next};
-const ErrorRow EnableFunctions{"EnableFunctions", 246, 16, false, false, A::Next};
-const ErrorRow GetWaveTime{"GetWaveTime", 244, 16, true, false, A::Next};
-const ErrorRow ReadInputFileFormat{"ReadInputFileFormat", 242, 16, true, true, A::Next};
-const ErrorRow AboutBox_Load{"AboutBox_Load", 246, 16, true, false, A::Next};
-const ErrorRow Execute{"Execute", 247, 16, true, false, A::Abort};
-const ErrorRow Maximize{"Maximize", 248, 16, true, false, A::Abort};
-const ErrorRow Resample{"Resample", 267, 16, true, false, A::Abort};
-const ErrorRow Preview_OutWave_Load{"Preview_OutWave_Load", 246, 16, true, false, A::Next};
-const ErrorRow MakeTestFile{"MakeTestFile", 251, 16, true, false, A::Next};
+namespace mb = platform::mb;
+const ErrorRow Main_Load{"Main_Load", txt::ModuleLoadError, mb::Stop, false, false, A::Next};
+const ErrorRow LoadLocalStrings{"LoadLocalStrings", txt::ModuleLoadError, mb::Stop, false, false, A::Next};
+const ErrorRow GetInitCtlPosition{"GetInitCtlPosition", txt::ModuleLoadError, mb::Stop, false, false, A::Next};
+const ErrorRow GetSampleRate{"GetSampleRate", txt::KaraokeCheckError, mb::Stop, true, true, A::Next};
+const ErrorRow GetBitResolution{"GetBitResolution", txt::KaraokeCheckError, mb::Stop, true, true, A::Next};
+const ErrorRow GetListWaveInfo{"GetListWaveInfo", txt::HeaderReadError, mb::Stop, true, true, A::Next};
+const ErrorRow SaveYRNFile{"SaveYRNFile", txt::PlaylistWriteError, mb::Stop, false, false, A::Leave};
+const ErrorRow LoadYRNFile{"LoadYRNFile", txt::PlaylistLoadError, mb::Stop, false, false, A::Leave};
+const ErrorRow EffacerMenuMRU{"EffacerMenuMRU", txt::RecentMenuError, mb::Information, false, false, A::Next};
+const ErrorRow IsKaraokeCompatible{"IsKaraokeCompatible", txt::KaraokeCheckError, mb::Stop, true, true, A::Next};
+const ErrorRow EnableFunctions{"EnableFunctions", txt::ModuleLoadError, mb::Stop, false, false, A::Next};
+const ErrorRow GetWaveTime{"GetWaveTime", txt::TrackTimeError, mb::Stop, true, false, A::Next};
+const ErrorRow ReadInputFileFormat{"ReadInputFileFormat", txt::FormatReadError, mb::Stop, true, true, A::Next};
+const ErrorRow AboutBox_Load{"AboutBox_Load", txt::ModuleLoadError, mb::Stop, true, false, A::Next};
+const ErrorRow Execute{"Execute", txt::GenerationError, mb::Stop, true, false, A::Abort};
+const ErrorRow Maximize{"Maximize", txt::MaximizationError, mb::Stop, true, false, A::Abort};
+const ErrorRow Resample{"Resample", txt::ResamplingError, mb::Stop, true, false, A::Abort};
+const ErrorRow Preview_OutWave_Load{"Preview_OutWave_Load", txt::ModuleLoadError, mb::Stop, true, false, A::Next};
+const ErrorRow MakeTestFile{"MakeTestFile", txt::AudioTestError, mb::Stop, true, false, A::Next};
 } // namespace rows
 
 const ErrorRow *findErrorRow(std::string_view procedure)
@@ -46,7 +49,8 @@ const ErrorRow *findErrorRow(std::string_view procedure)
 
 bool isDeviceError(int n)
 {
-    return n == 57 || n == 68 || n == 71 || n == 75 || n == 76;
+    using namespace platform::err;
+    return n == DeviceIO || n == DeviceUnavailable || n == DiskNotReady || n == PathFileAccess || n == PathNotFound;
 }
 
 namespace {
@@ -57,7 +61,7 @@ public:
     int ask(const QString &, int style, const QString &) override
     {
         // No window layer installed: answer as Escape would.
-        return (style & 0xF) == 4 ? 7 : 1;
+        return platform::escapeAnswer(style);
     }
 };
 } // namespace
@@ -77,18 +81,24 @@ QString errorPrompt(std::string_view procedure, int number)
     // A negative number is no error number of the table: looking it up is
     // itself an invalid call, and that is the description the box shows.
     const int described = number < 0 ? platform::err::InvalidCall : number;
-    return GetLocalString(240) + QString::fromUtf8(procedure.data(), qsizetype(procedure.size()))
-        + QStringLiteral(".\r\n\r\n") + GetLocalString(249) + platform::formatErrorNumber(number)
+    return GetLocalString(txt::ErrorOccurredIn) + QString::fromUtf8(procedure.data(), qsizetype(procedure.size()))
+        + QStringLiteral(".\r\n\r\n") + GetLocalString(txt::ErrorCode) + platform::formatErrorNumber(number)
         + QStringLiteral(" - ") + platform::errorDescription(described);
 }
 
-void ReportError(const QString &procedure, const QString &title, int style, Asker &asker)
+void ReportError(const QString &procedure, int number, const QString &title, int style, Asker &asker)
 {
     auto &d = declare();
     const QByteArray name = procedure.toUtf8();
-    const QString prompt = errorPrompt(std::string_view(name.constData(), size_t(name.size())), d.LastErrorNumber);
+    const QString prompt = errorPrompt(std::string_view(name.constData(), size_t(name.size())), number);
     asker.ask(prompt, style, d.AppTitle + QStringLiteral(" - ") + title);
     d.LastErrorNumber = 0;
+}
+
+void ReportError(const ErrorRow &row, int number, Asker &asker)
+{
+    ReportError(QString::fromUtf8(row.procedure.data(), qsizetype(row.procedure.size())), number,
+                GetLocalString(row.titleText), row.style, asker);
 }
 
 RetryResult runWithRetry(const ErrorRow &row, const std::function<int()> &operation, Asker &asker)
@@ -99,18 +109,17 @@ RetryResult runWithRetry(const ErrorRow &row, const std::function<int()> &operat
             return {RetryOutcome::Done, 0};
         int questionText = 0;
         if (row.deviceRetry && isDeviceError(e))
-            questionText = 214;
-        else if (row.lockRetry && e == 70)
-            questionText = 241;
+            questionText = txt::DeviceUnavailable;
+        else if (row.lockRetry && e == platform::err::PermissionDenied)
+            questionText = txt::FileLocked;
         if (questionText != 0) {
-            const int a = asker.ask(GetLocalString(questionText) + GetLocalString(121), 20, GetLocalString(213));
-            if (a == 6)
+            const int a = asker.ask(GetLocalString(questionText) + GetLocalString(txt::RetryQuestion),
+                                    platform::mb::YesNo | platform::mb::Stop, GetLocalString(txt::AccessFailure));
+            if (a == platform::answer::Yes)
                 continue;
             return {RetryOutcome::GaveUp, e};
         }
-        declare().LastErrorNumber = e;
-        ReportError(QString::fromUtf8(row.procedure.data(), qsizetype(row.procedure.size())),
-                    GetLocalString(row.titleText), row.style, asker);
+        ReportError(row, e, asker);
         return {RetryOutcome::Reported, e};
     }
 }

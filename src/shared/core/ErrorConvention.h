@@ -13,9 +13,8 @@
 //   - Yes runs the failing operation again (and asks again if it fails
 //     again), No gives up: the caller closes what it opened and leaves with
 //     its failure result;
-//   - anything else: LastErrorNumber = the number, then the error box
-//     (ReportError with the row's name, title and style); the caller then
-//     follows row.after.
+//   - anything else: the error box (ReportError with the number and the
+//     row's name, title and style); the caller then follows row.after.
 // The questions and the box go through an Asker, so code without widgets
 // (the conversion engine) can run the convention and let its caller decide
 // how to ask.
@@ -32,7 +31,7 @@ enum class AfterReport { Next, Leave, Abort };
 struct ErrorRow {
     std::string_view procedure;
     int titleText;      // string-table number of the box title
-    int style;          // 16, or 64 for EffacerMenuMRU
+    int style;          // mb::Stop, or mb::Information for EffacerMenuMRU
     bool deviceRetry;   // asks the device question
     bool lockRetry;     // asks the locked-file question for 70
     AfterReport after;
@@ -69,8 +68,15 @@ void setDefaultAsker(Asker *asker);
 // The prompt of the error box for `number` and a procedure name.
 QString errorPrompt(std::string_view procedure, int number);
 
-// Shows the error box for the error in LastErrorNumber, then clears it.
-void ReportError(const QString &procedure, const QString &title, int style, Asker &asker = defaultAsker());
+// Shows the error box for error `number` raised in `procedure`: the prompt
+// of errorPrompt(), `style`, and AppTitle + " - " + `title` as its title.
+// LastErrorNumber is 0 afterwards.
+void ReportError(const QString &procedure, int number, const QString &title, int style,
+                 Asker &asker = defaultAsker());
+
+// ReportError for error `number` under `row`: its procedure name, title and
+// style.
+void ReportError(const ErrorRow &row, int number, Asker &asker = defaultAsker());
 
 enum class RetryOutcome {
     Done,     // the operation succeeded (possibly after retries)

@@ -7,30 +7,30 @@ namespace shared {
 int riffHeaderFault(const platform::RiffHeader &riff)
 {
     if (!platform::idEquals(riff.RiffId, "RIFF"))
-        return headertext::NoRiff;
+        return txt::NoRiff;
     if (!platform::idEquals(riff.WaveId, "WAVE"))
-        return headertext::NoWave;
+        return txt::NoWave;
     if (!platform::idEquals(riff.FmtId, "fmt "))
-        return headertext::NoFormat;
+        return txt::NoFormat;
     if (riff.fmtLengthSigned() < 16)
-        return headertext::NotPcmLength;
+        return txt::NotPcmLength;
     return 0;
 }
 
 int formatTagFault(const platform::FormatRecord &format)
 {
-    return format.FormatTag == 1 ? 0 : headertext::Compressed;
+    return format.FormatTag == 1 ? 0 : txt::Compressed;
 }
 
 int karaokeFormatFault(const platform::FormatRecord &format)
 {
     if (format.Channels != 2)
-        return headertext::NotStereo;
+        return txt::NotStereo;
     const int32_t rate = format.SamplesPerSec;
     if (rate != 11025 && rate != 22050 && rate != 44100)
-        return headertext::BadRate;
+        return txt::BadRate;
     if (format.BitsPerSample != 8 && format.BitsPerSample != 16)
-        return headertext::BadBits;
+        return txt::BadBits;
     return 0;
 }
 

@@ -1,28 +1,18 @@
 #pragma once
 // The tests an input wave header must pass, over the records of the one
-// chunk walk (platform/core/RiffWalk.h).
+// chunk walk.
 //
-// Each test gives the string-table number of its message, or 0 when it
-// passes. The header check (ReadInputFileFormat) runs them in order and
-// stops at the first failure; the main window's karaoke test uses the same
+// Each test gives the string-table number of its message (txt::NoRiff to
+// txt::BadBits), or 0 when it passes. The header check (ReadInputFileFormat)
+// runs them in order and stops at the first failure; the main window's karaoke test uses the same
 // format test, so both always agree on what the conversion can take.
 
 #include "platform/core/RiffWalk.h"
+#include "shared/core/TextNumbers.h"
 
 #include <QString>
 
 namespace shared {
-
-namespace headertext {
-inline constexpr int NoRiff = 147;        // bytes 0-3 are not "RIFF"
-inline constexpr int NoWave = 148;        // bytes 8-11 are not "WAVE"
-inline constexpr int NoFormat = 149;      // bytes 12-15 are not "fmt "
-inline constexpr int NotPcmLength = 150;  // format chunk length below 16
-inline constexpr int Compressed = 151;    // format tag not 1
-inline constexpr int NotStereo = 152;     // channels not 2
-inline constexpr int BadRate = 153;       // not 11025, 22050 or 44100 Hz
-inline constexpr int BadBits = 154;       // not 8 or 16 bits
-} // namespace headertext
 
 // 147, 148, 149 or 150 for the first failing test of the RiffHeader, else 0.
 // The format chunk length is compared signed: 0x80000000 and above count as

@@ -133,6 +133,14 @@ QString builtInString(int number)
     return it == t.constEnd() ? kMissing : *it;
 }
 
+QLocale numberLocale()
+{
+    QLocale locale = declare().Language == QLatin1String("FR") ? QLocale(QLocale::French, QLocale::France)
+                                                               : QLocale(QLocale::English, QLocale::UnitedStates);
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
+
 QString GetLocalString(int number)
 {
     const TextServer *server = connectedServer().get();

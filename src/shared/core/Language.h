@@ -3,12 +3,14 @@
 //
 // English comes from the program's own string table (resources/strings);
 // another language comes from its text server, a plugin library in the
-// program folder (YRN_<code>.clsResources.so, see TextServerAbi.h). The
+// program folder ("YRN_" + code + ".clsResources.so", exporting
+// GetResourceString). The
 // connected server is owned here and mirrored in declare().ResServer; it
 // lives until the next DetectLanguage/SetLanguage.
 //
 // UI thread only.
 
+#include <QLocale>
 #include <QString>
 
 #include <memory>
@@ -60,6 +62,13 @@ QString GetLocalString(int number);
 
 // The built-in English text, or "[X]".
 QString builtInString(int number);
+
+// How the interface writes numbers: as French does ("2,5") when Language is
+// "FR", as American English does ("2.5") otherwise; never digit grouping.
+// Every size and time the program formats follows the language of the texts
+// around it, not the system's locale, so one window never shows "1,0 MB"
+// beside "0.8 MB".
+QLocale numberLocale();
 
 // Chooses the language from the user's locale id (platform::userDefaultLcid())
 // and connects its server: the ids of France, Belgium, Canada, Switzerland,

@@ -1,5 +1,6 @@
 #include "shared/core/Settings.h"
 
+#include "platform/core/FolderList.h"
 #include "platform/core/ProfileFile.h"
 #include "platform/core/Rounding.h"
 #include "shared/core/FileUtils.h"
@@ -67,7 +68,10 @@ bool assign(Declare &d, const SettingDef &def, const QString &text, bool check)
     case SettingKind::Folder:
         if (check && (text.isEmpty() || !FolderExists(text)))
             return false;
-        d.*std::get<QString Declare::*>(def.variable) = text;
+        // Outputs are named folder + file name: a hand-written
+        // "WorkFolder=/music/out" must not put them beside the folder as
+        // "/music/outsong_YRN.wav". The file keeps the text as written.
+        d.*std::get<QString Declare::*>(def.variable) = platform::withTrailingSeparator(text);
         return true;
     case SettingKind::Channel:
     case SettingKind::MonoChannel:
@@ -128,9 +132,9 @@ QString ReadIni(const QString &file, const QString &section, const QString &key)
     return platform::ProfileFile(file).readString(section, key, QString(), kReadBufferSize);
 }
 
-bool WriteIni(const QString &file, const QString &section, const QString &key, const QString &value)
+platform::Status WriteIni(const QString &file, const QString &section, const QString &key, const QString &value)
 {
-    return platform::ProfileFile(file).writeString(section, key, value).ok();
+    return platform::ProfileFile(file).writeString(section, key, value);
 }
 
 void WriteDefaultSettings()

@@ -12,6 +12,8 @@
 
 #include "shared/core/Declare.h"
 
+#include "platform/core/ErrorCode.h"
+
 #include <QString>
 
 #include <array>
@@ -64,8 +66,9 @@ void LoadIniSettings();
 // missing.
 QString ReadIni(const QString &file, const QString &section, const QString &key);
 
-// Writes "key=value" into the file; returns whether the file was saved.
-bool WriteIni(const QString &file, const QString &section, const QString &key, const QString &value);
+// Writes "key=value" into the file; the run-time error number of a failed
+// save (61 disk full, 75 not writable, ...), the file then kept as it was.
+platform::Status WriteIni(const QString &file, const QString &section, const QString &key, const QString &value);
 
 // Writes the nine default texts into IniFile in table order, then sets the
 // nine variables to their defaults (even when the writes failed).

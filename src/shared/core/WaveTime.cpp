@@ -6,14 +6,12 @@
 
 namespace shared {
 
-TrackTime trackTime(const platform::WaveLayout &layout)
+std::optional<double> trackSeconds(const platform::WaveLayout &layout)
 {
-    if (!layout.dataFound)
-        return {};
-    const int32_t average = layout.format.AvgBytesPerSec;
-    if (average == 0)
-        return {0.0, layout.dataSize == 0 ? platform::err::Overflow : platform::err::DivisionByZero};
-    return {double(layout.dataSize) / double(average), 0};
+    const uint32_t average = uint32_t(layout.format.AvgBytesPerSec);
+    if (!layout.dataFound || average == 0)
+        return std::nullopt;
+    return double(layout.dataBytesPresent()) / double(average);
 }
 
 double GetWaveTime(const QString &fileName, Asker &asker)
@@ -40,13 +38,7 @@ double GetWaveTime(const QString &fileName, Asker &asker)
         return 0.0;
     file.close();
 
-    const TrackTime t = trackTime(layout);
-    if (t.error != 0) {
-        // Not a device error: the convention shows it in the error box.
-        runWithRetry(row, [&] { return t.error; }, asker);
-        return 0.0;
-    }
-    return t.seconds;
+    return trackSeconds(layout).value_or(0.0);
 }
 
 } // namespace shared

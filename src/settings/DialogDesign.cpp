@@ -1,17 +1,30 @@
-#include "settings/SettingsPictures.h"
+#include "settings/DialogDesign.h"
 
 #include "controls/GraphicButton.h"
 
+#include <QCheckBox>
+#include <QFont>
+#include <QRadioButton>
+#include <QWidget>
+
+#include <algorithm>
+
 namespace settings {
 
-QPixmap settingsIcon(int number)
+void applyDesignFont(QWidget *window)
 {
-    return QPixmap(QStringLiteral(":/settings/icon%1.png").arg(number));
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    window->setFont(font);
 }
 
-QPixmap settingsBitmap(int number)
+void fitButtonsToCaptions(QWidget *window)
 {
-    return QPixmap(QStringLiteral(":/settings/bitmap%1.png").arg(number));
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        if (!qobject_cast<QCheckBox *>(button) && !qobject_cast<QRadioButton *>(button))
+            continue;
+        button->resize(std::min(button->width(), button->sizeHint().width()), button->height());
+    }
 }
 
 QPixmap frameIcon(const QString &name)

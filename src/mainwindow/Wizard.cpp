@@ -1,0 +1,516 @@
+#include "mainwindow/Wizard.h"
+
+#include "controls/GraphicButton.h"
+#include "controls/ProgressBar.h"
+#include "platform/BusyPointer.h"
+#include "platform/Modal.h"
+#include "platform/Twips.h"
+#include "platform/WinColor.h"
+#include "platform/WindowPlacement.h"
+#include "platform/core/RegistryStore.h"
+#include "settings/DialogDesign.h"
+#include "shared/FallbackFont.h"
+#include "shared/FolderProbe.h"
+#include "shared/HeaderCheck.h"
+#include "shared/MainWindowHost.h"
+#include "shared/WindowTexts.h"
+#include "shared/core/Declare.h"
+#include "shared/core/FileUtils.h"
+#include "shared/core/Language.h"
+#include "shared/core/SoundUtils.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+namespace mainwindow {
+
+namespace {
+
+// Answers every retry question No and swallows the error box: a scan
+// raises no box for any file.
+class QuietAsker : public shared::Asker {
+public:
+    int ask(const QString &, int, const QString &) override { return platform::answer::No; }
+};
+
+template <typename T>
+T *make(QWidget *parent, const char *name)
+{
+    auto *control = new T(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+
+// A design rectangle in twips.
+void place(QWidget *control, int left, int top, int width, int height)
+{
+    control->setGeometry(platform::twipsRectToPixels(left, top, width, height));
+}
+
+void moveTop(QWidget *control, int topTwips)
+{
+    control->move(control->x(), platform::twipsToPixels(topTwips));
+}
+
+// A picture button with its text number and its up, down and disabled
+// pictures (:/buttons/<picture>_up.png ...), the face centred across its
+// design width.
+controls::GraphicButton *makeButton(QWidget *parent, const char *name, int tag, const char *picture,
+                                    int widthTwips)
+{
+    auto *button = make<controls::GraphicButton>(parent, name);
+    shared::setTextTag(button, tag);
+    const QString stem = QStringLiteral(":/buttons/%1_").arg(QLatin1String(picture));
+    button->PictureUp(QPixmap(stem + QStringLiteral("up.png")));
+    button->PictureDown(QPixmap(stem + QStringLiteral("down.png")));
+    button->PictureDisabled(QPixmap(stem + QStringLiteral("disabled.png")));
+    button->ImageLeft((widthTwips - controls::GraphicButton::FaceSizeTwips) / 2);
+    return button;
+}
+
+constexpr platform::WinColor MatchListBackColor = 0xE0E0E0u;
+
+QPixmap wizardPicture(int number)
+{
+    return QPixmap(QStringLiteral(":/wizard/picture%1.png").arg(number));
+}
+
+// Found files sort as the file list sorts: without regard to case, then
+// (for names that differ in case alone) by code point.
+bool sortsBefore(const QString &a, const QString &b)
+{
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+
+} // namespace
+
+FileVerdict WizardFileTest(const QString &path)
+{
+    QuietAsker quiet;
+    shared::ReadInputFileFormat(path, true, quiet);
+    const shared::Declare &d = shared::declare();
+    return {d.HeaderError, d.NotCompatibleFound};
+}
+
+void ShowWizard(shared::MainWindowHost &main)
+{
+    Wizard wizard(main);
+    platform::execDialog(wizard);
+}
+
+// ---------------------------------------------------------------- load
+
+Wizard::Wizard(shared::MainWindowHost &main)
+    : QDialog(main.widget())
+    , m_main(main)
+    , m_search(*this)
+{
+    setObjectName(QStringLiteral("Wizard"));
+    setModal(true);
+    // No close box: only Close closes the window.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    shared::setTextTag(this, 309);
+    buildControls();
+    connectControls();
+
+    shared::ApplyFallbackFont(this);
+
+    const shared::Declare &d = shared::declare();
+    m_startFolder = !d.InitialPath.isEmpty() && shared::FolderExists(d.InitialPath)
+        ? d.InitialPath
+        : QDir::homePath() + QLatin1Char('/');
+    setSearchFrom(m_startFolder);
+
+    m_ui.ProgressBar->hide();
+    m_ui.Frame2->hide();
+    collapse();
+
+    shared::ApplyWindowTexts(this);
+    m_ui.SearchFrom->setAccessibleName(m_ui.Label1->text());
+    m_ui.MatchList->setAccessibleName(m_ui.Frame2->title());
+    m_ui.NoMatchList->setAccessibleName(m_ui.Frame2->title());
+    m_ui.ProgressBar->setAccessibleName(shared::GetLocalString(309));
+
+    m_ui.NoMatchList->hide();
+    m_ui.NoMatchList->setGeometry(m_ui.MatchList->geometry());
+    for (QLabel *picture : m_ui.Pictures)
+        picture->hide();
+    showPicture(WizardAnimation::RestingPicture);
+    stabilize();
+
+    m_placedAtSaved =
+        platform::placeWindow(*this, platform::isPositionSet(d.WizardLeft, d.WizardTop), d.WizardLeft, d.WizardTop);
+}
+
+Wizard::~Wizard() = default;
+
+void Wizard::buildControls()
+{
+    auto &ui = m_ui;
+    ui.Frame1 = make<QGroupBox>(this, "Frame1");
+    shared::setTextTag(ui.Frame1, 310);
+    place(ui.Frame1, 120, 60, 6360, 1620);
+
+    ui.Label1 = make<QLabel>(ui.Frame1, "Label1");
+    shared::setTextTag(ui.Label1, 311);
+    place(ui.Label1, 240, 330, 1440, 255);
+    ui.SearchFrom = make<QLineEdit>(ui.Frame1, "SearchFrom");
+    place(ui.SearchFrom, 1680, 285, 3240, 345);
+    ui.Label1->setBuddy(ui.SearchFrom);
+    // The configuration dialog's Browse face: one picture for one command.
+    ui.BrowseBtn = make<controls::GraphicButton>(ui.Frame1, "BrowseBtn");
+    shared::setTextTag(ui.BrowseBtn, 111);
+    settings::setButtonFaces(ui.BrowseBtn, QStringLiteral("browse"), 1080);
+    place(ui.BrowseBtn, 5040, 270, 1080, 375);
+
+    ui.CheckYRNCompat = make<QCheckBox>(ui.Frame1, "CheckYRNCompat");
+    shared::setTextTag(ui.CheckYRNCompat, 208);
+    place(ui.CheckYRNCompat, 240, 780, 4200, 300);
+
+    ui.ScanBtn = makeButton(ui.Frame1, "ScanBtn", 312, "scan", 1455);
+    place(ui.ScanBtn, 240, 1140, 1455, 375);
+    ui.StopBtn = makeButton(ui.Frame1, "StopBtn", 313, "stop", 1455);
+    place(ui.StopBtn, 1800, 1140, 1455, 375);
+
+    ui.Picture1 = make<QLabel>(ui.Frame1, "Picture1");
+    place(ui.Picture1, 5340, 900, 480, 480);
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray name = "Picture" + QByteArray::number(i + 2);
+        ui.Pictures[size_t(i)] = make<QLabel>(ui.Frame1, name.constData());
+        ui.Pictures[size_t(i)]->setPixmap(wizardPicture(i + 2));
+        place(ui.Pictures[size_t(i)], 5340, 900, 480, 480);
+    }
+
+    ui.Frame2 = make<QGroupBox>(this, "Frame2");
+    shared::setTextTag(ui.Frame2, 317);
+    place(ui.Frame2, 120, 1800, 6360, 4320);
+    ui.MatchList = make<QListWidget>(ui.Frame2, "MatchList");
+    place(ui.MatchList, 240, 300, 4560, 3840);
+    QPalette grey = ui.MatchList->palette();
+    grey.setColor(QPalette::Base, platform::fromWinColor(MatchListBackColor));
+    ui.MatchList->setPalette(grey);
+    ui.MatchList->setSelectionMode(QAbstractItemView::SingleSelection);
+    ui.NoMatchList = make<QPlainTextEdit>(ui.Frame2, "NoMatchList");
+    ui.NoMatchList->setReadOnly(true);
+    ui.NoMatchList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ui.OneToBtn = makeButton(ui.Frame2, "OneToBtn", 314, "fileto", 1320);
+    place(ui.OneToBtn, 4920, 300, 1320, 375);
+    ui.AllToBtn = makeButton(ui.Frame2, "AllToBtn", 315, "allto", 1320);
+    place(ui.AllToBtn, 4920, 780, 1320, 375);
+
+    ui.ProgressBar = make<controls::ProgressBar>(this, "ProgressBar");
+    place(ui.ProgressBar, 120, CollapsedBarTopTwips, 4680, 375);
+    ui.CloseWizardBtn = makeButton(this, "CloseWizardBtn", 316, "quit", 1440);
+    place(ui.CloseWizardBtn, 5040, CollapsedBarTopTwips, 1440, 375);
+
+    ui.Timing = new QTimer(this);
+    ui.Timing->setObjectName(QStringLiteral("Timing"));
+    ui.Timing->setInterval(TimingIntervalMs);
+}
+
+void Wizard::connectControls()
+{
+    auto &ui = m_ui;
+    connect(ui.BrowseBtn, &controls::GraphicButton::Click, this, &Wizard::BrowseBtn_Click);
+    connect(ui.ScanBtn, &controls::GraphicButton::Click, this, &Wizard::ScanBtn_Click);
+    connect(ui.StopBtn, &controls::GraphicButton::Click, this, &Wizard::StopBtn_Click);
+    connect(ui.OneToBtn, &controls::GraphicButton::Click, this, &Wizard::OneToBtn_Click);
+    connect(ui.AllToBtn, &controls::GraphicButton::Click, this, &Wizard::AllToBtn_Click);
+    connect(ui.CloseWizardBtn, &controls::GraphicButton::Click, this, &Wizard::CloseWizardBtn_Click);
+    connect(ui.MatchList, &QListWidget::itemDoubleClicked, this, &Wizard::MatchList_DblClick);
+    connect(ui.Timing, &QTimer::timeout, this, &Wizard::Timing_Timer);
+    // The tool tip follows the folder text.
+    connect(ui.SearchFrom, &QLineEdit::textChanged, ui.SearchFrom, &QLineEdit::setToolTip);
+}
+
+// ---------------------------------------------------------------- state
+
+void Wizard::stabilize()
+{
+    auto &ui = m_ui;
+    const bool idle = m_activity == Activity::Idle;
+    ui.ScanBtn->Enabled(idle);
+    ui.BrowseBtn->Enabled(idle);
+    ui.CloseWizardBtn->Enabled(idle);
+    ui.StopBtn->Enabled(m_activity == Activity::Scanning);
+    ui.CheckYRNCompat->setEnabled(m_activity != Activity::Scanning);
+    ui.OneToBtn->Enabled(m_transfersEnabled);
+    ui.AllToBtn->Enabled(m_transfersEnabled);
+    ui.Frame2->setEnabled(m_activity != Activity::Transferring);
+}
+
+void Wizard::collapse()
+{
+    moveTop(m_ui.ProgressBar, CollapsedBarTopTwips);
+    moveTop(m_ui.CloseWizardBtn, CollapsedBarTopTwips);
+    m_ui.Frame2->hide();
+    setFixedSize(platform::twipsSizeToPixels(WidthTwips, CollapsedHeightTwips));
+}
+
+void Wizard::expand()
+{
+    moveTop(m_ui.ProgressBar, ExpandedBarTopTwips);
+    moveTop(m_ui.CloseWizardBtn, ExpandedBarTopTwips);
+    m_ui.Frame2->show();
+    setFixedSize(platform::twipsSizeToPixels(WidthTwips, ExpandedHeightTwips));
+}
+
+void Wizard::showPicture(int number)
+{
+    m_shownPicture = number;
+    m_ui.Picture1->setPixmap(m_ui.Pictures[size_t(number - 2)]->pixmap());
+}
+
+void Wizard::setSearchFrom(const QString &folder)
+{
+    m_ui.SearchFrom->setText(folder);
+    m_ui.SearchFrom->setToolTip(folder);
+}
+
+void Wizard::reject()
+{
+    // Escape and the close request: the window closes only by Close.
+}
+
+void Wizard::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The frame is known only once shown: centre again with it.
+    if (!m_shownOnce && !m_placedAtSaved)
+        platform::centreOnPrimaryScreen(*this);
+    m_shownOnce = true;
+}
+
+void Wizard::closeEvent(QCloseEvent *event)
+{
+    // The title bar, Alt+F4 and the system ask in vain: accept() (Close)
+    // hides the window without a close request.
+    event->ignore();
+}
+
+// ---------------------------------------------------------------- folder
+
+void Wizard::BrowseBtn_Click()
+{
+    // A refused folder opens the chooser again, click sound included.
+    for (;;) {
+        shared::PlaySoundFile();
+        const QString chosen = platform::getExistingFolder(this, shared::GetLocalString(318));
+        if (chosen.isEmpty())
+            return; // cancelled: nothing changes
+        QString folder = chosen;
+        if (!folder.endsWith(QLatin1Char('/')))
+            folder += QLatin1Char('/');
+        m_ui.SearchFrom->setText(folder);
+        if (shared::ProbeChosenFolder(this, folder) == shared::FolderProbeResult::Reachable) {
+            m_ui.SearchFrom->setToolTip(folder);
+            return;
+        }
+        setSearchFrom(m_startFolder);
+    }
+}
+
+// ---------------------------------------------------------------- scan
+
+void Wizard::ScanBtn_Click()
+{
+    if (m_activity != Activity::Idle)
+        return;
+    shared::PlaySoundFile();
+    auto &ui = m_ui;
+
+    ui.NoMatchList->hide();
+    collapse();
+
+    m_search.begin();
+    m_activity = Activity::Scanning;
+    m_transfersEnabled = false;
+    stabilize();
+
+    ui.ProgressBar->Value(0.0f);
+    ui.ProgressBar->ForeColor(m_search.animation().barColor());
+    ui.ProgressBar->show();
+    ui.Timing->start();
+    ui.MatchList->clear();
+    m_addedCount = 0;
+
+    QString start = ui.SearchFrom->text();
+    if (m_search.SearchFiles(start, ui.CheckYRNCompat->isChecked()) == WizardSearch::End::FilesSearched)
+        showResult();
+
+    ui.Timing->stop();
+    showPicture(WizardAnimation::RestingPicture);
+    m_search.restAnimation();
+    m_activity = Activity::Idle;
+    stabilize();
+    ui.ProgressBar->hide();
+}
+
+void Wizard::showResult()
+{
+    auto &ui = m_ui;
+    if (ui.MatchList->count() == 0) {
+        collapse();
+        platform::MessageBox(this, shared::GetLocalString(330), platform::mb::Information,
+                             shared::GetLocalString(239));
+        return;
+    }
+    m_transfersEnabled = true;
+    stabilize();
+    ui.MatchList->setCurrentRow(0);
+}
+
+void Wizard::StopBtn_Click()
+{
+    shared::PlaySoundFile();
+    m_search.requestStop();
+}
+
+void Wizard::Timing_Timer()
+{
+    const uint32_t colour = m_search.animation().barColor();
+    const int picture = m_search.tick();
+    const WizardAnimation &a = m_search.animation();
+    m_ui.ProgressBar->Value(a.value());
+    if (a.barColor() != colour)
+        m_ui.ProgressBar->ForeColor(a.barColor());
+    showPicture(picture);
+}
+
+void Wizard::pumpEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+FileVerdict Wizard::testFile(const QString &path)
+{
+    return m_fileTest ? m_fileTest(path) : WizardFileTest(path);
+}
+
+void Wizard::filePhaseBegins()
+{
+    auto &ui = m_ui;
+    ui.Timing->stop();
+    showPicture(WizardAnimation::RestingPicture);
+    ui.ProgressBar->Value(0.0f);
+    ui.ProgressBar->show();
+    m_transfersEnabled = false;
+    stabilize();
+    expand();
+}
+
+void Wizard::progress(float share)
+{
+    m_ui.ProgressBar->Value(share);
+}
+
+void Wizard::fileFound(const QString &path)
+{
+    QListWidget *list = m_ui.MatchList;
+    // Binary search for the place that keeps the list sorted.
+    int low = 0;
+    int high = list->count();
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (sortsBefore(path, list->item(mid)->text()))
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    list->insertItem(low, path);
+}
+
+// ---------------------------------------------------------------- transfers
+
+void Wizard::MatchList_DblClick()
+{
+    if (m_ui.OneToBtn->Enabled() && m_ui.OneToBtn->isEnabled())
+        OneToBtn_Click();
+}
+
+void Wizard::OneToBtn_Click()
+{
+    shared::PlaySoundFile();
+    transferSelected();
+}
+
+void Wizard::transferSelected()
+{
+    QListWidget *list = m_ui.MatchList;
+    const QList<QListWidgetItem *> selected = list->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const int p = list->row(selected.first());
+    const QString S = selected.first()->text();
+
+    if (!m_main.hasPlaylistEntry(S)) {
+        m_main.addPlaylistEntry(S);
+        m_main.selectPlaylistEntry(m_main.playlistCount() - 1);
+        ++m_addedCount;
+    }
+    delete list->takeItem(p);
+
+    if (p < list->count()) {
+        list->setCurrentRow(p);
+    } else if (list->count() > 0) {
+        list->setCurrentRow(list->count() - 1);
+    } else {
+        const QString lineBreaks = QStringLiteral("\r\n").repeated(6);
+        if (m_addedCount == 0)
+            m_summary = lineBreaks + shared::GetLocalString(321);
+        else if (m_addedCount == 1)
+            m_summary = lineBreaks + QStringLiteral("1") + shared::GetLocalString(319);
+        else
+            m_summary = lineBreaks + QString::number(m_addedCount) + shared::GetLocalString(320);
+        QString shown = m_summary;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        m_ui.NoMatchList->setPlainText(shown);
+        m_ui.NoMatchList->show();
+        m_transfersEnabled = false;
+        stabilize();
+    }
+}
+
+void Wizard::AllToBtn_Click()
+{
+    shared::PlaySoundFile();
+    platform::setBusyPointer(true);
+    m_activity = Activity::Transferring;
+    stabilize();
+    const int count = m_ui.MatchList->count();
+    for (int i = 0; i < count; ++i) {
+        m_ui.MatchList->setCurrentRow(0);
+        transferSelected();
+        QCoreApplication::processEvents();
+    }
+    m_activity = Activity::Idle;
+    stabilize();
+    platform::setBusyPointer(false);
+}
+
+// ---------------------------------------------------------------- close
+
+void Wizard::CloseWizardBtn_Click()
+{
+    if (m_activity != Activity::Idle)
+        return;
+    shared::PlaySoundFile();
+    shared::Declare &d = shared::declare();
+    const QPoint frame = frameGeometry().topLeft();
+    d.WizardTop = platform::pixelsToTwips(frame.y());
+    d.WizardLeft = platform::pixelsToTwips(frame.x());
+    platform::RegistryStore::SaveNumber(QStringLiteral("WindowsPos"), QStringLiteral("WizardTop"), d.WizardTop);
+    platform::RegistryStore::SaveNumber(QStringLiteral("WindowsPos"), QStringLiteral("WizardLeft"), d.WizardLeft);
+    accept();
+}
+
+} // namespace mainwindow

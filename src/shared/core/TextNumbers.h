@@ -1,0 +1,125 @@
+#pragma once
+// The program's texts by their number in the string table: the one place
+// code names a text. GetLocalString(txt::Warning) reads text 146 in the
+// language in force. Texts set on a window's controls by their design tag
+// keep their numbers in the tags.
+
+namespace shared::txt {
+
+// ---- words and small pieces ----
+inline constexpr int WaveformInput = 110;  // "Waveform input"
+inline constexpr int NotAvailable = 114;   // "Not available"
+inline constexpr int AlreadyRunning = 118; // " is already running !"
+inline constexpr int Mono = 119;
+inline constexpr int Stereo = 120;
+inline constexpr int RetryQuestion = 121;  // " Retry ?"
+inline constexpr int Bytes = 124;          // " bytes"
+inline constexpr int About = 125;          // "About "
+inline constexpr int Warning = 146;
+inline constexpr int Megabytes = 169;      // " MB"
+inline constexpr int Yes = 220;
+inline constexpr int YesToAll = 221;
+inline constexpr int No = 222;
+inline constexpr int NoToAll = 225;
+inline constexpr int Information = 239;
+
+// ---- the steps of a conversion and the processing window ----
+inline constexpr int Processing = 105;
+inline constexpr int Maximizing = 106;     // "Performing dynamic maximization"
+inline constexpr int RemainingTime = 155;
+inline constexpr int StopProcessing = 170; // "Would you like to stop the current process ?"
+inline constexpr int PeakSearch = 180;     // "Scanning maximum"
+inline constexpr int StepOf = 181;         // " - [Step "
+inline constexpr int Resampling = 265;
+
+// ---- the input header check ----
+inline constexpr int NoRiff = 147;         // bytes 0-3 are not "RIFF"
+inline constexpr int NoWave = 148;         // bytes 8-11 are not "WAVE"
+inline constexpr int NoFormat = 149;       // bytes 12-15 are not "fmt "
+inline constexpr int NotPcmLength = 150;   // format chunk length below 16
+inline constexpr int Compressed = 151;     // format tag not 1
+inline constexpr int NotStereo = 152;      // channels not 2
+inline constexpr int BadRate = 153;        // not 11025, 22050 or 44100 Hz
+inline constexpr int BadBits = 154;        // not 8 or 16 bits
+inline constexpr int NotKaraokeCompatible = 223;
+inline constexpr int DisplayAnyway = 224;  // "Would you like to display this file anyway, ..."
+inline constexpr int HideHeaderWarning = 325;  // "Don't show this warning anymore"
+inline constexpr int HeaderWarningReturns = 326;
+
+// ---- errors and their retry questions ----
+inline constexpr int AccessFailure = 213;      // title of the retry questions
+inline constexpr int DeviceUnavailable = 214;  // "Device not available or network disconnected."
+inline constexpr int ErrorOccurredIn = 240;    // "An error has occured in "
+inline constexpr int FileLocked = 241;         // "A file is locked by another task."
+inline constexpr int ErrorCode = 249;
+inline constexpr int FormatReadError = 242;    // the error boxes' titles
+inline constexpr int HeaderReadError = 243;
+inline constexpr int TrackTimeError = 244;
+inline constexpr int KaraokeCheckError = 245;
+inline constexpr int ModuleLoadError = 246;
+inline constexpr int GenerationError = 247;
+inline constexpr int MaximizationError = 248;
+inline constexpr int AudioTestError = 251;
+inline constexpr int ResamplingError = 267;
+inline constexpr int PlaylistLoadError = 299;
+inline constexpr int PlaylistWriteError = 300;
+inline constexpr int RecentMenuError = 303;
+
+// ---- a processing run ----
+inline constexpr int OutputExists = 142;
+inline constexpr int ConfirmOverwrite = 143;
+inline constexpr int NotEnoughDiskSpace = 182;
+inline constexpr int ToSolveThat = 229;
+inline constexpr int WorkFolderElsewhere = 230;
+inline constexpr int ClearSomeTasks = 231;
+inline constexpr int OtherOutputSettings = 232;
+inline constexpr int EnableAutoDelete = 233;
+inline constexpr int DeleteUnusedFiles = 234;
+inline constexpr int FilesRemoved = 235;       // the list of entries a run dropped
+inline constexpr int SameOutputName = 236;
+inline constexpr int UnableToDelete = 237;
+inline constexpr int Missing = 238;            // ": missing "
+
+// ---- start-up ----
+inline constexpr int WorkspaceInit = 217;      // "Workspace application initialization..."
+inline constexpr int LoadingSettings = 218;
+inline constexpr int LoadingMainModule = 219;
+
+// ---- the main window ----
+inline constexpr int KaraokeGeneration = 179;  // "Digital karaoke waveform generation"
+inline constexpr int NoWaveFile = 256;         // "No wave file to display in this folder."
+inline constexpr int PlaylistEmpty = 257;
+inline constexpr int SelectAFolder = 263;
+inline constexpr int TickTheFiles = 264;
+inline constexpr int FileVanished = 269;       // "This file doesn't exist any more ..."
+inline constexpr int FileTypeDescription = 307;
+inline constexpr int ClickOn = 344;            // "Click on « "
+inline constexpr int ButtonToProceed = 345;    // " » button to proceed"
+
+// ---- the playlist document ----
+inline constexpr int InsteadOf = 286;
+inline constexpr int LoadPlaylist = 290;
+inline constexpr int PlaylistFilter = 291;
+inline constexpr int SavePlaylistAs = 292;
+inline constexpr int Untitled = 293;
+inline constexpr int Changed = 294;            // " (changed)"
+inline constexpr int PlaylistChanged = 295;
+inline constexpr int WouldYouSave = 296;
+inline constexpr int AllFilesFilter = 297;
+inline constexpr int NotValidPlaylist = 298;
+inline constexpr int UnableToLoad = 301;
+inline constexpr int VersionIs = 327;          // "This playlist version is "
+inline constexpr int Expected = 328;
+inline constexpr int CantBeLoaded = 329;
+
+// ---- the legal warning ----
+inline constexpr int LegalWarning = 331;
+inline constexpr int LegalTextFirst = 332;     // the paragraphs, 332 to 338
+inline constexpr int LegalTextLast = 338;
+inline constexpr int AlwaysShowWarning = 339;
+
+// ---- the commands that open other windows ----
+inline constexpr int EntryGone = 252;  // "This file doesn't exist any more and will be removed from the playlist :"
+inline constexpr int TooShortForTest = 324; // "Audio test can't be performed on a file shorter than 1 sec."
+
+} // namespace shared::txt

@@ -1,0 +1,237 @@
+// Every text the main road shows is whole at design size, in English and in
+// French: the start-up window and the legal warning, the main window with an
+// empty and a filled playlist, the header question boxes of a scan, the
+// run's boxes, the processing window, the wait box and the message boxes.
+// Each text is measured with its control's own font (testsupport::
+// clippedTexts) while the window is shown, as the program opens it.
+
+#include "ClickByName.h"
+#include "MainTestSupport.h"
+#include "TestSupport.h"
+#include "TextFit.h"
+#include "WaveFixtures.h"
+
+#include "engine/DataProcessing.h"
+#include "mainwindow/DocumentCommands.h"
+#include "mainwindow/PlaylistEditor.h"
+#include "mainwindow/PleaseWait.h"
+#include "mainwindow/WaveFileBrowser.h"
+#include "mainwindow/WorkArea.h"
+#include "settings/Splash.h"
+#include "shared/core/ErrorConvention.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QTreeWidget>
+
+#include <map>
+#include <set>
+
+using maintest::MainTest;
+using platform::ModalRecord;
+using platform::ModalScript;
+using platform::ModalStep;
+
+namespace {
+
+// Every window and box the walk must have looked at.
+const std::set<QString> kWindows = {
+    "start-up window", "legal warning",  "main window",       "main window, filled playlist",
+    "main window, empty folder",
+    "wrong header",    "not compatible", "save question",     "Overwrite",
+    "WaveFilter",      "SameOutName",    "processing window", "wait box",
+    "wait box, bar hidden", "not a valid playlist", "vanished file", "error box",
+};
+
+class TextFit : public MainTest, public ::testing::WithParamInterface<const char *> {
+protected:
+    void SetUp() override
+    {
+        MainTest::SetUp();
+        // The paths the boxes show are as long as a user's, whatever the
+        // temporary folder of the machine is called.
+        ASSERT_TRUE(m_files.isValid());
+        ASSERT_TRUE(QDir().mkpath(program()));
+        platform::setProgramFolder(program());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(SONVARIK_BINARY_DIR "/YRN_FR.clsResources.so"),
+                                program() + QStringLiteral("/YRN_FR.clsResources.so")));
+        // Not-compatible files are asked about rather than hidden.
+        ASSERT_TRUE(testsupport::writeFile(program() + QStringLiteral("/YRN.ini"),
+                                           "[Advanced Settings]\nHideNonSupported=False\n"));
+        platform::RegistryStore::SaveSetting(QStringLiteral("Custom"), QStringLiteral("Language"),
+                                             QString::fromLatin1(GetParam()));
+        platform::RegistryStore::SaveSetting(QStringLiteral("Custom"), QStringLiteral("InitialPath"), songs());
+        platform::RegistryStore::SaveSetting(QStringLiteral("Custom"), QStringLiteral("HideWarning"),
+                                             QStringLiteral("0"));
+        put(songs() + QStringLiteral("Summer Night.wav"), testsupport::silentWave(2, 44100, 16, 441000));
+        put(songs() + QStringLiteral("Winter Morning.wav"), testsupport::silentWave(2, 22050, 8, 22050));
+    }
+    void TearDown() override
+    {
+        if (m_main)
+            m_main->unload();
+        mainwindow::PleaseWait::unload();
+        shared::SetLanguage(QString());
+        MainTest::TearDown();
+    }
+
+    QString program() const { return m_files.path() + QStringLiteral("/Sonvarik"); }
+    QString songs() const { return m_files.path() + QStringLiteral("/Music/Songs/"); }
+    static void put(const QString &path, const QByteArray &bytes)
+    {
+        ASSERT_TRUE(testsupport::writeFile(path, bytes)) << path.toStdString();
+    }
+
+    // Measures `window` as it stands; what does not fit is a failure under
+    // `name`. The drive list's entries are the system's volume names, of any
+    // length, not texts of the program.
+    void look(const QString &name, QWidget *window)
+    {
+        ASSERT_NE(window, nullptr) << name.toStdString();
+        QCoreApplication::processEvents();
+        for (const QString &line : testsupport::clippedTexts(window))
+            if (!line.startsWith(QLatin1String("QComboBox [DriveList]")))
+                ADD_FAILURE() << GetParam() << ", " << name.toStdString() << ": " << line.toStdString();
+        m_looked.insert(name);
+    }
+    // The next box looked at under `name`, then answered `answer` (a message
+    // box) or closed as by its title bar (a dialog).
+    void lookAtMessage(const QString &name, int answer)
+    {
+        ModalStep step;
+        step.kind = ModalRecord::Kind::Message;
+        step.answer = answer;
+        step.act = [this, name](QDialog &box) { look(name, &box); };
+        ModalScript::push(step);
+    }
+    void lookAtDialog(const QString &name, const QString &press = {})
+    {
+        ModalScript::answerDialog([this, name, press](QDialog &box) {
+            look(name, &box);
+            if (!press.isEmpty())
+                testsupport::press(&box, press);
+        });
+    }
+
+    QTemporaryDir m_files{QStringLiteral("/tmp/yrn-XXXXXX")};
+    std::set<QString> m_looked;
+};
+
+// Looks at each processing window and wait box as it closes or opens.
+class WindowWatch : public QObject {
+public:
+    explicit WindowWatch(std::function<void(const QString &, QWidget *)> look) : m_look(std::move(look)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (auto *processing = qobject_cast<engine::DataProcessing *>(watched);
+            processing && event->type() == QEvent::Hide) {
+            processing->Chrono_Timer(); // the remaining time, as it shows after a second
+            m_look(QStringLiteral("processing window"), processing);
+        }
+        if (auto *wait = qobject_cast<mainwindow::PleaseWait *>(watched); wait && event->type() == QEvent::Show)
+            m_look(QStringLiteral("wait box"), wait);
+        return false;
+    }
+
+private:
+    std::function<void(const QString &, QWidget *)> m_look;
+};
+
+} // namespace
+
+TEST_P(TextFit, EveryTextOfTheMainRoadShowsWhole)
+{
+    // ---- start-up: the start-up window at each of its steps, the warning
+    std::unique_ptr<settings::Splash> splash;
+    settings::SplashOptions options;
+    options.trace = [&](const QString &) { look(QStringLiteral("start-up window"), splash.get()); };
+    lookAtDialog(QStringLiteral("legal warning"), QStringLiteral("Ok"));
+    mainwindow::MainOptions o;
+    o.arguments = QStringList{QStringLiteral("sonvarik")};
+    o.registerFileType = [](const platform::FileTypeRegistration &) {};
+    o.quit = [] {};
+    m_main = std::make_unique<mainwindow::Main>(std::move(o));
+    mainwindow::Main &m = *m_main;
+    splash = std::make_unique<settings::Splash>(m, options);
+    ASSERT_TRUE(splash->run());
+    ASSERT_EQ(shared::declare().Language, QString::fromLatin1(GetParam()));
+
+    // ---- the main window, its playlist empty, then filled
+    mainwindow::WorkArea &area = m.work();
+    ASSERT_EQ(area.browser().folderPrefix(), songs());
+    look(QStringLiteral("main window"), &m);
+    QTreeWidgetItem *row = area.view().FileList->topLevelItem(0);
+    ASSERT_NE(row, nullptr);
+    row->setCheckState(0, Qt::Checked); // the user's tick
+    QCoreApplication::processEvents();
+    ASSERT_EQ(area.playlist().count(), 1);
+    look(QStringLiteral("main window, filled playlist"), &m);
+
+    // ---- a folder with a damaged file and a mono one: the scan's questions
+    const QString mixed = m_files.path() + QStringLiteral("/Music/Mixed/");
+    put(mixed + QStringLiteral("Damaged.wav"), QByteArray("RIFX and nothing more"));
+    put(mixed + QStringLiteral("Mono Voice.wav"), testsupport::silentWave(1, 44100, 16, 8820));
+    lookAtDialog(QStringLiteral("wrong header"));
+    lookAtDialog(QStringLiteral("not compatible"));
+    ASSERT_TRUE(area.browser().setFolderPath(mixed));
+
+    // ---- a folder without wave files
+    ASSERT_TRUE(QDir().mkpath(m_files.path() + QStringLiteral("/Music/Empty")));
+    ASSERT_TRUE(area.browser().setFolderPath(m_files.path() + QStringLiteral("/Music/Empty")));
+    look(QStringLiteral("main window, empty folder"), &m);
+
+    // ---- a run: the save question, an output that exists, an entry that
+    // cannot be converted, two entries with the same output name
+    const QString same1 = m_files.path() + QStringLiteral("/Music/Live/Encore.wav");
+    const QString same2 = m_files.path() + QStringLiteral("/Music/Studio/Encore.wav");
+    put(same1, testsupport::silentWave(2, 44100, 16, 4410));
+    put(same2, testsupport::silentWave(2, 44100, 16, 4410));
+    put(program() + QStringLiteral("/Summer Night_YRN.wav"), testsupport::silentWave(2, 44100, 16, 4));
+    ASSERT_TRUE(area.browser().setFolderPath(songs()));
+    for (const QString &path : {mixed + QStringLiteral("Mono Voice.wav"), same1, same2})
+        m.addPlaylistEntry(path);
+    area.playlist().SetChangedFlag();
+    lookAtMessage(QStringLiteral("save question"), platform::answer::No);
+    lookAtDialog(QStringLiteral("Overwrite"), QStringLiteral("Yes"));
+    lookAtDialog(QStringLiteral("WaveFilter"));
+    lookAtDialog(QStringLiteral("SameOutName"), QStringLiteral("Ok"));
+    WindowWatch watch([this](const QString &name, QWidget *w) { look(name, w); });
+    qApp->installEventFilter(&watch);
+    m.Start_Click();
+    qApp->removeEventFilter(&watch);
+
+    // ---- the wait box of a playlist load: its bar hidden, its message lower
+    mainwindow::PleaseWait::load(&m);
+    mainwindow::PleaseWait::setBarVisible(false);
+    mainwindow::PleaseWait::moveMessageDown();
+    look(QStringLiteral("wait box, bar hidden"), mainwindow::PleaseWait::current());
+    mainwindow::PleaseWait::unload();
+
+    // ---- message boxes: a file that is no playlist, a vanished file, an error
+    const QString notAPlaylist = m_files.path() + QStringLiteral("/Music/Notes.yrn");
+    put(notAPlaylist, QByteArray("a shopping list"));
+    lookAtMessage(QStringLiteral("save question"), platform::answer::No);
+    ModalScript::answerFile(notAPlaylist);
+    lookAtMessage(QStringLiteral("not a valid playlist"), platform::answer::Ok);
+    m.documentCommands().MenuOpen_Click();
+
+    ASSERT_TRUE(QFile::remove(songs() + QStringLiteral("Winter Morning.wav")));
+    lookAtMessage(QStringLiteral("vanished file"), platform::answer::Ok);
+    area.playlist().TagAll_Click();
+
+    lookAtMessage(QStringLiteral("error box"), platform::answer::Ok);
+    shared::ReportError(QStringLiteral("GetWaveTime"), 76, shared::GetLocalString(244), 16);
+
+    EXPECT_EQ(ModalScript::pending(), 0) << "a box the walk expected never opened";
+    std::set<QString> missing;
+    for (const QString &name : kWindows)
+        if (!m_looked.count(name))
+            missing.insert(name);
+    EXPECT_TRUE(missing.empty()) << QStringList(missing.begin(), missing.end()).join(QStringLiteral(", ")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TextFit, ::testing::Values("US", "FR"),
+                         [](const auto &info) { return std::string(info.param); });
