@@ -193,22 +193,4 @@ void FilePlayback::MCI_StatusUpdate()
     m_bar->Value(float(double(m_media.position()) / double(length)));
 }
 
-void FilePlayback::captionForWindowState()
-{
-    if (!playing())
-        return;
-    QWidget *window = m_area.view().window;
-    QString &saved = *m_fields.SavedCaption;
-    if (window->isMinimized()) {
-        if (!saved.isEmpty())
-            return; // still the caption of the first minimise
-        saved = window->windowTitle();
-        window->setWindowTitle(QLatin1Char(' ') + shared::declare().AppTitle + QStringLiteral(" - ")
-                               + *m_fields.PlayingFile);
-    } else if (!saved.isEmpty()) {
-        window->setWindowTitle(saved);
-        saved.clear();
-    }
-}
-
 } // namespace mainwindow

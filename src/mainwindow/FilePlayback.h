@@ -1,8 +1,9 @@
 #pragma once
 // Listening to a file of the main window's file list: the Play and Stop
-// buttons (PlaySelection 0 and 1), the window's progress bar, the media
-// control's end and status notices, and the caption that names the file
-// while the window is minimised.
+// buttons (PlaySelection 0 and 1), the window's progress bar and the media
+// control's end and status notices. While the window is minimised its
+// resize names the file in the caption (Main::swapPlaybackCaption); the end
+// of the file puts the saved caption back.
 //
 // Play opens the selected row's file on the media control and plays it;
 // while it plays, the juke-box, preview and Start commands and the playlist
@@ -41,7 +42,7 @@ public:
     // The window's fields the playback reads and writes.
     struct Fields {
         QString *PlayingFile = nullptr;  // the file being played, full path
-        QString *SavedCaption = nullptr; // the caption before minimising
+        QString *SavedCaption = nullptr; // the caption put aside while minimised
     };
 
     FilePlayback(WorkArea &area, controls::ProgressBar *bar, platform::MediaControl &media, Fields fields,
@@ -52,13 +53,6 @@ public:
     // The media control's notices.
     void MCI_Done(int notifyCode);
     void MCI_StatusUpdate();
-
-    // The caption swap of the window's resize: while a file plays, a
-    // minimised window's caption names the file and the one it had is kept
-    // in SavedCaption; once the window is back, that caption returns. Run
-    // on every change of the window's state (minimise and restore raise no
-    // resize); a second "minimised" keeps the caption saved first.
-    void captionForWindowState();
 
 private:
     void play();
