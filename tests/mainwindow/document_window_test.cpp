@@ -205,7 +205,7 @@ TEST_F(DocumentWindowTest, FailedLoadNamesTheChosenFileAndIsNotRemembered)
 
                 ASSERT_EQ(messages().size(), 1u);
                 EXPECT_EQ(messages()[0].prompt, c.prompt + file);
-                EXPECT_TRUE(main.parts().recent->entries().isEmpty());
+                EXPECT_TRUE(main.recent().entries().isEmpty());
                 EXPECT_FALSE(main.document().hasName());
                 EXPECT_EQ(main.windowTitle(), QStringLiteral(" Sonvarik - Untitled"));
                 main.unload();
