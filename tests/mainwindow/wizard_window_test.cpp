@@ -9,6 +9,7 @@
 #include "controls/GraphicButton.h"
 #include "controls/ProgressBar.h"
 #include "mainwindow/Wizard.h"
+#include "platform/BusyPointer.h"
 #include "platform/Modal.h"
 #include "platform/Twips.h"
 #include "platform/core/FileFaults.h"
@@ -328,8 +329,22 @@ TEST_F(WizardTest, StopWhileCollectingEndsCollapsedEmptyAndSilent)
 {
     const QString R = makeTree();
     auto w = open();
-    fromPump([&] { emit w->ui().StopBtn->Click(); });
+    bool pressed = false;
+    fromPump([&] {
+        // While folders are collected: collapsed, the bar on show and
+        // animated.
+        pressed = true;
+        EXPECT_TRUE(w->scanning());
+        EXPECT_EQ(w->height(), 187);
+        EXPECT_FALSE(w->ui().Frame2->isVisible());
+        EXPECT_TRUE(w->ui().ProgressBar->isVisible());
+        EXPECT_EQ(w->ui().ProgressBar->y(), 120);
+        EXPECT_TRUE(w->ui().Timing->isActive());
+        emit w->ui().StopBtn->Click();
+    });
     scan(*w, R);
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(w->ui().Timing->isActive());
     EXPECT_EQ(found(*w), QStringList());
     EXPECT_EQ(w->height(), 187);
     EXPECT_FALSE(w->ui().Frame2->isVisible());
@@ -348,11 +363,24 @@ TEST_F(WizardTest, StopAfterOneListedFileKeepsIt)
     QObject::connect(w->ui().MatchList->model(), &QAbstractItemModel::rowsInserted, w.get(), [&] {
         if (!armed) {
             armed = true;
-            fromPump([&] { emit w->ui().StopBtn->Click(); });
+            fromPump([&] {
+                // The file phase: expanded, a true progress, no animation.
+                EXPECT_EQ(w->height(), 480);
+                EXPECT_TRUE(w->ui().Frame2->isVisible());
+                EXPECT_EQ(w->ui().ProgressBar->y(), 416);
+                EXPECT_TRUE(w->ui().ProgressBar->isVisible());
+                EXPECT_GT(w->ui().ProgressBar->Value(), 0.0f);
+                EXPECT_FALSE(w->ui().Timing->isActive());
+                EXPECT_EQ(w->shownPicture(), 5);
+                EXPECT_FALSE(transfersEnabled(*w));
+                emit w->ui().StopBtn->Click();
+            });
         }
     });
     scan(*w, R);
+    EXPECT_TRUE(armed);
     EXPECT_EQ(found(*w).size(), 1);
+    EXPECT_EQ(w->ui().MatchList->currentRow(), 0);
     EXPECT_TRUE(transfersEnabled(*w));
     EXPECT_EQ(w->height(), 480);
     EXPECT_TRUE(platform::ModalScript::records().empty());
@@ -416,6 +444,7 @@ TEST_F(WizardTest, OnlyCloseClosesTheWindow)
     fromPump([&] {
         tried = true;
         EXPECT_TRUE(w->transferring());
+        EXPECT_TRUE(platform::busyPointer()) << "hourglass";
         tryToClose();
         EXPECT_FALSE(w->ui().ScanBtn->Enabled());
         EXPECT_FALSE(w->ui().BrowseBtn->Enabled());
@@ -424,6 +453,7 @@ TEST_F(WizardTest, OnlyCloseClosesTheWindow)
     });
     emit w->ui().AllToBtn->Click();
     EXPECT_TRUE(tried);
+    EXPECT_FALSE(platform::busyPointer());
     EXPECT_EQ(main.entries.size(), 5);
 
     // Close itself stores the position and closes.
@@ -486,6 +516,14 @@ TEST_F(WizardTest, TheNextEntryIsSelectedAfterATransfer)
     auto w = open();
     scan(*w, folder);
     QListWidget *list = w->ui().MatchList;
+    // The last of three: the new last.
+    list->setCurrentRow(2);
+    emit w->ui().OneToBtn->Click();
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(list->currentRow(), 1);
+    // Put back for the cases below.
+    list->addItem(folder + "/3.wav");
+    main.entries.clear();
     // From the middle: the entry now at that place.
     list->setCurrentRow(1);
     w->MatchList_DblClick();
