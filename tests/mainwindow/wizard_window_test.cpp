@@ -173,6 +173,17 @@ TEST_F(WizardTest, LoadsCollapsedAndIdle)
         EXPECT_FALSE(picture->isVisible());
     EXPECT_TRUE(ui.Picture1->isVisible());
     EXPECT_EQ(ui.MatchList->palette().color(QPalette::Base), QColor(0xE0, 0xE0, 0xE0));
+    // Every face and picture is in the program's resources.
+    for (controls::GraphicButton *button :
+         {ui.BrowseBtn, ui.ScanBtn, ui.StopBtn, ui.OneToBtn, ui.AllToBtn, ui.CloseWizardBtn}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_FALSE(button->PictureUp().isNull());
+        EXPECT_FALSE(button->PictureDown().isNull());
+        EXPECT_FALSE(button->PictureDisabled().isNull());
+    }
+    for (QLabel *picture : ui.Pictures)
+        EXPECT_FALSE(picture->pixmap().isNull()) << picture->objectName().toStdString();
+    EXPECT_EQ(w->shownPicture(), 5);
 }
 
 TEST_F(WizardTest, StartFolderIsTheSavedOneWhenItExistsElseHome)
@@ -263,8 +274,11 @@ TEST_F(WizardTest, EveryControlIsFoundByItsAccessibleName)
 TEST_F(WizardTest, ScanListsTheTreeSortedThenAllGoToThePlaylist)
 {
     const QString R = makeTree();
+    // The box is the wizard's own, not the setting of the main window's list.
+    shared::declare().HideNonSupported = true;
     auto w = open();
     const auto &ui = w->ui();
+    EXPECT_FALSE(ui.CheckYRNCompat->isChecked());
     scan(*w, R);
     const QStringList expected = {R + "/a.wav", deepFile, R + "/sub/.hid/c.wav", R + "/sub/B.WAV", R + "/sub/mono.wav"};
     EXPECT_EQ(found(*w), expected);
@@ -296,6 +310,17 @@ TEST_F(WizardTest, ScanListsTheTreeSortedThenAllGoToThePlaylist)
     EXPECT_TRUE(ui.Frame2->isEnabled());
     EXPECT_TRUE(ui.ScanBtn->Enabled());
     EXPECT_EQ(main.selected, 4);
+
+    // A second scan starts afresh: the summary hidden, the count from 0,
+    // and nothing goes into the playlist twice.
+    scan(*w, R);
+    EXPECT_EQ(found(*w), expected);
+    EXPECT_EQ(w->AddedCount(), 0);
+    EXPECT_FALSE(ui.NoMatchList->isVisible());
+    EXPECT_TRUE(transfersEnabled(*w));
+    emit ui.AllToBtn->Click();
+    EXPECT_EQ(main.entries, expected);
+    EXPECT_EQ(w->summaryText(), SixLines + "No file added to playlist");
 }
 
 TEST_F(WizardTest, TickedBoxLeavesOutWhatCannotBeConverted)
