@@ -633,7 +633,7 @@ void Main::setCaptionForPath()
 
 void Main::centreWindow()
 {
-    platform::centreOnPrimaryScreen(*this);
+    platform::centreOnOwnScreen(*this);
 }
 
 void Main::applyWindowPosition()
