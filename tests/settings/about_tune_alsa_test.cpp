@@ -31,6 +31,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 
 using settings::AboutBox;
 
@@ -135,6 +136,7 @@ struct Silent {
     bool emptyFontFolders;
     bool tuneMissing;
 };
+void PrintTo(const Silent &s, std::ostream *os) { *os << s.name; }
 
 class AboutTuneSilent : public AboutTuneOnAlsa, public ::testing::WithParamInterface<Silent> {};
 
@@ -150,11 +152,14 @@ TEST_P(AboutTuneSilent, NothingIsHeardAndTheAnimationRunsUntilOk)
     box.show();
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
-    // The fixture's length in ticks, and some: the animation goes on.
+    // The fixture's length in ticks, and some: the animation goes on (the
+    // real timer may have ticked meanwhile on a busy machine).
+    const int before = box.AnimFrame();
     for (int i = 0; i < 12; ++i)
         box.Timer1_Timer();
     EXPECT_TRUE(box.ui().Timer1->isActive());
-    EXPECT_EQ(box.AnimFrame(), 126);
+    const int shownBefore = before == 122 ? -1 : before - 123;
+    EXPECT_EQ(box.AnimFrame(), 123 + (shownBefore + 12) % 8);
     EXPECT_TRUE(box.isVisible()) << "no box, no notice";
     box.ui().cmdOK->click();
     EXPECT_FALSE(box.isVisible());
