@@ -197,11 +197,10 @@ int main(int argc, char **argv)
         report("tag-all", clock.nsecsElapsed());
         const int tagged = area.playlist().count();
 
-        // 3. Open a saved playlist of the same entries (the question to save
-        // the changed playlist is answered No).
+        // 3. Open a saved playlist of the same entries (just saved, so no
+        // question to save it).
         const QString playlist = work + QStringLiteral("/bench.yrn");
         main.documentCommands().SaveYRNFile(playlist);
-        ModalScript::answerMessage(platform::answer::No);
         ModalScript::answerFile(playlist);
         clock.start();
         main.documentCommands().MenuOpen_Click();
