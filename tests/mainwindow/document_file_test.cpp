@@ -306,7 +306,7 @@ protected:
         window.setPlaylistPath(file);
         window.setPlaylistHasName(true);
         window.setPlaylistChanged(true);
-        window.caption = QStringLiteral(" Sonvarik - list.yrn (changed)");
+        ASSERT_EQ(window.caption, QStringLiteral(" Sonvarik - list.yrn (changed)"));
         window.menuSave = true;
         ModalScript::answerMessage(platform::answer::Ok); // the error box
     }
