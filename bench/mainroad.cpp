@@ -200,11 +200,11 @@ int main(int argc, char **argv)
         // 3. Open a saved playlist of the same entries (the question to save
         // the changed playlist is answered No).
         const QString playlist = work + QStringLiteral("/bench.yrn");
-        main.document().SaveYRNFile(playlist);
+        main.commands().SaveYRNFile(playlist);
         ModalScript::answerMessage(platform::answer::No);
         ModalScript::answerFile(playlist);
         clock.start();
-        main.document().MenuOpen_Click();
+        main.commands().MenuOpen_Click();
         report("playlist-load", clock.nsecsElapsed());
         const int loaded = area.playlist().count();
 

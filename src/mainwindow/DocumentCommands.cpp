@@ -1,13 +1,12 @@
 #include "mainwindow/DocumentCommands.h"
 
-#include "platform/core/AtomicSave.h"
-#include "platform/core/FileSystem.h"
-
 #include "mainwindow/core/MainTexts.h"
 #include "mainwindow/core/PlaylistFile.h"
 
 #include "platform/BusyPointer.h"
 #include "platform/Modal.h"
+#include "platform/core/AtomicSave.h"
+#include "platform/core/FileSystem.h"
 #include "shared/core/Declare.h"
 #include "shared/core/ErrorConvention.h"
 #include "shared/core/FlagScope.h"
@@ -35,40 +34,16 @@ QString expectedVersion()
 
 } // namespace
 
-DocumentCommands::DocumentCommands(DocumentWindow &window, const DocumentFields &fields)
+DocumentCommands::DocumentCommands(DocumentWindow &window, DocumentState &document, bool &silentCall)
     : m_window(window)
-    , m_fields(fields)
+    , m_document(document)
+    , m_silentCall(silentCall)
 {
-}
-
-QString DocumentCommands::untitledPath()
-{
-    return shared::declare().AppPath + GetLocalString(txt::Untitled);
-}
-
-QString DocumentCommands::caption(bool changed) const
-{
-    QString text = mainCaption(shared::declare().AppTitle, *m_fields.PlaylistPath);
-    if (changed)
-        text += GetLocalString(txt::Changed);
-    return text;
-}
-
-void DocumentCommands::showCaption(bool changed)
-{
-    m_window.setCaption(caption(changed));
-}
-
-void DocumentCommands::forgetName()
-{
-    *m_fields.PlaylistPath = untitledPath();
-    *m_fields.PlaylistHasName = false;
-    showCaption(*m_fields.PlaylistChanged);
 }
 
 void DocumentCommands::clickSound()
 {
-    if (!*m_fields.SilentCall)
+    if (!m_silentCall)
         shared::PlaySoundFile();
 }
 
@@ -79,11 +54,8 @@ QString DocumentCommands::chooserFilter()
 
 // ---------------------------------------------------------------- the file
 
-void DocumentCommands::SaveYRNFile(const QString &fileName)
+SaveResult DocumentCommands::SaveYRNFile(const QString &fileName)
 {
-    bool &proceed = *m_fields.ProceedFlag;
-    proceed = false;
-
     // Every entry is checked before anything is written, and the old file
     // is replaced only by a complete new one.
     QByteArray bytes;
@@ -92,12 +64,13 @@ void DocumentCommands::SaveYRNFile(const QString &fileName)
         status = platform::saveFileAtomically(fileName, bytes);
     if (!status) {
         shared::ReportError(shared::rows::SaveYRNFile, status.error);
-        return;
+        return SaveResult::Failed;
     }
 
-    proceed = true;
     m_window.setMenuSaveEnabled(false);
     m_window.AddToRecentList(fileName);
+    m_document.markSaved(fileName);
+    return SaveResult::Proceed;
 }
 
 void DocumentCommands::LoadYRNFile(QString fileName)
@@ -115,7 +88,7 @@ void DocumentCommands::LoadYRNFile(QString fileName)
     if (file.header != DecodedPlaylist::Header::Ok) {
         // A file that is no playlist of this version: the recent list is not
         // touched.
-        forgetName();
+        m_document.forgetName();
         QString message;
         if (file.header == DecodedPlaylist::Header::WrongVersion) {
             message = GetLocalString(txt::VersionIs) + file.versionRead + GetLocalString(txt::InsteadOf)
@@ -138,7 +111,7 @@ void DocumentCommands::LoadYRNFile(QString fileName)
         }
 
         if (file.entryError) {
-            forgetName();
+            m_document.forgetName();
             platform::setBusyPointer(false);
             shared::ReportError(shared::rows::LoadYRNFile, file.entryErrorNumber);
             // The entries read before the fault stay; the commands that
@@ -151,16 +124,13 @@ void DocumentCommands::LoadYRNFile(QString fileName)
             m_window.showPlaylistNotice();
             m_window.selectPlaylistEntry(0);
             m_window.FolderList_Change();
-            *m_fields.PlaylistChanged = false;
-            *m_fields.PlaylistHasName = true;
-            showCaption(false);
+            m_document.markSaved(fileName);
             m_window.AddToRecentList(fileName);
         } else {
             // Not one entry left: a failed load, which the recent list does
-            // not keep either.
-            if (!*m_fields.PlaylistHasName)
-                *m_fields.PlaylistChanged = false;
-            forgetName();
+            // not keep either. A playlist that had no name was clean once
+            // emptied.
+            m_document.untitle(m_document.hasName() && m_document.changed());
             platform::setBusyPointer(false);
             platform::MessageBox(owner, GetLocalString(txt::UnableToLoad) + CrLf + CrLf + fileName,
                                  platform::mb::Exclamation, GetLocalString(txt::Warning));
@@ -175,42 +145,29 @@ void DocumentCommands::LoadYRNFile(QString fileName)
 
 // ---------------------------------------------------------------- save as, question
 
-void DocumentCommands::SaveAs()
+SaveResult DocumentCommands::SaveAs()
 {
     const QString chosen = platform::getSaveFileName(m_window.owner(), GetLocalString(txt::SavePlaylistAs),
                                                      shared::declare().AppPath, chooserFilter(),
                                                      QStringLiteral("*.yrn"), true);
-    if (chosen.isEmpty()) {
-        *m_fields.ProceedFlag = false;
-        return;
-    }
+    if (chosen.isEmpty())
+        return SaveResult::Cancelled;
     m_lastChosen = chosen;
-    *m_fields.PlaylistPath = chosen;
-    showCaption(false);
-    SaveYRNFile(*m_fields.PlaylistPath);
+    return SaveYRNFile(chosen);
 }
 
-void DocumentCommands::AskSaveChanges()
+SaveResult DocumentCommands::AskSaveChanges()
 {
-    if (m_window.playlistEntries().isEmpty() || !*m_fields.PlaylistChanged)
-        return;
+    if (m_window.playlistEntries().isEmpty() || !m_document.changed())
+        return SaveResult::Proceed;
     const int answer = platform::MessageBox(
         m_window.owner(), GetLocalString(txt::PlaylistChanged) + CrLf + CrLf + GetLocalString(txt::WouldYouSave),
-        platform::mb::YesNoCancel | platform::mb::Exclamation, *m_fields.PlaylistPath);
-
-    if (answer == platform::answer::Yes) {
-        if (*m_fields.PlaylistHasName)
-            SaveYRNFile(*m_fields.PlaylistPath);
-        else
-            SaveAs();
-        if (*m_fields.ProceedFlag) {
-            *m_fields.PlaylistHasName = true;
-            *m_fields.PlaylistChanged = false;
-            showCaption(false);
-        }
-    } else if (answer == platform::answer::Cancel) {
-        *m_fields.ProceedFlag = false;
-    }
+        platform::mb::YesNoCancel | platform::mb::Exclamation, m_document.path());
+    if (answer == platform::answer::Yes)
+        return m_document.hasName() ? SaveYRNFile(m_document.path()) : SaveAs();
+    if (answer == platform::answer::Cancel)
+        return SaveResult::Cancelled;
+    return SaveResult::Proceed;
 }
 
 // ---------------------------------------------------------------- commands
@@ -218,21 +175,15 @@ void DocumentCommands::AskSaveChanges()
 void DocumentCommands::MenuNew_Click()
 {
     clickSound();
-    AskSaveChanges();
-    if (*m_fields.ProceedFlag)
+    if (AskSaveChanges() == SaveResult::Proceed)
         m_window.NewPlaylist();
-    else
-        *m_fields.ProceedFlag = true;
 }
 
 void DocumentCommands::MenuOpen_Click()
 {
     clickSound();
-    AskSaveChanges();
-    if (!*m_fields.ProceedFlag) {
-        *m_fields.ProceedFlag = true;
+    if (AskSaveChanges() != SaveResult::Proceed)
         return;
-    }
     const QString chosen = platform::getOpenFileName(m_window.owner(), GetLocalString(txt::LoadPlaylist),
                                                      shared::declare().AppPath, chooserFilter(),
                                                      QFileInfo(m_lastChosen).fileName());
@@ -240,50 +191,32 @@ void DocumentCommands::MenuOpen_Click()
         return;
     m_lastChosen = chosen;
     {
-        const shared::FlagScope silent(*m_fields.SilentCall, true);
+        const shared::FlagScope silent(m_silentCall, true);
         m_window.EmptyList_Click();
     }
-    *m_fields.PlaylistPath = chosen;
-    LoadYRNFile(*m_fields.PlaylistPath);
+    LoadYRNFile(chosen);
 }
 
 void DocumentCommands::MenuSave_Click()
 {
     clickSound();
-    if (*m_fields.PlaylistHasName) {
-        showCaption(false);
-        SaveYRNFile(*m_fields.PlaylistPath);
-    } else {
-        SaveAs();
-        if (*m_fields.ProceedFlag)
-            *m_fields.PlaylistHasName = true;
-    }
-    if (*m_fields.ProceedFlag)
-        *m_fields.PlaylistChanged = false;
+    if (m_document.hasName())
+        SaveYRNFile(m_document.path());
     else
-        *m_fields.ProceedFlag = true;
+        SaveAs();
 }
 
 void DocumentCommands::MenuSaveAs_Click()
 {
     clickSound();
     SaveAs();
-    if (*m_fields.ProceedFlag) {
-        *m_fields.PlaylistHasName = true;
-        *m_fields.PlaylistChanged = false;
-    } else {
-        *m_fields.ProceedFlag = true;
-    }
 }
 
 void DocumentCommands::Quit_Click()
 {
     clickSound();
-    AskSaveChanges();
-    if (*m_fields.ProceedFlag)
+    if (AskSaveChanges() == SaveResult::Proceed)
         m_window.unloadWindow();
-    else
-        *m_fields.ProceedFlag = true;
 }
 
 void DocumentCommands::MenuExit_Click()

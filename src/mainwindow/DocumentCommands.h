@@ -1,33 +1,30 @@
 #pragma once
-// The playlist as a document: its file (SaveYRNFile, LoadYRNFile), the Save
-// As chooser, the question that guards a changed playlist (AskSaveChanges)
-// and the commands New, Open, Save, Save As, Quit and Exit.
+// The playlist's file (SaveYRNFile, LoadYRNFile), the Save As chooser, the
+// question that guards a changed playlist (AskSaveChanges) and the commands
+// New, Open, Save, Save As, Quit and Exit.
 //
 // DocumentCommands holds the logic only. It reaches the main window through
-// DocumentWindow (the playlist, the caption, MenuSave, the procedures of the
-// file browser and the playlist editing, the wait box, the recent list and
-// the unload) and works on the window's document fields through
-// DocumentFields; both must outlive it. Boxes and choosers go through
-// the modal layer, errors through shared::ReportError.
+// DocumentWindow (the playlist, MenuSave, the procedures of the file
+// browser and the playlist editing, the wait box, the recent list and the
+// unload) and changes the window's DocumentState, which shows the caption;
+// both, and the window's SilentCall flag, must outlive it. Boxes and
+// choosers go through the modal layer, errors through shared::ReportError.
 //
-// Document states (PlaylistHasName, PlaylistChanged): new (False, False),
-// changed (either, True), named and clean (True, False). A failed or
-// cancelled save leaves the state as it was; a load that fails (header,
-// entries, or no entry left) leaves the playlist untitled and without a
-// name, so that a later Save asks for a file instead of writing "Untitled"
-// into the program folder.
+// A save, a Save As and the save question say how they ended
+// (SaveResult): Proceed after a write, or when there was nothing to save or
+// the user chose not to; Cancelled when the user cancelled the question or
+// the chooser; Failed when the file could not be written (its error box was
+// shown). A save that is not written leaves the document as it was. A
+// written save makes the document that file, named and clean.
 //
-// A Yes to the save question updates the document like the Save command:
-// after a successful write the playlist is named and clean and the caption
-// loses " (changed)".
-//
-// ProceedFlag is False after the save question was cancelled, a Save As
-// chooser was cancelled or a write failed; each command here that sees it
-// False stops and sets it back to True. Other callers of AskSaveChanges do
-// the same.
+// A load that fails (header, entries, or no entry left) leaves the playlist
+// untitled and without a name, so that a later Save asks for a file instead
+// of writing "Untitled" into the program folder.
 //
 // UI thread only. LoadYRNFile and the procedures it calls let pending events
 // run.
+
+#include "mainwindow/core/DocumentState.h"
 
 #include <QString>
 #include <QStringList>
@@ -64,7 +61,6 @@ public:
     virtual void AddToRecentList(const QString &path) = 0;
 
     // ---- the window ----
-    virtual void setCaption(const QString &caption) = 0;
     virtual void setMenuSaveEnabled(bool enabled) = 0;
     // Disables or enables the window's central area and menus (never the
     // top-level window, so the wait box stays usable); enabling also gives
@@ -78,67 +74,48 @@ public:
     virtual void unloadWindow() = 0;
 };
 
-// The window's document fields (owned by the window).
-struct DocumentFields {
-    QString *PlaylistPath = nullptr;  // AppPath + text 293 while the playlist has no file
-    bool *PlaylistChanged = nullptr;
-    bool *PlaylistHasName = nullptr;
-    bool *ProceedFlag = nullptr;
-    bool *SilentCall = nullptr;       // a handler run by the program plays no click
-};
-
 class DocumentCommands {
 public:
-    DocumentCommands(DocumentWindow &window, const DocumentFields &fields);
+    // `silentCall`: the window's SilentCall flag (a handler run by the
+    // program plays no click).
+    DocumentCommands(DocumentWindow &window, DocumentState &document, bool &silentCall);
 
-    // Writes the playlist to `fileName`. ProceedFlag is True afterwards only
-    // when the file was written; then MenuSave is disabled and the file
-    // enters the recent list. A failure shows the text-300 error box and
-    // leaves the old file as it was.
-    void SaveYRNFile(const QString &fileName);
+    // Writes the playlist to `fileName`. When written, MenuSave is disabled,
+    // the file enters the recent list and becomes the document, named and
+    // clean; else the text-300 error box is shown, the old file stays as it
+    // was and so does the document.
+    SaveResult SaveYRNFile(const QString &fileName);
 
-    // Reads the playlist file `fileName` into the playlist. Precondition:
-    // the playlist is empty and PlaylistPath is `fileName`. The name is
-    // taken by value: a failed load resets PlaylistPath, and its boxes still
-    // name the file the user chose. Only a load that fills the playlist
-    // enters the recent list.
+    // Reads the playlist file `fileName` into the (emptied) playlist. The
+    // name is taken by value: a failed load resets the document's path, and
+    // its boxes still name the file the user chose. Only a load that fills
+    // the playlist makes the file the document and enters the recent list.
     void LoadYRNFile(QString fileName);
 
-    // Chooses a file name (Save As chooser), makes it PlaylistPath and
-    // writes; ProceedFlag False when cancelled or not written.
-    void SaveAs();
+    // Chooses a file name (Save As chooser) and writes the playlist there.
+    SaveResult SaveAs();
 
-    // Asks to save a non-empty, changed playlist (Yes, No, Cancel); Cancel
-    // sets ProceedFlag False.
-    void AskSaveChanges();
+    // Asks to save a non-empty, changed playlist (Yes, No, Cancel); Yes
+    // saves as the Save command does.
+    SaveResult AskSaveChanges();
 
     // ---- commands ----
     void MenuNew_Click();
     void MenuOpen_Click();
     void MenuSave_Click();
     void MenuSaveAs_Click();
+    // The one way out of the program: the save question, then the unload.
     void Quit_Click();
     void MenuExit_Click();
 
-    // ProceedFlag as it stands (callers of AskSaveChanges test it).
-    bool proceeding() const { return *m_fields.ProceedFlag; }
-
-    // AppPath + text 293, the path of a playlist without file.
-    static QString untitledPath();
-    // " " + AppTitle + " - " + the file part of PlaylistPath, with
-    // " (changed)" while `changed`.
-    QString caption(bool changed) const;
-
 private:
     void clickSound();
-    void showCaption(bool changed);
-    // The untitled path, no name; the caption by PlaylistChanged.
-    void forgetName();
     // Texts 291 and 297, the filter of both choosers.
     static QString chooserFilter();
 
     DocumentWindow &m_window;
-    DocumentFields m_fields;
+    DocumentState &m_document;
+    bool &m_silentCall;
     // The last name chosen in either chooser; the Open chooser shows it.
     QString m_lastChosen;
 };

@@ -206,7 +206,6 @@ public:
     void EmptyList_Click() override { m_main.m_work->playlist().EmptyList_Click(); }
     void NewPlaylist() override { m_main.m_work->playlist().NewPlaylist(); }
     void AddToRecentList(const QString &path) override { m_main.m_options.parts.recent->AddToRecentList(path); }
-    void setCaption(const QString &caption) override { m_main.setWindowTitle(caption); }
     void setMenuSaveEnabled(bool enabled) override { m_main.m_ui.MenuSave->setEnabled(enabled); }
     void enableWindow(bool enabled) override
     {
@@ -253,7 +252,7 @@ Main::Main(MainOptions options)
 
 Main::~Main()
 {
-    m_document.reset();
+    m_commands.reset();
     m_documentHost.reset();
     delete m_work;
     m_work = nullptr;
@@ -409,10 +408,10 @@ void Main::buildMenus()
     ui.MenuSaveAs = makeAction(ui.MenuCompil, "MenuSaveAs", 274);
     ui.MenuCompil->addSeparator();
     ui.MenuExit = makeAction(ui.MenuCompil, "MenuExit", 227);
-    connect(ui.MenuNew, &QAction::triggered, this, [this] { m_document->MenuNew_Click(); });
-    connect(ui.MenuOpen, &QAction::triggered, this, [this] { m_document->MenuOpen_Click(); });
-    connect(ui.MenuSave, &QAction::triggered, this, [this] { m_document->MenuSave_Click(); });
-    connect(ui.MenuSaveAs, &QAction::triggered, this, [this] { m_document->MenuSaveAs_Click(); });
+    connect(ui.MenuNew, &QAction::triggered, this, [this] { m_commands->MenuNew_Click(); });
+    connect(ui.MenuOpen, &QAction::triggered, this, [this] { m_commands->MenuOpen_Click(); });
+    connect(ui.MenuSave, &QAction::triggered, this, [this] { m_commands->MenuSave_Click(); });
+    connect(ui.MenuSaveAs, &QAction::triggered, this, [this] { m_commands->MenuSaveAs_Click(); });
     connect(ui.MenuExit, &QAction::triggered, this, &Main::MenuExit_Click);
 
     ui.MenuOptions = makeMenu(this, "MenuOptions", QStringLiteral("275"));
@@ -464,9 +463,7 @@ void Main::buildWorkArea()
     view.ChannelInfo = ui.ChannelInfo;
     view.OutputSampleRate = ui.OutputSampleRate;
     view.OutputBitResolution = ui.OutputBitResolution;
-    view.PlaylistPath = &PlaylistPath;
-    view.PlaylistChanged = &PlaylistChanged;
-    view.PlaylistHasName = &PlaylistHasName;
+    view.document = &m_document;
     view.SilentCall = &SilentCall;
     view.MciPlaying = &MciPlaying;
 
@@ -478,8 +475,7 @@ void Main::buildWorkArea()
     connect(ui.EmptyList, &controls::GraphicButton::Click, m_work, [&playlist] { playlist.EmptyList_Click(); });
 
     m_documentHost = std::make_unique<DocumentHost>(*this);
-    m_document = std::make_unique<DocumentCommands>(
-        *m_documentHost, DocumentFields{&PlaylistPath, &PlaylistChanged, &PlaylistHasName, &ProceedFlag, &SilentCall});
+    m_commands = std::make_unique<DocumentCommands>(*m_documentHost, m_document, SilentCall);
 
     MainParts &parts = m_options.parts;
     if (!parts.browser)
@@ -487,7 +483,7 @@ void Main::buildWorkArea()
     if (!parts.output)
         parts.output = makeOutputPart(*m_work);
     if (!parts.document)
-        parts.document = makeDocumentPart(*m_work, *m_document);
+        parts.document = makeDocumentPart(*m_work, *m_commands);
 }
 
 std::array<QAction *, 17> Main::localisedMenuEntries() const
@@ -547,88 +543,68 @@ void Main::load()
     d.MenuLanguage = m_ui.MenuLanguage;
     d.MenuHelp = m_ui.MenuHelp;
 
-    // 1-3: pictures beside the menu entries; closing is refused in closeEvent().
+    // Pictures beside the menu entries; closing is refused in closeEvent().
     setMenuPictures();
 
-    // 4.
     shared::ApplyFallbackFont(this);
 
-    // 5.
-    shared::SetStartupStep(QStringLiteral(" ") + GetLocalString(text::LoadingSettings));
+    // The start-up window names this step for a second, long enough to be
+    // read.
+    shared::SetStartupStep(QStringLiteral(" ") + GetLocalString(txt::LoadingSettings));
     platform::timedWait(1.0);
 
-    // 6. The design size, before a saved size replaces it.
+    // The design size, before a saved size replaces it.
     DesignWidthPx = width();
     DesignHeightPx = height();
 
-    // 7.
     d.AppPath = platform::programFolder();
     if (!d.AppPath.endsWith(QLatin1Char('/')))
         d.AppPath += QLatin1Char('/');
 
-    // 8.
     applyWindowPosition();
 
-    // 9.
     setTrackingLimits();
     shared::HookMainWindow(this);
 
-    // 10.
     ReadMenuTags();
     LoadLocalStrings();
 
-    // 11.
+    // An empty file list and playlist: their commands are off.
     m_ui.TagAll->Enabled(false);
     m_ui.PlaySelection[0]->setVisible(true);
     m_ui.PlaySelection[1]->setVisible(false);
     m_ui.PlaySelection[0]->Enabled(false);
     m_ui.PlaySelection[1]->Enabled(false);
 
-    // 12.
     m_ui.JobList->clear();
     m_ui.JobList->setToolTip(QString());
     m_ui.NoJobFile->setVisible(true);
     m_options.parts.document->EnableFunctions(false);
 
-    // 13.
     MediaControl &media = *m_options.parts.media;
     media.setNotify(true);
     media.setWait(false);
     media.setDeviceType(QStringLiteral("WaveAudio"));
     MciPlaying = false;
 
-    // 14.
     m_ui.ProgressBar->Value(0);
     m_ui.ProgressBar->setVisible(false);
 
-    // 15.
     d.IniFile = d.AppPath + QStringLiteral("YRN.ini");
     shared::LoadIniSettings();
 
-    // 16.
-    PlaylistPath = d.AppPath + GetLocalString(text::Untitled);
-    setCaptionForPath();
-
-    // 17.
+    m_document.untitle(false);
     d.PostProcessRefresh = false;
-    ProceedFlag = true;
 
-    // 18. Oldest first, so the list ends in its stored order.
+    // The recent list, oldest first, so that it ends in its stored order.
     const StoredRecentList stored = readRecentList();
     d.MaxMRUSize = static_cast<uint8_t>(stored.capacity);
     for (const QString &path : stored.oldestFirst)
         m_options.parts.recent->AddToRecentList(path);
 
-    // 19.
     openCommandLinePlaylist();
 
-    // 20.
     d.ShowHeaderWarning = true;
-}
-
-void Main::setCaptionForPath()
-{
-    setWindowTitle(mainCaption(shared::declare().AppTitle, PlaylistPath));
 }
 
 void Main::centreWindow()
@@ -666,7 +642,7 @@ void Main::registerPlaylistType()
 {
     platform::FileTypeRegistration r;
     r.appTitle = QString::fromUtf8(version::ProductName);
-    r.description = GetLocalString(text::FileTypeDescription);
+    r.description = GetLocalString(txt::FileTypeDescription);
     r.extension = QStringLiteral(".yrn");
     r.programPath = m_options.programFile.isEmpty() ? QCoreApplication::applicationFilePath() : m_options.programFile;
     r.iconFile = QStringLiteral(":/icons/sonvarik.png");
@@ -686,10 +662,9 @@ void Main::openCommandLinePlaylist()
     const QString path = commandLinePlaylist(commandLine);
     if (path.isEmpty())
         return;
-    ProceedFlag = true;
-    PlaylistHasName = true;
-    PlaylistPath = path;
-    m_options.parts.document->LoadYRNFile(PlaylistPath);
+    // The file is the document while it is read; a load that fails forgets it.
+    m_document.markSaved(path);
+    m_options.parts.document->LoadYRNFile(path);
 }
 
 // ---------------------------------------------------------------- unload
@@ -701,21 +676,17 @@ void Main::unload()
     m_unloaded = true;
     m_unloading = true;
 
-    // 1.
     hide();
-    // 2. The frame's position and the size inside it.
+    // The frame's position and the size inside it.
     const QPoint position = pos();
     saveMainGeometry({platform::pixelsToTwips(position.y()), platform::pixelsToTwips(position.x()),
                       platform::pixelsToTwips(height()), platform::pixelsToTwips(width())});
-    // 3.
     writeRecentList(m_options.parts.recent->entries());
-    // 4.
+    // A sound still playing from the temporary sound files (the about tune,
+    // a click) gets a second to end before the files are deleted.
     platform::timedWait(1.0);
-    // 5.
     shared::DeleteTemporarySoundFiles();
-    // 6.
     m_options.parts.media->command(QStringLiteral("Close"));
-    // 7.
     shared::UnhookMainWindow(this);
 
     close();
@@ -874,15 +845,8 @@ void Main::Config_Cmd_Click()
 
 void Main::Quit_Click()
 {
-    if (!SilentCall)
-        shared::PlaySoundFile();
-    ProceedFlag = m_options.parts.document->AskSaveChanges();
-    if (ProceedFlag)
-        unload();
-    else
-        ProceedFlag = true;
+    m_commands->Quit_Click();
 }
-
 void Main::MenuExit_Click()
 {
     Quit_Click();
@@ -927,38 +891,38 @@ void Main::LoadLocalStrings()
     auto &ui = m_ui;
     const QString shortName = shared::declare().AppShortName;
 
-    ui.DriveFrame->setTitle(tagText(ui.DriveFrame));                 // 1
-    ui.FolderFrame->setTitle(tagText(ui.FolderFrame));               // 2
-    ui.TagAll->ToolTip(tagText(ui.TagAll));                       // 3
-    ui.ExecFrame->setTitle(tagText(ui.ExecFrame));                   // 4
-    ui.FileFrame->setTitle(tagText(ui.FileFrame));                   // 5
-    ui.OutFileSize->setText(tagText(ui.OutFileSize));                // 6
-    m_options.parts.document->EnableFunctions(ui.JobList->count() > 0); // 7
-    ui.TotalDuration->setText(tagText(ui.TotalDuration));            // 8
-    refillList(ui.OutputSampleRate,                                  // 9
+    ui.DriveFrame->setTitle(tagText(ui.DriveFrame));
+    ui.FolderFrame->setTitle(tagText(ui.FolderFrame));
+    ui.TagAll->ToolTip(tagText(ui.TagAll));
+    ui.ExecFrame->setTitle(tagText(ui.ExecFrame));
+    ui.FileFrame->setTitle(tagText(ui.FileFrame));
+    ui.OutFileSize->setText(tagText(ui.OutFileSize));
+    m_options.parts.document->EnableFunctions(ui.JobList->count() > 0);
+    ui.TotalDuration->setText(tagText(ui.TotalDuration));
+    refillList(ui.OutputSampleRate,
                {QStringLiteral("44 KHz"), QStringLiteral("22 KHz"), QStringLiteral("11 KHz")});
-    refillList(ui.OutputBitResolution, {QStringLiteral("16-bit"), QStringLiteral("8-bit")}); // 10
-    refillList(ui.ChannelInfo, {GetLocalString(text::Stereo), GetLocalString(text::Mono)}); // 11
-    ui.UnSelect->ToolTip(tagText(ui.UnSelect));                   // 12
-    ui.Preview->ToolTip(tagText(ui.Preview));                     // 13
-    ui.JobFrame->setTitle(tagText(ui.JobFrame));                     // 14
-    ui.EmptyList->ToolTip(tagText(ui.EmptyList));                 // 15
-    ui.Config_Cmd->ToolTip(tagText(ui.Config_Cmd));               // 16
-    ui.Start->ToolTip(tagText(ui.Start));                         // 17
-    ui.JukeBox_Cmd->ToolTip(tagText(ui.JukeBox_Cmd));             // 18
-    ui.About_Cmd->ToolTip(tagText(ui.About_Cmd) + shortName);     // 19
-    ui.Quit->ToolTip(tagText(ui.Quit));                           // 20
-    ui.MainFrame->setTitle(tagText(ui.MainFrame));                   // 21
-    ui.NoWaveFile->setPlainText(displayText(noWaveFileText()));      // 22
-    ui.NoJobFile->setPlainText(displayText(noJobFileText(ui.FileList->topLevelItemCount() > 0))); // 23
-    QTreeWidgetItem *header = ui.FileList->headerItem();             // 24
+    refillList(ui.OutputBitResolution, {QStringLiteral("16-bit"), QStringLiteral("8-bit")});
+    refillList(ui.ChannelInfo, {GetLocalString(txt::Stereo), GetLocalString(txt::Mono)});
+    ui.UnSelect->ToolTip(tagText(ui.UnSelect));
+    ui.Preview->ToolTip(tagText(ui.Preview));
+    ui.JobFrame->setTitle(tagText(ui.JobFrame));
+    ui.EmptyList->ToolTip(tagText(ui.EmptyList));
+    ui.Config_Cmd->ToolTip(tagText(ui.Config_Cmd));
+    ui.Start->ToolTip(tagText(ui.Start));
+    ui.JukeBox_Cmd->ToolTip(tagText(ui.JukeBox_Cmd));
+    ui.About_Cmd->ToolTip(tagText(ui.About_Cmd) + shortName);
+    ui.Quit->ToolTip(tagText(ui.Quit));
+    ui.MainFrame->setTitle(tagText(ui.MainFrame));
+    ui.NoWaveFile->setPlainText(displayText(noWaveFileText()));
+    ui.NoJobFile->setPlainText(displayText(noJobFileText(ui.FileList->topLevelItemCount() > 0)));
+    QTreeWidgetItem *header = ui.FileList->headerItem();
     for (int i = 0; i < ui.FileList->columnCount(); ++i)
         header->setText(i, GetLocalString(header->data(i, ColumnTagRole).toInt()));
-    const auto entries = localisedMenuEntries();                     // 25
+    const auto entries = localisedMenuEntries();
     for (size_t i = 0; i < entries.size(); ++i)
         entries[i]->setText(GetLocalString(MenuTextId[i]));
     ui.MenuAbout->setText(aboutMenuText(shortName));
-    if (ui.JobList->count() > 0)                                     // 26
+    if (ui.JobList->count() > 0)
         ui.JobList->setToolTip(jobListToolTip());
 
     // What a screen reader calls the controls that show no caption of their
@@ -976,28 +940,21 @@ void Main::ChangeLanguage(const QString &lang)
 {
     auto &d = shared::declare();
 
-    // 1.
-    bool changed = false;
-    setWindowTitle(withoutTrailingMarker(windowTitle(), GetLocalString(text::Changed), changed));
-    // 2.
     shared::SetLanguage(lang);
-    // 3.
     LoadLocalStrings();
-    // 4. The language in force, which is "US" when the server could not be had.
+    // The caption's " (changed)" in the new language.
+    m_document.showCaption();
+    // The language in force, which is "US" when the server could not be had.
     platform::RegistryStore::SaveSetting(QStringLiteral("Custom"), QStringLiteral("Language"), d.Language);
-    // 5.
+    // The Play and Stop tool tips name their files.
     const QList<QTreeWidgetItem *> selected = m_ui.FileList->selectedItems();
     if (!m_ui.FileList->isHidden() && !selected.isEmpty()) {
         const QString name = selected.first()->text(0);
         m_ui.PlaySelection[0]->ToolTip(tagText(m_ui.PlaySelection[0]) + QLatin1Char(' ')
                                           + name.left(std::max<qsizetype>(0, name.size() - 4)));
     }
-    // 6.
     m_ui.PlaySelection[1]->ToolTip(tagText(m_ui.PlaySelection[1]) + QStringLiteral(" (") + PlayingFile
                                       + QLatin1Char(')'));
-    // 7.
-    if (changed)
-        setWindowTitle(windowTitle() + GetLocalString(text::Changed));
 }
 
 } // namespace mainwindow

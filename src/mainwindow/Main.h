@@ -24,6 +24,7 @@
 // in the program-wide state).
 
 #include "mainwindow/MainParts.h"
+#include "mainwindow/core/DocumentState.h"
 #include "shared/MainWindowHost.h"
 
 #include <QMainWindow>
@@ -130,10 +131,6 @@ public:
     void ChangeLanguage(const QString &lang);
 
     // ---- the window's fields ----
-    QString PlaylistPath;        // AppPath + "Untitled" while the playlist has no file
-    bool PlaylistHasName = false;
-    bool PlaylistChanged = false;
-    bool ProceedFlag = true;
     bool SilentCall = false;     // a handler run by the program plays no click
     bool MciPlaying = false;
     QString PlayingFile;
@@ -206,8 +203,10 @@ public:
     MainParts &parts() { return m_options.parts; }
     // The file browser, the playlist and the output panel.
     WorkArea &work() { return *m_work; }
-    // The playlist file and the document commands.
-    DocumentCommands &document() { return *m_document; }
+    // The commands of the playlist file (New, Open, Save, Save As, Quit).
+    DocumentCommands &commands() { return *m_commands; }
+    // The playlist document: its file, name, changed state and the caption.
+    DocumentState &document() { return m_document; }
 
     // The F4 key filter's test: `object` belongs to this window (is the
     // window or has it as an ancestor, menus and pop-ups included).
@@ -226,14 +225,14 @@ private:
     void registerPlaylistType();
     void refillList(QComboBox *list, const QStringList &entries);
     void openCommandLinePlaylist();
-    void setCaptionForPath();
 
     MainOptions m_options;
     Controls m_ui;
     WorkArea *m_work = nullptr; // a child; deleted first, while the controls live
     class DocumentHost;
     std::unique_ptr<DocumentHost> m_documentHost;
-    std::unique_ptr<DocumentCommands> m_document;
+    DocumentState m_document{[this](const QString &caption) { setWindowTitle(caption); }};
+    std::unique_ptr<DocumentCommands> m_commands;
     std::unique_ptr<MainRunHost> m_runHost;
     std::unique_ptr<ProcessingRun> m_run;
     class F4Filter;

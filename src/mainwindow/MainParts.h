@@ -8,6 +8,8 @@
 //
 // UI thread only.
 
+#include "mainwindow/core/DocumentState.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -37,8 +39,9 @@ public:
     virtual void EnableFunctions(bool state) = 0;
     // Reads the playlist file `path` into the (emptied) playlist.
     virtual void LoadYRNFile(const QString &path) = 0;
-    // Asks to save a changed playlist; false when the user cancelled.
-    virtual bool AskSaveChanges() = 0;
+    // Asks to save a changed playlist; Proceed unless the user cancelled or
+    // the save failed.
+    virtual SaveResult AskSaveChanges() = 0;
 };
 
 // The drive, folder and file lists.

@@ -33,29 +33,14 @@ void MainRunHost::removeEntry(int index)
 
 // ---- the document ----
 
-void MainRunHost::AskSaveChanges()
+SaveResult MainRunHost::AskSaveChanges()
 {
-    m_main.ProceedFlag = m_main.parts().document->AskSaveChanges();
-}
-
-bool MainRunHost::proceedFlag() const
-{
-    return m_main.ProceedFlag;
-}
-
-void MainRunHost::setProceedFlag(bool value)
-{
-    m_main.ProceedFlag = value;
+    return m_main.parts().document->AskSaveChanges();
 }
 
 void MainRunHost::setUntitled(bool changed)
 {
-    const shared::Declare &d = shared::declare();
-    m_main.PlaylistPath = d.AppPath + shared::GetLocalString(text::Untitled);
-    m_main.PlaylistChanged = changed;
-    m_main.PlaylistHasName = false;
-    m_main.setWindowTitle(mainCaption(d.AppTitle, m_main.PlaylistPath)
-                          + (changed ? shared::GetLocalString(text::Changed) : QString()));
+    m_main.document().untitle(changed);
 }
 
 bool &MainRunHost::silentCallFlag()

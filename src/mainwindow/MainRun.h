@@ -1,6 +1,6 @@
 #pragma once
 // What a processing run needs of the main window beyond its shared
-// interface (RunHost over `Main`): its document fields, the procedures of
+// interface (RunHost over `Main`): its playlist document, the procedures of
 // its work area, the run boxes and the processing window.
 //
 // The juke-box window does not exist yet: its command opens nothing and
@@ -20,9 +20,7 @@ public:
 
     void removeEntry(int index) override;
 
-    void AskSaveChanges() override;
-    bool proceedFlag() const override;
-    void setProceedFlag(bool value) override;
+    SaveResult AskSaveChanges() override;
     void setUntitled(bool changed) override;
     bool &silentCallFlag() override;
 

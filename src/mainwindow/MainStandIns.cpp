@@ -13,7 +13,7 @@ public:
     void EnableFunctions(bool) override {}
     void LoadYRNFile(const QString &) override {}
     // No playlist can change yet, so there is nothing to ask.
-    bool AskSaveChanges() override { return true; }
+    SaveResult AskSaveChanges() override { return SaveResult::Proceed; }
 };
 
 class BrowserStandIn : public FileBrowser {

@@ -26,6 +26,8 @@ class GraphicButton;
 
 namespace mainwindow {
 
+class DocumentState;
+
 struct MainView {
     // The main window: caption, focus and owner of the boxes.
     QWidget *window = nullptr;
@@ -59,10 +61,8 @@ struct MainView {
     QComboBox *OutputSampleRate = nullptr;
     QComboBox *OutputBitResolution = nullptr;
 
-    // Fields of the window.
-    QString *PlaylistPath = nullptr;   // AppPath + text 293 while the playlist has no file
-    bool *PlaylistChanged = nullptr;
-    bool *PlaylistHasName = nullptr;
+    // The window's playlist document and fields.
+    DocumentState *document = nullptr;
     bool *SilentCall = nullptr;        // a handler run by the program plays no click
     bool *MciPlaying = nullptr;        // a file of the file list plays
 };

@@ -1,6 +1,8 @@
 #include "controls/GraphicButton.h"
 #include "mainwindow/PlaylistEditor.h"
 
+#include "mainwindow/core/DocumentState.h"
+
 #include "mainwindow/WaveFileBrowser.h"
 #include "mainwindow/OutputPanel.h"
 #include "mainwindow/PleaseWait.h"
@@ -178,20 +180,7 @@ void PlaylistEditor::dropVanished(const QString &path)
 
 void PlaylistEditor::SetChangedFlag()
 {
-    const MainView &v = m_area.view();
-    if (*v.PlaylistChanged)
-        return;
-    *v.PlaylistChanged = true;
-    v.window->setWindowTitle(v.window->windowTitle() + shared::GetLocalString(txt::Changed));
-}
-
-void PlaylistEditor::untitledReset()
-{
-    const MainView &v = m_area.view();
-    const shared::Declare &d = shared::declare();
-    *v.PlaylistPath = d.AppPath + shared::GetLocalString(txt::Untitled);
-    v.window->setWindowTitle(mainCaption(d.AppTitle, *v.PlaylistPath));
-    *v.PlaylistChanged = false;
+    m_area.view().document->markChanged();
 }
 
 void PlaylistEditor::NewPlaylist()
@@ -201,10 +190,7 @@ void PlaylistEditor::NewPlaylist()
         WorkArea::Silent silent(m_area);
         EmptyList_Click();
     }
-    *v.PlaylistPath = shared::declare().AppPath + shared::GetLocalString(txt::Untitled);
-    v.window->setWindowTitle(mainCaption(shared::declare().AppTitle, *v.PlaylistPath));
-    *v.PlaylistChanged = false;
-    *v.PlaylistHasName = false;
+    v.document->untitle(false);
 }
 
 void PlaylistEditor::showPlaylistNotice()
@@ -316,8 +302,7 @@ void PlaylistEditor::EmptyList_Click()
     SetChangedFlag();
     showPlaylistNotice();
     EnableFunctions(false);
-    if (!*v.PlaylistHasName)
-        untitledReset();
+    v.document->emptied();
     platform::setBusyPointer(false);
 }
 
@@ -388,8 +373,7 @@ void PlaylistEditor::UnSelect_Click()
     showPlaylistNotice();
     if (v.JobList->count() == 0) {
         EnableFunctions(false);
-        if (!*v.PlaylistHasName)
-            untitledReset();
+        v.document->emptied();
     } else {
         EnableFunctions(true);
     }

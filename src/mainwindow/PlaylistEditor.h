@@ -61,11 +61,8 @@ public:
     // (shown with the arrow pointer, the busy pointer back afterwards), then
     // its entry leaves the playlist. Its row is the caller's business.
     void dropVanished(const QString &path);
-    // Marks the playlist changed: " (changed)" appended to the caption once.
+    // Marks the playlist document changed.
     void SetChangedFlag();
-    // The untitled reset: PlaylistPath = AppPath + text 293, its caption,
-    // not changed.
-    void untitledReset();
     // Empties the playlist and forgets its file (asking to save first is the
     // caller's business).
     void NewPlaylist();

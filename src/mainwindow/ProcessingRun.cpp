@@ -112,11 +112,8 @@ bool ProcessingRun::runChecks(State &state)
     shared::Declare &d = shared::declare();
 
     // A changed playlist is offered for saving first; Cancel ends the run.
-    m_host.AskSaveChanges();
-    if (!m_host.proceedFlag()) {
-        m_host.setProceedFlag(true);
+    if (m_host.AskSaveChanges() != SaveResult::Proceed)
         return false;
-    }
 
     // The answer to the last overwrite question, Yes or No to All standing
     // for the rest of the entries.

@@ -36,6 +36,7 @@
 //
 // UI thread only. The host must outlive the run.
 
+#include "mainwindow/core/DocumentState.h"
 #include "shared/MainWindowHost.h"
 #include "shared/core/Declare.h"
 
@@ -59,13 +60,10 @@ public:
     virtual void removeEntry(int index) = 0;
 
     // ---- the playlist document ----
-    // The save question of a changed playlist; leaves ProceedFlag False when
-    // the user cancelled.
-    virtual void AskSaveChanges() = 0;
-    virtual bool proceedFlag() const = 0;
-    virtual void setProceedFlag(bool value) = 0;
-    // The playlist becomes the untitled one (PlaylistPath = AppPath & text
-    // 293, no name), marked changed or not, with its caption.
+    // The save question of a changed playlist; the run goes on only after
+    // Proceed.
+    virtual SaveResult AskSaveChanges() = 0;
+    // The playlist document becomes the untitled one, marked changed or not.
     virtual void setUntitled(bool changed) = 0;
     // SilentCall of the main window (handlers then play no click).
     virtual bool &silentCallFlag() = 0;

@@ -1,6 +1,8 @@
 #include "controls/GraphicButton.h"
 #include "mainwindow/WaveFileBrowser.h"
 
+#include "mainwindow/core/DocumentState.h"
+
 #include "mainwindow/PlaylistEditor.h"
 #include "mainwindow/WorkArea.h"
 #include "mainwindow/core/MainTexts.h"
@@ -400,8 +402,7 @@ void WaveFileBrowser::FileList_ItemCheck(QTreeWidgetItem *row)
         if (v.JobList->count() == 0) {
             playlist.EnableFunctions(false);
             playlist.showPlaylistNotice();
-            if (!*v.PlaylistHasName)
-                playlist.untitledReset();
+            v.document->emptied();
         } else {
             playlist.EnableFunctions(true);
             playlist.showPlaylistNotice();

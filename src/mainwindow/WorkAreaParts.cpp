@@ -44,11 +44,7 @@ public:
     }
     void EnableFunctions(bool state) override { m_work.playlist().EnableFunctions(state); }
     void LoadYRNFile(const QString &path) override { m_commands.LoadYRNFile(path); }
-    bool AskSaveChanges() override
-    {
-        m_commands.AskSaveChanges();
-        return m_commands.proceeding();
-    }
+    SaveResult AskSaveChanges() override { return m_commands.AskSaveChanges(); }
 
 private:
     WorkArea &m_work;

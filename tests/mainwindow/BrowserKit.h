@@ -11,6 +11,7 @@
 #include "mainwindow/OutputPanel.h"
 #include "mainwindow/PlaylistEditor.h"
 #include "mainwindow/PleaseWait.h"
+#include "mainwindow/core/DocumentState.h"
 #include "mainwindow/WorkArea.h"
 #include "platform/BusyPointer.h"
 #include "platform/Modal.h"
@@ -75,9 +76,10 @@ struct TestWindow {
     QComboBox *OutputSampleRate = new QComboBox(central);
     QComboBox *OutputBitResolution = new QComboBox(central);
 
-    QString PlaylistPath;
-    bool PlaylistChanged = false;
-    bool PlaylistHasName = false;
+    mainwindow::DocumentState document{[this](const QString &text) { window.setWindowTitle(text); }};
+    void setPlaylistPath(const QString &path) { document.restore(path, document.hasName(), document.changed()); }
+    void setPlaylistHasName(bool named) { document.restore(document.path(), named, document.changed()); }
+    void setPlaylistChanged(bool changed) { document.restore(document.path(), document.hasName(), changed); }
     bool SilentCall = false;
     bool MciPlaying = false;
 
@@ -102,9 +104,7 @@ struct TestWindow {
         OutputSampleRate->addItems({QStringLiteral("44 KHz"), QStringLiteral("22 KHz"), QStringLiteral("11 KHz")});
         OutputBitResolution->addItems({QStringLiteral("16-bit"), QStringLiteral("8-bit")});
 
-        const auto &d = shared::declare();
-        PlaylistPath = d.AppPath + QStringLiteral("Untitled");
-        window.setWindowTitle(QStringLiteral(" Sonvarik - Untitled"));
+        document.untitle(false);
 
         mainwindow::MainView v;
         v.window = &window;
@@ -131,9 +131,7 @@ struct TestWindow {
         v.ChannelInfo = ChannelInfo;
         v.OutputSampleRate = OutputSampleRate;
         v.OutputBitResolution = OutputBitResolution;
-        v.PlaylistPath = &PlaylistPath;
-        v.PlaylistChanged = &PlaylistChanged;
-        v.PlaylistHasName = &PlaylistHasName;
+        v.document = &document;
         v.SilentCall = &SilentCall;
         v.MciPlaying = &MciPlaying;
         area = std::make_unique<mainwindow::WorkArea>(v);

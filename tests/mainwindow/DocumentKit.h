@@ -29,7 +29,6 @@ inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.jo
 namespace documentkit {
 
 using mainwindow::DocumentCommands;
-using mainwindow::DocumentFields;
 using mainwindow::DocumentWindow;
 using platform::ModalRecord;
 using platform::ModalScript;
@@ -51,16 +50,13 @@ public:
     std::vector<std::string> calls; // EnableFunctions, FolderList_Change, ...
     bool emptyListWasSilent = false;
 
-    QString PlaylistPath;
-    bool PlaylistChanged = false;
-    bool PlaylistHasName = false;
-    bool ProceedFlag = true;
+    mainwindow::DocumentState document{[this](const QString &text) { caption = text; }};
     bool SilentCall = false;
 
-    DocumentFields fields()
-    {
-        return {&PlaylistPath, &PlaylistChanged, &PlaylistHasName, &ProceedFlag, &SilentCall};
-    }
+    // The document as a test sets it up (each shows its caption).
+    void setPlaylistPath(const QString &path) { document.restore(path, document.hasName(), document.changed()); }
+    void setPlaylistHasName(bool named) { document.restore(document.path(), named, document.changed()); }
+    void setPlaylistChanged(bool changed) { document.restore(document.path(), document.hasName(), changed); }
 
     QWidget *owner() override { return &widget; }
     QStringList playlistEntries() const override { return playlist; }
@@ -80,28 +76,17 @@ public:
         calls.emplace_back("EmptyList_Click");
         emptyListWasSilent = SilentCall;
         playlist.clear();
-        if (!PlaylistChanged) {
-            PlaylistChanged = true;
-            caption += QStringLiteral(" (changed)");
-        }
+        document.markChanged();
         EnableFunctions(false);
-        if (!PlaylistHasName) {
-            PlaylistPath = DocumentCommands::untitledPath();
-            caption = QStringLiteral(" Sonvarik - Untitled");
-            PlaylistChanged = false;
-        }
+        document.emptied();
     }
     void NewPlaylist() override
     {
         calls.emplace_back("NewPlaylist");
         playlist.clear();
-        PlaylistPath = DocumentCommands::untitledPath();
-        caption = QStringLiteral(" Sonvarik - Untitled");
-        PlaylistChanged = false;
-        PlaylistHasName = false;
+        document.untitle(false);
     }
     void AddToRecentList(const QString &path) override { recent.append(path); }
-    void setCaption(const QString &text) override { caption = text; }
     void setMenuSaveEnabled(bool enabled) override { menuSave = enabled; }
     void enableWindow(bool enabled) override { windowEnabled = enabled; }
     void loadWaitBox() override
@@ -147,8 +132,7 @@ protected:
         ModalScript::begin();
         platform::FileFaults::clear();
         platform::SoundLog::clear();
-        window.PlaylistPath = DocumentCommands::untitledPath();
-        window.caption = QStringLiteral(" Sonvarik - Untitled");
+        window.document.untitle(false);
     }
     void TearDown() override
     {
@@ -198,7 +182,7 @@ protected:
     QTemporaryDir programDir;
     QTemporaryDir waveDir;
     FakeWindow window;
-    DocumentCommands doc{window, window.fields()};
+    DocumentCommands doc{window, window.document, window.SilentCall};
 };
 
 } // namespace documentkit

@@ -44,10 +44,10 @@ public:
     explicit Document(Calls &c) : m_c(c) {}
     void EnableFunctions(bool state) override { m_c.enableFunctions.push_back(state); }
     void LoadYRNFile(const QString &path) override { m_c.loaded << path; }
-    bool AskSaveChanges() override
+    mainwindow::SaveResult AskSaveChanges() override
     {
         ++m_c.askSave;
-        return m_c.askSaveAnswer;
+        return m_c.askSaveAnswer ? mainwindow::SaveResult::Proceed : mainwindow::SaveResult::Cancelled;
     }
 
 private:

@@ -73,7 +73,6 @@ struct BoxCall {
 class Host : public testsupport::RecordingMainWindow, public mainwindow::RunHost {
 public:
     // ---- state ----
-    bool ProceedFlag = true;
     bool PlaylistChanged = false;
     bool PlaylistHasName = false;
     bool SilentCall = false;
@@ -100,19 +99,16 @@ public:
     }
 
     // ---- document ----
-    void AskSaveChanges() override
+    mainwindow::SaveResult AskSaveChanges() override
     {
         calls.push_back(QStringLiteral("AskSaveChanges"));
         if (entries.isEmpty() || !PlaylistChanged)
-            return;
+            return mainwindow::SaveResult::Proceed;
         const int a = platform::MessageBox(shared::declare().MainWindow,
                                            shared::GetLocalString(295) + CrLf + CrLf + shared::GetLocalString(296),
                                            51, playlistPath());
-        if (a == 2)
-            ProceedFlag = false;
+        return a == 2 ? mainwindow::SaveResult::Cancelled : mainwindow::SaveResult::Proceed;
     }
-    bool proceedFlag() const override { return ProceedFlag; }
-    void setProceedFlag(bool value) override { ProceedFlag = value; }
     void setUntitled(bool changed) override
     {
         PlaylistChanged = changed;

@@ -63,7 +63,7 @@ TEST_F(MainBrowserTest, TickTagAllPurgeThroughTheWindow)
     ASSERT_EQ(ui.JobList->count(), 1);
     EXPECT_EQ(ui.JobList->item(0)->text(), dir + "/a.wav");
     EXPECT_EQ(main.windowTitle(), QStringLiteral(" Sonvarik - Untitled (changed)"));
-    EXPECT_TRUE(main.PlaylistChanged);
+    EXPECT_TRUE(main.document().changed());
     EXPECT_EQ(ui.TotalDuration_Value->text(), QStringLiteral("00:00:02"));
     EXPECT_EQ(ui.OutFileSize_Value->text(), QStringLiteral("0.4 MB"));
     EXPECT_TRUE(ui.Start->Enabled());

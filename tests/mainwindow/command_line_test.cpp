@@ -83,13 +83,12 @@ TEST_P(CommandLine, OpensOnlyAnExistingFileAsNamedOnDisk)
     EXPECT_EQ(platform::ModalScript::records().size(), 0u);
     if (opens.isEmpty()) {
         EXPECT_TRUE(calls.loaded.isEmpty());
-        EXPECT_FALSE(m.PlaylistHasName);
-        EXPECT_EQ(m.PlaylistPath, shared::declare().AppPath + QStringLiteral("Untitled"));
+        EXPECT_FALSE(m.document().hasName());
+        EXPECT_EQ(m.document().path(), shared::declare().AppPath + QStringLiteral("Untitled"));
     } else {
         EXPECT_EQ(calls.loaded, QStringList{opens});
-        EXPECT_TRUE(m.PlaylistHasName);
-        EXPECT_TRUE(m.ProceedFlag);
-        EXPECT_EQ(m.PlaylistPath, opens);
+        EXPECT_TRUE(m.document().hasName());
+        EXPECT_EQ(m.document().path(), opens);
     }
 }
 

@@ -32,9 +32,7 @@ TEST_F(DocumentTest, SaveWritesTheExactBytesAndLoadGivesThePathsBack)
 {
     window.playlist = {QStringLiteral("/music/a.wav"), QStringLiteral("/music/Caf\u00e9 1.wav")};
     const QString file = P(QStringLiteral("two.yrn"));
-    doc.SaveYRNFile(file);
-
-    EXPECT_TRUE(window.ProceedFlag);
+    EXPECT_EQ(doc.SaveYRNFile(file), mainwindow::SaveResult::Proceed);
     EXPECT_FALSE(window.menuSave);
     EXPECT_EQ(window.recent, QStringList{file});
     EXPECT_TRUE(messages().empty());
@@ -47,10 +45,9 @@ TEST_F(DocumentTest, SaveWritesTheExactBytesAndLoadGivesThePathsBack)
     // The same entries in a folder that holds the files come back as they were.
     const QStringList entries = {wave(QStringLiteral("a.wav")), wave(QStringLiteral("Caf\u00e9 1.wav"))};
     window.playlist = entries;
-    doc.SaveYRNFile(file);
-    ASSERT_TRUE(window.ProceedFlag);
+    ASSERT_EQ(doc.SaveYRNFile(file), mainwindow::SaveResult::Proceed);
     window.playlist.clear();
-    window.PlaylistPath = file;
+    window.setPlaylistPath(file);
     doc.LoadYRNFile(file);
     EXPECT_EQ(window.playlist, entries);
     EXPECT_TRUE(messages().empty());
@@ -75,17 +72,16 @@ TEST_F(DocumentTest, DotWavIsLookedUpAsOnDisk)
     const QString wave5 = wave(QStringLiteral("x.wave"));
     window.playlist = {song, loud, wave5};
     const QString file = P(QStringLiteral("d.yrn"));
-    doc.SaveYRNFile(file);
-    ASSERT_TRUE(window.ProceedFlag);
+    ASSERT_EQ(doc.SaveYRNFile(file), mainwindow::SaveResult::Proceed);
 
     window.playlist.clear();
-    window.PlaylistPath = file;
+    window.setPlaylistPath(file);
     doc.LoadYRNFile(file);
     EXPECT_EQ(window.playlist, (QStringList{song, loud}));
     EXPECT_TRUE(messages().empty()) << "x.wave is dropped without a box";
     EXPECT_EQ(window.selected, 0);
-    EXPECT_TRUE(window.PlaylistHasName);
-    EXPECT_FALSE(window.PlaylistChanged);
+    EXPECT_TRUE(window.document.hasName());
+    EXPECT_FALSE(window.document.changed());
     EXPECT_EQ(window.caption, QStringLiteral(" Sonvarik - d.yrn"));
     EXPECT_FALSE(window.menuSave) << "disabled after EnableFunctions(True)";
     const std::vector<std::string> order = {"loadWaitBox", "EnableFunctions(True)", "showPlaylistNotice",
@@ -106,7 +102,7 @@ struct Crafted {
     std::function<QByteArray(const std::function<QString(const char *)> &D)> bytes;
     Box box;
     QStringList entries; // names in the wave folder expected in the playlist
-    bool named;          // PlaylistHasName afterwards (a name also makes the caption)
+    bool named;          // the document has a name afterwards (a name also makes the caption)
     bool recent;
 };
 
@@ -174,8 +170,8 @@ TEST_P(CraftedFile, BoxAndStateAfterwards)
     // the document's own path, which a failed load resets.
     if (c.box != Box::None)
         ModalScript::answerMessage(platform::answer::Ok);
-    window.PlaylistPath = file;
-    doc.LoadYRNFile(window.PlaylistPath);
+    window.setPlaylistPath(file);
+    doc.LoadYRNFile(window.document.path());
 
     const auto shown = messages();
     if (c.box == Box::None) {
@@ -215,9 +211,9 @@ TEST_P(CraftedFile, BoxAndStateAfterwards)
     for (const QString &n : c.entries)
         expected.append(D(n));
     EXPECT_EQ(window.playlist, expected);
-    EXPECT_EQ(window.PlaylistHasName, c.named);
-    EXPECT_FALSE(window.PlaylistChanged);
-    EXPECT_EQ(window.PlaylistPath, c.named ? file : P(QStringLiteral("Untitled")));
+    EXPECT_EQ(window.document.hasName(), c.named);
+    EXPECT_FALSE(window.document.changed());
+    EXPECT_EQ(window.document.path(), c.named ? file : P(QStringLiteral("Untitled")));
     EXPECT_EQ(window.caption, c.named ? QStringLiteral(" Sonvarik - crafted.yrn") : QStringLiteral(" Sonvarik - Untitled"));
     EXPECT_EQ(window.recent, c.recent ? QStringList{file} : QStringList{});
     // Whatever happened, the window is back.
@@ -241,7 +237,7 @@ TEST_F(DocumentTest, FailedOpenNamesTheChosenFileAndKeepsItOutOfTheRecentList)
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].prompt, QStringLiteral("Not a valid playlist !") + CrLf + CrLf + file);
     EXPECT_TRUE(window.recent.isEmpty());
-    EXPECT_EQ(window.PlaylistPath, P(QStringLiteral("Untitled")));
+    EXPECT_EQ(window.document.path(), P(QStringLiteral("Untitled")));
 }
 
 TEST_F(DocumentTest, FailedLoadForgetsAnEarlierName)
@@ -250,14 +246,14 @@ TEST_F(DocumentTest, FailedLoadForgetsAnEarlierName)
     // later Save must not write "Untitled" into the program folder.
     const QString file = P(QStringLiteral("bad.yrn"));
     ASSERT_TRUE(testsupport::writeFile(file, QByteArray("nonsense, not a playlist")));
-    window.PlaylistHasName = true;
-    window.PlaylistChanged = true;
-    window.PlaylistPath = file;
+    window.setPlaylistHasName(true);
+    window.setPlaylistChanged(true);
+    window.setPlaylistPath(file);
     ModalScript::answerMessage(platform::answer::Ok);
     doc.LoadYRNFile(file);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_FALSE(window.PlaylistHasName);
-    EXPECT_TRUE(window.PlaylistChanged) << "kept as it was";
+    EXPECT_FALSE(window.document.hasName());
+    EXPECT_TRUE(window.document.changed()) << "kept as it was";
     EXPECT_EQ(window.caption, QStringLiteral(" Sonvarik - Untitled (changed)"));
 
     window.playlist = {wave(QStringLiteral("a.wav"))};
@@ -276,20 +272,20 @@ TEST_F(DocumentTest, ReadFailureAfterTheHeaderIsTheLoadErrorBox)
     // The header's read passes, the next fails.
     platform::FileFaults::failOnce(file, platform::FileOperation::Read, 57, 2);
     ModalScript::answerMessage(platform::answer::Ok);
-    window.PlaylistPath = file;
+    window.setPlaylistPath(file);
     doc.LoadYRNFile(file);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].prompt, QStringLiteral("An error has occured in LoadYRNFile.") + CrLf + CrLf
                                         + QStringLiteral("Error code 57 - Device I/O error"));
     EXPECT_TRUE(window.recent.isEmpty());
-    EXPECT_FALSE(window.PlaylistHasName);
+    EXPECT_FALSE(window.document.hasName());
 }
 
 TEST_F(DocumentTest, UnopenableFileIsNotAValidPlaylist)
 {
     const QString file = P(QStringLiteral("missing.yrn"));
     ModalScript::answerMessage(platform::answer::Ok);
-    window.PlaylistPath = file;
+    window.setPlaylistPath(file);
     doc.LoadYRNFile(file);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].prompt, QStringLiteral("Not a valid playlist !") + CrLf + CrLf + file);
@@ -307,9 +303,9 @@ protected:
         old = header() + shifted(QStringLiteral("/old/one")) + '\0';
         ASSERT_TRUE(testsupport::writeFile(file, old));
         window.playlist = entries;
-        window.PlaylistPath = file;
-        window.PlaylistHasName = true;
-        window.PlaylistChanged = true;
+        window.setPlaylistPath(file);
+        window.setPlaylistHasName(true);
+        window.setPlaylistChanged(true);
         window.caption = QStringLiteral(" Sonvarik - list.yrn (changed)");
         window.menuSave = true;
         ModalScript::answerMessage(platform::answer::Ok); // the error box
@@ -325,13 +321,12 @@ protected:
         EXPECT_EQ(m.title, QStringLiteral("Sonvarik - Error while writing playlist"));
         EXPECT_EQ(testsupport::readFile(file), old) << "the old file is byte-identical";
         EXPECT_EQ(namesIn(folder), QStringList{QStringLiteral("list.yrn")}) << "no temporary file is left";
-        EXPECT_TRUE(window.PlaylistChanged);
-        EXPECT_TRUE(window.PlaylistHasName);
-        EXPECT_TRUE(window.ProceedFlag) << "the command set it back";
+        EXPECT_TRUE(window.document.changed());
+        EXPECT_TRUE(window.document.hasName());
         EXPECT_TRUE(window.menuSave);
         EXPECT_TRUE(window.recent.isEmpty());
-        // The Save command reset the caption before writing.
-        EXPECT_EQ(window.caption, QStringLiteral(" Sonvarik - list.yrn"));
+        // The caption still says the playlist is not saved.
+        EXPECT_EQ(window.caption, QStringLiteral(" Sonvarik - list.yrn (changed)"));
     }
 
     // Enough entries for several blocks of the writer.
@@ -427,7 +422,7 @@ TEST_F(FullTmpfs, DiskFullLeavesTheOldFile)
                                         + QStringLiteral("Error code 61 - Disk full"));
     EXPECT_EQ(testsupport::readFile(file), old);
     EXPECT_EQ(namesIn(mountPoint), (QStringList{QStringLiteral("filler"), QStringLiteral("list.yrn")}));
-    EXPECT_TRUE(window.PlaylistChanged);
+    EXPECT_TRUE(window.document.changed());
 }
 
 } // namespace

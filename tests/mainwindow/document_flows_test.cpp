@@ -73,11 +73,11 @@ TEST_P(DocumentFlow, QuestionAnswersAndState)
 
     const bool named = f.reply == Reply::YesNamed || f.reply == Reply::Cancel;
     window.playlist = {a};
-    window.PlaylistChanged = true;
-    window.PlaylistHasName = named;
-    window.PlaylistPath = named ? oldFile : DocumentCommands::untitledPath();
+    window.setPlaylistChanged(true);
+    window.setPlaylistHasName(named);
+    window.setPlaylistPath(named ? oldFile : mainwindow::DocumentState::untitledPath());
     window.caption = named ? QStringLiteral(" Sonvarik - old.yrn (changed)") : QStringLiteral(" Sonvarik - Untitled (changed)");
-    const QString titleAsked = window.PlaylistPath;
+    const QString titleAsked = window.document.path();
 
     switch (f.reply) {
     case Reply::YesNamed: ModalScript::answerMessage(Yes); break;
@@ -109,11 +109,9 @@ TEST_P(DocumentFlow, QuestionAnswersAndState)
                             + QStringLiteral("Would you like to save the changes ?"));
     EXPECT_EQ(q.style, 51);
     EXPECT_EQ(q.title, titleAsked);
-
-    EXPECT_TRUE(window.ProceedFlag);
     EXPECT_EQ(window.caption, QString::fromUtf8(f.caption));
-    EXPECT_EQ(window.PlaylistHasName, f.hasName);
-    EXPECT_EQ(window.PlaylistChanged, f.changed);
+    EXPECT_EQ(window.document.hasName(), f.hasName);
+    EXPECT_EQ(window.document.changed(), f.changed);
     EXPECT_EQ(window.unloaded, f.unloaded);
     EXPECT_EQ(platform::SoundLog::files().size(), 1u) << "one click";
 
@@ -128,7 +126,7 @@ TEST_P(DocumentFlow, QuestionAnswersAndState)
     }
     if (f.opened) {
         EXPECT_EQ(window.playlist, QStringList{b});
-        EXPECT_EQ(window.PlaylistPath, otherFile);
+        EXPECT_EQ(window.document.path(), otherFile);
         EXPECT_TRUE(window.emptyListWasSilent);
         EXPECT_EQ(window.recent.back(), otherFile);
     } else if (f.command != Command::New || !goesOn) {
@@ -141,13 +139,12 @@ INSTANTIATE_TEST_SUITE_P(Table, DocumentFlow, ::testing::ValuesIn(Flows),
 
 TEST_F(DocumentTest, NoQuestionForAnEmptyOrUnchangedPlaylist)
 {
-    window.PlaylistChanged = true; // empty
-    doc.AskSaveChanges();
-    window.PlaylistChanged = false;
+    window.setPlaylistChanged(true); // empty
+    EXPECT_EQ(doc.AskSaveChanges(), mainwindow::SaveResult::Proceed);
+    window.setPlaylistChanged(false);
     window.playlist = {wave(QStringLiteral("a.wav"))};
-    doc.AskSaveChanges();
+    EXPECT_EQ(doc.AskSaveChanges(), mainwindow::SaveResult::Proceed);
     EXPECT_TRUE(ModalScript::records().empty());
-    EXPECT_TRUE(window.ProceedFlag);
 }
 
 TEST_F(DocumentTest, ExitRunsQuitWithOneClick)
@@ -168,7 +165,7 @@ TEST_F(DocumentTest, ChoosersStartInTheProgramFolderAndShareTheLastName)
     const QString a = wave(QStringLiteral("a.wav"));
     const QString chosen = P(QStringLiteral("mine.yrn"));
     window.playlist = {a};
-    window.PlaylistChanged = true;
+    window.setPlaylistChanged(true);
     ModalScript::answerFile(chosen);
     doc.MenuSaveAs_Click();
     ModalScript::answerFile(QString()); // Open, cancelled
@@ -192,10 +189,10 @@ TEST_F(DocumentTest, ChoosersStartInTheProgramFolderAndShareTheLastName)
 
     // The cancelled Open changed nothing.
     EXPECT_EQ(window.playlist, QStringList{a});
-    EXPECT_EQ(window.PlaylistPath, chosen);
+    EXPECT_EQ(window.document.path(), chosen);
     EXPECT_EQ(window.caption, QStringLiteral(" Sonvarik - mine.yrn"));
-    EXPECT_TRUE(window.PlaylistHasName);
-    EXPECT_FALSE(window.PlaylistChanged);
+    EXPECT_TRUE(window.document.hasName());
+    EXPECT_FALSE(window.document.changed());
     EXPECT_FALSE(window.called("EmptyList_Click"));
 }
 
@@ -203,15 +200,14 @@ TEST_F(DocumentTest, SaveCommands)
 {
     const QString a = wave(QStringLiteral("a.wav"));
     window.playlist = {a};
-    window.PlaylistChanged = true;
+    window.setPlaylistChanged(true);
     window.caption = QStringLiteral(" Sonvarik - Untitled (changed)");
 
     // Save without a name asks for one; cancelled, nothing changes.
     ModalScript::answerFile(QString());
     doc.MenuSave_Click();
-    EXPECT_TRUE(window.ProceedFlag);
-    EXPECT_FALSE(window.PlaylistHasName);
-    EXPECT_TRUE(window.PlaylistChanged);
+    EXPECT_FALSE(window.document.hasName());
+    EXPECT_TRUE(window.document.changed());
     EXPECT_EQ(window.caption, QStringLiteral(" Sonvarik - Untitled (changed)"));
 
     // Given a name, it writes, names the playlist and marks it clean.
@@ -219,22 +215,22 @@ TEST_F(DocumentTest, SaveCommands)
     ModalScript::answerFile(file);
     doc.MenuSave_Click();
     EXPECT_TRUE(QFile::exists(file));
-    EXPECT_TRUE(window.PlaylistHasName);
-    EXPECT_FALSE(window.PlaylistChanged);
-    EXPECT_EQ(window.PlaylistPath, file);
+    EXPECT_TRUE(window.document.hasName());
+    EXPECT_FALSE(window.document.changed());
+    EXPECT_EQ(window.document.path(), file);
     EXPECT_EQ(window.caption, QStringLiteral(" Sonvarik - s.yrn"));
     EXPECT_FALSE(window.menuSave);
 
     // Named: Save writes to the known file without a chooser.
     window.playlist.append(a);
-    window.PlaylistChanged = true;
+    window.setPlaylistChanged(true);
     window.caption += QStringLiteral(" (changed)");
     window.menuSave = true;
     const auto chooserCount = ModalScript::records().size();
     doc.MenuSave_Click();
     EXPECT_EQ(ModalScript::records().size(), chooserCount);
     EXPECT_EQ(testsupport::readFile(file).count('\0'), 2);
-    EXPECT_FALSE(window.PlaylistChanged);
+    EXPECT_FALSE(window.document.changed());
     EXPECT_EQ(window.caption, QStringLiteral(" Sonvarik - s.yrn"));
     EXPECT_EQ(window.recent, (QStringList{file, file}));
 }

@@ -82,8 +82,8 @@ TEST_F(DocumentWindowTest, CommandLineOpensThePlaylist)
     const Main::Controls &ui = main.ui();
     EXPECT_EQ(playlist(main), (QStringList{waves + "/a.wav", waves + "/b.wav"}));
     EXPECT_EQ(main.windowTitle(), QStringLiteral(" Sonvarik - party.yrn"));
-    EXPECT_TRUE(main.PlaylistHasName);
-    EXPECT_FALSE(main.PlaylistChanged);
+    EXPECT_TRUE(main.document().hasName());
+    EXPECT_FALSE(main.document().changed());
     EXPECT_FALSE(ui.MenuSave->isEnabled());
     EXPECT_TRUE(ui.MenuSaveAs->isEnabled());
     EXPECT_TRUE(ui.Start->Enabled());
@@ -113,23 +113,23 @@ TEST_F(DocumentWindowTest, MenuCommandsSaveNewAndOpen)
     EXPECT_EQ(testsupport::readFile(file), playlistFile({waves + "/a.wav", waves + "/b.wav"}));
     EXPECT_EQ(main.windowTitle(), QStringLiteral(" Sonvarik - mine.yrn"));
     EXPECT_FALSE(ui.MenuSave->isEnabled());
-    EXPECT_TRUE(main.PlaylistHasName);
-    EXPECT_FALSE(main.PlaylistChanged);
+    EXPECT_TRUE(main.document().hasName());
+    EXPECT_FALSE(main.document().changed());
 
     // New asks nothing for a clean playlist.
     ui.MenuNew->trigger();
     EXPECT_TRUE(playlist(main).isEmpty());
     EXPECT_EQ(main.windowTitle(), QStringLiteral(" Sonvarik - Untitled"));
-    EXPECT_FALSE(main.PlaylistHasName);
+    EXPECT_FALSE(main.document().hasName());
 
     // Open brings it back.
     ModalScript::answerFile(file);
     ui.MenuOpen->trigger();
     EXPECT_EQ(playlist(main), (QStringList{waves + "/a.wav", waves + "/b.wav"}));
     EXPECT_EQ(main.windowTitle(), QStringLiteral(" Sonvarik - mine.yrn"));
-    EXPECT_EQ(main.PlaylistPath, file);
-    EXPECT_TRUE(main.PlaylistHasName);
-    EXPECT_FALSE(main.PlaylistChanged);
+    EXPECT_EQ(main.document().path(), file);
+    EXPECT_TRUE(main.document().hasName());
+    EXPECT_FALSE(main.document().changed());
     // The file list shows the playlist's files ticked.
     ASSERT_EQ(ui.FileList->topLevelItemCount(), 2);
     EXPECT_EQ(ui.FileList->topLevelItem(0)->checkState(0), Qt::Checked);
@@ -144,15 +144,14 @@ TEST_F(DocumentWindowTest, QuitYesThenSaveAsCancelledStaysOpen)
     main.showWindow();
     main.setDriveAndFolder(waves + "/");
     emit main.ui().TagAll->Click();
-    ASSERT_TRUE(main.PlaylistChanged);
+    ASSERT_TRUE(main.document().changed());
 
     ModalScript::answerMessage(platform::answer::Yes);
     ModalScript::answerFile(QString());
     emit main.ui().Quit->Click();
     EXPECT_TRUE(main.isVisible());
     EXPECT_EQ(quits, 0);
-    EXPECT_TRUE(main.ProceedFlag);
-    EXPECT_TRUE(main.PlaylistChanged);
+    EXPECT_TRUE(main.document().changed());
     EXPECT_EQ(main.windowTitle(), QStringLiteral(" Sonvarik - Untitled (changed)"));
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].title, program + "/Untitled");

@@ -197,7 +197,7 @@ TEST_F(MainHostTest, PlaylistBrowserAndCaption)
     EXPECT_EQ(host.playlistEntry(0), b);
     EXPECT_EQ(host.selectedPlaylistEntry(), 0);
     EXPECT_EQ(main.ui().FileList->topLevelItem(0)->checkState(0), Qt::Unchecked);
-    EXPECT_TRUE(main.PlaylistChanged);
+    EXPECT_TRUE(main.document().changed());
 
     host.setCaption(QStringLiteral(" Sonvarik - B.wav"));
     EXPECT_EQ(host.caption(), QStringLiteral(" Sonvarik - B.wav"));

@@ -186,7 +186,7 @@ TEST_F(MainTest, FrenchShowsFrenchTextsAndIsStored)
     if (!provideFrenchServer(programFolder()))
         GTEST_SKIP() << "The French text server is not built yet (YRN_FR.clsResources.so)";
     Main &m = loadMain();
-    m.setWindowTitle(m.windowTitle() + QStringLiteral(" (changed)"));
+    m.document().markChanged();
     platform::SoundLog::clear();
 
     m.ui().MenuLanguageFR->trigger();
@@ -217,7 +217,7 @@ TEST_F(MainTest, FrenchWithoutItsServerKeepsEnglishAndStoresUS)
     ui.OutputSampleRate->setCurrentIndex(1);
     ui.OutputBitResolution->setCurrentIndex(1);
     ASSERT_EQ(ui.ChannelInfo->currentText(), QStringLiteral("Mono"));
-    m.setWindowTitle(m.windowTitle() + QStringLiteral(" (changed)"));
+    m.document().markChanged();
 
     m.ChangeLanguage(QStringLiteral("FR"));
 
@@ -229,7 +229,7 @@ TEST_F(MainTest, FrenchWithoutItsServerKeepsEnglishAndStoresUS)
     EXPECT_EQ(ui.OutputBitResolution->currentText(), QStringLiteral("16-bit"));
     EXPECT_EQ(m.windowTitle(), QStringLiteral(" Sonvarik - Untitled (changed)"));
 
-    m.setWindowTitle(QStringLiteral(" Sonvarik - Untitled"));
+    m.document().untitle(false);
     m.ChangeLanguage(QStringLiteral("US"));
     EXPECT_EQ(m.windowTitle(), QStringLiteral(" Sonvarik - Untitled"));
 }

@@ -272,10 +272,9 @@ TEST_F(MainTest, LoadPreparesTheWindow)
     EXPECT_EQ(d.AppPath, programFolder() + QLatin1Char('/'));
     EXPECT_EQ(d.IniFile, programFolder() + QStringLiteral("/YRN.ini"));
     EXPECT_TRUE(QFile::exists(d.IniFile)); // the settings file was made
-    EXPECT_EQ(m.PlaylistPath, d.AppPath + QStringLiteral("Untitled"));
+    EXPECT_EQ(m.document().path(), d.AppPath + QStringLiteral("Untitled"));
     EXPECT_EQ(m.windowTitle(), QStringLiteral(" Sonvarik - Untitled"));
-    EXPECT_FALSE(m.PlaylistHasName);
-    EXPECT_TRUE(m.ProceedFlag);
+    EXPECT_FALSE(m.document().hasName());
     EXPECT_FALSE(d.PostProcessRefresh);
     EXPECT_TRUE(d.ShowHeaderWarning);
 
@@ -356,7 +355,7 @@ TEST_F(MainTest, ExitUnloadsSavesGeometryClosesTheMediaAndQuits)
     m.ui().MenuExit->trigger();
 
     EXPECT_EQ(platform::SoundLog::files(), QStringList{d.ClickSoundFile}); // one click
-    EXPECT_EQ(calls.askSave, 1);
+    EXPECT_TRUE(platform::ModalScript::records().empty()) << "an empty playlist: no save question";
     EXPECT_FALSE(m.isVisible());
     EXPECT_EQ(calls.media, QStringList{QStringLiteral("Close")});
     EXPECT_EQ(calls.quits, 1);
@@ -382,10 +381,13 @@ TEST_F(MainTest, QuitStaysWhenTheSaveQuestionIsCancelled)
 {
     Main &m = loadMain();
     m.showWindow();
-    calls.askSaveAnswer = false;
+    m.addPlaylistEntry(QStringLiteral("/music/a.wav"));
+    m.document().markChanged();
+    platform::ModalScript::answerMessage(platform::answer::Cancel);
     m.Quit_Click();
+    ASSERT_EQ(platform::ModalScript::records().size(), 1u);
+    EXPECT_EQ(platform::ModalScript::records()[0].title, m.document().path());
     EXPECT_TRUE(m.isVisible());
-    EXPECT_TRUE(m.ProceedFlag);
     EXPECT_EQ(calls.quits, 0);
     EXPECT_EQ(platform::SoundLog::files().size(), 1);
 }

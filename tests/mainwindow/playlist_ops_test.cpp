@@ -115,7 +115,7 @@ TEST_F(PlaylistTest, VanishedFileUnticked)
     EXPECT_TRUE(w.playlist().entries().isEmpty());
     // The emptied playlist was purged silently: untitled, not changed.
     EXPECT_EQ(w.window.windowTitle(), QStringLiteral(" Sonvarik - Untitled"));
-    EXPECT_FALSE(w.PlaylistChanged);
+    EXPECT_FALSE(w.document.changed());
     EXPECT_FALSE(w.NoJobFile->isHidden());
     EXPECT_EQ(platform::SoundLog::files().size(), 2) << "the two ticks' clicks, none from the purge";
     expectTicksMatch(w);
@@ -214,15 +214,15 @@ TEST_F(PlaylistTest, PurgeOfANamedPlaylistKeepsItsName)
     const QString dir = makeT();
     TestWindow w;
     ASSERT_TRUE(w.browser().setFolderPath(dir));
-    w.PlaylistHasName = true;
-    w.PlaylistPath = dir + "/t.yrn";
+    w.setPlaylistHasName(true);
+    w.setPlaylistPath(dir + "/t.yrn");
     w.window.setWindowTitle(QStringLiteral(" Sonvarik - t.yrn"));
     w.playlist().addEntry(dir + "/a.wav");
     w.playlist().EnableFunctions(true);
 
     w.playlist().EmptyList_Click();
     EXPECT_EQ(w.window.windowTitle(), QStringLiteral(" Sonvarik - t.yrn (changed)"));
-    EXPECT_EQ(w.PlaylistPath, dir + "/t.yrn");
+    EXPECT_EQ(w.document.path(), dir + "/t.yrn");
     EXPECT_EQ(w.TotalDuration_Value->text(), QStringLiteral("Not available"));
     EXPECT_EQ(w.OutFileSize_Value->text(), QStringLiteral("Not available"));
     EXPECT_TRUE(w.TotalDuration->toolTip().isEmpty());
@@ -235,9 +235,9 @@ TEST_F(PlaylistTest, PurgeOfANamedPlaylistKeepsItsName)
     EXPECT_EQ(w.window.windowTitle(), QStringLiteral(" Sonvarik - t.yrn (changed)"));
     w.playlist().NewPlaylist();
     EXPECT_EQ(w.window.windowTitle(), QStringLiteral(" Sonvarik - Untitled"));
-    EXPECT_FALSE(w.PlaylistHasName);
-    EXPECT_FALSE(w.PlaylistChanged);
-    EXPECT_EQ(w.PlaylistPath, shared::declare().AppPath + "Untitled");
+    EXPECT_FALSE(w.document.hasName());
+    EXPECT_FALSE(w.document.changed());
+    EXPECT_EQ(w.document.path(), shared::declare().AppPath + "Untitled");
 }
 
 TEST_F(PlaylistTest, RemoveJobListKeepsASelection)
@@ -256,9 +256,9 @@ TEST_F(PlaylistTest, RemoveJobListKeepsASelection)
     EXPECT_EQ(w.playlist().selectedEntry(), 0) << "the selected entry stays selected";
     EXPECT_EQ(w.playlist().entries(), QStringList{"/x/2.wav"});
 
-    w.PlaylistChanged = false;
+    w.setPlaylistChanged(false);
     w.playlist().RemoveJobList(QStringLiteral("/x/none.wav"));
-    EXPECT_FALSE(w.PlaylistChanged) << "nothing removed, nothing changed";
+    EXPECT_FALSE(w.document.changed()) << "nothing removed, nothing changed";
     EXPECT_FALSE(w.playlist().IsNewItem(QStringLiteral("/x/2.wav")));
     EXPECT_TRUE(w.playlist().IsNewItem(QStringLiteral("/X/2.wav")));
 }

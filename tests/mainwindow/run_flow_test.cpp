@@ -69,7 +69,6 @@ TEST_F(RunTest, CancelledSaveQuestionStopsEverything)
     run.Start_Click();
     EXPECT_TRUE(host.boxes.empty());
     EXPECT_TRUE(host.converted.empty());
-    EXPECT_TRUE(host.ProceedFlag);
     EXPECT_TRUE(host.switches.empty());
     EXPECT_EQ(host.entries, QStringList{a});
 

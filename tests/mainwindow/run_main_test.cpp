@@ -52,7 +52,7 @@ protected:
         emit main.ui().TagAll->Click();
         ASSERT_EQ(main.ui().JobList->count(), 2);
         // A clean playlist: no save question.
-        main.PlaylistChanged = false;
+        main.document().restore(main.document().path(), main.document().hasName(), false);
         auto &d = shared::declare();
         d.WorkFolder = work;
         d.AutoLoad = autoLoad;
@@ -109,8 +109,8 @@ TEST_F(MainRunTest, StartWithAutoLoadMakesTheOutputsTheNewPlaylist)
 
     EXPECT_EQ(jobList(main), (QStringList{work + QStringLiteral("A_YRN.wav"), work + QStringLiteral("B_YRN.wav")}));
     EXPECT_EQ(main.windowTitle(), QStringLiteral(" Sonvarik - Untitled (changed)"));
-    EXPECT_TRUE(main.PlaylistChanged);
-    EXPECT_FALSE(main.PlaylistHasName);
+    EXPECT_TRUE(main.document().changed());
+    EXPECT_FALSE(main.document().hasName());
     EXPECT_TRUE(platform::SoundLog::systemSounds().empty());
     EXPECT_FALSE(shared::declare().PostProcessRefresh);
     EXPECT_TRUE(main.ui().NoJobFile->isHidden());
@@ -122,14 +122,14 @@ TEST_F(MainRunTest, SaveQuestionAndOverwriteBoxOverTheWindow)
 {
     Main main(options());
     prepare(main, false);
-    main.PlaylistChanged = true;
+    main.document().restore(main.document().path(), main.document().hasName(), true);
     write(work + QStringLiteral("A_YRN.wav"), QByteArray(1000, 'j'));
     ModalScript::answerMessage(7); // No to the save question
     ModalScript::answerDialog([](QDialog &box) { box.findChild<QPushButton *>(QStringLiteral("Yes"))->click(); });
     emit main.ui().Start->Click();
 
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0].title, main.PlaylistPath);
+    EXPECT_EQ(messages()[0].title, main.document().path());
     ASSERT_EQ(dialogs().size(), 1u);
     EXPECT_EQ(dialogs()[0].owner, &main);
     EXPECT_EQ(QFile(work + QStringLiteral("A_YRN.wav")).size(), 176444);

@@ -36,18 +36,12 @@ QString mainCaption(const QString &appTitle, const QString &playlistPath)
 
 QString aboutMenuText(const QString &appShortName)
 {
-    return GetLocalString(text::About) + appShortName + QStringLiteral("...");
+    return GetLocalString(txt::About) + appShortName + QStringLiteral("...");
 }
 
 QString aboutToolTip(const QString &appShortName)
 {
-    return GetLocalString(text::About) + appShortName;
-}
-
-QString withoutTrailingMarker(const QString &caption, const QString &marker, bool &hadMarker)
-{
-    hadMarker = !marker.isEmpty() && caption.endsWith(marker);
-    return hadMarker ? caption.left(caption.size() - marker.size()) : caption;
+    return GetLocalString(txt::About) + appShortName;
 }
 
 QString displayText(const QString &text)

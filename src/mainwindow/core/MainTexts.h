@@ -13,7 +13,7 @@ namespace mainwindow {
 inline const QString CrLf = QStringLiteral("\r\n");
 
 // The string table's named numbers.
-namespace text = shared::txt;
+namespace txt = shared::txt;
 
 // Two line breaks, text 256, three line breaks, text 263.
 QString noWaveFileText();
@@ -32,8 +32,6 @@ QString mainCaption(const QString &appTitle, const QString &playlistPath);
 QString aboutMenuText(const QString &appShortName);
 QString aboutToolTip(const QString &appShortName);
 
-// `caption` without a trailing `marker`; `hadMarker` tells whether it was there.
-QString withoutTrailingMarker(const QString &caption, const QString &marker, bool &hadMarker);
 
 // The CR LF line breaks of `text` as "\n", for widgets.
 QString displayText(const QString &text);
