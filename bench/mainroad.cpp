@@ -197,14 +197,13 @@ int main(int argc, char **argv)
         report("tag-all", clock.nsecsElapsed());
         const int tagged = area.playlist().count();
 
-        // 3. Open a saved playlist of the same entries (the question to save
-        // the changed playlist is answered No).
+        // 3. Open a saved playlist of the same entries (just saved, so no
+        // question to save it).
         const QString playlist = work + QStringLiteral("/bench.yrn");
-        main.commands().SaveYRNFile(playlist);
-        ModalScript::answerMessage(platform::answer::No);
+        main.documentCommands().SaveYRNFile(playlist);
         ModalScript::answerFile(playlist);
         clock.start();
-        main.commands().MenuOpen_Click();
+        main.documentCommands().MenuOpen_Click();
         report("playlist-load", clock.nsecsElapsed());
         const int loaded = area.playlist().count();
 

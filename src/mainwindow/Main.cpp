@@ -1,6 +1,7 @@
 #include "mainwindow/Main.h"
 
 #include "mainwindow/DocumentCommands.h"
+#include "mainwindow/MainCommands.h"
 #include "mainwindow/MainStandIns.h"
 #include "mainwindow/PlaylistEditor.h"
 #include "mainwindow/PleaseWait.h"
@@ -8,6 +9,7 @@
 #include "mainwindow/WorkArea.h"
 #include "mainwindow/MainRun.h"
 #include "mainwindow/ProcessingRun.h"
+#include "mainwindow/RecentMenu.h"
 #include "mainwindow/WorkAreaParts.h"
 #include "mainwindow/core/CommandLine.h"
 #include "mainwindow/core/MainStore.h"
@@ -16,7 +18,6 @@
 #include "controls/GraphicButton.h"
 #include "controls/ProgressBar.h"
 #include "platform/FileTypeRegistry.h"
-#include "settings/Configuration.h"
 #include "platform/Twips.h"
 #include "platform/WindowPlacement.h"
 #include "platform/core/ProgramFolder.h"
@@ -52,6 +53,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <functional>
 
 namespace mainwindow {
 
@@ -74,10 +76,16 @@ QString tagText(const QObject *object)
     return shared::textTag(object, number) ? GetLocalString(number) : GetLocalString(-1);
 }
 
-// A design rectangle in twips, in pixels.
-void place(QWidget *control, int left, int top, int width, int height)
+QRect toQRect(const PixelRect &r)
 {
-    control->setGeometry(platform::twipsRectToPixels(left, top, width, height));
+    return {r.left, r.top, r.width, r.height};
+}
+
+// Puts a control on its design rectangle (core/MainLayout.h).
+void place(QWidget *control, MainCtl which)
+{
+    const TwipsRect r = designRect(which);
+    control->setGeometry(platform::twipsRectToPixels(r.left, r.top, r.width, r.height));
 }
 
 template <typename T>
@@ -148,11 +156,14 @@ QMenu *makeMenu(QWidget *parent, const char *name, const QString &designCaption)
 }
 
 // The design area keeps the status bar on its bottom edge; every other
-// control stays where the layout puts it.
+// control stays where the layout puts it. Each change of its size runs
+// `resized`.
 class DesignArea : public QWidget {
 public:
     using QWidget::QWidget;
     QSize sizeHint() const override { return {DesignAreaWidth, DesignAreaHeight}; }
+
+    std::function<void()> resized;
 
 protected:
     void resizeEvent(QResizeEvent *event) override
@@ -160,6 +171,8 @@ protected:
         QWidget::resizeEvent(event);
         if (auto *bar = findChild<QStatusBar *>(QStringLiteral("StatusBar"), Qt::FindDirectChildrenOnly))
             bar->setGeometry(0, height() - bar->height(), width(), bar->height());
+        if (resized)
+            resized();
     }
 };
 
@@ -205,7 +218,7 @@ public:
     void FolderList_Change() override { m_main.m_work->browser().FolderList_Change(); }
     void EmptyList_Click() override { m_main.m_work->playlist().EmptyList_Click(); }
     void NewPlaylist() override { m_main.m_work->playlist().NewPlaylist(); }
-    void AddToRecentList(const QString &path) override { m_main.m_options.parts.recent->AddToRecentList(path); }
+    void AddToRecentList(const QString &path) override { m_main.m_recent->AddToRecentList(path); }
     void setMenuSaveEnabled(bool enabled) override { m_main.m_ui.MenuSave->setEnabled(enabled); }
     void enableWindow(bool enabled) override
     {
@@ -240,6 +253,7 @@ Main::Main(MainOptions options)
     m_run = std::make_unique<ProcessingRun>(*this, *m_runHost);
     connect(m_ui.Start, &controls::GraphicButton::Click, this, &Main::Start_Click);
     completeWithStandIns(m_options.parts);
+    connectCommands();
     const int menuHeight = menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();
     resize(DesignAreaWidth, DesignAreaHeight + menuHeight);
     // Lays the design area out now, so that the controls have their design
@@ -253,6 +267,7 @@ Main::Main(MainOptions options)
 Main::~Main()
 {
     m_commands.reset();
+    m_documentCommands.reset();
     m_documentHost.reset();
     delete m_work;
     m_work = nullptr;
@@ -274,19 +289,19 @@ void Main::buildControls()
     QWidget *area = ui.DesignArea;
 
     ui.DriveFrame = makeFrame(area, "DriveFrame", 101);
-    place(ui.DriveFrame, 120, 0, 3255, 735);
+    place(ui.DriveFrame, MainCtl::DriveFrame);
     ui.DriveList = make<QComboBox>(ui.DriveFrame, "DriveList");
-    place(ui.DriveList, 120, 240, 3015, 315);
+    place(ui.DriveList, MainCtl::DriveList);
 
     ui.FolderFrame = makeFrame(area, "FolderFrame", 102);
-    place(ui.FolderFrame, 120, 840, 3255, 1935);
+    place(ui.FolderFrame, MainCtl::FolderFrame);
     ui.FolderList = make<QListWidget>(ui.FolderFrame, "FolderList");
-    place(ui.FolderList, 120, 240, 3015, 1440);
+    place(ui.FolderList, MainCtl::FolderList);
 
     ui.FileFrame = makeFrame(area, "FileFrame", 110);
-    place(ui.FileFrame, 3480, 0, 5895, 2775);
+    place(ui.FileFrame, MainCtl::FileFrame);
     ui.FileList = make<QTreeWidget>(ui.FileFrame, "FileList");
-    place(ui.FileList, 120, 240, 5655, 1935);
+    place(ui.FileList, MainCtl::FileList);
     ui.FileList->setRootIsDecorated(false);
     ui.FileList->setColumnCount(6);
     {
@@ -298,41 +313,38 @@ void Main::buildControls()
         }
     }
     ui.NoWaveFile = makeTextBox(ui.FileFrame, "NoWaveFile");
-    place(ui.NoWaveFile, 240, 600, 5415, 1455);
+    place(ui.NoWaveFile, MainCtl::NoWaveFile);
     ui.TagAll = makeButton(ui.FileFrame, "TagAll", 127);
-    place(ui.TagAll, 240, 2280, 1095, 375);
-    givePictures(ui.TagAll, "tagall", 1095);
+    place(ui.TagAll, MainCtl::TagAll);
+    givePictures(ui.TagAll, "tagall", designRect(MainCtl::TagAll).width);
     ui.ProgressBar = make<controls::ProgressBar>(ui.FileFrame, "ProgressBar");
-    place(ui.ProgressBar, 1560, 2280, 2775, 375);
+    place(ui.ProgressBar, MainCtl::ProgressBar);
     ui.PlaySelection[0] = makeButton(ui.FileFrame, "PlaySelection(0)", 104);
     ui.PlaySelection[1] = makeButton(ui.FileFrame, "PlaySelection(1)", 160);
-    for (controls::GraphicButton *button : ui.PlaySelection)
-        place(button, 4560, 2280, 1095, 375);
-    givePictures(ui.PlaySelection[0], "play", 1095);
-    givePictures(ui.PlaySelection[1], "stop", 1095);
+    place(ui.PlaySelection[0], MainCtl::PlaySelection0);
+    place(ui.PlaySelection[1], MainCtl::PlaySelection1);
+    givePictures(ui.PlaySelection[0], "play", designRect(MainCtl::PlaySelection0).width);
+    givePictures(ui.PlaySelection[1], "stop", designRect(MainCtl::PlaySelection1).width);
 
     ui.JobFrame = makeFrame(area, "JobFrame", 126);
-    place(ui.JobFrame, 120, 2880, 9255, 2655);
+    place(ui.JobFrame, MainCtl::JobFrame);
     ui.OutInfoFrame = makeFrame(ui.JobFrame, "OutInfoFrame", 0);
-    place(ui.OutInfoFrame, 120, 240, 2535, 2295);
-    // Each figure on a line of its own below its caption: side by side, half
-    // the frame each, "Playlist time : Not available" (and the French
-    // captions alone) did not fit.
+    place(ui.OutInfoFrame, MainCtl::OutInfoFrame);
     ui.TotalDuration = makeLabel(ui.OutInfoFrame, "TotalDuration", 141);
-    place(ui.TotalDuration, 120, 120, 2295, 255);
+    place(ui.TotalDuration, MainCtl::TotalDuration);
     ui.TotalDuration_Value = make<QLabel>(ui.OutInfoFrame, "TotalDuration_Value");
-    place(ui.TotalDuration_Value, 240, 375, 2175, 255);
+    place(ui.TotalDuration_Value, MainCtl::TotalDuration_Value);
     ui.OutFileSize = makeLabel(ui.OutInfoFrame, "OutFileSize", 156);
-    place(ui.OutFileSize, 120, 630, 2295, 255);
+    place(ui.OutFileSize, MainCtl::OutFileSize);
     ui.OutFileSize_Value = make<QLabel>(ui.OutInfoFrame, "OutFileSize_Value");
     setTag(ui.OutFileSize_Value, 169);
-    place(ui.OutFileSize_Value, 240, 885, 2175, 255);
+    place(ui.OutFileSize_Value, MainCtl::OutFileSize_Value);
     ui.ChannelInfo = make<QComboBox>(ui.OutInfoFrame, "ChannelInfo");
-    place(ui.ChannelInfo, 120, 1185, 2295, 315);
+    place(ui.ChannelInfo, MainCtl::ChannelInfo);
     ui.OutputSampleRate = make<QComboBox>(ui.OutInfoFrame, "OutputSampleRate");
-    place(ui.OutputSampleRate, 120, 1530, 2295, 315);
+    place(ui.OutputSampleRate, MainCtl::OutputSampleRate);
     ui.OutputBitResolution = make<QComboBox>(ui.OutInfoFrame, "OutputBitResolution");
-    place(ui.OutputBitResolution, 120, 1875, 2295, 315);
+    place(ui.OutputBitResolution, MainCtl::OutputBitResolution);
     for (QComboBox *list : {ui.ChannelInfo, ui.OutputSampleRate, ui.OutputBitResolution})
         // Any change of the selected entry, the program's too, refreshes the
         // output panel.
@@ -341,45 +353,43 @@ void Main::buildControls()
                 m_options.parts.output->listClicked(*list, index);
         });
     ui.JobList = make<QListWidget>(ui.JobFrame, "JobList");
-    place(ui.JobList, 2760, 240, 6375, 1815);
-    // Room for its seven lines (the last text takes two) without scrolling.
+    place(ui.JobList, MainCtl::JobList);
     ui.NoJobFile = makeTextBox(ui.JobFrame, "NoJobFile");
-    place(ui.NoJobFile, 2880, 330, 6135, 1695);
+    place(ui.NoJobFile, MainCtl::NoJobFile);
     ui.UnSelect = makeButton(ui.JobFrame, "UnSelect", 117);
-    place(ui.UnSelect, 2880, 2160, 1455, 375);
-    givePictures(ui.UnSelect, "unselect", 1455);
+    place(ui.UnSelect, MainCtl::UnSelect);
+    givePictures(ui.UnSelect, "unselect", designRect(MainCtl::UnSelect).width);
     ui.EmptyList = makeButton(ui.JobFrame, "EmptyList", 140);
-    place(ui.EmptyList, 4440, 2160, 1455, 375);
-    givePictures(ui.EmptyList, "emptylist", 1455);
+    place(ui.EmptyList, MainCtl::EmptyList);
+    givePictures(ui.EmptyList, "emptylist", designRect(MainCtl::EmptyList).width);
     ui.Preview = makeButton(ui.JobFrame, "Preview", 178);
-    place(ui.Preview, 6000, 2160, 1455, 375);
-    givePictures(ui.Preview, "preview", 1455);
+    place(ui.Preview, MainCtl::Preview);
+    givePictures(ui.Preview, "preview", designRect(MainCtl::Preview).width);
     ui.JukeBox_Cmd = makeButton(ui.JobFrame, "JukeBox_Cmd", 123);
-    place(ui.JukeBox_Cmd, 7560, 2160, 1455, 375);
-    givePictures(ui.JukeBox_Cmd, "jukebox", 1455);
+    place(ui.JukeBox_Cmd, MainCtl::JukeBox_Cmd);
+    givePictures(ui.JukeBox_Cmd, "jukebox", designRect(MainCtl::JukeBox_Cmd).width);
 
     ui.ExecFrame = makeFrame(area, "ExecFrame", 107);
-    place(ui.ExecFrame, 120, 5640, 4575, 735);
+    place(ui.ExecFrame, MainCtl::ExecFrame);
     ui.Config_Cmd = makeButton(ui.ExecFrame, "Config_Cmd", 112);
-    place(ui.Config_Cmd, 480, 240, 1575, 375);
-    givePictures(ui.Config_Cmd, "config", 1575);
+    place(ui.Config_Cmd, MainCtl::Config_Cmd);
+    givePictures(ui.Config_Cmd, "config", designRect(MainCtl::Config_Cmd).width);
     ui.Start = makeButton(ui.ExecFrame, "Start", 179);
-    place(ui.Start, 2520, 240, 1575, 375);
-    givePictures(ui.Start, "start", 1575);
+    place(ui.Start, MainCtl::Start);
+    givePictures(ui.Start, "start", designRect(MainCtl::Start).width);
 
     ui.MainFrame = makeFrame(area, "MainFrame", 228);
-    place(ui.MainFrame, 4800, 5640, 4575, 735);
+    place(ui.MainFrame, MainCtl::MainFrame);
     ui.About_Cmd = makeButton(ui.MainFrame, "About_Cmd", 125);
-    place(ui.About_Cmd, 480, 240, 1575, 375);
-    givePictures(ui.About_Cmd, "about", 1575);
+    place(ui.About_Cmd, MainCtl::About_Cmd);
+    givePictures(ui.About_Cmd, "about", designRect(MainCtl::About_Cmd).width);
     ui.Quit = makeButton(ui.MainFrame, "Quit", 227);
-    place(ui.Quit, 2520, 240, 1575, 375);
-    givePictures(ui.Quit, "quit", 1575);
+    place(ui.Quit, MainCtl::Quit);
+    givePictures(ui.Quit, "quit", designRect(MainCtl::Quit).width);
     connect(ui.Quit, &controls::GraphicButton::Click, this, &Main::Quit_Click);
-    connect(ui.Config_Cmd, &controls::GraphicButton::Click, this, &Main::Config_Cmd_Click);
 
     ui.StatusBar = make<QStatusBar>(area, "StatusBar");
-    place(ui.StatusBar, 0, 6255, 9480, 255);
+    place(ui.StatusBar, MainCtl::StatusBar);
 }
 
 void Main::buildMenus()
@@ -408,16 +418,15 @@ void Main::buildMenus()
     ui.MenuSaveAs = makeAction(ui.MenuCompil, "MenuSaveAs", 274);
     ui.MenuCompil->addSeparator();
     ui.MenuExit = makeAction(ui.MenuCompil, "MenuExit", 227);
-    connect(ui.MenuNew, &QAction::triggered, this, [this] { m_commands->MenuNew_Click(); });
-    connect(ui.MenuOpen, &QAction::triggered, this, [this] { m_commands->MenuOpen_Click(); });
-    connect(ui.MenuSave, &QAction::triggered, this, [this] { m_commands->MenuSave_Click(); });
-    connect(ui.MenuSaveAs, &QAction::triggered, this, [this] { m_commands->MenuSaveAs_Click(); });
+    connect(ui.MenuNew, &QAction::triggered, this, [this] { m_documentCommands->MenuNew_Click(); });
+    connect(ui.MenuOpen, &QAction::triggered, this, [this] { m_documentCommands->MenuOpen_Click(); });
+    connect(ui.MenuSave, &QAction::triggered, this, [this] { m_documentCommands->MenuSave_Click(); });
+    connect(ui.MenuSaveAs, &QAction::triggered, this, [this] { m_documentCommands->MenuSaveAs_Click(); });
     connect(ui.MenuExit, &QAction::triggered, this, &Main::MenuExit_Click);
 
     ui.MenuOptions = makeMenu(this, "MenuOptions", QStringLiteral("275"));
     bar->addMenu(ui.MenuOptions);
     ui.MenuConfig = makeAction(ui.MenuOptions, "MenuConfig", 277);
-    connect(ui.MenuConfig, &QAction::triggered, this, &Main::Config_Cmd_Click);
     ui.MenuOptions->addSeparator();
     ui.MenuCustom = makeAction(ui.MenuOptions, "MenuCustom", 278);
 
@@ -475,7 +484,7 @@ void Main::buildWorkArea()
     connect(ui.EmptyList, &controls::GraphicButton::Click, m_work, [&playlist] { playlist.EmptyList_Click(); });
 
     m_documentHost = std::make_unique<DocumentHost>(*this);
-    m_commands = std::make_unique<DocumentCommands>(*m_documentHost, m_document, SilentCall);
+    m_documentCommands = std::make_unique<DocumentCommands>(*m_documentHost, m_document, SilentCall);
 
     MainParts &parts = m_options.parts;
     if (!parts.browser)
@@ -483,7 +492,31 @@ void Main::buildWorkArea()
     if (!parts.output)
         parts.output = makeOutputPart(*m_work);
     if (!parts.document)
-        parts.document = makeDocumentPart(*m_work, *m_commands);
+        parts.document = makeDocumentPart(*m_work, *m_documentCommands);
+}
+
+void Main::connectCommands()
+{
+    const Controls &ui = m_ui;
+    m_recent = new RecentMenu(ui.MenuRecent, ui.RecentList0, this);
+    m_commands = std::make_unique<MainCommands>(*this, std::move(m_options.windows));
+    MainCommands &c = *m_commands;
+    m_recent->chosen = [&c](int i) { c.RecentList_Click(i); };
+    m_work->Preview_Click = [&c] { c.Preview_Click(); };
+
+    using controls::GraphicButton;
+    connect(ui.About_Cmd, &GraphicButton::Click, this, [&c] { c.About_Cmd_Click(); });
+    connect(ui.Config_Cmd, &GraphicButton::Click, this, [&c] { c.Config_Cmd_Click(); });
+    connect(ui.Preview, &GraphicButton::Click, this, [&c] { c.Preview_Click(); });
+    connect(ui.JukeBox_Cmd, &GraphicButton::Click, this, [&c] { c.JukeBox_Cmd_Click(); });
+    connect(ui.MenuAbout, &QAction::triggered, this, [&c] { c.MenuAbout_Click(); });
+    connect(ui.MenuConfig, &QAction::triggered, this, [&c] { c.MenuConfig_Click(); });
+    connect(ui.MenuCustom, &QAction::triggered, this, [&c] { c.MenuCustom_Click(); });
+    connect(ui.MenuWeb, &QAction::triggered, this, [&c] { c.MenuWeb_Click(); });
+    connect(ui.MenuWizard, &QAction::triggered, this, [&c] { c.MenuWizard_Click(); });
+    connect(ui.MenuClearMRU, &QAction::triggered, this, [&c] { c.MenuClearMRU_Click(); });
+
+    static_cast<DesignArea *>(ui.DesignArea)->resized = [this] { Main_Resize(); };
 }
 
 std::array<QAction *, 17> Main::localisedMenuEntries() const
@@ -532,6 +565,115 @@ void Main::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
+void Main::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // Minimising and restoring change no size the client area sees.
+    if (event->type() == QEvent::WindowStateChange)
+        Main_Resize();
+}
+
+// ---------------------------------------------------------------- layout
+
+QWidget *Main::layoutControl(MainCtl control) const
+{
+    const Controls &ui = m_ui;
+    switch (control) {
+    case MainCtl::DriveFrame: return ui.DriveFrame;
+    case MainCtl::DriveList: return ui.DriveList;
+    case MainCtl::FolderFrame: return ui.FolderFrame;
+    case MainCtl::FolderList: return ui.FolderList;
+    case MainCtl::FileFrame: return ui.FileFrame;
+    case MainCtl::FileList: return ui.FileList;
+    case MainCtl::NoWaveFile: return ui.NoWaveFile;
+    case MainCtl::TagAll: return ui.TagAll;
+    case MainCtl::ProgressBar: return ui.ProgressBar;
+    case MainCtl::PlaySelection0: return ui.PlaySelection[0];
+    case MainCtl::PlaySelection1: return ui.PlaySelection[1];
+    case MainCtl::JobFrame: return ui.JobFrame;
+    case MainCtl::OutInfoFrame: return ui.OutInfoFrame;
+    case MainCtl::TotalDuration: return ui.TotalDuration;
+    case MainCtl::TotalDuration_Value: return ui.TotalDuration_Value;
+    case MainCtl::OutFileSize: return ui.OutFileSize;
+    case MainCtl::OutFileSize_Value: return ui.OutFileSize_Value;
+    case MainCtl::ChannelInfo: return ui.ChannelInfo;
+    case MainCtl::OutputSampleRate: return ui.OutputSampleRate;
+    case MainCtl::OutputBitResolution: return ui.OutputBitResolution;
+    case MainCtl::JobList: return ui.JobList;
+    case MainCtl::NoJobFile: return ui.NoJobFile;
+    case MainCtl::UnSelect: return ui.UnSelect;
+    case MainCtl::EmptyList: return ui.EmptyList;
+    case MainCtl::Preview: return ui.Preview;
+    case MainCtl::JukeBox_Cmd: return ui.JukeBox_Cmd;
+    case MainCtl::ExecFrame: return ui.ExecFrame;
+    case MainCtl::Config_Cmd: return ui.Config_Cmd;
+    case MainCtl::Start: return ui.Start;
+    case MainCtl::MainFrame: return ui.MainFrame;
+    case MainCtl::About_Cmd: return ui.About_Cmd;
+    case MainCtl::Quit: return ui.Quit;
+    case MainCtl::StatusBar: return ui.StatusBar;
+    }
+    return nullptr;
+}
+
+void Main::GetInitCtlPosition()
+{
+    // 1. The window's design size. The layout keeps its design rectangles
+    // itself (core/MainLayout.h).
+    DesignWidthPx = width();
+    DesignHeightPx = height();
+    // 3.
+    const MainRects initial = initialRects();
+    for (const MainCtl c : {MainCtl::NoWaveFile, MainCtl::NoJobFile})
+        layoutControl(c)->setGeometry(toQRect(initial[size_t(c)]));
+}
+
+void Main::Main_Resize()
+{
+    // 1. to 4.
+    if (!isMinimized()) {
+        const MainRects rects = layoutMain(m_ui.DesignArea->width(), m_ui.DesignArea->height());
+        // Drawing stays off until every control has moved; the lock is
+        // released before anything below may let events run.
+        const bool locked = shared::LockWindow(this);
+        for (size_t i = 0; i < MainCtlCount; ++i) {
+            const auto c = MainCtl(i);
+            if (c != MainCtl::StatusBar)
+                layoutControl(c)->setGeometry(toQRect(rects[i]));
+        }
+        if (locked)
+            shared::UnlockWindow();
+    }
+    // 5.
+    swapPlaybackCaption();
+    // 6. Only once the window and its controls show: the resize of the first
+    // showing arrives while the window is being shown, before its controls
+    // are, and the scan's boxes need them on the screen (showWindow() comes
+    // back here). The flag goes first: a resize delivered while the scan lets
+    // events run must not start a second scan.
+    auto &d = shared::declare();
+    if (d.FirstScanPending && m_ui.DesignArea->isVisible()) {
+        d.FirstScanPending = false;
+        m_work->browser().FolderList_Change();
+    }
+}
+
+void Main::swapPlaybackCaption()
+{
+    if (!MciPlaying)
+        return;
+    if (isMinimized()) {
+        // Minimise and its resize both come here: the caption is put aside once.
+        if (SavedCaption.isEmpty()) {
+            SavedCaption = windowTitle();
+            setWindowTitle(QStringLiteral(" ") + shared::declare().AppTitle + QStringLiteral(" - ") + PlayingFile);
+        }
+    } else if (!SavedCaption.isEmpty()) {
+        setWindowTitle(SavedCaption);
+        SavedCaption.clear();
+    }
+}
+
 // ---------------------------------------------------------------- load
 
 void Main::load()
@@ -554,8 +696,7 @@ void Main::load()
     platform::timedWait(1.0);
 
     // The design size, before a saved size replaces it.
-    DesignWidthPx = width();
-    DesignHeightPx = height();
+    GetInitCtlPosition();
 
     d.AppPath = platform::programFolder();
     if (!d.AppPath.endsWith(QLatin1Char('/')))
@@ -600,7 +741,7 @@ void Main::load()
     const StoredRecentList stored = readRecentList();
     d.MaxMRUSize = static_cast<uint8_t>(stored.capacity);
     for (const QString &path : stored.oldestFirst)
-        m_options.parts.recent->AddToRecentList(path);
+        m_recent->AddToRecentList(path);
 
     openCommandLinePlaylist();
 
@@ -681,7 +822,7 @@ void Main::unload()
     const QPoint position = pos();
     saveMainGeometry({platform::pixelsToTwips(position.y()), platform::pixelsToTwips(position.x()),
                       platform::pixelsToTwips(height()), platform::pixelsToTwips(width())});
-    writeRecentList(m_options.parts.recent->entries());
+    writeRecentList(m_recent->entries());
     // A sound still playing from the temporary sound files (the about tune,
     // a click) gets a second to end before the files are deleted.
     platform::timedWait(1.0);
@@ -700,6 +841,9 @@ void Main::showWindow()
 {
     show();
     activateWindow();
+    // The first folder scan, now that the window shows.
+    if (shared::declare().FirstScanPending)
+        Main_Resize();
 }
 
 void Main::hideFileListWhenEmpty()
@@ -838,14 +982,12 @@ void Main::Start_Click()
 
 void Main::Config_Cmd_Click()
 {
-    shared::PlaySoundFile();
-    if (settings::ShowConfiguration(this).refreshAfterConfig)
-        refreshFileList();
+    m_commands->Config_Cmd_Click();
 }
 
 void Main::Quit_Click()
 {
-    m_commands->Quit_Click();
+    m_documentCommands->Quit_Click();
 }
 void Main::MenuExit_Click()
 {

@@ -24,7 +24,9 @@
 // in the program-wide state).
 
 #include "mainwindow/MainParts.h"
+#include "mainwindow/OtherWindows.h"
 #include "mainwindow/core/DocumentState.h"
+#include "mainwindow/core/MainLayout.h"
 #include "shared/MainWindowHost.h"
 
 #include <QMainWindow>
@@ -57,12 +59,16 @@ class ProgressBar;
 namespace mainwindow {
 
 class DocumentCommands;
+class MainCommands;
+class RecentMenu;
 class WorkArea;
 class MainRunHost;
 class ProcessingRun;
 
 struct MainOptions {
     MainParts parts;
+    // The windows the commands open; stand-ins where a member is empty.
+    OtherWindows windows;
     // The program's arguments, its name first; QCoreApplication::arguments()
     // when not given.
     std::optional<QStringList> arguments;
@@ -74,10 +80,6 @@ struct MainOptions {
     // Ends the program after the unload (QCoreApplication::exit(0) when not given).
     std::function<void()> quit;
 };
-
-// The design size of the area below the menu bar, in pixels (9480 x 6510 twips).
-inline constexpr int DesignAreaWidth = 632;
-inline constexpr int DesignAreaHeight = 434;
 
 class Main : public QMainWindow, public shared::MainWindowHost {
     Q_OBJECT
@@ -114,11 +116,25 @@ public:
     // progress.
     void Start_Click();
     // Shows the configuration dialog; when it asks for it, scans the
-    // browser's folder again (a changed filter of unsupported files).
+    // browser's folder again (a changed filter of unsupported files). The
+    // button and the menu entry run it (MainCommands).
     void Config_Cmd_Click();
     void MenuExit_Click();
     void MenuLanguageFR_Click();
     void MenuLanguageUS_Click();
+
+    // ---- layout ----
+    // Keeps the design size for the layout and puts the two notices over
+    // the lists they cover; once, in the load.
+    void GetInitCtlPosition();
+    // The window's resize: lays the controls out for the client area's size
+    // (core/MainLayout.h) with drawing locked, nothing while minimised; then
+    // the caption of a minimised playback and the first folder scan.
+    void Main_Resize();
+    // While a file of the file list plays: minimised, the caption shows the
+    // played file and the former caption is kept in SavedCaption; restored,
+    // the kept caption comes back and SavedCaption is emptied.
+    void swapPlaybackCaption();
 
     // ---- texts and language ----
     // Reads the menu entries' design captions (their text numbers) into
@@ -134,6 +150,7 @@ public:
     bool SilentCall = false;     // a handler run by the program plays no click
     bool MciPlaying = false;
     QString PlayingFile;
+    QString SavedCaption;        // the caption put aside while minimised during a playback
     int DesignWidthPx = 0;       // the window's size at load, pixels
     int DesignHeightPx = 0;
     std::array<int, 17> MenuTextId{};
@@ -204,9 +221,13 @@ public:
     // The file browser, the playlist and the output panel.
     WorkArea &work() { return *m_work; }
     // The commands of the playlist file (New, Open, Save, Save As, Quit).
-    DocumentCommands &commands() { return *m_commands; }
+    DocumentCommands &documentCommands() { return *m_documentCommands; }
     // The playlist document: its file, name, changed state and the caption.
     DocumentState &document() { return m_document; }
+    // The commands that open other windows and those of the recent list.
+    MainCommands &commands() { return *m_commands; }
+    // The recent list and its menu entries.
+    RecentMenu &recent() { return *m_recent; }
 
     // The F4 key filter's test: `object` belongs to this window (is the
     // window or has it as an ancestor, menus and pop-ups included).
@@ -214,11 +235,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildControls();
     void buildMenus();
     void buildWorkArea();
+    void connectCommands();
+    // The control a layout rectangle belongs to.
+    QWidget *layoutControl(MainCtl control) const;
     void setMenuPictures();
     void applyWindowPosition();
     void setTrackingLimits();
@@ -232,9 +257,11 @@ private:
     class DocumentHost;
     std::unique_ptr<DocumentHost> m_documentHost;
     DocumentState m_document{[this](const QString &caption) { setWindowTitle(caption); }};
-    std::unique_ptr<DocumentCommands> m_commands;
+    std::unique_ptr<DocumentCommands> m_documentCommands;
     std::unique_ptr<MainRunHost> m_runHost;
     std::unique_ptr<ProcessingRun> m_run;
+    RecentMenu *m_recent = nullptr; // a child
+    std::unique_ptr<MainCommands> m_commands;
     class F4Filter;
     F4Filter *m_f4Filter = nullptr;
     bool m_unloading = false;

@@ -19,17 +19,6 @@ class QComboBox;
 
 namespace mainwindow {
 
-// The recent-playlist list.
-class RecentPlaylists {
-public:
-    virtual ~RecentPlaylists() = default;
-    // Puts `path` at the top of the list (the load adds the stored entries
-    // oldest first).
-    virtual void AddToRecentList(const QString &path) = 0;
-    // The valid entries, most recent first.
-    virtual QStringList entries() const = 0;
-};
-
 // The playlist as a document and the commands that depend on it.
 class PlaylistDocument {
 public:
@@ -74,7 +63,6 @@ public:
 };
 
 struct MainParts {
-    std::unique_ptr<RecentPlaylists> recent;
     std::unique_ptr<PlaylistDocument> document;
     std::unique_ptr<FileBrowser> browser;
     std::unique_ptr<OutputChoices> output;

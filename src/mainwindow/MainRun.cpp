@@ -3,6 +3,7 @@
 #include "engine/DataProcessing.h"
 
 #include "mainwindow/Main.h"
+#include "mainwindow/MainCommands.h"
 #include "mainwindow/OutputPanel.h"
 #include "mainwindow/PlaylistEditor.h"
 #include "mainwindow/RunBoxes.h"
@@ -121,7 +122,7 @@ void MainRunHost::setJobListToolTip(const QString &text)
 
 bool MainRunHost::JukeBox_Cmd_Click()
 {
-    return false;
+    return m_main.commands().JukeBox_Cmd_Click();
 }
 
 void MainRunHost::loadProcessingWindow()

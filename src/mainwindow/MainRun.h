@@ -3,9 +3,6 @@
 // interface (RunHost over `Main`): its playlist document, the procedures of
 // its work area, the run boxes and the processing window.
 //
-// The juke-box window does not exist yet: its command opens nothing and
-// reports so, and the run then gives the window back itself.
-//
 // UI thread only. The window must outlive the host.
 
 #include "mainwindow/ProcessingRun.h"

@@ -1,9 +1,5 @@
 #include "mainwindow/MainStandIns.h"
 
-#include "shared/core/Declare.h"
-
-#include <algorithm>
-
 namespace mainwindow {
 
 namespace {
@@ -37,32 +33,8 @@ public:
 
 } // namespace
 
-void RecentEntriesOnly::AddToRecentList(const QString &path)
-{
-    auto &d = shared::declare();
-    int n = d.MRUSize;
-    const int at = m_paths.mid(0, n).indexOf(path);
-    if (at >= 0) {
-        m_paths.move(at, 0);
-    } else {
-        n = std::min(n + 1, static_cast<int>(d.MaxMRUSize));
-        m_paths.prepend(path);
-    }
-    // Entry 1 is kept even with a capacity of 0, but not counted.
-    while (m_paths.size() > std::max(n, 1))
-        m_paths.removeLast();
-    d.MRUSize = static_cast<uint8_t>(n);
-}
-
-QStringList RecentEntriesOnly::entries() const
-{
-    return m_paths.mid(0, shared::declare().MRUSize);
-}
-
 void completeWithStandIns(MainParts &parts)
 {
-    if (!parts.recent)
-        parts.recent = std::make_unique<RecentEntriesOnly>();
     if (!parts.document)
         parts.document = std::make_unique<DocumentStandIn>();
     if (!parts.browser)

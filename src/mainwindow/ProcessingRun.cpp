@@ -355,12 +355,12 @@ void ProcessingRun::convertOne(State &state, int i)
 
 // ---------------------------------------------------------------- after-processing
 
-void ProcessingRun::enableAsJukeBoxUnloads()
+void enableAsJukeBoxUnloads(shared::MainWindowHost &main)
 {
     using RC = shared::MainControl;
-    m_main.enableControls({RC::DriveList, RC::FolderList, RC::FileList}, true);
-    m_main.enableFileListButtons();
-    m_main.enableControls({RC::JobList, RC::UnSelect, RC::EmptyList, RC::Preview, RC::About_Cmd, RC::Quit, RC::MainMenus,
+    main.enableControls({RC::DriveList, RC::FolderList, RC::FileList}, true);
+    main.enableFileListButtons();
+    main.enableControls({RC::JobList, RC::UnSelect, RC::EmptyList, RC::Preview, RC::About_Cmd, RC::Quit, RC::MainMenus,
                 RC::JukeBox_Cmd, RC::Start},
                true);
 }
@@ -408,7 +408,7 @@ void ProcessingRun::afterAutoLoad(const State &state)
                            false);
             } else {
                 // No juke-box to give the window back: do what its unload does.
-                enableAsJukeBoxUnloads();
+                enableAsJukeBoxUnloads(m_main);
             }
         }
     }

@@ -102,6 +102,12 @@ public:
     virtual void loadProcessingWindow() = 0;
 };
 
+// What the juke-box's unload does to the main window: its lists and
+// commands back on (the file list's buttons by their one rule). The run uses
+// it when its juke-box did not open; it goes to the juke-box window when that
+// window exists.
+void enableAsJukeBoxUnloads(shared::MainWindowHost &main);
+
 class ProcessingRun {
 public:
     ProcessingRun(shared::MainWindowHost &main, RunHost &host);
@@ -121,10 +127,6 @@ private:
     void convertOne(State &state, int index);
     void afterAutoLoad(const State &state);
     void afterWithoutAutoLoad(const State &state);
-    // What the juke-box's unload does to the main window, for a run whose
-    // juke-box did not open (it goes when the juke-box window exists).
-    void enableAsJukeBoxUnloads();
-
     shared::MainWindowHost &m_main;
     RunHost &m_host;
     bool m_running = false;

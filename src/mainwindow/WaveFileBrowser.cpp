@@ -31,6 +31,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <vector>
 
 namespace mainwindow {
 
@@ -494,9 +495,35 @@ void AdjustColListView(QTreeWidget *lvwListView, QWidget *frmAppel)
     if (!lvwListView)
         return;
     const QFontMetrics metrics = frmAppel ? frmAppel->fontMetrics() : lvwListView->fontMetrics();
+    const QFontMetrics cellMetrics = lvwListView->fontMetrics();
     const QTreeWidgetItem *header = lvwListView->headerItem();
+    const QAbstractItemModel *model = lvwListView->model();
+    const int rows = lvwListView->topLevelItemCount();
+    // The column that draws the tree indents its rows (top-level rows only by
+    // the root's decoration).
+    const int treeColumn =
+        lvwListView->treePosition() >= 0 ? lvwListView->treePosition() : lvwListView->header()->logicalIndex(0);
+    const int indent = lvwListView->rootIsDecorated() ? lvwListView->indentation() : 0;
     for (int column = 0; column < lvwListView->columnCount(); ++column) {
-        lvwListView->resizeColumnToContents(column);
+        // The list's own fit measures every row the way it draws it, which
+        // takes most of a scan of a large folder. Every row is drawn alike
+        // (same font, a tick box in the first column): the rows whose text
+        // is widest decide, and only they are measured in full. A pixel of
+        // text rounding either way is allowed for.
+        std::vector<std::pair<int, int>> advances; // (text width, row)
+        advances.reserve(size_t(rows));
+        int widestText = -1;
+        for (int row = 0; row < rows; ++row) {
+            const int advance = cellMetrics.horizontalAdvance(lvwListView->topLevelItem(row)->text(column));
+            advances.emplace_back(advance, row);
+            widestText = std::max(widestText, advance);
+        }
+        int width = lvwListView->header()->isHidden() ? 0 : lvwListView->header()->sectionSizeHint(column);
+        for (const auto &[advance, row] : advances)
+            if (advance >= widestText - 2)
+                width = std::max(width, lvwListView->sizeHintForIndex(model->index(row, column)).width()
+                                            + (column == treeColumn ? indent : 0));
+        lvwListView->setColumnWidth(column, width);
         const int minimum =
             metrics.horizontalAdvance(header->text(column)) + platform::twipsToPixels(180);
         if (lvwListView->columnWidth(column) < minimum)

@@ -5,6 +5,7 @@
 
 #include "controls/GraphicButton.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/RecentMenu.h"
 #include "mainwindow/PleaseWait.h"
 #include "platform/FileTypeRegistry.h"
 #include "platform/core/Clock.h"
@@ -89,7 +90,7 @@ TEST_F(DocumentWindowTest, CommandLineOpensThePlaylist)
     EXPECT_TRUE(ui.Start->Enabled());
     EXPECT_EQ(ui.JobList->currentRow(), 0);
     EXPECT_TRUE(ui.NoJobFile->isHidden());
-    EXPECT_EQ(main.parts().recent->entries(), QStringList{file});
+    EXPECT_EQ(main.recent().entries(), QStringList{file});
     EXPECT_FALSE(mainwindow::PleaseWait::isLoaded());
     EXPECT_TRUE(ui.DesignArea->isEnabled());
     EXPECT_TRUE(messages().empty());

@@ -3,6 +3,8 @@
 
 #include "MainTestSupport.h"
 
+#include "mainwindow/RecentMenu.h"
+
 #include "controls/GraphicButton.h"
 #include "controls/ProgressBar.h"
 #include "mainwindow/core/MainStore.h"
@@ -46,7 +48,8 @@ const ControlRow kControls[] = {
     {"FolderList", "QListWidget", "FolderFrame", 120, 240, 3015, 1440},
     {"FileFrame", "QGroupBox", "DesignArea", 3480, 0, 5895, 2775},
     {"FileList", "QTreeWidget", "FileFrame", 120, 240, 5655, 1935},
-    {"NoWaveFile", "QPlainTextEdit", "FileFrame", 240, 600, 5415, 1455},
+    // The load puts the two notices on their lists' top and height.
+    {"NoWaveFile", "QPlainTextEdit", "FileFrame", 240, 240, 5415, 1935},
     {"TagAll", "controls::GraphicButton", "FileFrame", 240, 2280, 1095, 375},
     {"ProgressBar", "controls::ProgressBar", "FileFrame", 1560, 2280, 2775, 375},
     {"PlaySelection(0)", "controls::GraphicButton", "FileFrame", 4560, 2280, 1095, 375},
@@ -62,7 +65,7 @@ const ControlRow kControls[] = {
     {"OutputSampleRate", "QComboBox", "OutInfoFrame", 120, 1530, 2295, 315},
     {"OutputBitResolution", "QComboBox", "OutInfoFrame", 120, 1875, 2295, 315},
     {"JobList", "QListWidget", "JobFrame", 2760, 240, 6375, 1815},
-    {"NoJobFile", "QPlainTextEdit", "JobFrame", 2880, 330, 6135, 1695},
+    {"NoJobFile", "QPlainTextEdit", "JobFrame", 2880, 240, 6135, 1815},
     {"UnSelect", "controls::GraphicButton", "JobFrame", 2880, 2160, 1455, 375},
     {"EmptyList", "controls::GraphicButton", "JobFrame", 4440, 2160, 1455, 375},
     {"Preview", "controls::GraphicButton", "JobFrame", 6000, 2160, 1455, 375},
@@ -434,7 +437,7 @@ TEST_F(MainTest, StoredRecentEntriesComeBackInOrderAndStaleKeysGo)
 
     Main &m = loadMain();
     EXPECT_EQ(d.MaxMRUSize, 5);
-    EXPECT_EQ(m.parts().recent->entries(), (QStringList{"/p/1.yrn", "/p/2.yrn", "/p/3.yrn"}));
+    EXPECT_EQ(m.recent().entries(), (QStringList{"/p/1.yrn", "/p/2.yrn", "/p/3.yrn"}));
     m.unload();
     QStringList keys;
     for (const QString &line : maintest::storeContents())

@@ -114,7 +114,12 @@ TEST_F(MainRunTest, StartWithAutoLoadMakesTheOutputsTheNewPlaylist)
     EXPECT_TRUE(platform::SoundLog::systemSounds().empty());
     EXPECT_FALSE(shared::declare().PostProcessRefresh);
     EXPECT_TRUE(main.ui().NoJobFile->isHidden());
-    // No juke-box yet: the window is given back as its unload would.
+    // The juke-box opened over the window; closing it gives the window back.
+    auto *jukeBox = main.findChild<QDialog *>(QStringLiteral("PlayJukeBox"), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(jukeBox, nullptr);
+    EXPECT_TRUE(jukeBox->isVisible());
+    jukeBox->close();
+    QCoreApplication::processEvents();
     expectWindowBack(main);
 }
 

@@ -216,7 +216,7 @@ TEST_P(TextFit, EveryTextOfTheMainRoadShowsWhole)
     lookAtMessage(QStringLiteral("save question"), platform::answer::No);
     ModalScript::answerFile(notAPlaylist);
     lookAtMessage(QStringLiteral("not a valid playlist"), platform::answer::Ok);
-    m.commands().MenuOpen_Click();
+    m.documentCommands().MenuOpen_Click();
 
     ASSERT_TRUE(QFile::remove(songs() + QStringLiteral("Winter Morning.wav")));
     lookAtMessage(QStringLiteral("vanished file"), platform::answer::Ok);

@@ -44,8 +44,12 @@ StoredRecentList readRecentList()
     StoredRecentList list;
     list.count = readCount(QStringLiteral("MRUSize"));
     list.capacity = readCount(QStringLiteral("MaxMRUSize"));
-    for (int i = list.count; i >= 1; --i)
-        list.oldestFirst << platform::RegistryStore::GetSetting(History, recentKey(i));
+    for (int i = list.count; i >= 1; --i) {
+        const QString path = platform::RegistryStore::GetSetting(History, recentKey(i));
+        // An empty value names no playlist.
+        if (!path.isEmpty())
+            list.oldestFirst << path;
+    }
     return list;
 }
 

@@ -39,7 +39,7 @@ struct StoredRecentList {
     int count = 0;    // "MRUSize", limited to 0..10
     int capacity = 0; // "MaxMRUSize", limited to 0..10
     // The stored paths in the order they are added back, the oldest
-    // ("MRUSize"'s key) first and "a" last.
+    // ("MRUSize"'s key) first and "a" last; empty values are left out.
     QStringList oldestFirst;
 };
 

@@ -118,4 +118,8 @@ inline constexpr int LegalTextFirst = 332;     // the paragraphs, 332 to 338
 inline constexpr int LegalTextLast = 338;
 inline constexpr int AlwaysShowWarning = 339;
 
+// ---- the commands that open other windows ----
+inline constexpr int EntryGone = 252;  // "This file doesn't exist any more and will be removed from the playlist :"
+inline constexpr int TooShortForTest = 324; // "Audio test can't be performed on a file shorter than 1 sec."
+
 } // namespace shared::txt

@@ -1,0 +1,96 @@
+#include "mainwindow/OtherWindows.h"
+
+#include "mainwindow/ProcessingRun.h"
+#include "mainwindow/Wizard.h"
+#include "platform/Modal.h"
+#include "settings/Configuration.h"
+#include "shared/MainWindowHost.h"
+#include "shared/core/Declare.h"
+
+#include <QDialog>
+
+namespace mainwindow {
+
+namespace {
+
+void showModal(shared::MainWindowHost &main, const char *name)
+{
+    QDialog window(main.widget());
+    window.setObjectName(QString::fromLatin1(name));
+    window.setWindowTitle(QStringLiteral(" ") + shared::declare().AppTitle);
+    platform::execDialog(window);
+}
+
+// The open modeless window `name` owned by the main window, or a new one.
+QDialog *modeless(shared::MainWindowHost &main, const char *name, bool &created)
+{
+    QWidget *owner = main.widget();
+    created = false;
+    if (auto *open = owner->findChild<QDialog *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly))
+        return open;
+    auto *window = new QDialog(owner);
+    window->setObjectName(QString::fromLatin1(name));
+    window->setWindowTitle(QStringLiteral(" ") + shared::declare().AppTitle);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setModal(false);
+    created = true;
+    return window;
+}
+
+void showModeless(QDialog *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+void showAboutBoxStandIn(shared::MainWindowHost &main)
+{
+    showModal(main, "AboutBox");
+}
+
+void showConfiguration(shared::MainWindowHost &main)
+{
+    settings::ShowConfiguration(main.widget());
+}
+
+void showCustomStandIn(shared::MainWindowHost &main)
+{
+    showModal(main, "Custom");
+}
+
+
+void showPreviewStandIn(shared::MainWindowHost &main)
+{
+    bool created = false;
+    showModeless(modeless(main, "Preview_OutWave", created));
+}
+
+void showJukeBoxStandIn(shared::MainWindowHost &main)
+{
+    bool created = false;
+    QDialog *window = modeless(main, "PlayJukeBox", created);
+    if (created)
+        QObject::connect(window, &QDialog::finished, window, [&main] { enableAsJukeBoxUnloads(main); });
+    showModeless(window);
+}
+
+void completeWithStandIns(OtherWindows &w)
+{
+    if (!w.about)
+        w.about = showAboutBoxStandIn;
+    if (!w.configuration)
+        w.configuration = showConfiguration;
+    if (!w.custom)
+        w.custom = showCustomStandIn;
+    if (!w.wizard)
+        w.wizard = ShowWizard;
+    if (!w.preview)
+        w.preview = showPreviewStandIn;
+    if (!w.jukeBox)
+        w.jukeBox = showJukeBoxStandIn;
+}
+
+} // namespace mainwindow

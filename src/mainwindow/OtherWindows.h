@@ -1,0 +1,53 @@
+#pragma once
+// The program's other windows as the main window's commands open them.
+//
+// Each member opens one window over the main window and reaches the main
+// window only through `main`. The modal ones (about box, configuration,
+// custom settings, wizard) return when the window has closed; they open it
+// through the modal layer (platform::execDialog), so that a test answers it
+// from a script. The modeless ones (preview, juke-box) show the window as a
+// top-level window owned by the main window and return at once.
+//
+// Where a window is not part of the program yet, its member opens a stand-in
+// of the same kind: an empty window with the real one's object name that
+// changes nothing. Each stand-in is one function below, replaced by a call
+// to the real window when that window exists.
+//
+// UI thread only.
+
+#include <functional>
+
+namespace shared {
+class MainWindowHost;
+}
+
+namespace mainwindow {
+
+struct OtherWindows {
+    std::function<void(shared::MainWindowHost &main)> about;         // modal
+    std::function<void(shared::MainWindowHost &main)> configuration; // modal
+    std::function<void(shared::MainWindowHost &main)> custom;        // modal
+    std::function<void(shared::MainWindowHost &main)> wizard;        // modal
+    std::function<void(shared::MainWindowHost &main)> preview;       // modeless
+    std::function<void(shared::MainWindowHost &main)> jukeBox;       // modeless
+};
+
+// Fills every empty member with its window (or stand-in).
+void completeWithStandIns(OtherWindows &windows);
+
+// The configuration dialog (settings/Configuration.h). The wizard is
+// ShowWizard (Wizard.h).
+void showConfiguration(shared::MainWindowHost &main);
+
+// ---- the stand-ins ----
+// "AboutBox", modal.
+void showAboutBoxStandIn(shared::MainWindowHost &main);
+// "Custom", modal.
+void showCustomStandIn(shared::MainWindowHost &main);
+// "Preview_OutWave", modeless; an open one is brought to the front.
+void showPreviewStandIn(shared::MainWindowHost &main);
+// "PlayJukeBox", modeless; an open one is brought to the front. Closing it
+// gives the main window's commands back as the juke-box's unload does.
+void showJukeBoxStandIn(shared::MainWindowHost &main);
+
+} // namespace mainwindow
