@@ -3,6 +3,8 @@
 #include "mainwindow/ProcessingRun.h"
 #include "mainwindow/Wizard.h"
 #include "platform/Modal.h"
+#include "playback/Preview_OutWave.h"
+#include "playback/WavePlayer.h"
 #include "settings/Configuration.h"
 #include "shared/MainWindowHost.h"
 #include "shared/core/Declare.h"
@@ -61,11 +63,9 @@ void showCustomStandIn(shared::MainWindowHost &main)
     showModal(main, "Custom");
 }
 
-
-void showPreviewStandIn(shared::MainWindowHost &main)
+void showPreview(shared::MainWindowHost &main)
 {
-    bool created = false;
-    showModeless(modeless(main, "Preview_OutWave", created));
+    playback::ShowPreview(main, playback::wavePlayer());
 }
 
 void showJukeBoxStandIn(shared::MainWindowHost &main)
@@ -88,7 +88,7 @@ void completeWithStandIns(OtherWindows &w)
     if (!w.wizard)
         w.wizard = ShowWizard;
     if (!w.preview)
-        w.preview = showPreviewStandIn;
+        w.preview = showPreview;
     if (!w.jukeBox)
         w.jukeBox = showJukeBoxStandIn;
 }

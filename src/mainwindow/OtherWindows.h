@@ -38,14 +38,15 @@ void completeWithStandIns(OtherWindows &windows);
 // The configuration dialog (settings/Configuration.h). The wizard is
 // ShowWizard (Wizard.h).
 void showConfiguration(shared::MainWindowHost &main);
+// The preview window on the program's player; it locks the main window while
+// it is open, so no second one can open.
+void showPreview(shared::MainWindowHost &main);
 
 // ---- the stand-ins ----
 // "AboutBox", modal.
 void showAboutBoxStandIn(shared::MainWindowHost &main);
 // "Custom", modal.
 void showCustomStandIn(shared::MainWindowHost &main);
-// "Preview_OutWave", modeless; an open one is brought to the front.
-void showPreviewStandIn(shared::MainWindowHost &main);
 // "PlayJukeBox", modeless; an open one is brought to the front. Closing it
 // gives the main window's commands back as the juke-box's unload does.
 void showJukeBoxStandIn(shared::MainWindowHost &main);
