@@ -223,6 +223,20 @@ TEST_F(Tree, HeaderFaultsRaiseNoBoxAndLeaveTheFileOut)
     }
 }
 
+TEST_F(Tree, AFolderThatCannotBeListedIsSkippedWithoutABox)
+{
+    // sub cannot be listed: neither its files nor its subfolder .hid are
+    // found; everything else is.
+    platform::ScopedFileFaults faults;
+    platform::FileFaults::add({R + "/sub", platform::FileOperation::List, 75, 0, platform::FileFaults::Always});
+    FakeWizard host;
+    WizardSearch search(host);
+    EXPECT_EQ(scan(search, false), WizardSearch::End::FilesSearched);
+    EXPECT_EQ(sorted(host.found), (QStringList{R + "/a.wav", deepFile}));
+    EXPECT_EQ(search.FolderCount(), 14);
+    EXPECT_TRUE(platform::ModalScript::records().empty());
+}
+
 // ---------------------------------------------------------------- Stop
 
 TEST_F(Tree, StopWhileCollectingEndsAtOnceWithNothing)

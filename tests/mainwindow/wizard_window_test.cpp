@@ -9,6 +9,7 @@
 #include "controls/GraphicButton.h"
 #include "controls/ProgressBar.h"
 #include "mainwindow/Wizard.h"
+#include "platform/BusyPointer.h"
 #include "platform/Modal.h"
 #include "platform/Twips.h"
 #include "platform/core/FileFaults.h"
@@ -172,6 +173,17 @@ TEST_F(WizardTest, LoadsCollapsedAndIdle)
         EXPECT_FALSE(picture->isVisible());
     EXPECT_TRUE(ui.Picture1->isVisible());
     EXPECT_EQ(ui.MatchList->palette().color(QPalette::Base), QColor(0xE0, 0xE0, 0xE0));
+    // Every face and picture is in the program's resources.
+    for (controls::GraphicButton *button :
+         {ui.BrowseBtn, ui.ScanBtn, ui.StopBtn, ui.OneToBtn, ui.AllToBtn, ui.CloseWizardBtn}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_FALSE(button->PictureUp().isNull());
+        EXPECT_FALSE(button->PictureDown().isNull());
+        EXPECT_FALSE(button->PictureDisabled().isNull());
+    }
+    for (QLabel *picture : ui.Pictures)
+        EXPECT_FALSE(picture->pixmap().isNull()) << picture->objectName().toStdString();
+    EXPECT_EQ(w->shownPicture(), 5);
 }
 
 TEST_F(WizardTest, StartFolderIsTheSavedOneWhenItExistsElseHome)
@@ -262,8 +274,11 @@ TEST_F(WizardTest, EveryControlIsFoundByItsAccessibleName)
 TEST_F(WizardTest, ScanListsTheTreeSortedThenAllGoToThePlaylist)
 {
     const QString R = makeTree();
+    // The box is the wizard's own, not the setting of the main window's list.
+    shared::declare().HideNonSupported = true;
     auto w = open();
     const auto &ui = w->ui();
+    EXPECT_FALSE(ui.CheckYRNCompat->isChecked());
     scan(*w, R);
     const QStringList expected = {R + "/a.wav", deepFile, R + "/sub/.hid/c.wav", R + "/sub/B.WAV", R + "/sub/mono.wav"};
     EXPECT_EQ(found(*w), expected);
@@ -295,6 +310,17 @@ TEST_F(WizardTest, ScanListsTheTreeSortedThenAllGoToThePlaylist)
     EXPECT_TRUE(ui.Frame2->isEnabled());
     EXPECT_TRUE(ui.ScanBtn->Enabled());
     EXPECT_EQ(main.selected, 4);
+
+    // A second scan starts afresh: the summary hidden, the count from 0,
+    // and nothing goes into the playlist twice.
+    scan(*w, R);
+    EXPECT_EQ(found(*w), expected);
+    EXPECT_EQ(w->AddedCount(), 0);
+    EXPECT_FALSE(ui.NoMatchList->isVisible());
+    EXPECT_TRUE(transfersEnabled(*w));
+    emit ui.AllToBtn->Click();
+    EXPECT_EQ(main.entries, expected);
+    EXPECT_EQ(w->summaryText(), SixLines + "No file added to playlist");
 }
 
 TEST_F(WizardTest, TickedBoxLeavesOutWhatCannotBeConverted)
@@ -328,8 +354,22 @@ TEST_F(WizardTest, StopWhileCollectingEndsCollapsedEmptyAndSilent)
 {
     const QString R = makeTree();
     auto w = open();
-    fromPump([&] { emit w->ui().StopBtn->Click(); });
+    bool pressed = false;
+    fromPump([&] {
+        // While folders are collected: collapsed, the bar on show and
+        // animated.
+        pressed = true;
+        EXPECT_TRUE(w->scanning());
+        EXPECT_EQ(w->height(), 187);
+        EXPECT_FALSE(w->ui().Frame2->isVisible());
+        EXPECT_TRUE(w->ui().ProgressBar->isVisible());
+        EXPECT_EQ(w->ui().ProgressBar->y(), 120);
+        EXPECT_TRUE(w->ui().Timing->isActive());
+        emit w->ui().StopBtn->Click();
+    });
     scan(*w, R);
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(w->ui().Timing->isActive());
     EXPECT_EQ(found(*w), QStringList());
     EXPECT_EQ(w->height(), 187);
     EXPECT_FALSE(w->ui().Frame2->isVisible());
@@ -348,11 +388,24 @@ TEST_F(WizardTest, StopAfterOneListedFileKeepsIt)
     QObject::connect(w->ui().MatchList->model(), &QAbstractItemModel::rowsInserted, w.get(), [&] {
         if (!armed) {
             armed = true;
-            fromPump([&] { emit w->ui().StopBtn->Click(); });
+            fromPump([&] {
+                // The file phase: expanded, a true progress, no animation.
+                EXPECT_EQ(w->height(), 480);
+                EXPECT_TRUE(w->ui().Frame2->isVisible());
+                EXPECT_EQ(w->ui().ProgressBar->y(), 416);
+                EXPECT_TRUE(w->ui().ProgressBar->isVisible());
+                EXPECT_GT(w->ui().ProgressBar->Value(), 0.0f);
+                EXPECT_FALSE(w->ui().Timing->isActive());
+                EXPECT_EQ(w->shownPicture(), 5);
+                EXPECT_FALSE(transfersEnabled(*w));
+                emit w->ui().StopBtn->Click();
+            });
         }
     });
     scan(*w, R);
+    EXPECT_TRUE(armed);
     EXPECT_EQ(found(*w).size(), 1);
+    EXPECT_EQ(w->ui().MatchList->currentRow(), 0);
     EXPECT_TRUE(transfersEnabled(*w));
     EXPECT_EQ(w->height(), 480);
     EXPECT_TRUE(platform::ModalScript::records().empty());
@@ -416,6 +469,7 @@ TEST_F(WizardTest, OnlyCloseClosesTheWindow)
     fromPump([&] {
         tried = true;
         EXPECT_TRUE(w->transferring());
+        EXPECT_TRUE(platform::busyPointer()) << "hourglass";
         tryToClose();
         EXPECT_FALSE(w->ui().ScanBtn->Enabled());
         EXPECT_FALSE(w->ui().BrowseBtn->Enabled());
@@ -424,6 +478,7 @@ TEST_F(WizardTest, OnlyCloseClosesTheWindow)
     });
     emit w->ui().AllToBtn->Click();
     EXPECT_TRUE(tried);
+    EXPECT_FALSE(platform::busyPointer());
     EXPECT_EQ(main.entries.size(), 5);
 
     // Close itself stores the position and closes.
@@ -486,6 +541,14 @@ TEST_F(WizardTest, TheNextEntryIsSelectedAfterATransfer)
     auto w = open();
     scan(*w, folder);
     QListWidget *list = w->ui().MatchList;
+    // The last of three: the new last.
+    list->setCurrentRow(2);
+    emit w->ui().OneToBtn->Click();
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(list->currentRow(), 1);
+    // Put back for the cases below.
+    list->addItem(folder + "/3.wav");
+    main.entries.clear();
     // From the middle: the entry now at that place.
     list->setCurrentRow(1);
     w->MatchList_DblClick();
