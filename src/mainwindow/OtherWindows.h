@@ -42,11 +42,11 @@ void showConfiguration(shared::MainWindowHost &main);
 // it is open, so no second one can open.
 void showPreview(shared::MainWindowHost &main);
 
+// The custom settings dialog (settings/Custom.h). The about box is
+// settings::ShowAboutBox (settings/AboutBox.h).
+void showCustom(shared::MainWindowHost &main);
+
 // ---- the stand-ins ----
-// "AboutBox", modal.
-void showAboutBoxStandIn(shared::MainWindowHost &main);
-// "Custom", modal.
-void showCustomStandIn(shared::MainWindowHost &main);
 // "PlayJukeBox", modeless; an open one is brought to the front. Closing it
 // gives the main window's commands back as the juke-box's unload does.
 void showJukeBoxStandIn(shared::MainWindowHost &main);

@@ -60,7 +60,7 @@ TEST(Resources, UnknownNumbersGiveNothing)
 {
     EXPECT_TRUE(shared::resourceIcon(100).isNull());
     EXPECT_TRUE(shared::resourceIcon(113).isNull());
-    EXPECT_TRUE(shared::resourceBitmap(123).isNull()) << "no bitmap between the clock's and the loudspeakers";
+    EXPECT_TRUE(shared::resourceBitmap(100).isNull()) << "the clock's bitmaps start at 101";
     EXPECT_TRUE(shared::resourceBitmap(159).isNull());
     EXPECT_TRUE(shared::resourcePath(ResourceKind::Wave, 102).isEmpty());
     EXPECT_TRUE(shared::resourceBytes(ResourceKind::Midi, 0).isEmpty());
