@@ -2,18 +2,16 @@
 // channel is the input scaled by its volume exactly by the sound layer's
 // rule (sample x v / 65535, rounded).
 //
-// ALSA reads its configuration once per process: this executable sets its
-// default device, a "file" device writing the raw samples to
-// $HOME/played.raw in front of the silent "null" device, before any test.
+// ALSA reads its configuration once per process: this executable makes its
+// default device the "file" device before any test.
 
+#include "AlsaFileDevice.h"
 #include "PlayerKit.h"
 #include "RecordingMainWindow.h"
 
 #include "controls/SelectionSlider.h"
-#include "platform/core/Sounds.h"
 #include "playback/Preview_OutWave.h"
 
-#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QTest>
@@ -22,29 +20,8 @@ using namespace playerkit;
 
 namespace {
 
-QString capturePath()
-{
-    return QDir::homePath() + QStringLiteral("/played.raw");
-}
-
-class AlsaFileDevice : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        const QByteArray rc = "pcm.!default {\n"
-                              "  type file\n"
-                              "  slave.pcm \"null\"\n"
-                              "  file \""
-            + QFile::encodeName(capturePath())
-            + "\"\n"
-              "  format \"raw\"\n"
-              "}\n";
-        ASSERT_TRUE(testsupport::writeFile(QDir::homePath() + QStringLiteral("/.asoundrc"), rc));
-        platform::SoundLog::recordFiles(false);
-    }
-};
-
-[[maybe_unused]] testing::Environment *const alsaFileDevice = testing::AddGlobalTestEnvironment(new AlsaFileDevice);
+[[maybe_unused]] testing::Environment *const alsaFileDevice =
+    testing::AddGlobalTestEnvironment(new testsupport::AlsaFileDevice);
 
 struct BalanceCase {
     const char *name;
@@ -72,10 +49,10 @@ TEST_P(PreviewBalanceOnAlsa, EachChannelIsScaledByItsVolume)
     window->ui().Balance->setValue(c.balance);
     window->Balance_Scroll();
     ASSERT_EQ(player.volume(), c.volume);
-    QFile::remove(capturePath());
+    QFile::remove(testsupport::alsaCapturePath());
     window->PlayAll_Click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !player.IsWaveOutOpen(); }, 20000));
-    EXPECT_EQ(testsupport::readFile(capturePath()), scaled(2, 22050, c.bits, data, c.volume));
+    EXPECT_EQ(testsupport::readFile(testsupport::alsaCapturePath()), scaled(2, 22050, c.bits, data, c.volume));
     delete window.data();
 }
 
