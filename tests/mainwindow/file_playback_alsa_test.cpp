@@ -3,6 +3,7 @@
 // rest by itself. The click sound is recorded, not played (the test main's
 // sound log), so the capture holds the file alone.
 
+#include "AlsaFileDevice.h"
 #include "PlaybackKit.h"
 
 #include "platform/core/Sounds.h"
@@ -17,26 +18,11 @@ namespace {
 
 QString capturePath()
 {
-    return QDir::homePath() + QStringLiteral("/played.raw");
+    return testsupport::alsaCapturePath();
 }
 
-class AlsaFileDevice : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        const QByteArray rc = "pcm.!default {\n"
-                              "  type file\n"
-                              "  slave.pcm \"null\"\n"
-                              "  file \""
-            + QFile::encodeName(capturePath())
-            + "\"\n"
-              "  format \"raw\"\n"
-              "}\n";
-        ASSERT_TRUE(testsupport::writeFile(QDir::homePath() + QStringLiteral("/.asoundrc"), rc));
-    }
-};
-
-[[maybe_unused]] testing::Environment *const alsaFileDevice = testing::AddGlobalTestEnvironment(new AlsaFileDevice);
+[[maybe_unused]] testing::Environment *const alsaFileDevice = testing::AddGlobalTestEnvironment(
+    new testsupport::AlsaFileDevice(testsupport::AlsaFileDevice::SoundFiles::AsTheyAre));
 
 class PlaybackOnAlsa : public PlaybackTest {
 protected:

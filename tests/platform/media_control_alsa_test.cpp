@@ -7,6 +7,7 @@
 // The capture is complete once the device has closed, which the control's
 // done notice follows.
 
+#include "AlsaFileDevice.h"
 #include "TestSupport.h"
 #include "WaveFixtures.h"
 
@@ -26,26 +27,11 @@ namespace {
 
 QString capturePath()
 {
-    return QDir::homePath() + QStringLiteral("/played.raw");
+    return testsupport::alsaCapturePath();
 }
 
-class AlsaFileDevice : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        const QByteArray rc = "pcm.!default {\n"
-                              "  type file\n"
-                              "  slave.pcm \"null\"\n"
-                              "  file \""
-            + QFile::encodeName(capturePath())
-            + "\"\n"
-              "  format \"raw\"\n"
-              "}\n";
-        ASSERT_TRUE(testsupport::writeFile(QDir::homePath() + QStringLiteral("/.asoundrc"), rc));
-    }
-};
-
-[[maybe_unused]] testing::Environment *const alsaFileDevice = testing::AddGlobalTestEnvironment(new AlsaFileDevice);
+[[maybe_unused]] testing::Environment *const alsaFileDevice = testing::AddGlobalTestEnvironment(
+    new testsupport::AlsaFileDevice(testsupport::AlsaFileDevice::SoundFiles::Played));
 
 TEST(MediaControlOnAlsa, FilesAreCapturedExactly)
 {
