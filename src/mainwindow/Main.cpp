@@ -24,6 +24,7 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/RegistryStore.h"
 #include "platform/core/TimedWait.h"
+#include "shared/DesignControls.h"
 #include "shared/FallbackFont.h"
 #include "shared/MainWindowHook.h"
 #include "shared/MenuSwitch.h"
@@ -89,17 +90,9 @@ void place(QWidget *control, MainCtl which)
     control->setGeometry(platform::twipsRectToPixels(r.left, r.top, r.width, r.height));
 }
 
-template <typename T>
-T *make(QWidget *parent, const char *name)
-{
-    auto *control = new T(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
-
 QGroupBox *makeFrame(QWidget *parent, const char *name, int tag)
 {
-    auto *frame = make<QGroupBox>(parent, name);
+    auto *frame = shared::makeControl<QGroupBox>(parent, name);
     if (tag > 0) {
         setTag(frame, tag);
         frame->setTitle(QStringLiteral("[%1]").arg(tag));
@@ -109,7 +102,7 @@ QGroupBox *makeFrame(QWidget *parent, const char *name, int tag)
 
 controls::GraphicButton *makeButton(QWidget *parent, const char *name, int tag)
 {
-    auto *button = make<controls::GraphicButton>(parent, name);
+    auto *button = shared::makeControl<controls::GraphicButton>(parent, name);
     setTag(button, tag);
     return button;
 }
@@ -128,7 +121,7 @@ void givePictures(controls::GraphicButton *button, const char *picture, int widt
 
 QLabel *makeLabel(QWidget *parent, const char *name, int tag)
 {
-    auto *label = make<QLabel>(parent, name);
+    auto *label = shared::makeControl<QLabel>(parent, name);
     setTag(label, tag);
     label->setText(QStringLiteral("[%1]").arg(tag));
     return label;
@@ -136,7 +129,7 @@ QLabel *makeLabel(QWidget *parent, const char *name, int tag)
 
 QPlainTextEdit *makeTextBox(QWidget *parent, const char *name)
 {
-    auto *box = make<QPlainTextEdit>(parent, name);
+    auto *box = shared::makeControl<QPlainTextEdit>(parent, name);
     box->setReadOnly(true);
     return box;
 }
@@ -296,17 +289,17 @@ void Main::buildControls()
 
     ui.DriveFrame = makeFrame(area, "DriveFrame", 101);
     place(ui.DriveFrame, MainCtl::DriveFrame);
-    ui.DriveList = make<QComboBox>(ui.DriveFrame, "DriveList");
+    ui.DriveList = shared::makeControl<QComboBox>(ui.DriveFrame, "DriveList");
     place(ui.DriveList, MainCtl::DriveList);
 
     ui.FolderFrame = makeFrame(area, "FolderFrame", 102);
     place(ui.FolderFrame, MainCtl::FolderFrame);
-    ui.FolderList = make<QListWidget>(ui.FolderFrame, "FolderList");
+    ui.FolderList = shared::makeControl<QListWidget>(ui.FolderFrame, "FolderList");
     place(ui.FolderList, MainCtl::FolderList);
 
     ui.FileFrame = makeFrame(area, "FileFrame", 110);
     place(ui.FileFrame, MainCtl::FileFrame);
-    ui.FileList = make<QTreeWidget>(ui.FileFrame, "FileList");
+    ui.FileList = shared::makeControl<QTreeWidget>(ui.FileFrame, "FileList");
     place(ui.FileList, MainCtl::FileList);
     ui.FileList->setRootIsDecorated(false);
     ui.FileList->setColumnCount(6);
@@ -323,7 +316,7 @@ void Main::buildControls()
     ui.TagAll = makeButton(ui.FileFrame, "TagAll", 127);
     place(ui.TagAll, MainCtl::TagAll);
     givePictures(ui.TagAll, "tagall", designRect(MainCtl::TagAll).width);
-    ui.ProgressBar = make<controls::ProgressBar>(ui.FileFrame, "ProgressBar");
+    ui.ProgressBar = shared::makeControl<controls::ProgressBar>(ui.FileFrame, "ProgressBar");
     place(ui.ProgressBar, MainCtl::ProgressBar);
     ui.PlaySelection[0] = makeButton(ui.FileFrame, "PlaySelection(0)", 104);
     ui.PlaySelection[1] = makeButton(ui.FileFrame, "PlaySelection(1)", 160);
@@ -338,18 +331,18 @@ void Main::buildControls()
     place(ui.OutInfoFrame, MainCtl::OutInfoFrame);
     ui.TotalDuration = makeLabel(ui.OutInfoFrame, "TotalDuration", 141);
     place(ui.TotalDuration, MainCtl::TotalDuration);
-    ui.TotalDuration_Value = make<QLabel>(ui.OutInfoFrame, "TotalDuration_Value");
+    ui.TotalDuration_Value = shared::makeControl<QLabel>(ui.OutInfoFrame, "TotalDuration_Value");
     place(ui.TotalDuration_Value, MainCtl::TotalDuration_Value);
     ui.OutFileSize = makeLabel(ui.OutInfoFrame, "OutFileSize", 156);
     place(ui.OutFileSize, MainCtl::OutFileSize);
-    ui.OutFileSize_Value = make<QLabel>(ui.OutInfoFrame, "OutFileSize_Value");
+    ui.OutFileSize_Value = shared::makeControl<QLabel>(ui.OutInfoFrame, "OutFileSize_Value");
     setTag(ui.OutFileSize_Value, 169);
     place(ui.OutFileSize_Value, MainCtl::OutFileSize_Value);
-    ui.ChannelInfo = make<QComboBox>(ui.OutInfoFrame, "ChannelInfo");
+    ui.ChannelInfo = shared::makeControl<QComboBox>(ui.OutInfoFrame, "ChannelInfo");
     place(ui.ChannelInfo, MainCtl::ChannelInfo);
-    ui.OutputSampleRate = make<QComboBox>(ui.OutInfoFrame, "OutputSampleRate");
+    ui.OutputSampleRate = shared::makeControl<QComboBox>(ui.OutInfoFrame, "OutputSampleRate");
     place(ui.OutputSampleRate, MainCtl::OutputSampleRate);
-    ui.OutputBitResolution = make<QComboBox>(ui.OutInfoFrame, "OutputBitResolution");
+    ui.OutputBitResolution = shared::makeControl<QComboBox>(ui.OutInfoFrame, "OutputBitResolution");
     place(ui.OutputBitResolution, MainCtl::OutputBitResolution);
     for (QComboBox *list : {ui.ChannelInfo, ui.OutputSampleRate, ui.OutputBitResolution})
         // Any change of the selected entry, the program's too, refreshes the
@@ -358,7 +351,7 @@ void Main::buildControls()
             if (index >= 0)
                 m_options.parts.output->listClicked(*list, index);
         });
-    ui.JobList = make<QListWidget>(ui.JobFrame, "JobList");
+    ui.JobList = shared::makeControl<QListWidget>(ui.JobFrame, "JobList");
     place(ui.JobList, MainCtl::JobList);
     ui.NoJobFile = makeTextBox(ui.JobFrame, "NoJobFile");
     place(ui.NoJobFile, MainCtl::NoJobFile);
@@ -394,7 +387,7 @@ void Main::buildControls()
     givePictures(ui.Quit, "quit", designRect(MainCtl::Quit).width);
     connect(ui.Quit, &controls::GraphicButton::Click, this, &Main::Quit_Click);
 
-    ui.StatusBar = make<QStatusBar>(area, "StatusBar");
+    ui.StatusBar = shared::makeControl<QStatusBar>(area, "StatusBar");
     place(ui.StatusBar, MainCtl::StatusBar);
 }
 

@@ -5,6 +5,7 @@
 #include "controls/GraphicButton.h"
 #include "platform/Modal.h"
 #include "platform/Twips.h"
+#include "shared/DesignControls.h"
 #include "shared/BoxParts.h"
 #include "shared/FallbackFont.h"
 #include "shared/core/Declare.h"
@@ -30,20 +31,6 @@ namespace txt = shared::txt;
 using shared::GetLocalString;
 
 namespace {
-
-// Places `control` at a design rectangle given in twips.
-void place(QWidget *control, int left, int top, int width, int height)
-{
-    control->setGeometry(platform::twipsRectToPixels(left, top, width, height));
-}
-
-template <typename T>
-T *make(QWidget *parent, const char *name)
-{
-    auto *control = new T(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
 
 void prepareBox(QDialog *box, const char *name, int widthTwips, int heightTwips)
 {
@@ -71,11 +58,11 @@ Overwrite::Overwrite(QWidget *owner)
     prepareBox(this, "Overwrite", 8250, 2655);
 
     m_frame = shared::box::frame(this, "Frame1");
-    place(m_frame, 240, 120, 7575, 1485);
+    shared::placeTwips(m_frame, 240, 120, 7575, 1485);
     m_image = shared::box::picture(m_frame, pictures::exclamationBurst());
-    place(m_image, 240, 360, 480, 480);
+    shared::placeTwips(m_image, 240, 360, 480, 480);
     m_message = shared::box::message(m_frame);
-    place(m_message, 1080, 240, 6375, 1125);
+    shared::placeTwips(m_message, 1080, 240, 6375, 1125);
 
     using shared::QuestionAnswer;
     struct Button {
@@ -89,8 +76,8 @@ Overwrite::Overwrite(QWidget *owner)
                               {m_no, "No", QuestionAnswer::No, 4320},
                               {m_noToAll, "NoToAll", QuestionAnswer::NoToAll, 6360}};
     for (const Button &b : buttons) {
-        b.control = make<QPushButton>(this, b.name);
-        place(b.control, b.left, 1950, 1455, 375);
+        b.control = shared::makeControl<QPushButton>(this, b.name);
+        shared::placeTwips(b.control, b.left, 1950, 1455, 375);
         const QuestionAnswer answer = b.answer;
         connect(b.control, &QPushButton::clicked, this, [this, answer] { choose(answer); });
     }
@@ -141,16 +128,16 @@ WaveFilter::WaveFilter(QWidget *owner)
     prepareBox(this, "WaveFilter", 6630, 4095);
 
     m_frame = shared::box::frame(this, "Frame");
-    place(m_frame, 120, 120, 6375, 1215);
+    shared::placeTwips(m_frame, 120, 120, 6375, 1215);
     m_image = shared::box::picture(m_frame, pictures::informationBubble());
-    place(m_image, 240, 360, 480, 480);
+    shared::placeTwips(m_image, 240, 360, 480, 480);
     m_message = shared::box::message(m_frame);
     // Three lines in either language.
-    place(m_message, 960, 360, 5055, 735);
-    m_list = make<QListWidget>(this, "IgnoreList");
-    place(m_list, 120, 1680, 6375, 1425);
+    shared::placeTwips(m_message, 960, 360, 5055, 735);
+    m_list = shared::makeControl<QListWidget>(this, "IgnoreList");
+    shared::placeTwips(m_list, 120, 1680, 6375, 1425);
     m_ok = shared::box::okButton(this);
-    place(m_ok, 2655, 3360, 1335, 495);
+    shared::placeTwips(m_ok, 2655, 3360, 1335, 495);
     connect(m_ok, &controls::GraphicButton::Click, this, &QDialog::accept);
 
     // Load.
@@ -190,19 +177,19 @@ SameOutName::SameOutName(QWidget *owner)
     prepareBox(this, "SameOutName", 8070, 3645);
 
     m_frame = shared::box::frame(this, "Frame1");
-    place(m_frame, 240, 120, 7575, 1485);
+    shared::placeTwips(m_frame, 240, 120, 7575, 1485);
     m_image = shared::box::picture(m_frame, pictures::informationBubble());
-    place(m_image, 240, 360, 480, 480);
+    shared::placeTwips(m_image, 240, 360, 480, 480);
     m_message = shared::box::message(m_frame);
-    place(m_message, 1080, 240, 6375, 1125);
+    shared::placeTwips(m_message, 1080, 240, 6375, 1125);
     // The two paths take the width of the box.
-    m_file1 = make<QRadioButton>(this, "File1");
-    place(m_file1, 840, 1830, 6975, 255);
-    m_file2 = make<QRadioButton>(this, "File2");
-    place(m_file2, 840, 2310, 6975, 255);
+    m_file1 = shared::makeControl<QRadioButton>(this, "File1");
+    shared::placeTwips(m_file1, 840, 1830, 6975, 255);
+    m_file2 = shared::makeControl<QRadioButton>(this, "File2");
+    shared::placeTwips(m_file2, 840, 2310, 6975, 255);
     m_file1->setChecked(true);
     m_ok = shared::box::okButton(this);
-    place(m_ok, 3360, 2910, 1335, 495);
+    shared::placeTwips(m_ok, 3360, 2910, 1335, 495);
     connect(m_ok, &controls::GraphicButton::Click, this, &SameOutName::okClicked);
 
     // Load.

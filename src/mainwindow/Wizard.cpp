@@ -9,6 +9,7 @@
 #include "platform/WindowPlacement.h"
 #include "platform/core/RegistryStore.h"
 #include "settings/DialogDesign.h"
+#include "shared/DesignControls.h"
 #include "shared/FallbackFont.h"
 #include "shared/FolderProbe.h"
 #include "shared/HeaderCheck.h"
@@ -42,20 +43,6 @@ public:
     int ask(const QString &, int, const QString &) override { return platform::answer::No; }
 };
 
-template <typename T>
-T *make(QWidget *parent, const char *name)
-{
-    auto *control = new T(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
-
-// A design rectangle in twips.
-void place(QWidget *control, int left, int top, int width, int height)
-{
-    control->setGeometry(platform::twipsRectToPixels(left, top, width, height));
-}
-
 void moveTop(QWidget *control, int topTwips)
 {
     control->move(control->x(), platform::twipsToPixels(topTwips));
@@ -67,7 +54,7 @@ void moveTop(QWidget *control, int topTwips)
 controls::GraphicButton *makeButton(QWidget *parent, const char *name, int tag, const char *picture,
                                     int widthTwips)
 {
-    auto *button = make<controls::GraphicButton>(parent, name);
+    auto *button = shared::makeControl<controls::GraphicButton>(parent, name);
     shared::setTextTag(button, tag);
     const QString stem = QStringLiteral(":/buttons/%1_").arg(QLatin1String(picture));
     button->PictureUp(QPixmap(stem + QStringLiteral("up.png")));
@@ -157,61 +144,61 @@ Wizard::~Wizard() = default;
 void Wizard::buildControls()
 {
     auto &ui = m_ui;
-    ui.Frame1 = make<QGroupBox>(this, "Frame1");
+    ui.Frame1 = shared::makeControl<QGroupBox>(this, "Frame1");
     shared::setTextTag(ui.Frame1, 310);
-    place(ui.Frame1, 120, 60, 6360, 1620);
+    shared::placeTwips(ui.Frame1, 120, 60, 6360, 1620);
 
-    ui.Label1 = make<QLabel>(ui.Frame1, "Label1");
+    ui.Label1 = shared::makeControl<QLabel>(ui.Frame1, "Label1");
     shared::setTextTag(ui.Label1, 311);
-    place(ui.Label1, 240, 330, 1440, 255);
-    ui.SearchFrom = make<QLineEdit>(ui.Frame1, "SearchFrom");
-    place(ui.SearchFrom, 1680, 285, 3240, 345);
+    shared::placeTwips(ui.Label1, 240, 330, 1440, 255);
+    ui.SearchFrom = shared::makeControl<QLineEdit>(ui.Frame1, "SearchFrom");
+    shared::placeTwips(ui.SearchFrom, 1680, 285, 3240, 345);
     ui.Label1->setBuddy(ui.SearchFrom);
     // The configuration dialog's Browse face: one picture for one command.
-    ui.BrowseBtn = make<controls::GraphicButton>(ui.Frame1, "BrowseBtn");
+    ui.BrowseBtn = shared::makeControl<controls::GraphicButton>(ui.Frame1, "BrowseBtn");
     shared::setTextTag(ui.BrowseBtn, 111);
     settings::setButtonFaces(ui.BrowseBtn, QStringLiteral("browse"), 1080);
-    place(ui.BrowseBtn, 5040, 270, 1080, 375);
+    shared::placeTwips(ui.BrowseBtn, 5040, 270, 1080, 375);
 
-    ui.CheckYRNCompat = make<QCheckBox>(ui.Frame1, "CheckYRNCompat");
+    ui.CheckYRNCompat = shared::makeControl<QCheckBox>(ui.Frame1, "CheckYRNCompat");
     shared::setTextTag(ui.CheckYRNCompat, 208);
-    place(ui.CheckYRNCompat, 240, 780, 4200, 300);
+    shared::placeTwips(ui.CheckYRNCompat, 240, 780, 4200, 300);
 
     ui.ScanBtn = makeButton(ui.Frame1, "ScanBtn", 312, "scan", 1455);
-    place(ui.ScanBtn, 240, 1140, 1455, 375);
+    shared::placeTwips(ui.ScanBtn, 240, 1140, 1455, 375);
     ui.StopBtn = makeButton(ui.Frame1, "StopBtn", 313, "stop", 1455);
-    place(ui.StopBtn, 1800, 1140, 1455, 375);
+    shared::placeTwips(ui.StopBtn, 1800, 1140, 1455, 375);
 
-    ui.Picture1 = make<QLabel>(ui.Frame1, "Picture1");
-    place(ui.Picture1, 5340, 900, 480, 480);
+    ui.Picture1 = shared::makeControl<QLabel>(ui.Frame1, "Picture1");
+    shared::placeTwips(ui.Picture1, 5340, 900, 480, 480);
     for (int i = 0; i < 4; ++i) {
         const QByteArray name = "Picture" + QByteArray::number(i + 2);
-        ui.Pictures[size_t(i)] = make<QLabel>(ui.Frame1, name.constData());
+        ui.Pictures[size_t(i)] = shared::makeControl<QLabel>(ui.Frame1, name.constData());
         ui.Pictures[size_t(i)]->setPixmap(wizardPicture(i + 2));
-        place(ui.Pictures[size_t(i)], 5340, 900, 480, 480);
+        shared::placeTwips(ui.Pictures[size_t(i)], 5340, 900, 480, 480);
     }
 
-    ui.Frame2 = make<QGroupBox>(this, "Frame2");
+    ui.Frame2 = shared::makeControl<QGroupBox>(this, "Frame2");
     shared::setTextTag(ui.Frame2, 317);
-    place(ui.Frame2, 120, 1800, 6360, 4320);
-    ui.MatchList = make<QListWidget>(ui.Frame2, "MatchList");
-    place(ui.MatchList, 240, 300, 4560, 3840);
+    shared::placeTwips(ui.Frame2, 120, 1800, 6360, 4320);
+    ui.MatchList = shared::makeControl<QListWidget>(ui.Frame2, "MatchList");
+    shared::placeTwips(ui.MatchList, 240, 300, 4560, 3840);
     QPalette grey = ui.MatchList->palette();
     grey.setColor(QPalette::Base, platform::fromWinColor(MatchListBackColor));
     ui.MatchList->setPalette(grey);
     ui.MatchList->setSelectionMode(QAbstractItemView::SingleSelection);
-    ui.NoMatchList = make<QPlainTextEdit>(ui.Frame2, "NoMatchList");
+    ui.NoMatchList = shared::makeControl<QPlainTextEdit>(ui.Frame2, "NoMatchList");
     ui.NoMatchList->setReadOnly(true);
     ui.NoMatchList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ui.OneToBtn = makeButton(ui.Frame2, "OneToBtn", 314, "fileto", 1320);
-    place(ui.OneToBtn, 4920, 300, 1320, 375);
+    shared::placeTwips(ui.OneToBtn, 4920, 300, 1320, 375);
     ui.AllToBtn = makeButton(ui.Frame2, "AllToBtn", 315, "allto", 1320);
-    place(ui.AllToBtn, 4920, 780, 1320, 375);
+    shared::placeTwips(ui.AllToBtn, 4920, 780, 1320, 375);
 
-    ui.ProgressBar = make<controls::ProgressBar>(this, "ProgressBar");
-    place(ui.ProgressBar, 120, CollapsedBarTopTwips, 4680, 375);
+    ui.ProgressBar = shared::makeControl<controls::ProgressBar>(this, "ProgressBar");
+    shared::placeTwips(ui.ProgressBar, 120, CollapsedBarTopTwips, 4680, 375);
     ui.CloseWizardBtn = makeButton(this, "CloseWizardBtn", 316, "quit", 1440);
-    place(ui.CloseWizardBtn, 5040, CollapsedBarTopTwips, 1440, 375);
+    shared::placeTwips(ui.CloseWizardBtn, 5040, CollapsedBarTopTwips, 1440, 375);
 
     ui.Timing = new QTimer(this);
     ui.Timing->setObjectName(QStringLiteral("Timing"));

@@ -3,6 +3,7 @@
 #include "controls/GraphicButton.h"
 #include "platform/Twips.h"
 #include "settings/DialogDesign.h"
+#include "shared/DesignControls.h"
 #include "shared/FallbackFont.h"
 #include "shared/WindowTexts.h"
 #include "shared/core/Declare.h"
@@ -21,26 +22,11 @@ using shared::GetLocalString;
 
 namespace {
 
-template <typename T>
-T *make(QWidget *parent, const char *name, int tag = 0)
-{
-    auto *control = new T(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    if (tag > 0)
-        shared::setTextTag(control, tag);
-    return control;
-}
-
-void place(QWidget *control, int left, int top, int width, int height)
-{
-    control->setGeometry(platform::twipsRectToPixels(left, top, width, height));
-}
-
 QLabel *makeDecoration(QGroupBox *frame, const char *name, const QString &icon)
 {
-    auto *picture = make<QLabel>(frame, name);
+    auto *picture = shared::makeControl<QLabel>(frame, name);
     picture->setPixmap(frameIcon(icon));
-    place(picture, 240, 360, 480, 480);
+    shared::placeTwips(picture, 240, 360, 480, 480);
     return picture;
 }
 
@@ -92,44 +78,44 @@ void Advanced_Cfg::buildControls()
     auto &ui = m_ui;
     shared::setTextTag(this, 203);
 
-    ui.OutFileNamesFrame = make<QGroupBox>(this, "OutFileNamesFrame", 206);
-    place(ui.OutFileNamesFrame, 360, 240, 5655, 1575);
-    ui.InfoNamingLabel = make<QLabel>(ui.OutFileNamesFrame, "InfoNamingLabel");
+    ui.OutFileNamesFrame = shared::makeControl<QGroupBox>(this, "OutFileNamesFrame", 206);
+    shared::placeTwips(ui.OutFileNamesFrame, 360, 240, 5655, 1575);
+    ui.InfoNamingLabel = shared::makeControl<QLabel>(ui.OutFileNamesFrame, "InfoNamingLabel");
     ui.InfoNamingLabel->setWordWrap(true);
-    place(ui.InfoNamingLabel, 1080, 360, 4215, 615);
+    shared::placeTwips(ui.InfoNamingLabel, 1080, 360, 4215, 615);
     const std::array<int, 3> lefts = {240, 2040, 3840};
     for (size_t i = 0; i < ui.FileNameFmt.size(); ++i) {
-        auto *option = make<QRadioButton>(ui.OutFileNamesFrame, "FileNameFmt");
+        auto *option = shared::makeControl<QRadioButton>(ui.OutFileNamesFrame, "FileNameFmt");
         option->setObjectName(QStringLiteral("FileNameFmt%1").arg(i + 1));
         option->setText(QString::fromLatin1(kConventions[i]));
-        place(option, lefts[i], 1080, 1575, 255);
+        shared::placeTwips(option, lefts[i], 1080, 1575, 255);
         ui.FileNameFmt[i] = option;
     }
     ui.Picture1 = makeDecoration(ui.OutFileNamesFrame, "Picture1", QStringLiteral("naming"));
 
-    ui.FileFilterFrame = make<QGroupBox>(this, "FileFilterFrame", 207);
-    place(ui.FileFilterFrame, 360, 1920, 5655, 2295);
-    ui.InfoFilterLabel = make<QLabel>(ui.FileFilterFrame, "InfoFilterLabel", 211);
+    ui.FileFilterFrame = shared::makeControl<QGroupBox>(this, "FileFilterFrame", 207);
+    shared::placeTwips(ui.FileFilterFrame, 360, 1920, 5655, 2295);
+    ui.InfoFilterLabel = shared::makeControl<QLabel>(ui.FileFilterFrame, "InfoFilterLabel", 211);
     ui.InfoFilterLabel->setWordWrap(true);
-    place(ui.InfoFilterLabel, 1080, 360, 4215, 1335);
-    ui.HideBadFormat = make<QCheckBox>(ui.FileFilterFrame, "HideBadFormat", 208);
-    place(ui.HideBadFormat, 1320, 1800, 3615, 255);
+    shared::placeTwips(ui.InfoFilterLabel, 1080, 360, 4215, 1335);
+    ui.HideBadFormat = shared::makeControl<QCheckBox>(ui.FileFilterFrame, "HideBadFormat", 208);
+    shared::placeTwips(ui.HideBadFormat, 1320, 1800, 3615, 255);
     ui.Picture2 = makeDecoration(ui.FileFilterFrame, "Picture2", QStringLiteral("filter"));
 
-    ui.HQFrame = make<QGroupBox>(this, "HQFrame", 202);
-    place(ui.HQFrame, 360, 4320, 5655, 1335);
-    ui.HQLabel = make<QLabel>(ui.HQFrame, "HQLabel", 177);
+    ui.HQFrame = shared::makeControl<QGroupBox>(this, "HQFrame", 202);
+    shared::placeTwips(ui.HQFrame, 360, 4320, 5655, 1335);
+    ui.HQLabel = shared::makeControl<QLabel>(ui.HQFrame, "HQLabel", 177);
     ui.HQLabel->setWordWrap(true);
-    place(ui.HQLabel, 1080, 360, 4215, 375);
-    ui.HQ = make<QCheckBox>(ui.HQFrame, "HQ", 108);
-    place(ui.HQ, 1320, 840, 3615, 255);
+    shared::placeTwips(ui.HQLabel, 1080, 360, 4215, 375);
+    ui.HQ = shared::makeControl<QCheckBox>(ui.HQFrame, "HQ", 108);
+    shared::placeTwips(ui.HQ, 1320, 840, 3615, 255);
     ui.Picture3 = makeDecoration(ui.HQFrame, "Picture3", QStringLiteral("quality"));
 
-    ui.Cancel = make<controls::GraphicButton>(this, "Cancel", 136);
-    place(ui.Cancel, 2880, 5880, 1455, 375);
+    ui.Cancel = shared::makeControl<controls::GraphicButton>(this, "Cancel", 136);
+    shared::placeTwips(ui.Cancel, 2880, 5880, 1455, 375);
     setButtonFaces(ui.Cancel, QStringLiteral("cancel"), 1455);
-    ui.SaveParam = make<controls::GraphicButton>(this, "SaveParam", 137);
-    place(ui.SaveParam, 4560, 5880, 1455, 375);
+    ui.SaveParam = shared::makeControl<controls::GraphicButton>(this, "SaveParam", 137);
+    shared::placeTwips(ui.SaveParam, 4560, 5880, 1455, 375);
     setButtonFaces(ui.SaveParam, QStringLiteral("ok"), 1455);
 }
 

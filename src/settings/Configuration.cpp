@@ -8,6 +8,7 @@
 #include "settings/AdvancedSettings.h"
 #include "settings/ChannelChoices.h"
 #include "settings/DialogDesign.h"
+#include "shared/DesignControls.h"
 #include "shared/FallbackFont.h"
 #include "shared/FolderProbe.h"
 #include "shared/Resources.h"
@@ -47,22 +48,9 @@ constexpr int kAnimationFirst = 101;
 constexpr int kAnimationEnd = 109; // one past the last icon
 constexpr int kTimingMs = 125;
 
-template <typename T>
-T *make(QWidget *parent, const char *name)
-{
-    auto *control = new T(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
-
-void place(QWidget *control, int left, int top, int width, int height)
-{
-    control->setGeometry(platform::twipsRectToPixels(left, top, width, height));
-}
-
 QGroupBox *makeFrame(QWidget *parent, const char *name, int tag)
 {
-    auto *frame = make<QGroupBox>(parent, name);
+    auto *frame = shared::makeControl<QGroupBox>(parent, name);
     if (tag > 0)
         shared::setTextTag(frame, tag);
     return frame;
@@ -71,14 +59,14 @@ QGroupBox *makeFrame(QWidget *parent, const char *name, int tag)
 template <typename T>
 T *makeTagged(QWidget *parent, const char *name, int tag)
 {
-    auto *control = make<T>(parent, name);
+    auto *control = shared::makeControl<T>(parent, name);
     shared::setTextTag(control, tag);
     return control;
 }
 
 QLabel *makeDecoration(QWidget *frame, const char *name, const QString &icon)
 {
-    auto *picture = make<QLabel>(frame, name);
+    auto *picture = shared::makeControl<QLabel>(frame, name);
     const QPixmap pixmap = frameIcon(icon);
     picture->setPixmap(pixmap);
     picture->setGeometry(platform::twipsRectToPixels(240, 360, 480, 480));
@@ -166,7 +154,7 @@ void Configuration::buildControls()
     shared::setTextTag(this, 112);
 
     // The tab strip: its tabs above a panel that the frames lie on.
-    ui.TabStrip = make<QTabBar>(this, "TabStrip");
+    ui.TabStrip = shared::makeControl<QTabBar>(this, "TabStrip");
     ui.TabStrip->addTab(QString());
     ui.TabStrip->addTab(QString());
     ui.TabStrip->addTab(QString());
@@ -179,61 +167,61 @@ void Configuration::buildControls()
     const QRect strip = platform::twipsRectToPixels(120, 120, 6135, 5775);
     const int tabHeight = ui.TabStrip->sizeHint().height();
     ui.TabStrip->setGeometry(strip.left(), strip.top(), strip.width(), tabHeight);
-    m_tabPanel = make<QFrame>(this, "TabPanel");
+    m_tabPanel = shared::makeControl<QFrame>(this, "TabPanel");
     m_tabPanel->setFrameShape(QFrame::StyledPanel);
     m_tabPanel->setGeometry(strip.left(), strip.top() + tabHeight - 1, strip.width(), strip.height() - tabHeight + 1);
 
     // Tab 1.
     ui.WorkFolderFrame = makeFrame(this, "WorkFolderFrame", 191);
-    place(ui.WorkFolderFrame, 360, 600, 5655, 1815);
+    shared::placeTwips(ui.WorkFolderFrame, 360, 600, 5655, 1815);
     ui.WorkFolderLabel = makeTagged<QLabel>(ui.WorkFolderFrame, "WorkFolderLabel", 205);
-    place(ui.WorkFolderLabel, 960, 360, 4455, 285);
-    ui.OutFolderName = make<QLineEdit>(ui.WorkFolderFrame, "OutFolderName");
+    shared::placeTwips(ui.WorkFolderLabel, 960, 360, 4455, 285);
+    ui.OutFolderName = shared::makeControl<QLineEdit>(ui.WorkFolderFrame, "OutFolderName");
     ui.OutFolderName->setReadOnly(true);
-    place(ui.OutFolderName, 960, 720, 4455, 285);
+    shared::placeTwips(ui.OutFolderName, 960, 720, 4455, 285);
     ui.WorkFolderLabel->setBuddy(ui.OutFolderName);
     ui.Browse = makeTagged<controls::GraphicButton>(ui.WorkFolderFrame, "Browse", 111);
-    place(ui.Browse, 3960, 1200, 1455, 375);
+    shared::placeTwips(ui.Browse, 3960, 1200, 1455, 375);
     setButtonFaces(ui.Browse, QStringLiteral("browse"), 1455);
     ui.Picture2 = makeDecoration(ui.WorkFolderFrame, "Picture2", QStringLiteral("folder"));
 
     ui.WhenEndedFrame = makeFrame(this, "WhenEndedFrame", 192);
-    place(ui.WhenEndedFrame, 360, 2520, 5655, 1215);
+    shared::placeTwips(ui.WhenEndedFrame, 360, 2520, 5655, 1215);
     ui.AutoLoadBox = makeTagged<QCheckBox>(ui.WhenEndedFrame, "AutoLoadBox", 194);
-    place(ui.AutoLoadBox, 1200, 360, 4215, 255);
+    shared::placeTwips(ui.AutoLoadBox, 1200, 360, 4215, 255);
     ui.AutoDeleteBox = makeTagged<QCheckBox>(ui.WhenEndedFrame, "AutoDeleteBox", 195);
-    place(ui.AutoDeleteBox, 1200, 720, 4215, 255);
+    shared::placeTwips(ui.AutoDeleteBox, 1200, 720, 4215, 255);
     ui.Picture1 = makeDecoration(ui.WhenEndedFrame, "Picture1", QStringLiteral("ticks"));
 
     ui.AdvancedSettingsFrame = makeFrame(this, "AdvancedSettingsFrame", 0);
-    place(ui.AdvancedSettingsFrame, 360, 3840, 5655, 1815);
+    shared::placeTwips(ui.AdvancedSettingsFrame, 360, 3840, 5655, 1815);
     ui.AdvancedSettingsLabel = makeTagged<QLabel>(ui.AdvancedSettingsFrame, "AdvancedSettingsLabel", 204);
     ui.AdvancedSettingsLabel->setWordWrap(true);
-    place(ui.AdvancedSettingsLabel, 960, 360, 4455, 615);
+    shared::placeTwips(ui.AdvancedSettingsLabel, 960, 360, 4455, 615);
     ui.Adv_Cfg = makeTagged<QPushButton>(ui.AdvancedSettingsFrame, "Adv_Cfg", 196);
     // A plain button: Enter must not open the advanced dialog.
     ui.Adv_Cfg->setAutoDefault(false);
     ui.Adv_Cfg->setDefault(false);
-    place(ui.Adv_Cfg, 1920, 1200, 2295, 375);
+    shared::placeTwips(ui.Adv_Cfg, 1920, 1200, 2295, 375);
     ui.Picture3 = makeDecoration(ui.AdvancedSettingsFrame, "Picture3", QStringLiteral("advanced"));
 
     // Tabs 2 and 3.
     ui.StereoLeftCfgFrame = new ChannelGroup(this, QStringLiteral("StereoLeftCfgFrame"), 129, ChannelSide::Left,
                                              {QStringLiteral("LMusic"), QStringLiteral("LMono"), QStringLiteral("LLeft"),
                                               QStringLiteral("LRight"), QStringLiteral("LMute")});
-    place(ui.StereoLeftCfgFrame, 360, 600, 2775, 3495);
+    shared::placeTwips(ui.StereoLeftCfgFrame, 360, 600, 2775, 3495);
     ui.StereoRightCfgFrame = new ChannelGroup(this, QStringLiteral("StereoRightCfgFrame"), 130, ChannelSide::Right,
                                               {QStringLiteral("RMusic"), QStringLiteral("RMono"), QStringLiteral("RLeft"),
                                                QStringLiteral("RRight"), QStringLiteral("RMute")});
-    place(ui.StereoRightCfgFrame, 3240, 600, 2775, 3495);
+    shared::placeTwips(ui.StereoRightCfgFrame, 3240, 600, 2775, 3495);
     ui.MonoCfgFrame = new ChannelGroup(this, QStringLiteral("MonoCfgFrame"), 139, ChannelSide::Mono,
                                        {QStringLiteral("Music"), QStringLiteral("Mono"), QStringLiteral("LeftChannel"),
                                         QStringLiteral("RightChannel")});
-    place(ui.MonoCfgFrame, 360, 600, 5655, 3495);
+    shared::placeTwips(ui.MonoCfgFrame, 360, 600, 5655, 3495);
     ui.PreviewPictures = makeFrame(this, "PreviewPictures", 0);
-    place(ui.PreviewPictures, 360, 4200, 5655, 1455);
-    ui.Animation = make<QLabel>(ui.PreviewPictures, "Animation");
-    place(ui.Animation, 2640, 600, 480, 480);
+    shared::placeTwips(ui.PreviewPictures, 360, 4200, 5655, 1455);
+    ui.Animation = shared::makeControl<QLabel>(ui.PreviewPictures, "Animation");
+    shared::placeTwips(ui.Animation, 2640, 600, 480, 480);
     m_pictures = std::make_unique<ChannelPictures>(ui.PreviewPictures);
     for (QWidget *w : std::initializer_list<QWidget *>{ui.StereoLeftCfgFrame, ui.StereoRightCfgFrame,
                                                       ui.MonoCfgFrame, ui.PreviewPictures})
@@ -249,7 +237,7 @@ void Configuration::buildControls()
     int left = 120;
     for (const auto &[slot, name, tag, face] : buttons) {
         *slot = makeTagged<controls::GraphicButton>(this, name, tag);
-        place(*slot, left, 6000, 1455, 375);
+        shared::placeTwips(*slot, left, 6000, 1455, 375);
         setButtonFaces(*slot, QString::fromLatin1(face), 1455);
         left += 1560;
     }

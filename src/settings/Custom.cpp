@@ -8,6 +8,7 @@
 #include "platform/core/RegistryStore.h"
 #include "platform/core/Rounding.h"
 #include "settings/DialogDesign.h"
+#include "shared/DesignControls.h"
 #include "shared/FallbackFont.h"
 #include "shared/MainWindowHost.h"
 #include "shared/WindowTexts.h"
@@ -35,26 +36,11 @@ constexpr int kClientHeight = 3480;
 
 const QString WindowsPos = QStringLiteral("WindowsPos");
 
-template <typename T>
-T *make(QWidget *parent, const char *name, int tag = 0)
-{
-    auto *control = new T(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    if (tag > 0)
-        shared::setTextTag(control, tag);
-    return control;
-}
-
-void place(QWidget *control, int left, int top, int width, int height)
-{
-    control->setGeometry(platform::twipsRectToPixels(left, top, width, height));
-}
-
 QLabel *makePicture(QWidget *parent, const char *name, const QString &icon, int left, int top)
 {
-    auto *picture = make<QLabel>(parent, name);
+    auto *picture = shared::makeControl<QLabel>(parent, name);
     picture->setPixmap(frameIcon(icon));
-    place(picture, left, top, 480, 480);
+    shared::placeTwips(picture, left, top, 480, 480);
     return picture;
 }
 
@@ -126,36 +112,36 @@ void Custom::buildControls()
     auto &ui = m_ui;
     shared::setTextTag(this, 289);
 
-    ui.Frame1 = make<QGroupBox>(this, "Frame1", 193);
-    place(ui.Frame1, 120, 60, 5400, 1155);
+    ui.Frame1 = shared::makeControl<QGroupBox>(this, "Frame1", 193);
+    shared::placeTwips(ui.Frame1, 120, 60, 5400, 1155);
     ui.Picture1 = makePicture(ui.Frame1, "Picture1", QStringLiteral("advanced"), 240, 420);
-    ui.Label1 = make<QLabel>(ui.Frame1, "Label1", 279);
-    place(ui.Label1, 960, 300, 4320, 255);
-    ui.Combo1 = make<QComboBox>(ui.Frame1, "Combo1");
+    ui.Label1 = shared::makeControl<QLabel>(ui.Frame1, "Label1", 279);
+    shared::placeTwips(ui.Label1, 960, 300, 4320, 255);
+    ui.Combo1 = shared::makeControl<QComboBox>(ui.Frame1, "Combo1");
     ui.Combo1->setEditable(false);
     for (int n = 0; n <= 10; ++n)
         ui.Combo1->addItem(QString::number(n));
-    place(ui.Combo1, 960, 660, 855, 315);
+    shared::placeTwips(ui.Combo1, 960, 660, 855, 315);
     ui.Label1->setBuddy(ui.Combo1);
-    ui.Label2 = make<QLabel>(ui.Frame1, "Label2", 280);
-    place(ui.Label2, 1920, 690, 3360, 255);
+    ui.Label2 = shared::makeControl<QLabel>(ui.Frame1, "Label2", 280);
+    shared::placeTwips(ui.Label2, 1920, 690, 3360, 255);
 
-    ui.Frame2 = make<QGroupBox>(this, "Frame2", 281);
-    place(ui.Frame2, 120, 1320, 5400, 1275);
+    ui.Frame2 = shared::makeControl<QGroupBox>(this, "Frame2", 281);
+    shared::placeTwips(ui.Frame2, 120, 1320, 5400, 1275);
     ui.Picture2 = makePicture(ui.Frame2, "Picture2", QStringLiteral("folder"), 240, 420);
-    ui.Check1 = make<QCheckBox>(ui.Frame2, "Check1", 282);
-    place(ui.Check1, 960, 360, 4320, 255);
+    ui.Check1 = shared::makeControl<QCheckBox>(ui.Frame2, "Check1", 282);
+    shared::placeTwips(ui.Check1, 960, 360, 4320, 255);
     // Check2 takes its text from the comparison of the two folders, not
     // from its Tag.
-    ui.Check2 = make<QCheckBox>(ui.Frame2, "Check2");
-    place(ui.Check2, 960, 780, 4320, 255);
+    ui.Check2 = shared::makeControl<QCheckBox>(ui.Frame2, "Check2");
+    shared::placeTwips(ui.Check2, 960, 780, 4320, 255);
 
     ui.Picture3 = makePicture(this, "Picture3", QStringLiteral("ticks"), 240, 2820);
-    ui.Cancel = make<controls::GraphicButton>(this, "Cancel", 216);
-    place(ui.Cancel, 2400, 2880, 1455, 375);
+    ui.Cancel = shared::makeControl<controls::GraphicButton>(this, "Cancel", 216);
+    shared::placeTwips(ui.Cancel, 2400, 2880, 1455, 375);
     setButtonFaces(ui.Cancel, QStringLiteral("cancel"), 1455);
-    ui.CloseConfig = make<controls::GraphicButton>(this, "CloseConfig", 284);
-    place(ui.CloseConfig, 3960, 2880, 1455, 375);
+    ui.CloseConfig = shared::makeControl<controls::GraphicButton>(this, "CloseConfig", 284);
+    shared::placeTwips(ui.CloseConfig, 3960, 2880, 1455, 375);
     setButtonFaces(ui.CloseConfig, QStringLiteral("apply"), 1455);
 }
 
