@@ -32,7 +32,7 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
-        s.pressed = m_owner->KeyPressed || m_owner->MousePressed;
+        s.pressed = m_owner->m_keyPressed || m_owner->m_mousePressed;
         return s;
     }
 

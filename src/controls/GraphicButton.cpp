@@ -39,23 +39,23 @@ GraphicButton::GraphicButton(QWidget *parent)
     : QWidget(parent)
 {
     installControlAccessibility();
-    Bouton = new detail::BoutonButton(this);
-    Bouton->setObjectName(QStringLiteral("Bouton"));
+    m_bouton = new detail::BoutonButton(this);
+    m_bouton->setObjectName(QStringLiteral("Bouton"));
     // Enter in a dialog must not reach this button: it plays no part in a press.
-    Bouton->setAutoDefault(false);
-    Bouton->setDefault(false);
-    Bouton->installEventFilter(this);
-    setFocusProxy(Bouton);
+    m_bouton->setAutoDefault(false);
+    m_bouton->setDefault(false);
+    m_bouton->installEventFilter(this);
+    setFocusProxy(m_bouton);
 
     // Created after Bouton, so it lies over it. It lets the mouse through
     // instead of being disabled, which would grey its picture.
-    PicBouton = new QLabel(this);
-    PicBouton->setObjectName(QStringLiteral("PicBouton"));
-    PicBouton->setAttribute(Qt::WA_TransparentForMouseEvents);
-    PicBouton->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    PicBouton->setAutoFillBackground(false);
+    m_picBouton = new QLabel(this);
+    m_picBouton->setObjectName(QStringLiteral("PicBouton"));
+    m_picBouton->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_picBouton->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_picBouton->setAutoFillBackground(false);
 
-    InitialImageLeft = int(m_faceLeft);
+    m_initialImageLeft = int(m_faceLeft);
     placeFace();
     applyColor();
 }
@@ -69,13 +69,13 @@ void GraphicButton::changed(const char *name)
 
 void GraphicButton::placeFace()
 {
-    PicBouton->setGeometry(platform::twipsRectToPixels(double(m_faceLeft), double(m_faceTop),
+    m_picBouton->setGeometry(platform::twipsRectToPixels(double(m_faceLeft), double(m_faceTop),
                                                        FaceSizeTwips, FaceSizeTwips));
 }
 
 void GraphicButton::showRestPicture()
 {
-    PicBouton->setPixmap(Bouton->isEnabled() ? ActivePicture[0] : ActivePicture[2]);
+    m_picBouton->setPixmap(m_bouton->isEnabled() ? m_activePicture[0] : m_activePicture[2]);
 }
 
 void GraphicButton::moveFace(int dxTwips, int dyTwips)
@@ -87,7 +87,7 @@ void GraphicButton::moveFace(int dxTwips, int dyTwips)
 
 void GraphicButton::SetPictureDown()
 {
-    PicBouton->setPixmap(ActivePicture[1]);
+    m_picBouton->setPixmap(m_activePicture[1]);
     moveFace(PressShiftTwips, PressShiftTwips);
 }
 
@@ -99,16 +99,16 @@ void GraphicButton::SetPictureUp()
 
 void GraphicButton::SetPictureDisabled()
 {
-    PicBouton->setPixmap(ActivePicture[2]);
+    m_picBouton->setPixmap(m_activePicture[2]);
     moveFace(-PressShiftTwips, -PressShiftTwips);
 }
 
 void GraphicButton::resizeStep()
 {
-    Bouton->setGeometry(rect());
-    const double heightTwips = pixelsToTwips(Bouton->height());
-    ImageTop = nearestIntClamped((heightTwips - FaceSizeTwips) / 2.0);
-    m_faceTop = ImageTop;
+    m_bouton->setGeometry(rect());
+    const double heightTwips = pixelsToTwips(m_bouton->height());
+    m_imageTop = nearestIntClamped((heightTwips - FaceSizeTwips) / 2.0);
+    m_faceTop = m_imageTop;
     placeFace();
 }
 
@@ -152,23 +152,23 @@ void GraphicButton::changeEvent(QEvent *event)
 // drift.
 void GraphicButton::abandonPress()
 {
-    if (!KeyPressed && !MousePressed)
+    if (!m_keyPressed && !m_mousePressed)
         return;
-    KeyPressed = false;
-    MousePressed = false;
+    m_keyPressed = false;
+    m_mousePressed = false;
     SetPictureUp();
 }
 
 void GraphicButton::pressFromAccessibility()
 {
-    if (!Bouton->isEnabled() || KeyPressed || MousePressed)
+    if (!m_bouton->isEnabled() || m_keyPressed || m_mousePressed)
         return;
     emit Click();
 }
 
 bool GraphicButton::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Bouton)
+    if (watched == m_bouton)
         return handleBoutonEvent(event);
     return QWidget::eventFilter(watched, event);
 }
@@ -178,7 +178,7 @@ bool GraphicButton::eventFilter(QObject *watched, QEvent *event)
 bool GraphicButton::handleBoutonEvent(QEvent *event)
 {
     auto raiseClick = [this] {
-        const QPointer<QWidget> alive(Bouton);
+        const QPointer<QWidget> alive(m_bouton);
         emit Click();
         return alive.isNull();
     };
@@ -188,9 +188,9 @@ bool GraphicButton::handleBoutonEvent(QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->isAutoRepeat())
             break; // a held space is one press
-        if (key->key() == Qt::Key_Space && !KeyPressed && !MousePressed) {
+        if (key->key() == Qt::Key_Space && !m_keyPressed && !m_mousePressed) {
             SetPictureDown();
-            KeyPressed = true;
+            m_keyPressed = true;
         }
         break;
     }
@@ -198,8 +198,8 @@ bool GraphicButton::handleBoutonEvent(QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->isAutoRepeat())
             break;
-        if (key->key() == Qt::Key_Space && KeyPressed && !MousePressed) {
-            KeyPressed = false;
+        if (key->key() == Qt::Key_Space && m_keyPressed && !m_mousePressed) {
+            m_keyPressed = false;
             SetPictureUp();
             return raiseClick();
         }
@@ -210,22 +210,22 @@ bool GraphicButton::handleBoutonEvent(QEvent *event)
         // Qt turns the second press of a double click into the double-click
         // event; it is a press like any other.
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton && !KeyPressed) {
+        if (mouse->button() == Qt::LeftButton && !m_keyPressed) {
             SetPictureDown();
-            MousePressed = true;
+            m_mousePressed = true;
         }
         break;
     }
     case QEvent::MouseButtonRelease: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton && MousePressed && !KeyPressed) {
-            MousePressed = false;
+        if (mouse->button() == Qt::LeftButton && m_mousePressed && !m_keyPressed) {
+            m_mousePressed = false;
             SetPictureUp();
             // Both edges count: a release at x = width is inside.
             const double x = mouse->position().x() * platform::TwipsPerPixel;
             const double y = mouse->position().y() * platform::TwipsPerPixel;
-            const double w = pixelsToTwips(Bouton->width());
-            const double h = pixelsToTwips(Bouton->height());
+            const double w = pixelsToTwips(m_bouton->width());
+            const double h = pixelsToTwips(m_bouton->height());
             if (x >= 0 && x <= w && y >= 0 && y <= h)
                 return raiseClick();
         }
@@ -236,7 +236,7 @@ bool GraphicButton::handleBoutonEvent(QEvent *event)
         abandonPress();
         break;
     case QEvent::EnabledChange:
-        if (!Bouton->isEnabled())
+        if (!m_bouton->isEnabled())
             abandonPress();
         break;
     default:
@@ -249,42 +249,42 @@ bool GraphicButton::handleBoutonEvent(QEvent *event)
 
 bool GraphicButton::Enabled() const
 {
-    return Bouton->isEnabledTo(this);
+    return m_bouton->isEnabledTo(this);
 }
 
 void GraphicButton::Enabled(bool New_Enabled)
 {
-    Bouton->setEnabled(New_Enabled);
+    m_bouton->setEnabled(New_Enabled);
     changed("Enabled");
     showRestPicture();
 }
 
 QFont GraphicButton::Font() const
 {
-    return Bouton->font();
+    return m_bouton->font();
 }
 
 void GraphicButton::setBoutonFont(const QFont &font)
 {
     // An unchanged font stays inherited from the host.
-    if (!(font == Bouton->font()) || Bouton->testAttribute(Qt::WA_SetFont))
-        Bouton->setFont(font);
+    if (!(font == m_bouton->font()) || m_bouton->testAttribute(Qt::WA_SetFont))
+        m_bouton->setFont(font);
 }
 
 void GraphicButton::Font(const QFont &New_Font)
 {
-    Bouton->setFont(New_Font);
+    m_bouton->setFont(New_Font);
     changed("Font");
 }
 
 void GraphicButton::applyColor()
 {
-    QPalette pal = Bouton->palette();
+    QPalette pal = m_bouton->palette();
     QColor colour = platform::fromWinColor(m_color, palette());
     if (!colour.isValid())
         colour = palette().color(QPalette::Button);
     pal.setColor(QPalette::Button, colour);
-    Bouton->setPalette(pal);
+    m_bouton->setPalette(pal);
 }
 
 void GraphicButton::Color(platform::WinColor New_Color)
@@ -296,83 +296,83 @@ void GraphicButton::Color(platform::WinColor New_Color)
 
 bool GraphicButton::FontBold() const
 {
-    return Bouton->font().bold();
+    return m_bouton->font().bold();
 }
 
 void GraphicButton::FontBold(bool New_FontBold)
 {
-    QFont f = Bouton->font();
+    QFont f = m_bouton->font();
     f.setBold(New_FontBold);
-    Bouton->setFont(f);
+    m_bouton->setFont(f);
     changed("FontBold");
 }
 
 bool GraphicButton::FontItalic() const
 {
-    return Bouton->font().italic();
+    return m_bouton->font().italic();
 }
 
 void GraphicButton::FontItalic(bool New_FontItalic)
 {
-    QFont f = Bouton->font();
+    QFont f = m_bouton->font();
     f.setItalic(New_FontItalic);
-    Bouton->setFont(f);
+    m_bouton->setFont(f);
     changed("FontItalic");
 }
 
 QString GraphicButton::FontName() const
 {
-    return Bouton->font().family();
+    return m_bouton->font().family();
 }
 
 void GraphicButton::FontName(const QString &New_FontName)
 {
     if (!New_FontName.isEmpty()) {
-        QFont f = Bouton->font();
+        QFont f = m_bouton->font();
         f.setFamily(New_FontName);
-        Bouton->setFont(f);
+        m_bouton->setFont(f);
     }
     changed("FontName");
 }
 
 float GraphicButton::FontSize() const
 {
-    return float(Bouton->font().pointSizeF());
+    return float(m_bouton->font().pointSizeF());
 }
 
 void GraphicButton::FontSize(float New_FontSize)
 {
     if (std::isfinite(New_FontSize) && New_FontSize > 0) {
-        QFont f = Bouton->font();
+        QFont f = m_bouton->font();
         f.setPointSizeF(New_FontSize);
-        Bouton->setFont(f);
+        m_bouton->setFont(f);
     }
     changed("FontSize");
 }
 
 bool GraphicButton::FontStrikethru() const
 {
-    return Bouton->font().strikeOut();
+    return m_bouton->font().strikeOut();
 }
 
 void GraphicButton::FontStrikethru(bool New_FontStrikethru)
 {
-    QFont f = Bouton->font();
+    QFont f = m_bouton->font();
     f.setStrikeOut(New_FontStrikethru);
-    Bouton->setFont(f);
+    m_bouton->setFont(f);
     changed("FontStrikethru");
 }
 
 QString GraphicButton::ToolTip() const
 {
-    return Bouton->toolTip();
+    return m_bouton->toolTip();
 }
 
 void GraphicButton::ToolTip(const QString &vNewValue)
 {
-    Bouton->setToolTip(vNewValue);
+    m_bouton->setToolTip(vNewValue);
     if (QAccessible::isActive()) {
-        QAccessibleEvent event(Bouton, QAccessible::NameChanged);
+        QAccessibleEvent event(m_bouton, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     }
     changed("ToolTip");
@@ -380,7 +380,7 @@ void GraphicButton::ToolTip(const QString &vNewValue)
 
 void GraphicButton::PictureUp(const QPixmap &vNewPicUp)
 {
-    ActivePicture[0] = vNewPicUp;
+    m_activePicture[0] = vNewPicUp;
     SetPictureUp();
     changed("PictureUp");
     ImageLeft(nearestIntClamped(double(m_faceLeft) + PressShiftTwips));
@@ -388,25 +388,25 @@ void GraphicButton::PictureUp(const QPixmap &vNewPicUp)
 
 void GraphicButton::PictureDown(const QPixmap &vNewPicDown)
 {
-    ActivePicture[1] = vNewPicDown;
+    m_activePicture[1] = vNewPicDown;
     changed("PictureDown");
 }
 
 void GraphicButton::PictureDisabled(const QPixmap &vNewPicDisabled)
 {
-    ActivePicture[2] = vNewPicDisabled;
+    m_activePicture[2] = vNewPicDisabled;
     changed("PictureDisabled");
     showRestPicture();
 }
 
 QString GraphicButton::Caption() const
 {
-    return Bouton->text();
+    return m_bouton->text();
 }
 
 void GraphicButton::Caption(const QString &New_Caption)
 {
-    Bouton->setText(New_Caption);
+    m_bouton->setText(New_Caption);
     changed("Caption");
 }
 
@@ -432,14 +432,14 @@ void GraphicButton::InitProperties()
 
 void GraphicButton::ReadProperties(const PropertyBag &bag)
 {
-    Bouton->setEnabled(bag.read<bool>(QStringLiteral("Enabled"), true));
+    m_bouton->setEnabled(bag.read<bool>(QStringLiteral("Enabled"), true));
     if (const QVariant *f = bag.find(QStringLiteral("Font")); f && f->canConvert<QFont>())
         Font(f->value<QFont>());
     m_color = bag.read<uint>(QStringLiteral("Color"), DefaultColor);
     applyColor();
 
     // The single attributes come after "Font" and override it.
-    QFont font = Bouton->font();
+    QFont font = m_bouton->font();
     font.setBold(bag.read<bool>(QStringLiteral("FontBold"), false));
     font.setItalic(bag.read<bool>(QStringLiteral("FontItalic"), false));
     const QString name = bag.read<QString>(QStringLiteral("FontName"), QString());
@@ -451,18 +451,18 @@ void GraphicButton::ReadProperties(const PropertyBag &bag)
     font.setStrikeOut(bag.read<bool>(QStringLiteral("FontStrikethru"), false));
     setBoutonFont(font);
 
-    Bouton->setToolTip(bag.read<QString>(QStringLiteral("ToolTip"), QString()));
+    m_bouton->setToolTip(bag.read<QString>(QStringLiteral("ToolTip"), QString()));
     PictureUp(readPicture(bag, QStringLiteral("PictureUp")));
     PictureDown(readPicture(bag, QStringLiteral("PictureDown")));
     PictureDisabled(readPicture(bag, QStringLiteral("PictureDisabled")));
     Caption(bag.read<QString>(QStringLiteral("Caption"), objectName()));
-    ImageLeft(bag.read<int>(QStringLiteral("ImageLeft"), InitialImageLeft));
+    ImageLeft(bag.read<int>(QStringLiteral("ImageLeft"), m_initialImageLeft));
 }
 
 void GraphicButton::WriteProperties(PropertyBag &bag)
 {
     bag.write<bool>(QStringLiteral("Enabled"), Enabled(), true);
-    if (const auto f = fontToStore(*this, *Bouton))
+    if (const auto f = fontToStore(*this, *m_bouton))
         bag.writeAlways(QStringLiteral("Font"), *f);
     bag.write<uint>(QStringLiteral("Color"), m_color, DefaultColor);
     bag.write<bool>(QStringLiteral("FontBold"), FontBold(), false);
@@ -474,11 +474,11 @@ void GraphicButton::WriteProperties(PropertyBag &bag)
     const QString pictureNames[] = {QStringLiteral("PictureUp"), QStringLiteral("PictureDown"),
                                     QStringLiteral("PictureDisabled")};
     for (int i = 0; i < 3; ++i) {
-        if (!ActivePicture[i].isNull())
-            bag.writeAlways(pictureNames[i], ActivePicture[i]);
+        if (!m_activePicture[i].isNull())
+            bag.writeAlways(pictureNames[i], m_activePicture[i]);
     }
     bag.write<QString>(QStringLiteral("Caption"), Caption(), objectName());
-    bag.write<int>(QStringLiteral("ImageLeft"), ImageLeft(), InitialImageLeft);
+    bag.write<int>(QStringLiteral("ImageLeft"), ImageLeft(), m_initialImageLeft);
 }
 
 } // namespace controls

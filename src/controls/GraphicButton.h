@@ -100,11 +100,11 @@ public:
     // The up picture's setter also shows it (SetPictureUp) and then sets
     // ImageLeft to the face's left + 15, so the face keeps its left and ends
     // 15 twips higher until the next resize or show.
-    QPixmap PictureUp() const { return ActivePicture[0]; }
+    QPixmap PictureUp() const { return m_activePicture[0]; }
     void PictureUp(const QPixmap &vNewPicUp);
-    QPixmap PictureDown() const { return ActivePicture[1]; }
+    QPixmap PictureDown() const { return m_activePicture[1]; }
     void PictureDown(const QPixmap &vNewPicDown);
-    QPixmap PictureDisabled() const { return ActivePicture[2]; }
+    QPixmap PictureDisabled() const { return m_activePicture[2]; }
     void PictureDisabled(const QPixmap &vNewPicDisabled);
 
     QString Caption() const;
@@ -153,15 +153,15 @@ private:
     void pressFromAccessibility();
     bool handleBoutonEvent(QEvent *event);
 
-    QPushButton *Bouton = nullptr;
-    QLabel *PicBouton = nullptr;
+    QPushButton *m_bouton = nullptr;
+    QLabel *m_picBouton = nullptr;
     // 0 = up, 1 = down, 2 = disabled.
-    std::array<QPixmap, 3> ActivePicture;
+    std::array<QPixmap, 3> m_activePicture;
 
-    int InitialImageLeft = DesignFaceLeftTwips;
-    int ImageTop = DesignFaceTopTwips;
-    bool KeyPressed = false;
-    bool MousePressed = false;
+    int m_initialImageLeft = DesignFaceLeftTwips;
+    int m_imageTop = DesignFaceTopTwips;
+    bool m_keyPressed = false;
+    bool m_mousePressed = false;
 
     // Twips; 64-bit so that repeated 15-twip moves never overflow.
     std::int64_t m_faceLeft = DesignFaceLeftTwips;

@@ -39,21 +39,21 @@ Label3D::Label3D(QWidget *parent)
 {
     installControlAccessibility();
     // The back copy is created first so that the front copy lies over it.
-    lblCaptionB = makeCopy(this, "lblCaptionB");
-    lblCaptionF = makeCopy(this, "lblCaptionF");
-    setTextColour(lblCaptionB, platform::fromWinColor(BackCopyColor));
+    m_lblCaptionB = makeCopy(this, "lblCaptionB");
+    m_lblCaptionF = makeCopy(this, "lblCaptionF");
+    setTextColour(m_lblCaptionB, platform::fromWinColor(BackCopyColor));
     applyForeColor();
 }
 
 QString Label3D::Caption() const
 {
-    return lblCaptionB->text();
+    return m_lblCaptionB->text();
 }
 
 void Label3D::Caption(const QString &NewCaption)
 {
-    lblCaptionF->setText(NewCaption);
-    lblCaptionB->setText(NewCaption);
+    m_lblCaptionF->setText(NewCaption);
+    m_lblCaptionB->setText(NewCaption);
     emit PropertyChanged(QStringLiteral("Caption"));
 }
 
@@ -66,7 +66,7 @@ void Label3D::ForeColor(platform::WinColor NewColor)
 
 void Label3D::applyForeColor()
 {
-    setTextColour(lblCaptionF, platform::fromWinColor(m_foreColor, palette()));
+    setTextColour(m_lblCaptionF, platform::fromWinColor(m_foreColor, palette()));
 }
 
 void Label3D::InitProperties()
@@ -92,9 +92,9 @@ void Label3D::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     const int w = width();
     const int h = height();
-    lblCaptionF->setGeometry(0, 0, w, h);
+    m_lblCaptionF->setGeometry(0, 0, w, h);
     const int offset = platform::twipsToPixels(BackOffsetTwips);
-    lblCaptionB->setGeometry(offset, offset, w, h);
+    m_lblCaptionB->setGeometry(offset, offset, w, h);
 }
 
 void Label3D::changeEvent(QEvent *event)

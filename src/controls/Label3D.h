@@ -59,8 +59,8 @@ protected:
 private:
     void applyForeColor();
 
-    QLabel *lblCaptionB = nullptr;
-    QLabel *lblCaptionF = nullptr;
+    QLabel *m_lblCaptionB = nullptr;
+    QLabel *m_lblCaptionF = nullptr;
     platform::WinColor m_foreColor = DesignForeColor;
 };
 

@@ -81,7 +81,7 @@ QRect toQRect(const PixelRect &r)
     return {r.left, r.top, r.width, r.height};
 }
 
-// Puts a control on its design rectangle (core/MainLayout.h).
+// Puts a control on its design rectangle (the main window layout's table).
 void place(QWidget *control, MainCtl which)
 {
     const TwipsRect r = designRect(which);
@@ -618,11 +618,10 @@ QWidget *Main::layoutControl(MainCtl control) const
 
 void Main::GetInitCtlPosition()
 {
-    // 1. The window's design size. The layout keeps its design rectangles
-    // itself (core/MainLayout.h).
+    // The window's design size. The layout keeps its design rectangles
+    // itself; the two notices start on theirs.
     DesignWidthPx = width();
     DesignHeightPx = height();
-    // 3.
     const MainRects initial = initialRects();
     for (const MainCtl c : {MainCtl::NoWaveFile, MainCtl::NoJobFile})
         layoutControl(c)->setGeometry(toQRect(initial[size_t(c)]));
@@ -630,7 +629,8 @@ void Main::GetInitCtlPosition()
 
 void Main::Main_Resize()
 {
-    // 1. to 4.
+    // Every control moves to its place for the new size; nothing moves while
+    // the window is minimised.
     if (!isMinimized()) {
         const MainRects rects = layoutMain(m_ui.DesignArea->width(), m_ui.DesignArea->height());
         // Drawing stays off until every control has moved; the lock is
@@ -644,9 +644,8 @@ void Main::Main_Resize()
         if (locked)
             shared::UnlockWindow();
     }
-    // 5.
     swapPlaybackCaption();
-    // 6. Only once the window and its controls show: the resize of the first
+    // The first folder scan runs only once the window and its controls show: the resize of the first
     // showing arrives while the window is being shown, before its controls
     // are, and the scan's boxes need them on the screen (showWindow() comes
     // back here). The flag goes first: a resize delivered while the scan lets

@@ -128,7 +128,7 @@ public:
     // the lists they cover; once, in the load.
     void GetInitCtlPosition();
     // The window's resize: lays the controls out for the client area's size
-    // (core/MainLayout.h) with drawing locked, nothing while minimised; then
+    // (layoutMain()) with drawing locked, nothing while minimised; then
     // the caption of a minimised playback and the first folder scan.
     void Main_Resize();
     // While a file of the file list plays: minimised, the caption shows the

@@ -94,18 +94,16 @@ void MainCommands::MenuWeb_Click()
 void MainCommands::MenuWizard_Click()
 {
     clickSound();
-    // 1.
     if (m_main.parts().document->AskSaveChanges() != SaveResult::Proceed)
         return;
-    // 2. and 3.
+    // The wizard runs modal and may fill the playlist.
     PlaylistEditor &playlist = m_main.work().playlist();
     const int countBefore = playlist.count();
     m_windows.wizard(m_main);
 
-    // 4.
+    // The window waits while the file list catches up with the playlist.
     m_main.repaint();
     m_main.work().enableWindow(false);
-    // 5.
     if (playlist.count() > 0) {
         platform::setBusyPointer(true);
         PleaseWait::load(&m_main);
@@ -124,7 +122,6 @@ void MainCommands::MenuWizard_Click()
         PleaseWait::unload();
         playlist.EnableFunctions(true);
     }
-    // 6.
     m_main.work().enableWindow(true);
 }
 
@@ -150,7 +147,7 @@ bool MainCommands::JukeBox_Cmd_Click()
     clickSound();
     QListWidget *jobList = m_main.ui().JobList;
 
-    // 1. Every vanished entry is named, in list order.
+    // Every vanished entry is named, in list order.
     std::vector<int> vanished;
     for (int i = 0; i < jobList->count(); ++i) {
         const QString path = jobList->item(i)->text();
@@ -161,7 +158,7 @@ bool MainCommands::JukeBox_Cmd_Click()
         removeFileListRow(path);
         vanished.push_back(i);
     }
-    // 2. Each removal moves the later entries up by one.
+    // Each removal moves the later entries up by one.
     for (size_t k = 0; k < vanished.size(); ++k)
         delete jobList->takeItem(vanished[k] - int(k));
     if (!vanished.empty())
@@ -171,7 +168,6 @@ bool MainCommands::JukeBox_Cmd_Click()
         m_main.work().playlist().EmptyList_Click();
         return false;
     }
-    // 3.
     m_windows.jukeBox(m_main);
     return true;
 }
@@ -182,13 +178,13 @@ void MainCommands::Preview_Click()
     shared::Declare &d = shared::declare();
     PlaylistEditor &playlist = m_main.work().playlist();
 
-    // 1. Nothing to preview without a selected entry.
+    // Nothing to preview without a selected entry.
     const int selected = playlist.selectedEntry();
     if (selected < 0)
         return;
     d.InputFile = playlist.entries().at(selected);
 
-    // 2.
+    // A vanished file is named and leaves the playlist and the file list.
     QString onDisk;
     if (!shared::FileExists(d.InputFile, &onDisk)) {
         platform::MessageBox(&m_main, GetLocalString(txt::EntryGone) + CrLf + CrLf + d.InputFile,
@@ -204,7 +200,7 @@ void MainCommands::Preview_Click()
     // The name as it stands on disk is the one opened.
     d.InputFile = onDisk;
 
-    // 3.
+    // Only a file the conversion accepts can be previewed.
     if (!IsKaraokeCompatible(d.InputFile)) {
         platform::MessageBox(&m_main,
                              GetLocalString(txt::NotKaraokeCompatible) + QStringLiteral(" :") + CrLf + CrLf
@@ -213,7 +209,7 @@ void MainCommands::Preview_Click()
         return;
     }
 
-    // 4.
+    // The preview needs at least a second of sound.
     d.TrackSeconds = platform::nearestIntClamped(shared::GetWaveTime(d.InputFile));
     if (d.TrackSeconds == 0) {
         platform::MessageBox(&m_main, GetLocalString(txt::TooShortForTest), platform::mb::Exclamation,
@@ -221,7 +217,6 @@ void MainCommands::Preview_Click()
         return;
     }
 
-    // 5.
     m_windows.preview(m_main);
 }
 
@@ -235,22 +230,21 @@ void MainCommands::RecentList_Click(int i)
         return;
     const QString path = entries.at(i - 1);
 
-    // 1. and 2.
     clickSound();
     if (m_main.parts().document->AskSaveChanges() != SaveResult::Proceed)
         return;
-    // 3.
     {
         shared::FlagScope silent(m_main.SilentCall, true);
         m_main.work().playlist().EmptyList_Click();
     }
-    // 4.
+    // The file is opened under its name as it stands on disk.
     QString onDisk;
     if (shared::FileExists(path, &onDisk)) {
         m_main.parts().document->LoadYRNFile(onDisk);
         return;
     }
-    // 5. The entry stays listed.
+    // A file that is gone: the playlist stays empty and untitled, and the
+    // entry stays listed.
     m_main.document().untitle(false);
     platform::MessageBox(&m_main, GetLocalString(txt::UnableToLoad) + CrLf + CrLf + path,
                          platform::mb::Exclamation, GetLocalString(txt::Warning));

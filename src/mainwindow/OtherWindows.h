@@ -35,8 +35,8 @@ struct OtherWindows {
 // Fills every empty member with its window (or stand-in).
 void completeWithStandIns(OtherWindows &windows);
 
-// The configuration dialog (settings/Configuration.h). The wizard is
-// ShowWizard (Wizard.h).
+// The configuration dialog (settings::Configuration). The wizard is
+// ShowWizard.
 void showConfiguration(shared::MainWindowHost &main);
 
 // ---- the stand-ins ----

@@ -26,15 +26,12 @@ RecentMenu::RecentMenu(QMenu *menu, QAction *designEntry, QObject *parent)
 void RecentMenu::AddToRecentList(const QString &path)
 {
     auto &d = shared::declare();
-    // 1. to 3.
+    // The path goes first, once; the menu is rebuilt from the new list.
     const int count = addRecentPath(m_slots, d.MRUSize, d.MaxMRUSize, path);
-    // 4.
     EffacerMenuMRU();
     d.MRUSize = uint8_t(count);
-    // 5.
     if (count > 0)
         m_menu->menuAction()->setEnabled(true);
-    // 6.
     BuildRecentMenu();
 }
 

@@ -7,7 +7,7 @@
 // list". The entries are ten actions made once and put into the menu or
 // taken out of it, never destroyed: choosing an entry may rebuild the menu
 // while that entry's own signal runs. Each shows "i - " and the shortened
-// path (core/RecentList.h), with "&" shown as it is; the Reopen menu is
+// path (the recent list's shortening), with "&" shown as it is; the Reopen menu is
 // disabled while the list is empty.
 //
 // MRUSize and MaxMRUSize of the program-wide state are the list's count and

@@ -18,6 +18,7 @@
 #include "shared/core/FileUtils.h"
 #include "shared/core/Language.h"
 #include "shared/core/SoundUtils.h"
+#include "shared/core/TextNumbers.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -138,7 +139,7 @@ Wizard::Wizard(shared::MainWindowHost &main)
     m_ui.SearchFrom->setAccessibleName(m_ui.Label1->text());
     m_ui.MatchList->setAccessibleName(m_ui.Frame2->title());
     m_ui.NoMatchList->setAccessibleName(m_ui.Frame2->title());
-    m_ui.ProgressBar->setAccessibleName(shared::GetLocalString(309));
+    m_ui.ProgressBar->setAccessibleName(shared::GetLocalString(shared::txt::WizardTitle));
 
     m_ui.NoMatchList->hide();
     m_ui.NoMatchList->setGeometry(m_ui.MatchList->geometry());
@@ -304,7 +305,7 @@ void Wizard::BrowseBtn_Click()
     // A refused folder opens the chooser again, click sound included.
     for (;;) {
         shared::PlaySoundFile();
-        const QString chosen = platform::getExistingFolder(this, shared::GetLocalString(318));
+        const QString chosen = platform::getExistingFolder(this, shared::GetLocalString(shared::txt::SelectStartFolder));
         if (chosen.isEmpty())
             return; // cancelled: nothing changes
         QString folder = chosen;
@@ -360,8 +361,8 @@ void Wizard::showResult()
     auto &ui = m_ui;
     if (ui.MatchList->count() == 0) {
         collapse();
-        platform::MessageBox(this, shared::GetLocalString(330), platform::mb::Information,
-                             shared::GetLocalString(239));
+        platform::MessageBox(this, shared::GetLocalString(shared::txt::NoMatchFound), platform::mb::Information,
+                             shared::GetLocalString(shared::txt::Information));
         return;
     }
     m_transfersEnabled = true;
@@ -466,11 +467,11 @@ void Wizard::transferSelected()
     } else {
         const QString lineBreaks = QStringLiteral("\r\n").repeated(6);
         if (m_addedCount == 0)
-            m_summary = lineBreaks + shared::GetLocalString(321);
+            m_summary = lineBreaks + shared::GetLocalString(shared::txt::NoFileAdded);
         else if (m_addedCount == 1)
-            m_summary = lineBreaks + QStringLiteral("1") + shared::GetLocalString(319);
+            m_summary = lineBreaks + QStringLiteral("1") + shared::GetLocalString(shared::txt::FileAdded);
         else
-            m_summary = lineBreaks + QString::number(m_addedCount) + shared::GetLocalString(320);
+            m_summary = lineBreaks + QString::number(m_addedCount) + shared::GetLocalString(shared::txt::FilesAdded);
         QString shown = m_summary;
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         m_ui.NoMatchList->setPlainText(shown);

@@ -152,9 +152,11 @@ private:
     void collapse();
     void expand();
     void showPicture(int number);
-    // Steps 2 to 4 of "File to playlist" on the selected found file.
+    // "File to playlist" on the selected found file: it enters the playlist
+    // unless it is there already, and leaves the found list.
     void transferSelected();
-    // Step 8 of the scan: the result.
+    // The end of a scan: a box when nothing was found, else the found list
+    // ready for transfers.
     void showResult();
     void setSearchFrom(const QString &folder);
 

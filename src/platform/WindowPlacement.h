@@ -2,7 +2,7 @@
 // Where a top-level window opens: at its saved position, or centred.
 //
 // Every window of the program that remembers its place keeps it in twips
-// (platform/Twips.h) and opens through placeWindow(): at that place when
+// (the platform's twip conversions) and opens through placeWindow(): at that place when
 // one is saved and the window would show there on some screen, otherwise
 // centred on the primary screen. A position left on a screen that is gone
 // would leave the window where nobody can reach it.

@@ -8,6 +8,7 @@
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
 #include "shared/core/SoundUtils.h"
+#include "shared/core/TextNumbers.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -74,8 +75,8 @@ Advanced_Cfg::Advanced_Cfg(QWidget *owner, std::function<void(bool)> setOwnerCon
         m_setOwnerControlsEnabled(false);
         m_ownerDisabled = true;
     }
-    m_ui.InfoNamingLabel->setText(GetLocalString(209) + QStringLiteral(" XXX.wav") + QStringLiteral(", ")
-                                  + GetLocalString(210));
+    m_ui.InfoNamingLabel->setText(GetLocalString(shared::txt::IfInputIs) + QStringLiteral(" XXX.wav") + QStringLiteral(", ")
+                                  + GetLocalString(shared::txt::OutputWillBe));
     m_ui.Picture1->setAccessibleName(m_ui.OutFileNamesFrame->title());
     m_ui.Picture2->setAccessibleName(m_ui.FileFilterFrame->title());
     m_ui.Picture3->setAccessibleName(m_ui.HQFrame->title());

@@ -7,6 +7,7 @@
 #include "shared/Resources.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
+#include "shared/core/TextNumbers.h"
 
 #include <QLabel>
 #include <QRadioButton>
@@ -157,14 +158,14 @@ bool ChannelChecksPass(QWidget *owner, const QString &leftWord, const QString &r
     using shared::GetLocalString;
     const QString lineBreak = QStringLiteral("\r\n\r\n");
     if (leftWord == shared::ModeMute && rightWord == shared::ModeMute) {
-        platform::MessageBox(owner, GetLocalString(145) + lineBreak + GetLocalString(226) + GetLocalString(200),
-                             platform::mb::Exclamation, GetLocalString(146));
+        platform::MessageBox(owner, GetLocalString(shared::txt::ZeroLevelDenied) + lineBreak + GetLocalString(shared::txt::SeeOnTab) + GetLocalString(shared::txt::StereoSettings),
+                             platform::mb::Exclamation, GetLocalString(shared::txt::Warning));
         return false;
     }
     if (leftWord == shared::ModeLeft && rightWord == shared::ModeRight) {
         const int answer = platform::MessageBox(
-            owner, GetLocalString(171) + lineBreak + GetLocalString(172),
-            platform::mb::YesNo | platform::mb::Question | platform::mb::DefaultButton2, GetLocalString(146));
+            owner, GetLocalString(shared::txt::NoEffect) + lineBreak + GetLocalString(shared::txt::ConfirmSelections),
+            platform::mb::YesNo | platform::mb::Question | platform::mb::DefaultButton2, GetLocalString(shared::txt::Warning));
         return answer != platform::answer::No;
     }
     return true;

@@ -17,6 +17,7 @@
 #include "shared/core/Language.h"
 #include "shared/core/Settings.h"
 #include "shared/core/SoundUtils.h"
+#include "shared/core/TextNumbers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -135,12 +136,12 @@ Configuration::Configuration(QWidget *owner)
     shared::ApplyFallbackFont(this);
     shared::declare().RefreshAfterConfig = false;
     shared::ApplyWindowTexts(this);
-    m_ui.TabStrip->setTabText(0, GetLocalString(193));
-    m_ui.TabStrip->setTabText(1, GetLocalString(200));
-    m_ui.TabStrip->setTabText(2, GetLocalString(201));
+    m_ui.TabStrip->setTabText(0, GetLocalString(shared::txt::GeneralSettings));
+    m_ui.TabStrip->setTabText(1, GetLocalString(shared::txt::StereoSettings));
+    m_ui.TabStrip->setTabText(2, GetLocalString(shared::txt::MonoSettings));
     fitButtonsToCaptions(this);
     // The box is named by its label; the folder is its value.
-    m_ui.OutFolderName->setAccessibleName(GetLocalString(205));
+    m_ui.OutFolderName->setAccessibleName(GetLocalString(shared::txt::DestinationFolder));
     m_ui.Picture1->setAccessibleName(m_ui.WhenEndedFrame->title());
     m_ui.Picture2->setAccessibleName(m_ui.WorkFolderFrame->title());
     // This frame has no caption; its picture takes the frame's text.
@@ -304,7 +305,7 @@ void Configuration::TabStrip_Click()
                                                           ui.AdvancedSettingsFrame, ui.MonoCfgFrame})
             w->hide();
         QApplication::processEvents();
-        ui.PreviewPictures->setTitle(GetLocalString(128));
+        ui.PreviewPictures->setTitle(GetLocalString(shared::txt::StereoOutput));
         ui.Animation->setAccessibleName(ui.PreviewPictures->title());
         for (QWidget *w : std::initializer_list<QWidget *>{ui.StereoLeftCfgFrame, ui.StereoRightCfgFrame,
                                                           ui.PreviewPictures})
@@ -317,7 +318,7 @@ void Configuration::TabStrip_Click()
                                                           ui.StereoRightCfgFrame})
             w->hide();
         QApplication::processEvents();
-        ui.PreviewPictures->setTitle(GetLocalString(138));
+        ui.PreviewPictures->setTitle(GetLocalString(shared::txt::MonoOutput));
         ui.Animation->setAccessibleName(ui.PreviewPictures->title());
         for (QWidget *w : std::initializer_list<QWidget *>{ui.MonoCfgFrame, ui.PreviewPictures})
             w->show();
@@ -451,7 +452,7 @@ void Configuration::Browse_Click()
     // chooser, as a new click on Browse would (click sound included).
     for (;;) {
         shared::PlaySoundFile();
-        const QString chosen = platform::getExistingFolder(this, GetLocalString(103), m_ui.OutFolderName->text());
+        const QString chosen = platform::getExistingFolder(this, GetLocalString(shared::txt::SelectDestination), m_ui.OutFolderName->text());
         if (!chosen.isEmpty()) {
             // The root keeps its one separator.
             const QString folder = platform::folderPrefix(chosen);
@@ -461,7 +462,7 @@ void Configuration::Browse_Click()
                 continue;
             }
             if (!IsFolderWritable(folder)) {
-                platform::MessageBox(this, GetLocalString(250), platform::mb::Exclamation, GetLocalString(146));
+                platform::MessageBox(this, GetLocalString(shared::txt::ReadOnlyDenied), platform::mb::Exclamation, GetLocalString(shared::txt::Warning));
                 m_ui.OutFolderName->clear();
             }
         }
@@ -517,7 +518,7 @@ void Configuration::SaveSettings_Click()
         if (!written) {
             // One report per save: the entries after a failed one are not
             // tried, the window stays open and no running setting changes.
-            shared::ReportError(QStringLiteral("SaveSettings_Click"), written.error, GetLocalString(112), platform::mb::Stop);
+            shared::ReportError(QStringLiteral("SaveSettings_Click"), written.error, GetLocalString(shared::txt::Configuration), platform::mb::Stop);
             return;
         }
     }

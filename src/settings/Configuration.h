@@ -4,7 +4,7 @@
 // Tab 1 holds the work folder (a read-only box filled by a folder chooser
 // that refuses folders it cannot write to), the two after-processing ticks
 // and the button to the advanced settings (Advanced_Cfg); tabs 2 and 3 the
-// stereo and mono channel choices with their pictures (ChannelChoices.h).
+// stereo and mono channel choices with their pictures (ChannelGroup, ChannelPictures).
 // Four picture buttons decide the choices' fate:
 //   - LoadSettings re-reads YRN.ini into the nine running settings
 //     (shared::LoadIniSettings) and shows them; the dialog stays open;

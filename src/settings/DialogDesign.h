@@ -2,7 +2,7 @@
 // What the configuration and advanced settings dialogs look like beyond
 // their layout: the design font, and their pictures from the program's
 // resources that have no number (the picture buttons' faces and the frames'
-// icons, by name; the numbered ones come from shared/Resources.h). A
+// icons, by name; the numbered ones come from the shared resources by number). A
 // picture that is missing gives a null pixmap. UI thread only.
 
 #include <QPixmap>

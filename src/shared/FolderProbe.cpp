@@ -4,6 +4,7 @@
 #include "platform/core/ErrorCode.h"
 #include "platform/core/FolderList.h"
 #include "shared/core/Language.h"
+#include "shared/core/TextNumbers.h"
 
 #include <QStringList>
 
@@ -19,16 +20,16 @@ FolderProbeResult ProbeChosenFolder(QWidget *owner, const QString &folder)
         switch (listed.error) {
         case platform::err::DiskNotReady:
         case platform::err::PathNotFound:
-            if (platform::MessageBox(owner, GetLocalString(212), platform::mb::OkCancel | platform::mb::Exclamation,
-                                     GetLocalString(213))
+            if (platform::MessageBox(owner, GetLocalString(txt::InsertDisk), platform::mb::OkCancel | platform::mb::Exclamation,
+                                     GetLocalString(txt::AccessFailure))
                 == platform::answer::Ok)
                 continue;
             return FolderProbeResult::ChooseAgain;
         case platform::err::DeviceUnavailable:
-            platform::MessageBox(owner, GetLocalString(214), platform::mb::Exclamation, GetLocalString(213));
+            platform::MessageBox(owner, GetLocalString(txt::DeviceUnavailable), platform::mb::Exclamation, GetLocalString(txt::AccessFailure));
             return FolderProbeResult::ChooseAgain;
         default:
-            platform::MessageBox(owner, GetLocalString(215), platform::mb::Stop, GetLocalString(213));
+            platform::MessageBox(owner, GetLocalString(txt::DriveNotAvailable), platform::mb::Stop, GetLocalString(txt::AccessFailure));
             return FolderProbeResult::ChooseAgain;
         }
     }

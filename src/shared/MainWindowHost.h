@@ -10,7 +10,7 @@
 // windows and boxes they open.
 //
 // The program's main window (mainwindow::Main) implements it; tests use a
-// stand-in that records every call (tests/support/RecordingMainWindow.h).
+// stand-in that records every call (testsupport::RecordingMainWindow).
 //
 // UI thread only. The main window outlives every window that holds it.
 

@@ -306,7 +306,7 @@ protected:
         window.setPlaylistPath(file);
         window.setPlaylistHasName(true);
         window.setPlaylistChanged(true);
-        window.caption = QStringLiteral(" Sonvarik - list.yrn (changed)");
+        ASSERT_EQ(window.caption, QStringLiteral(" Sonvarik - list.yrn (changed)"));
         window.menuSave = true;
         ModalScript::answerMessage(platform::answer::Ok); // the error box
     }
@@ -371,6 +371,42 @@ TEST_F(FailedSave, RenameFailingLeavesTheOldFile)
     platform::FileFaults::failOnce(file, platform::FileOperation::Rename, 75);
     doc.MenuSave_Click();
     expectNothingWritten(programDir.path(), 75, "Path/File access error");
+}
+
+// A Yes to the save question whose write fails ends the command that asked:
+// New keeps the playlist, Open opens no chooser, Quit does not unload.
+TEST_F(FailedSave, YesWhoseWriteFailsStopsTheCommand)
+{
+    const std::pair<const char *, void (DocumentCommands::*)()> commands[] = {
+        {"New", &DocumentCommands::MenuNew_Click},
+        {"Open", &DocumentCommands::MenuOpen_Click},
+        {"Quit", &DocumentCommands::Quit_Click},
+    };
+    for (const auto &[name, command] : commands) {
+        SCOPED_TRACE(name);
+        ModalScript::begin();
+        ModalScript::answerMessage(platform::answer::Yes);
+        prepare(programDir.path(), {QStringLiteral("/music/a.wav")});
+        platform::FileFaults::failOnce(file, platform::FileOperation::Rename, 75);
+        (doc.*command)();
+
+        EXPECT_EQ(ModalScript::records().size(), 2u) << "the question and the error box, no chooser";
+        EXPECT_EQ(window.playlist, QStringList{QStringLiteral("/music/a.wav")});
+        EXPECT_FALSE(window.unloaded);
+        EXPECT_TRUE(window.document.changed());
+        EXPECT_EQ(window.caption, QStringLiteral(" Sonvarik - list.yrn (changed)"));
+    }
+
+    // The question itself says how it ended.
+    ModalScript::answerMessage(platform::answer::Yes);
+    ModalScript::answerMessage(platform::answer::Ok);
+    platform::FileFaults::failOnce(file, platform::FileOperation::Rename, 75);
+    EXPECT_EQ(doc.AskSaveChanges(), mainwindow::SaveResult::Failed);
+    ModalScript::answerMessage(platform::answer::Cancel);
+    EXPECT_EQ(doc.AskSaveChanges(), mainwindow::SaveResult::Cancelled);
+    ModalScript::answerMessage(platform::answer::No);
+    EXPECT_EQ(doc.AskSaveChanges(), mainwindow::SaveResult::Proceed);
+    EXPECT_EQ(testsupport::readFile(file), old);
 }
 
 // A real full disk: a small tmpfs, where the test may mount one.

@@ -76,7 +76,7 @@ TEST_P(DocumentFlow, QuestionAnswersAndState)
     window.setPlaylistChanged(true);
     window.setPlaylistHasName(named);
     window.setPlaylistPath(named ? oldFile : mainwindow::DocumentState::untitledPath());
-    window.caption = named ? QStringLiteral(" Sonvarik - old.yrn (changed)") : QStringLiteral(" Sonvarik - Untitled (changed)");
+    ASSERT_EQ(window.caption, named ? QStringLiteral(" Sonvarik - old.yrn (changed)") : QStringLiteral(" Sonvarik - Untitled (changed)"));
     const QString titleAsked = window.document.path();
 
     switch (f.reply) {
@@ -201,7 +201,7 @@ TEST_F(DocumentTest, SaveCommands)
     const QString a = wave(QStringLiteral("a.wav"));
     window.playlist = {a};
     window.setPlaylistChanged(true);
-    window.caption = QStringLiteral(" Sonvarik - Untitled (changed)");
+    ASSERT_EQ(window.caption, QStringLiteral(" Sonvarik - Untitled (changed)"));
 
     // Save without a name asks for one; cancelled, nothing changes.
     ModalScript::answerFile(QString());
@@ -224,7 +224,7 @@ TEST_F(DocumentTest, SaveCommands)
     // Named: Save writes to the known file without a chooser.
     window.playlist.append(a);
     window.setPlaylistChanged(true);
-    window.caption += QStringLiteral(" (changed)");
+    ASSERT_EQ(window.caption, QStringLiteral(" Sonvarik - s.yrn (changed)"));
     window.menuSave = true;
     const auto chooserCount = ModalScript::records().size();
     doc.MenuSave_Click();

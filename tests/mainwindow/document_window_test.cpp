@@ -7,6 +7,7 @@
 #include "mainwindow/Main.h"
 #include "mainwindow/RecentMenu.h"
 #include "mainwindow/PleaseWait.h"
+#include "mainwindow/core/MainStore.h"
 #include "platform/FileTypeRegistry.h"
 #include "platform/core/Clock.h"
 #include "platform/core/ProgramFolder.h"
@@ -162,6 +163,56 @@ TEST_F(DocumentWindowTest, QuitYesThenSaveAsCancelledStaysOpen)
     ModalScript::answerMessage(platform::answer::No);
     main.ui().MenuExit->trigger();
     EXPECT_EQ(quits, 1);
+}
+
+// A playlist that cannot be loaded, opened from the command line or with
+// Open: its box names the file the user chose (not the untitled playlist the
+// failed load leaves), and neither the recent list nor the store keeps it.
+TEST_F(DocumentWindowTest, FailedLoadNamesTheChosenFileAndIsNotRemembered)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QString prompt; // before the file's path
+    };
+    QByteArray versionTen;
+    for (const char c : QByteArrayLiteral("Sonvarik Data File v1.0"))
+        if (c)
+            versionTen.append(char(c - 1));
+    const QString crlf2 = QStringLiteral("\r\n\r\n");
+    const Case cases[] = {
+        {"wrong version", versionTen,
+         QStringLiteral("This playlist version is v1.0 instead of v1.1 expected.") + crlf2
+             + QStringLiteral("Playlist can't be loaded.") + crlf2},
+        {"not a playlist", QByteArray("nonsense"), QStringLiteral("Not a valid playlist !") + crlf2},
+        {"no entry left", playlistFile({waves + "/gone.wav"}), QStringLiteral("Unable to load playlist !") + crlf2},
+    };
+    for (const Case &c : cases) {
+        for (const bool fromCommandLine : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (fromCommandLine ? ", command line" : ", Open"));
+            const QString file = waves + "/chosen.yrn";
+            write(file, c.bytes);
+            // Answers in the order the windows open: the chooser, then the box.
+            ModalScript::begin();
+            if (!fromCommandLine)
+                ModalScript::answerFile(file);
+            ModalScript::answerMessage(platform::answer::Ok);
+            {
+                Main main(options(fromCommandLine ? QStringList{file} : QStringList{}));
+                main.load();
+                if (!fromCommandLine)
+                    main.ui().MenuOpen->trigger();
+
+                ASSERT_EQ(messages().size(), 1u);
+                EXPECT_EQ(messages()[0].prompt, c.prompt + file);
+                EXPECT_TRUE(main.recent().entries().isEmpty());
+                EXPECT_FALSE(main.document().hasName());
+                EXPECT_EQ(main.windowTitle(), QStringLiteral(" Sonvarik - Untitled"));
+                main.unload();
+            }
+            EXPECT_TRUE(mainwindow::readRecentList().oldestFirst.isEmpty());
+        }
+    }
 }
 
 } // namespace

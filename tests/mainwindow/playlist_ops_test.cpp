@@ -216,7 +216,7 @@ TEST_F(PlaylistTest, PurgeOfANamedPlaylistKeepsItsName)
     ASSERT_TRUE(w.browser().setFolderPath(dir));
     w.setPlaylistHasName(true);
     w.setPlaylistPath(dir + "/t.yrn");
-    w.window.setWindowTitle(QStringLiteral(" Sonvarik - t.yrn"));
+    ASSERT_EQ(w.window.windowTitle(), QStringLiteral(" Sonvarik - t.yrn"));
     w.playlist().addEntry(dir + "/a.wav");
     w.playlist().EnableFunctions(true);
 

@@ -118,62 +118,62 @@ void Rules::apply()
     const auto fileFrameGap = [](C c) { return double(d(C::FileFrame).height - d(c).top); };
     const auto jobFrameGap = [](C c) { return double(d(C::JobFrame).height - d(c).top); };
 
-    // 1 to 6.
+    // The browser's frames and lists follow the width.
     scaleLeftAndWidth(C::DriveFrame);
     scaleWidth(C::DriveList);
     scaleLeftAndWidth(C::FolderFrame);
     scaleLeftAndWidth(C::FolderList);
     scaleLeftAndWidth(C::FileFrame);
     scaleLeftAndWidth(C::FileList);
-    // 7.
+    // The playlist frame follows the height.
     setHeight(C::JobFrame, RY * d(C::JobFrame).height);
-    // 8. The file frame takes what the playlist frame leaves.
+    // The file frame takes what the playlist frame leaves.
     const double browserHeight = H - fileToJobOffset - execBottomOffset - restHeight - height(C::JobFrame);
     setHeight(C::FileFrame, browserHeight);
-    // 9.
     setHeight(C::FileList, height(C::FileFrame) - top(C::FileList) - fileListBottom);
-    // 10. The folder frame's bottom stays level with the file frame's.
+    // The folder frame's bottom stays level with the file frame's.
     setHeight(C::FolderFrame, browserHeight - top(C::FolderFrame) + top(C::DriveFrame));
-    // 11.
     setHeight(C::FolderList, height(C::FolderFrame) - folderListMargin);
-    // 12.
+    // The playlist frame sits below the file frame.
     setTop(C::JobFrame, height(C::FileFrame) + fileToJobOffset);
     scaleLeftAndWidth(C::JobFrame);
-    // 13.
+    // The output figures' frame fills the playlist frame's height.
     scaleLeft(C::OutInfoFrame);
     setHeight(C::OutInfoFrame, height(C::JobFrame) - outInfoMargin);
     scaleWidth(C::OutInfoFrame);
-    // 14.
+    // The empty-folder notice covers the file list.
     setLeft(C::NoWaveFile, left(C::FileList));
     setHeight(C::NoWaveFile, height(C::FileList));
     setWidth(C::NoWaveFile, width(C::FileList));
-    // 15. to 17.
+    // The buttons under the file list keep their distance to its frame's
+    // bottom; so does the progress bar.
     for (const C c : {C::TagAll, C::PlaySelection0, C::PlaySelection1}) {
         setTop(c, height(C::FileFrame) - fileFrameGap(c));
         centre(c);
     }
     setTop(C::ProgressBar, height(C::FileFrame) - fileFrameGap(C::ProgressBar));
     scaleLeftAndWidth(C::ProgressBar);
-    // 18.
     scaleLeft(C::JobList);
     setHeight(C::JobList, height(C::JobFrame) - top(C::JobList) - jobListBottom);
     scaleWidth(C::JobList);
-    // 19.
+    // The empty-playlist notice covers the playlist.
     setLeft(C::NoJobFile, left(C::JobList));
     setHeight(C::NoJobFile, height(C::JobList));
     setWidth(C::NoJobFile, width(C::JobList));
-    // 20.
+    // The output figures keep their share of their frame's height.
     for (const C c : {C::TotalDuration, C::TotalDuration_Value, C::OutFileSize, C::OutFileSize_Value,
                       C::ChannelInfo, C::OutputSampleRate, C::OutputBitResolution}) {
         setTop(c, d(c).top * height(C::OutInfoFrame) / d(C::OutInfoFrame).height);
         scaleLeftAndWidth(c);
     }
-    // 21.
+    // The buttons under the playlist keep their distance to its frame's
+    // bottom.
     for (const C c : {C::UnSelect, C::EmptyList, C::Preview, C::JukeBox_Cmd}) {
         setTop(c, height(C::JobFrame) - jobFrameGap(c));
         centre(c);
     }
-    // 22. to 25.
+    // The bottom frames keep their distance to the window's bottom, their
+    // buttons centred.
     setTop(C::ExecFrame, H - execBottomOffset);
     scaleLeftAndWidth(C::ExecFrame);
     centre(C::Config_Cmd);

@@ -2,7 +2,7 @@
 // What the main window keeps in the per-user store: its geometry in section
 // "WindowsPos" and the recent-playlist list in section "History".
 //
-// Geometry is kept in twips (platform/Twips.h): the frame's top-left position and
+// Geometry is kept in twips: the frame's top-left position and
 // the size inside the frame, so that a window restored from the values and
 // saved again writes the same numbers.
 

@@ -12,7 +12,7 @@
 // No function here shows anything. A folder that cannot be listed is
 // reported to the caller with its run-time error number (76 missing or not
 // a folder, 75 not readable, ...), never passed off as an empty folder; the
-// listings honour the injected faults of FileFaults.h (FileOperation::List).
+// listings honour the injected file faults (FileOperation::List).
 // Safe on any thread.
 
 #include "platform/core/ErrorCode.h"

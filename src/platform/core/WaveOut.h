@@ -24,7 +24,7 @@
 // 0xFFFF leaving a channel as it is.
 //
 // Tests run the layer on a fake back end with a clock stepped by hand
-// (FakeWaveOut.h); the program runs it on ALSA's "default" device.
+// (FakeWaveOut); the program runs it on ALSA's "default" device.
 
 #include <QObject>
 #include <QString>

@@ -112,6 +112,35 @@ inline constexpr int VersionIs = 327;          // "This playlist version is "
 inline constexpr int Expected = 328;
 inline constexpr int CantBeLoaded = 329;
 
+// ---- the settings dialogs ----
+inline constexpr int SelectDestination = 103;  // the work-folder chooser's title
+inline constexpr int Configuration = 112;
+inline constexpr int StereoOutput = 128;
+inline constexpr int MonoOutput = 138;
+inline constexpr int ZeroLevelDenied = 145;    // "Configuration denied: Zero level signal on both channels !"
+inline constexpr int NoEffect = 171;           // "No effect applied with these stereo settings !"
+inline constexpr int ConfirmSelections = 172;
+inline constexpr int GeneralSettings = 193;
+inline constexpr int StereoSettings = 200;
+inline constexpr int MonoSettings = 201;
+inline constexpr int DestinationFolder = 205;
+inline constexpr int IfInputIs = 209;          // "If input file name is"
+inline constexpr int OutputWillBe = 210;       // "output file name will be :"
+inline constexpr int SeeOnTab = 226;           // "See on tab : "
+inline constexpr int ReadOnlyDenied = 250;     // "Selection denied : destination folder is read only !"
+
+// ---- the drive probe ----
+inline constexpr int InsertDisk = 212;         // "Insert a disk in the drive and close the door."
+inline constexpr int DriveNotAvailable = 215;
+
+// ---- the playlist wizard ----
+inline constexpr int WizardTitle = 309;
+inline constexpr int SelectStartFolder = 318;
+inline constexpr int FileAdded = 319;          // " file added to playlist"
+inline constexpr int FilesAdded = 320;
+inline constexpr int NoFileAdded = 321;
+inline constexpr int NoMatchFound = 330;       // "No match file found in this folder !"
+
 // ---- the legal warning ----
 inline constexpr int LegalWarning = 331;
 inline constexpr int LegalTextFirst = 332;     // the paragraphs, 332 to 338
