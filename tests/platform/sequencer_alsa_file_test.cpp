@@ -7,6 +7,7 @@
 // samples to $HOME/played.raw and passes them to the silent "null" device,
 // which takes them as fast as they come (no real-time waits).
 
+#include "AlsaFileDevice.h"
 #include "platform/core/MidiRenderer.h"
 #include "platform/core/Sequencer.h"
 #include "platform/core/Sounds.h"
@@ -28,27 +29,11 @@ namespace {
 
 QString capturePath()
 {
-    return QDir::homePath() + QStringLiteral("/played.raw");
+    return testsupport::alsaCapturePath();
 }
 
-class AlsaFileDevice : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        const QByteArray rc = "pcm.!default {\n"
-                              "  type file\n"
-                              "  slave.pcm \"null\"\n"
-                              "  file \""
-            + QFile::encodeName(capturePath())
-            + "\"\n"
-              "  format \"raw\"\n"
-              "}\n";
-        ASSERT_TRUE(testsupport::writeFile(QDir::homePath() + QStringLiteral("/.asoundrc"), rc));
-        platform::SoundLog::recordFiles(false);
-    }
-};
-
-[[maybe_unused]] testing::Environment *const alsaFileDevice = testing::AddGlobalTestEnvironment(new AlsaFileDevice);
+[[maybe_unused]] testing::Environment *const alsaFileDevice =
+    testing::AddGlobalTestEnvironment(new testsupport::AlsaFileDevice);
 
 QByteArray vlq(uint32_t value)
 {

@@ -9,6 +9,7 @@
 // which takes them as fast as they come. Click sounds are recorded, not
 // played, so the capture holds the tune alone.
 
+#include "AlsaFileDevice.h"
 #include "settings/AboutBox.h"
 
 #include "platform/BusyPointer.h"
@@ -39,26 +40,11 @@ namespace {
 
 QString capturePath()
 {
-    return QDir::homePath() + QStringLiteral("/played.raw");
+    return testsupport::alsaCapturePath();
 }
 
-class AlsaFileDevice : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        const QByteArray rc = "pcm.!default {\n"
-                              "  type file\n"
-                              "  slave.pcm \"null\"\n"
-                              "  file \""
-            + QFile::encodeName(capturePath())
-            + "\"\n"
-              "  format \"raw\"\n"
-              "}\n";
-        ASSERT_TRUE(testsupport::writeFile(QDir::homePath() + QStringLiteral("/.asoundrc"), rc));
-    }
-};
-
-[[maybe_unused]] testing::Environment *const alsaFileDevice = testing::AddGlobalTestEnvironment(new AlsaFileDevice);
+[[maybe_unused]] testing::Environment *const alsaFileDevice =
+    testing::AddGlobalTestEnvironment(new testsupport::AlsaFileDevice(testsupport::AlsaFileDevice::SoundFiles::AsTheyAre));
 
 // Half a second: one piano note at 120 beats a minute.
 QByteArray halfSecondTune()
