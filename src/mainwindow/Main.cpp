@@ -749,7 +749,7 @@ void Main::load()
 
 void Main::centreWindow()
 {
-    platform::centreOnPrimaryScreen(*this);
+    platform::centreOnOwnScreen(*this);
 }
 
 void Main::applyWindowPosition()

@@ -3,7 +3,9 @@
 #include "mainwindow/ProcessingRun.h"
 #include "mainwindow/Wizard.h"
 #include "platform/Modal.h"
+#include "settings/AboutBox.h"
 #include "settings/Configuration.h"
+#include "settings/Custom.h"
 #include "shared/MainWindowHost.h"
 #include "shared/core/Declare.h"
 
@@ -12,14 +14,6 @@
 namespace mainwindow {
 
 namespace {
-
-void showModal(shared::MainWindowHost &main, const char *name)
-{
-    QDialog window(main.widget());
-    window.setObjectName(QString::fromLatin1(name));
-    window.setWindowTitle(QStringLiteral(" ") + shared::declare().AppTitle);
-    platform::execDialog(window);
-}
 
 // The open modeless window `name` owned by the main window, or a new one.
 QDialog *modeless(shared::MainWindowHost &main, const char *name, bool &created)
@@ -46,21 +40,15 @@ void showModeless(QDialog *window)
 
 } // namespace
 
-void showAboutBoxStandIn(shared::MainWindowHost &main)
-{
-    showModal(main, "AboutBox");
-}
-
 void showConfiguration(shared::MainWindowHost &main)
 {
     settings::ShowConfiguration(main.widget());
 }
 
-void showCustomStandIn(shared::MainWindowHost &main)
+void showCustom(shared::MainWindowHost &main)
 {
-    showModal(main, "Custom");
+    settings::ShowCustom(main);
 }
-
 
 void showPreviewStandIn(shared::MainWindowHost &main)
 {
@@ -80,11 +68,11 @@ void showJukeBoxStandIn(shared::MainWindowHost &main)
 void completeWithStandIns(OtherWindows &w)
 {
     if (!w.about)
-        w.about = showAboutBoxStandIn;
+        w.about = settings::ShowAboutBox;
     if (!w.configuration)
         w.configuration = showConfiguration;
     if (!w.custom)
-        w.custom = showCustomStandIn;
+        w.custom = showCustom;
     if (!w.wizard)
         w.wizard = ShowWizard;
     if (!w.preview)

@@ -39,11 +39,11 @@ void completeWithStandIns(OtherWindows &windows);
 // ShowWizard.
 void showConfiguration(shared::MainWindowHost &main);
 
+// The custom settings dialog (settings/Custom.h). The about box is
+// settings::ShowAboutBox (settings/AboutBox.h).
+void showCustom(shared::MainWindowHost &main);
+
 // ---- the stand-ins ----
-// "AboutBox", modal.
-void showAboutBoxStandIn(shared::MainWindowHost &main);
-// "Custom", modal.
-void showCustomStandIn(shared::MainWindowHost &main);
 // "Preview_OutWave", modeless; an open one is brought to the front.
 void showPreviewStandIn(shared::MainWindowHost &main);
 // "PlayJukeBox", modeless; an open one is brought to the front. Closing it

@@ -34,14 +34,28 @@ bool placeWindow(QWidget &window, bool isSet, int64_t leftTwips, int64_t topTwip
     return false;
 }
 
-void centreOnPrimaryScreen(QWidget &window)
+namespace {
+
+void centreOn(QWidget &window, const QScreen *screen)
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect area = screen->geometry();
     const QSize frame = window.frameGeometry().size();
     window.move(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+}
+
+} // namespace
+
+void centreOnPrimaryScreen(QWidget &window)
+{
+    centreOn(window, QGuiApplication::primaryScreen());
+}
+
+void centreOnOwnScreen(QWidget &window)
+{
+    const QScreen *screen = window.screen();
+    centreOn(window, screen ? screen : QGuiApplication::primaryScreen());
 }
 
 } // namespace platform

@@ -34,4 +34,8 @@ bool placeWindow(QWidget &window, bool isSet, int64_t leftTwips, int64_t topTwip
 // Centres the window's frame on the primary screen.
 void centreOnPrimaryScreen(QWidget &window);
 
+// Centres the window's frame on the full geometry of the screen it is on
+// (the primary screen when it is on none).
+void centreOnOwnScreen(QWidget &window);
+
 } // namespace platform

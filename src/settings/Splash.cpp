@@ -263,19 +263,8 @@ void Splash::readStore()
     // Every position is read at 32 bits, so a window right of 2184 pixels
     // (WizardLeft 40000) keeps its place; each window checks its own
     // position against the screens when it places itself.
-    struct Position {
-        const char *name;
-        int32_t *value;
-    };
-    const Position positions[] = {
-        {"MainTop", &d.MainTop},       {"MainLeft", &d.MainLeft},       {"MainHeight", &d.MainHeight},
-        {"MainWidth", &d.MainWidth},   {"DSPTop", &d.DSPTop},           {"DSPLeft", &d.DSPLeft},
-        {"JukeTop", &d.JukeTop},       {"JukeLeft", &d.JukeLeft},       {"PreviewTop", &d.PreviewTop},
-        {"PreviewLeft", &d.PreviewLeft}, {"CustomTop", &d.CustomTop},   {"CustomLeft", &d.CustomLeft},
-        {"WizardTop", &d.WizardTop},   {"WizardLeft", &d.WizardLeft},
-    };
-    for (const Position &p : positions)
-        *p.value = RegistryStore::GetNumber(WindowsPos, QString::fromLatin1(p.name));
+    for (const shared::WindowPosition &p : shared::WindowPositions)
+        d.*p.value = RegistryStore::GetNumber(WindowsPos, QString::fromLatin1(p.name));
     // A start folder keeps one trailing "/" however the store holds it.
     d.InitialPath = platform::withTrailingSeparator(RegistryStore::GetSetting(Custom, QStringLiteral("InitialPath")));
     d.HideWarning = RegistryStore::GetNumber(Custom, QStringLiteral("HideWarning")) == 1;

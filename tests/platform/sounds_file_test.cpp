@@ -5,6 +5,7 @@
 // default device before any test runs: a "file" device that writes the raw
 // samples to $HOME/played.raw and passes them to the silent "null" device.
 
+#include "AlsaFileDevice.h"
 #include "TestSupport.h"
 
 #include "platform/core/Sounds.h"
@@ -27,28 +28,11 @@ namespace {
 
 QString capturePath()
 {
-    return QDir::homePath() + QStringLiteral("/played.raw");
+    return testsupport::alsaCapturePath();
 }
 
-class AlsaFileDevice : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        const QByteArray rc = "pcm.!default {\n"
-                              "  type file\n"
-                              "  slave.pcm \"null\"\n"
-                              "  file \""
-            + QFile::encodeName(capturePath())
-            + "\"\n"
-              "  format \"raw\"\n"
-              "}\n";
-        ASSERT_TRUE(writeFile(QDir::homePath() + QStringLiteral("/.asoundrc"), rc));
-        SoundLog::recordFiles(false);
-    }
-};
-
 [[maybe_unused]] testing::Environment *const alsaFileDevice =
-    testing::AddGlobalTestEnvironment(new AlsaFileDevice);
+    testing::AddGlobalTestEnvironment(new testsupport::AlsaFileDevice);
 
 // Samples whose bytes run through every value, so that a dropped, doubled or
 // reordered byte shows.

@@ -7,6 +7,7 @@
 // which takes them as fast as they come. The capture is complete once the
 // device has closed.
 
+#include "AlsaFileDevice.h"
 #include "PlayerKit.h"
 
 #include "platform/core/Sounds.h"
@@ -23,27 +24,11 @@ namespace {
 
 QString capturePath()
 {
-    return QDir::homePath() + QStringLiteral("/played.raw");
+    return testsupport::alsaCapturePath();
 }
 
-class AlsaFileDevice : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        const QByteArray rc = "pcm.!default {\n"
-                              "  type file\n"
-                              "  slave.pcm \"null\"\n"
-                              "  file \""
-            + QFile::encodeName(capturePath())
-            + "\"\n"
-              "  format \"raw\"\n"
-              "}\n";
-        ASSERT_TRUE(testsupport::writeFile(QDir::homePath() + QStringLiteral("/.asoundrc"), rc));
-        platform::SoundLog::recordFiles(false);
-    }
-};
-
-[[maybe_unused]] testing::Environment *const alsaFileDevice = testing::AddGlobalTestEnvironment(new AlsaFileDevice);
+[[maybe_unused]] testing::Environment *const alsaFileDevice =
+    testing::AddGlobalTestEnvironment(new testsupport::AlsaFileDevice);
 
 struct CaptureCase {
     const char *name;

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 
 class QWidget;
@@ -122,5 +123,31 @@ Declare &declare();
 
 // Puts every variable back to its start value (tests).
 void resetDeclare();
+
+// The fourteen window positions of the store's section "WindowsPos" and the
+// variables that mirror them, in the store's order: the start-up window reads
+// them in this order and the custom settings' reset deletes them in it. The
+// main window's four come first.
+struct WindowPosition {
+    const char *name;
+    int32_t Declare::*value;
+};
+inline constexpr int MainPositionCount = 4;
+inline constexpr std::array<WindowPosition, 14> WindowPositions{{
+    {"MainTop", &Declare::MainTop},
+    {"MainLeft", &Declare::MainLeft},
+    {"MainHeight", &Declare::MainHeight},
+    {"MainWidth", &Declare::MainWidth},
+    {"DSPTop", &Declare::DSPTop},
+    {"DSPLeft", &Declare::DSPLeft},
+    {"JukeTop", &Declare::JukeTop},
+    {"JukeLeft", &Declare::JukeLeft},
+    {"PreviewTop", &Declare::PreviewTop},
+    {"PreviewLeft", &Declare::PreviewLeft},
+    {"CustomTop", &Declare::CustomTop},
+    {"CustomLeft", &Declare::CustomLeft},
+    {"WizardTop", &Declare::WizardTop},
+    {"WizardLeft", &Declare::WizardLeft},
+}};
 
 } // namespace shared

@@ -1,0 +1,213 @@
+#include "platform/core/Sequencer.h"
+
+#include "platform/core/MidiRenderer.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+QStringList programSoundFontFolders()
+{
+    return {QStringLiteral("/usr/share/sounds/sf2"), QStringLiteral("/usr/share/soundfonts")};
+}
+
+QStringList &folderList()
+{
+    static QStringList folders = programSoundFontFolders();
+    return folders;
+}
+
+constexpr int kBufferCount = 4;
+constexpr uint32_t kBufferFrames = Sequencer::SampleRate / 10; // 100 ms each
+constexpr int kFrameBytes = 4;                                  // 16-bit stereo
+
+} // namespace
+
+QStringList soundFontFolders()
+{
+    return folderList();
+}
+
+void setSoundFontFolders(const QStringList &folders)
+{
+    folderList() = folders;
+}
+
+void resetSoundFontFolders()
+{
+    folderList() = programSoundFontFolders();
+}
+
+QString findSoundFont()
+{
+    for (const QString &folder : folderList()) {
+        const QDir dir(folder);
+        QStringList candidates{QStringLiteral("default-GM.sf2")};
+        const QStringList others = dir.entryList({QStringLiteral("*.sf2")}, QDir::Files | QDir::Readable, QDir::Name);
+        for (const QString &name : others)
+            if (!candidates.contains(name))
+                candidates << name;
+        for (const QString &name : candidates) {
+            const QString path = dir.filePath(name);
+            if (MidiRenderer::isSoundFont(path))
+                return path;
+        }
+    }
+    return {};
+}
+
+// One rotating buffer: its samples and the header the layer sees.
+struct Sequencer::Buffer {
+    std::vector<int16_t> samples = std::vector<int16_t>(size_t(kBufferFrames) * 2);
+    WaveHeader header;
+    bool queued = false;
+};
+
+Sequencer::Sequencer(WaveOut *layer, QObject *parent)
+    : QObject(parent)
+    , m_layer(layer ? *layer : waveOut())
+{
+}
+
+Sequencer::~Sequencer()
+{
+    close();
+}
+
+void Sequencer::setDoneHandler(std::function<void(int)> handler)
+{
+    m_done = std::move(handler);
+}
+
+bool Sequencer::open(const QString &midiFile)
+{
+    close();
+    const QString soundFont = findSoundFont();
+    if (soundFont.isEmpty())
+        return false;
+    m_renderer = MidiRenderer::open(soundFont, midiFile, int(SampleRate));
+    if (!m_renderer)
+        return false;
+
+    WaveFormat format;
+    format.FormatTag = 1;
+    format.Channels = 2;
+    format.SamplesPerSec = SampleRate;
+    format.BitsPerSample = 16;
+    format.BlockAlign = kFrameBytes;
+    format.AvgBytesPerSec = SampleRate * kFrameBytes;
+    const uint64_t stream = ++m_stream;
+    WaveOutHandle handle = 0;
+    const WaveResult opened =
+        m_layer.open(handle, format, this, [this, stream](WaveOutHandle h, WaveHeader *header, WaveResult result) {
+            if (stream == m_stream)
+                onBufferDone(h, header, result);
+        });
+    if (opened != WaveResult::NoError) {
+        m_renderer.reset();
+        return false;
+    }
+    m_handle = handle;
+    for (int i = 0; i < kBufferCount; ++i) {
+        auto buffer = std::make_unique<Buffer>();
+        buffer->header.Data = reinterpret_cast<char *>(buffer->samples.data());
+        if (m_layer.prepareHeader(m_handle, &buffer->header) != WaveResult::NoError) {
+            close();
+            return false;
+        }
+        m_buffers.push_back(std::move(buffer));
+    }
+    m_rendered = 0;
+    return true;
+}
+
+bool Sequencer::play()
+{
+    if (!isOpen())
+        return false;
+    if (m_playing)
+        return true;
+    m_playing = true;
+    bool any = false;
+    for (auto &buffer : m_buffers)
+        if (!buffer->queued)
+            any = feed(*buffer) || any;
+    if (!any && std::none_of(m_buffers.begin(), m_buffers.end(), [](const auto &b) { return b->queued; })) {
+        // A tune with nothing to hear ends at once, after this call.
+        m_playing = false;
+        notifyLater(Successful);
+    }
+    return true;
+}
+
+bool Sequencer::feed(Buffer &buffer)
+{
+    if (!m_renderer || m_renderer->finished())
+        return false;
+    const int64_t frames = m_renderer->render(buffer.samples.data(), kBufferFrames);
+    if (frames <= 0)
+        return false;
+    m_rendered += frames;
+    buffer.header.BufferLength = uint32_t(frames * kFrameBytes);
+    if (m_layer.write(m_handle, &buffer.header) != WaveResult::NoError)
+        return false;
+    buffer.queued = true;
+    return true;
+}
+
+void Sequencer::onBufferDone(WaveOutHandle handle, WaveHeader *header, WaveResult result)
+{
+    if (handle != m_handle)
+        return;
+    const auto it = std::find_if(m_buffers.begin(), m_buffers.end(),
+                                 [header](const auto &b) { return &b->header == header; });
+    if (it == m_buffers.end())
+        return;
+    (*it)->queued = false;
+    if (!m_playing)
+        return;
+    if (result == WaveResult::DeviceLost) {
+        m_playing = false;
+        notifyLater(Failure);
+        return;
+    }
+    feed(**it);
+    if (std::none_of(m_buffers.begin(), m_buffers.end(), [](const auto &b) { return b->queued; })) {
+        // The last rendered buffer has been heard.
+        m_playing = false;
+        notifyLater(Successful);
+    }
+}
+
+void Sequencer::notifyLater(int code)
+{
+    const uint64_t stream = m_stream;
+    QMetaObject::invokeMethod(
+        this,
+        [this, stream, code] {
+            if (stream == m_stream && m_done)
+                m_done(code);
+        },
+        Qt::QueuedConnection);
+}
+
+void Sequencer::close()
+{
+    ++m_stream; // anything still on its way is dropped
+    m_playing = false;
+    if (m_handle != 0) {
+        m_layer.reset(m_handle);
+        for (auto &buffer : m_buffers)
+            m_layer.unprepareHeader(m_handle, &buffer->header);
+        m_layer.close(m_handle);
+        m_handle = 0;
+    }
+    m_buffers.clear();
+    m_renderer.reset();
+}
+
+} // namespace platform

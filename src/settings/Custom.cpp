@@ -1,0 +1,270 @@
+#include "settings/Custom.h"
+
+#include "controls/GraphicButton.h"
+#include "platform/Modal.h"
+#include "platform/Twips.h"
+#include "platform/WindowPlacement.h"
+#include "platform/core/FolderList.h"
+#include "platform/core/RegistryStore.h"
+#include "platform/core/Rounding.h"
+#include "settings/DialogDesign.h"
+#include "shared/FallbackFont.h"
+#include "shared/MainWindowHost.h"
+#include "shared/WindowTexts.h"
+#include "shared/core/Declare.h"
+#include "shared/core/Language.h"
+#include "shared/core/SoundUtils.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+namespace settings {
+
+using shared::GetLocalString;
+
+namespace {
+
+// The client area, twips.
+constexpr int kClientWidth = 5640;
+constexpr int kClientHeight = 3480;
+
+const QString WindowsPos = QStringLiteral("WindowsPos");
+
+template <typename T>
+T *make(QWidget *parent, const char *name, int tag = 0)
+{
+    auto *control = new T(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    if (tag > 0)
+        shared::setTextTag(control, tag);
+    return control;
+}
+
+void place(QWidget *control, int left, int top, int width, int height)
+{
+    control->setGeometry(platform::twipsRectToPixels(left, top, width, height));
+}
+
+QLabel *makePicture(QWidget *parent, const char *name, const QString &icon, int left, int top)
+{
+    auto *picture = make<QLabel>(parent, name);
+    picture->setPixmap(frameIcon(icon));
+    place(picture, left, top, 480, 480);
+    return picture;
+}
+
+// (screen − frame) × 15 / 2 from the screen's own origin, halves to even.
+int32_t centredTwips(int screenOrigin, int screenSize, int frameSize)
+{
+    const double twips = (double(screenOrigin) * 2 + double(screenSize) - double(frameSize)) * platform::TwipsPerPixel / 2;
+    return int32_t(platform::roundHalfEven(twips));
+}
+
+} // namespace
+
+bool ShowCustom(shared::MainWindowHost &main)
+{
+    Custom dialog(main);
+    return platform::execDialog(dialog) == QDialog::Accepted;
+}
+
+QString comparedFolder(const QString &folder)
+{
+    if (folder.endsWith(QLatin1Char('/')) && folder != QLatin1String("/"))
+        return folder.chopped(1);
+    return folder;
+}
+
+// ---------------------------------------------------------------- load
+
+Custom::Custom(shared::MainWindowHost &main)
+    : QDialog(main.widget())
+    , m_main(main)
+{
+    setObjectName(QStringLiteral("Custom"));
+    setModal(true);
+    // No close box: only the two buttons leave the dialog.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(platform::twipsSizeToPixels(kClientWidth, kClientHeight));
+    applyDesignFont(this);
+    buildControls();
+    connect(m_ui.Cancel, &controls::GraphicButton::Click, this, &Custom::Cancel_Click);
+    connect(m_ui.CloseConfig, &controls::GraphicButton::Click, this, &Custom::CloseConfig_Click);
+
+    // The load, in its order.
+    shared::ApplyFallbackFont(this);
+    const shared::Declare &d = shared::declare();
+    m_placedAtSaved =
+        platform::placeWindow(*this, platform::isPositionSet(d.CustomLeft, d.CustomTop), d.CustomLeft, d.CustomTop);
+    setStartFolderBox();
+    // The captions, and the picture buttons' tool tips from their Tags.
+    shared::ApplyWindowTexts(this);
+    const QString size = GetLocalString(306) + QString::number(d.MRUSize) + GetLocalString(288);
+    for (QWidget *control : std::initializer_list<QWidget *>{m_ui.Label1, m_ui.Label2, m_ui.Combo1})
+        control->setToolTip(size);
+    m_ui.Check1->setToolTip(GetLocalString(304));
+    m_ui.Combo1->setCurrentIndex(std::min<int>(d.MaxMRUSize, m_ui.Combo1->count() - 1));
+    fitButtonsToCaptions(this);
+
+    // A screen reader names the list by the label before it, and the
+    // pictures by their frame or window.
+    m_ui.Combo1->setAccessibleName(m_ui.Label1->text());
+    m_ui.Picture1->setAccessibleName(m_ui.Frame1->title());
+    m_ui.Picture2->setAccessibleName(m_ui.Frame2->title());
+    m_ui.Picture3->setAccessibleName(windowTitle().trimmed());
+}
+
+Custom::~Custom() = default;
+
+void Custom::buildControls()
+{
+    auto &ui = m_ui;
+    shared::setTextTag(this, 289);
+
+    ui.Frame1 = make<QGroupBox>(this, "Frame1", 193);
+    place(ui.Frame1, 120, 60, 5400, 1155);
+    ui.Picture1 = makePicture(ui.Frame1, "Picture1", QStringLiteral("advanced"), 240, 420);
+    ui.Label1 = make<QLabel>(ui.Frame1, "Label1", 279);
+    place(ui.Label1, 960, 300, 4320, 255);
+    ui.Combo1 = make<QComboBox>(ui.Frame1, "Combo1");
+    ui.Combo1->setEditable(false);
+    for (int n = 0; n <= 10; ++n)
+        ui.Combo1->addItem(QString::number(n));
+    place(ui.Combo1, 960, 660, 855, 315);
+    ui.Label1->setBuddy(ui.Combo1);
+    ui.Label2 = make<QLabel>(ui.Frame1, "Label2", 280);
+    place(ui.Label2, 1920, 690, 3360, 255);
+
+    ui.Frame2 = make<QGroupBox>(this, "Frame2", 281);
+    place(ui.Frame2, 120, 1320, 5400, 1275);
+    ui.Picture2 = makePicture(ui.Frame2, "Picture2", QStringLiteral("folder"), 240, 420);
+    ui.Check1 = make<QCheckBox>(ui.Frame2, "Check1", 282);
+    place(ui.Check1, 960, 360, 4320, 255);
+    // Check2 takes its text from the comparison of the two folders, not
+    // from its Tag.
+    ui.Check2 = make<QCheckBox>(ui.Frame2, "Check2");
+    place(ui.Check2, 960, 780, 4320, 255);
+
+    ui.Picture3 = makePicture(this, "Picture3", QStringLiteral("ticks"), 240, 2820);
+    ui.Cancel = make<controls::GraphicButton>(this, "Cancel", 216);
+    place(ui.Cancel, 2400, 2880, 1455, 375);
+    setButtonFaces(ui.Cancel, QStringLiteral("cancel"), 1455);
+    ui.CloseConfig = make<controls::GraphicButton>(this, "CloseConfig", 284);
+    place(ui.CloseConfig, 3960, 2880, 1455, 375);
+    setButtonFaces(ui.CloseConfig, QStringLiteral("apply"), 1455);
+}
+
+void Custom::setStartFolderBox()
+{
+    const QString saved = comparedFolder(shared::declare().InitialPath);
+    const QString current = comparedFolder(m_main.browserFolder());
+    // Exact comparison: folders that differ in letter case are two folders.
+    if (saved != current) {
+        m_ui.Check2->setText(GetLocalString(283));
+        QString tip = GetLocalString(285) + current;
+        if (!saved.isEmpty())
+            tip += GetLocalString(286) + saved;
+        m_ui.Check2->setToolTip(tip);
+        m_ui.Check2->setEnabled(true);
+    } else {
+        m_ui.Check2->setText(GetLocalString(287));
+        m_ui.Check2->setToolTip(QString());
+        m_ui.Check2->setEnabled(false);
+    }
+}
+
+void Custom::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The frame is known only once shown: centre again with it.
+    if (!m_shownOnce && !m_placedAtSaved)
+        platform::centreOnPrimaryScreen(*this);
+    m_shownOnce = true;
+}
+
+void Custom::closeEvent(QCloseEvent *event)
+{
+    // The title bar, Alt+F4 and close() ask in vain; the buttons end the
+    // dialog with done(), which sends no close request.
+    event->ignore();
+}
+
+void Custom::reject()
+{
+    // Escape: the dialog is left only by its two buttons.
+}
+
+// ---------------------------------------------------------------- buttons
+
+void Custom::keepOwnPosition()
+{
+    shared::Declare &d = shared::declare();
+    const QPoint frame = frameGeometry().topLeft();
+    d.CustomTop = platform::pixelsToTwips(frame.y());
+    d.CustomLeft = platform::pixelsToTwips(frame.x());
+}
+
+void Custom::storeOwnPosition()
+{
+    const shared::Declare &d = shared::declare();
+    platform::RegistryStore::SaveNumber(WindowsPos, QStringLiteral("CustomTop"), d.CustomTop);
+    platform::RegistryStore::SaveNumber(WindowsPos, QStringLiteral("CustomLeft"), d.CustomLeft);
+}
+
+void Custom::Cancel_Click()
+{
+    shared::PlaySoundFile();
+    keepOwnPosition();
+    storeOwnPosition();
+    done(QDialog::Rejected);
+}
+
+void Custom::resetPositions()
+{
+    shared::Declare &d = shared::declare();
+    for (const shared::WindowPosition &p : shared::WindowPositions)
+        platform::RegistryStore::DeleteSetting(WindowsPos, QString::fromLatin1(p.name));
+    platform::RegistryStore::DeleteSetting(QStringLiteral("Custom"), QStringLiteral("HideWarning"));
+    // The main window keeps its four values: its unload writes them again.
+    for (size_t i = shared::MainPositionCount; i < shared::WindowPositions.size(); ++i)
+        d.*shared::WindowPositions[i].value = 0;
+
+    m_main.centreWindow();
+
+    // Where the dialog would be centred on the main window's screen; the
+    // dialog itself does not move, since it closes.
+    const QWidget *mainWindow = m_main.widget();
+    const QScreen *screen = mainWindow && mainWindow->screen() ? mainWindow->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        keepOwnPosition();
+        return;
+    }
+    const QRect area = screen->geometry();
+    const QSize frame = frameGeometry().size();
+    d.CustomTop = centredTwips(area.y(), area.height(), frame.height());
+    d.CustomLeft = centredTwips(area.x(), area.width(), frame.width());
+}
+
+void Custom::CloseConfig_Click()
+{
+    shared::PlaySoundFile();
+    m_main.saveRecentCapacity(m_ui.Combo1->currentIndex());
+    if (m_ui.Check1->isChecked())
+        resetPositions();
+    else
+        keepOwnPosition();
+    storeOwnPosition();
+    if (m_ui.Check2->isChecked()) {
+        shared::Declare &d = shared::declare();
+        d.InitialPath = platform::withTrailingSeparator(m_main.browserFolder());
+        platform::RegistryStore::SaveSetting(QStringLiteral("Custom"), QStringLiteral("InitialPath"), d.InitialPath);
+    }
+    done(QDialog::Accepted);
+}
+
+} // namespace settings

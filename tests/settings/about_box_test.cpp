@@ -1,0 +1,318 @@
+// The about box over a stand-in main window, with a fake tune control that
+// records what the box sends it and lets the test send its notices.
+
+#include "settings/AboutBox.h"
+
+#include "Version.h"
+#include "platform/BusyPointer.h"
+#include "platform/Modal.h"
+#include "platform/core/Sounds.h"
+#include "shared/Resources.h"
+#include "shared/core/Declare.h"
+#include "shared/core/Language.h"
+
+#include "ClickByName.h"
+#include "RecordingMainWindow.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+using platform::ModalRecord;
+using platform::ModalScript;
+using settings::AboutBox;
+
+namespace {
+
+class FakeTune : public settings::AboutTune {
+public:
+    explicit FakeTune(QStringList &log)
+        : m_log(log)
+    {
+    }
+    ~FakeTune() override { m_log << QStringLiteral("destroyed"); }
+    void setNotify(bool on) override { m_log << QStringLiteral("notify=%1").arg(on); }
+    void setWait(bool on) override { m_log << QStringLiteral("wait=%1").arg(on); }
+    void setDeviceType(const QString &type) override { m_log << QStringLiteral("type=") + type; }
+    void setFileName(const QString &file) override { m_log << QStringLiteral("file=") + file; }
+    void command(const QString &command) override { m_log << command; }
+
+private:
+    QStringList &m_log;
+};
+
+void moveOver(QWidget *widget, QPoint at = QPoint(2, 2))
+{
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+class AboutBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        shared::resetDeclare();
+        shared::SetLanguage(QStringLiteral("US"));
+        auto &d = shared::declare();
+        d.AppTitle = QStringLiteral("Sonvarik");
+        d.AppShortName = QStringLiteral("YRN");
+        d.AppVersion = QStringLiteral("Version %1.%2.%3").arg(version::Major).arg(version::Minor).arg(version::Revision);
+        d.AppLegalNotice = QString::fromUtf8(version::LegalNotice);
+        d.AppComments = QString::fromUtf8(version::Comments);
+        d.AboutMidiFile = QStringLiteral("/tmp/YRN_tune.mid");
+        d.TahomaInstalled = true;
+        d.ClickSoundFile = QStringLiteral("/tmp/click-for-tests.wav");
+        ModalScript::begin();
+        platform::SoundLog::clear();
+        settings::setAboutTuneFactory([this] {
+            auto tune = std::make_unique<FakeTune>(log);
+            fake = tune.get();
+            return tune;
+        });
+        main.window.setWindowIcon(QIcon(shared::resourceIcon(112)));
+        main.window.resize(632, 434);
+        main.window.show();
+    }
+    void TearDown() override
+    {
+        settings::setAboutTuneFactory({});
+        EXPECT_EQ(ModalScript::end(), 0) << "scripted answers left unused";
+        platform::setDefaultPointer();
+    }
+
+    // Opens the box through its entry point; `act` runs while it shows.
+    void run(const std::function<void(AboutBox &)> &act)
+    {
+        ModalScript::answerDialog([act](QDialog &d) {
+            auto *box = qobject_cast<AboutBox *>(&d);
+            ASSERT_NE(box, nullptr);
+            act(*box);
+        });
+        settings::ShowAboutBox(main);
+    }
+
+    int clicks() const { return int(platform::SoundLog::files().count(shared::declare().ClickSoundFile)); }
+    int urls() const
+    {
+        int n = 0;
+        for (const ModalRecord &r : ModalScript::records())
+            n += r.kind == ModalRecord::Kind::Url ? 1 : 0;
+        return n;
+    }
+
+    QStringList log;
+    FakeTune *fake = nullptr;
+    testsupport::RecordingMainWindow main;
+};
+
+TEST_F(AboutBoxTest, LoadShowsTheProgramsTextsAndStartsTheTune)
+{
+    run([&](AboutBox &box) {
+        const auto &ui = box.ui();
+        EXPECT_EQ(box.windowTitle(), QStringLiteral(" About YRN - [Sonvarik]"));
+        EXPECT_EQ(ui.lbl3DTitle->text(), QStringLiteral("YRN - Version %1.%2.%3")
+                                             .arg(version::Major)
+                                             .arg(version::Minor)
+                                             .arg(version::Revision));
+        EXPECT_EQ(ui.lbl3DVersion->text(), QString::fromUtf8(version::LegalNotice));
+        EXPECT_EQ(ui.Comment->text(), QString::fromUtf8(version::Comments));
+        EXPECT_EQ(ui.Label1->text(), QStringLiteral("Web :"));
+        EXPECT_EQ(ui.SiteWeb->text(), QString::fromUtf8(version::WebAddress));
+        EXPECT_EQ(ui.SiteWeb->toolTip(), QStringLiteral("Go to Tavelon website"));
+        EXPECT_EQ(ui.cmdOK->text(), QStringLiteral("OK"));
+        EXPECT_TRUE(ui.cmdOK->isDefault());
+        // No key reaches the link: the Help menu's web entry is the keyboard's way.
+        EXPECT_EQ(ui.SiteWeb->focusPolicy(), Qt::NoFocus);
+        EXPECT_FALSE(ui.Icone->pixmap().isNull());
+        EXPECT_EQ(box.parentWidget(), &main.window);
+        EXPECT_TRUE(box.isModal());
+
+        EXPECT_EQ(log, (QStringList{QStringLiteral("notify=1"), QStringLiteral("wait=0"),
+                                    QStringLiteral("type=Sequencer"), QStringLiteral("file=/tmp/YRN_tune.mid"),
+                                    QStringLiteral("Open"), QStringLiteral("Play")}));
+        EXPECT_EQ(box.AnimFrame(), 122);
+        EXPECT_TRUE(ui.Timer1->isActive());
+        EXPECT_EQ(ui.Timer1->interval(), 60);
+
+        // What a screen reader finds.
+        EXPECT_EQ(testsupport::unnamedControls(&box).join(QStringLiteral(", ")).toStdString(), "");
+        QAccessibleInterface *link = QAccessible::queryAccessibleInterface(ui.SiteWeb);
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->role(), QAccessible::Link);
+        EXPECT_EQ(link->text(QAccessible::Name), QString::fromUtf8(version::WebAddress));
+        EXPECT_EQ(link->text(QAccessible::Description), QStringLiteral("Go to Tavelon website"));
+        for (QLabel *picture : {ui.Icone, ui.Animation}) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(picture);
+            ASSERT_NE(iface, nullptr);
+            EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("About YRN - [Sonvarik]"));
+        }
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(ui.Icone)->role(), QAccessible::Graphic);
+        for (const char *name : {"OK", "YRN - Version 1.0.0", "Web :", "Copyright (C) 2026 The Sonvarik developers"})
+            EXPECT_NE(testsupport::findControl(&box, QString::fromLatin1(name)), nullptr) << name;
+        box.ui().cmdOK->click();
+    });
+}
+
+TEST_F(AboutBoxTest, AnimationCyclesUntilTheTuneEnds)
+{
+    run([&](AboutBox &box) {
+        std::vector<int> frames;
+        for (int i = 0; i < 10; ++i) {
+            box.Timer1_Timer();
+            frames.push_back(box.AnimFrame());
+        }
+        EXPECT_EQ(frames, (std::vector<int>{123, 124, 125, 126, 127, 128, 129, 130, 123, 124}));
+        const QPixmap shown = box.ui().Animation->pixmap();
+        EXPECT_EQ(shown.toImage(), shared::resourceBitmap(124).toImage());
+
+        // Other notification codes change nothing.
+        for (int code : {2, 4, 8}) {
+            fake->done(code);
+            EXPECT_TRUE(box.ui().Timer1->isActive()) << code;
+        }
+        fake->done(1);
+        EXPECT_FALSE(box.ui().Timer1->isActive());
+        EXPECT_EQ(box.AnimFrame(), 124);
+        EXPECT_EQ(box.ui().Animation->pixmap().toImage(), shared::resourceBitmap(124).toImage());
+        box.ui().cmdOK->click();
+    });
+    EXPECT_EQ(log.count(QStringLiteral("Close")), 1);
+
+    // A second opening starts afresh.
+    log.clear();
+    run([&](AboutBox &box) {
+        EXPECT_EQ(log.mid(4, 2), (QStringList{QStringLiteral("Open"), QStringLiteral("Play")}));
+        EXPECT_EQ(box.AnimFrame(), 122);
+        EXPECT_TRUE(box.ui().Timer1->isActive());
+        box.Timer1_Timer();
+        EXPECT_EQ(box.AnimFrame(), 123);
+        box.ui().cmdOK->click();
+    });
+}
+
+// ---------------------------------------------------------------- ways out
+
+struct WayOut {
+    const char *name;
+    std::function<void(AboutBox &)> act;
+    bool closes;
+    int clicks;
+    int urls;
+};
+std::ostream &operator<<(std::ostream &os, const WayOut &w) { return os << w.name; }
+
+void releaseOnLink(AboutBox &box, Qt::MouseButton button, QPoint pressAt, QPoint releaseAt)
+{
+    QWidget *link = box.ui().SiteWeb;
+    QTest::mousePress(link, button, {}, pressAt);
+    QTest::mouseRelease(link, button, {}, releaseAt);
+}
+
+class AboutBoxWayOutTest : public AboutBoxTest, public ::testing::WithParamInterface<WayOut> {};
+
+TEST_P(AboutBoxWayOutTest, EveryWayOutStopsTheTuneAndPutsThePointerBack)
+{
+    const WayOut &w = GetParam();
+    bool closed = false;
+    std::function<void(int)> done;
+    run([&](AboutBox &box) {
+        // Hover over the link first: the hand is on show.
+        moveOver(box.ui().SiteWeb);
+        ASSERT_EQ(platform::pointerState(), platform::PointerState::Custom);
+        done = fake->done;
+        w.act(box);
+        closed = !box.isVisible();
+        EXPECT_EQ(log.count(QStringLiteral("Close")), closed ? 1 : 0);
+        EXPECT_EQ(platform::pointerState(),
+                  closed ? platform::PointerState::Default : platform::PointerState::Custom);
+    });
+    EXPECT_EQ(closed, w.closes);
+    EXPECT_EQ(clicks(), w.clicks);
+    EXPECT_EQ(urls(), w.urls);
+    if (w.urls == 1) {
+        const auto &records = ModalScript::records();
+        const auto it = std::find_if(records.begin(), records.end(),
+                                     [](const ModalRecord &r) { return r.kind == ModalRecord::Kind::Url; });
+        EXPECT_EQ(it->url, QUrl(QString::fromUtf8(version::WebAddress)));
+    }
+    // However the box went, the tune was closed once, the box let go of it,
+    // and the pointer is the default.
+    EXPECT_EQ(log.count(QStringLiteral("Close")), 1);
+    EXPECT_EQ(log.last(), QStringLiteral("destroyed"));
+    EXPECT_EQ(platform::pointerState(), platform::PointerState::Default);
+}
+
+const QPoint kInside(4, 4);
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, AboutBoxWayOutTest,
+    ::testing::Values(
+        WayOut{"OkClick", [](AboutBox &b) { QTest::mouseClick(b.ui().cmdOK, Qt::LeftButton); }, true, 1, 0},
+        WayOut{"Enter", [](AboutBox &b) { QTest::keyClick(&b, Qt::Key_Return); }, true, 1, 0},
+        WayOut{"Escape", [](AboutBox &b) { QTest::keyClick(&b, Qt::Key_Escape); }, true, 1, 0},
+        WayOut{"CloseBox", [](AboutBox &b) { b.close(); }, true, 0, 0},
+        WayOut{"LinkLeftRelease", [](AboutBox &b) { releaseOnLink(b, Qt::LeftButton, kInside, kInside); }, true, 0, 1},
+        WayOut{"LinkRightRelease", [](AboutBox &b) { releaseOnLink(b, Qt::RightButton, kInside, kInside); }, false, 0,
+               0},
+        WayOut{"LinkMiddleRelease", [](AboutBox &b) { releaseOnLink(b, Qt::MiddleButton, kInside, kInside); }, false,
+               0, 0},
+        WayOut{"LinkLeftReleaseOutside",
+               [](AboutBox &b) { releaseOnLink(b, Qt::LeftButton, kInside, QPoint(-5, b.ui().SiteWeb->height() + 3)); },
+               false, 0, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(AboutBoxTest, NoNoticeGetsThroughOnceTheBoxHasClosed)
+{
+    std::function<void(int)> done;
+    run([&](AboutBox &box) {
+        done = fake->done;
+        box.ui().cmdOK->click();
+        EXPECT_FALSE(fake->done) << "the box let go of the notices";
+        done(1); // a notice already on its way
+        EXPECT_FALSE(box.ui().Timer1->isActive());
+        EXPECT_EQ(box.AnimFrame(), 122);
+    });
+}
+
+TEST_F(AboutBoxTest, TheHandFollowsTheLinkAndTheBackgroundOnly)
+{
+    run([&](AboutBox &box) {
+        const auto &ui = box.ui();
+        EXPECT_FALSE(ui.SiteWeb->font().underline());
+        moveOver(ui.SiteWeb);
+        EXPECT_EQ(platform::pointerState(), platform::PointerState::Custom);
+        EXPECT_TRUE(ui.SiteWeb->font().underline());
+        moveOver(ui.SiteWeb, QPoint(6, 3)); // already the hand: stays so
+        EXPECT_EQ(platform::pointerState(), platform::PointerState::Custom);
+
+        // From the link onto another control: the hand stays.
+        moveOver(ui.Comment);
+        moveOver(ui.cmdOK);
+        EXPECT_EQ(platform::pointerState(), platform::PointerState::Custom);
+        EXPECT_TRUE(ui.SiteWeb->font().underline());
+
+        // The window's background puts both back.
+        moveOver(&box, QPoint(box.width() - 3, 3));
+        EXPECT_EQ(platform::pointerState(), platform::PointerState::Default);
+        EXPECT_FALSE(ui.SiteWeb->font().underline());
+
+        // The busy pointer is the same one state: the hand replaces it.
+        platform::setBusyPointer(true);
+        moveOver(ui.SiteWeb);
+        EXPECT_EQ(platform::pointerState(), platform::PointerState::Custom);
+        EXPECT_FALSE(platform::busyPointer());
+        ui.cmdOK->click();
+    });
+    EXPECT_EQ(platform::pointerState(), platform::PointerState::Default);
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+#pragma once
+// ALSA's default device as a "file" device: every frame a test plays is
+// written, raw, to alsaCapturePath() and then thrown away by the "null"
+// device, so that sound can be checked to the byte without a sound card.
+//
+// A test program that plays for real declares, at namespace scope:
+//
+//   [[maybe_unused]] testing::Environment *const alsaFileDevice =
+//       testing::AddGlobalTestEnvironment(new testsupport::AlsaFileDevice);
+//
+// The suite's HOME is the process's own temporary folder (TestMain), so the
+// ".asoundrc" written there touches nothing outside it.
+
+#include "TestSupport.h"
+#include "platform/core/Sounds.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+// Where the "file" device writes what was played.
+inline QString alsaCapturePath()
+{
+    return QDir::homePath() + QStringLiteral("/played.raw");
+}
+
+class AlsaFileDevice : public testing::Environment {
+public:
+    enum class SoundFiles {
+        Played,  // the program's sound files play on the device (not only logged)
+        AsTheyAre, // the sound log's setting is left alone
+    };
+    explicit AlsaFileDevice(SoundFiles soundFiles = SoundFiles::Played)
+        : m_soundFiles(soundFiles)
+    {
+    }
+
+    void SetUp() override
+    {
+        const QByteArray rc = "pcm.!default {\n"
+                              "  type file\n"
+                              "  slave.pcm \"null\"\n"
+                              "  file \""
+            + QFile::encodeName(alsaCapturePath())
+            + "\"\n"
+              "  format \"raw\"\n"
+              "}\n";
+        ASSERT_TRUE(writeFile(QDir::homePath() + QStringLiteral("/.asoundrc"), rc));
+        if (m_soundFiles == SoundFiles::Played)
+            platform::SoundLog::recordFiles(false);
+    }
+
+private:
+    SoundFiles m_soundFiles;
+};
+
+} // namespace testsupport
