@@ -3,6 +3,8 @@
 #include "mainwindow/ProcessingRun.h"
 #include "mainwindow/Wizard.h"
 #include "platform/Modal.h"
+#include "playback/Preview_OutWave.h"
+#include "playback/WavePlayer.h"
 #include "settings/AboutBox.h"
 #include "settings/Configuration.h"
 #include "settings/Custom.h"
@@ -50,10 +52,9 @@ void showCustom(shared::MainWindowHost &main)
     settings::ShowCustom(main);
 }
 
-void showPreviewStandIn(shared::MainWindowHost &main)
+void showPreview(shared::MainWindowHost &main)
 {
-    bool created = false;
-    showModeless(modeless(main, "Preview_OutWave", created));
+    playback::ShowPreview(main, playback::wavePlayer());
 }
 
 void showJukeBoxStandIn(shared::MainWindowHost &main)
@@ -76,7 +77,7 @@ void completeWithStandIns(OtherWindows &w)
     if (!w.wizard)
         w.wizard = ShowWizard;
     if (!w.preview)
-        w.preview = showPreviewStandIn;
+        w.preview = showPreview;
     if (!w.jukeBox)
         w.jukeBox = showJukeBoxStandIn;
 }

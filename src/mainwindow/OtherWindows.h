@@ -38,14 +38,15 @@ void completeWithStandIns(OtherWindows &windows);
 // The configuration dialog (settings::Configuration). The wizard is
 // ShowWizard.
 void showConfiguration(shared::MainWindowHost &main);
+// The preview window on the program's player; it locks the main window while
+// it is open, so no second one can open.
+void showPreview(shared::MainWindowHost &main);
 
 // The custom settings dialog (settings/Custom.h). The about box is
 // settings::ShowAboutBox (settings/AboutBox.h).
 void showCustom(shared::MainWindowHost &main);
 
 // ---- the stand-ins ----
-// "Preview_OutWave", modeless; an open one is brought to the front.
-void showPreviewStandIn(shared::MainWindowHost &main);
 // "PlayJukeBox", modeless; an open one is brought to the front. Closing it
 // gives the main window's commands back as the juke-box's unload does.
 void showJukeBoxStandIn(shared::MainWindowHost &main);

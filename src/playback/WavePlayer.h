@@ -93,6 +93,8 @@ public:
     // a channel as it is): applies at once to an open device and to every
     // device opened later; no other device changes.
     void SetVolume(uint32_t volume);
+    // The volume last set (0xFFFFFFFF before any).
+    uint32_t volume() const { return m_volume; }
 
     // ---- state, for the preview window and tests -------------------------
     bool isPlaying() const { return m_isPlaying; }

@@ -106,6 +106,12 @@ protected:
                 out << m_main->ui().FileList->topLevelItem(i)->text(0);
         return out;
     }
+    // The preview window, a plain top-level window owned by the main window.
+    QWidget *preview() const
+    {
+        return m_main->findChild<QWidget *>(QStringLiteral("Preview_OutWave"), Qt::FindDirectChildrenOnly);
+    }
+
     QDialog *window(const char *name) const
     {
         return m_main->findChild<QDialog *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
@@ -127,7 +133,7 @@ TEST_F(Commands, PreviewWithoutASelectionDoesNothing)
     EXPECT_TRUE(testsupport::press(&main(), QStringLiteral("Preview")));
     EXPECT_EQ(clicks(), 1);
     EXPECT_TRUE(messages().empty());
-    EXPECT_EQ(window("Preview_OutWave"), nullptr);
+    EXPECT_EQ(preview(), nullptr);
 }
 
 TEST_F(Commands, PreviewOfAVanishedEntryRemovesItAndItsRowAndRescans)
@@ -152,7 +158,7 @@ TEST_F(Commands, PreviewOfAVanishedEntryRemovesItAndItsRowAndRescans)
     // The rescan of the emptied folder shows its notice.
     EXPECT_TRUE(main().ui().FileList->isHidden());
     EXPECT_FALSE(main().ui().NoWaveFile->isHidden());
-    EXPECT_EQ(window("Preview_OutWave"), nullptr);
+    EXPECT_EQ(preview(), nullptr);
 }
 
 TEST_F(Commands, PreviewOfAMonoFileIsRefusedAndTheEntryKept)
@@ -168,7 +174,7 @@ TEST_F(Commands, PreviewOfAMonoFileIsRefusedAndTheEntryKept)
     EXPECT_EQ(messages()[0].style, 64);
     EXPECT_EQ(messages()[0].title, QStringLiteral("Information"));
     EXPECT_EQ(jobList(), QStringList{mono});
-    EXPECT_EQ(window("Preview_OutWave"), nullptr);
+    EXPECT_EQ(preview(), nullptr);
 }
 
 TEST_F(Commands, PreviewNeedsHalfASecondRoundedToOne)
@@ -188,18 +194,18 @@ TEST_F(Commands, PreviewNeedsHalfASecondRoundedToOne)
         EXPECT_TRUE(testsupport::press(&main(), QStringLiteral("Preview")));
         if (opens) {
             EXPECT_TRUE(messages().empty());
-            QDialog *preview = window("Preview_OutWave");
-            ASSERT_NE(preview, nullptr);
-            EXPECT_TRUE(preview->isVisible());
-            EXPECT_FALSE(preview->isModal());
-            EXPECT_TRUE(preview->isWindow());
+            QWidget *window = preview();
+            ASSERT_NE(window, nullptr);
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_FALSE(window->isModal());
+            EXPECT_TRUE(window->isWindow());
             EXPECT_EQ(shared::declare().TrackSeconds, 1);
             EXPECT_EQ(shared::declare().InputFile, path);
         } else {
             ASSERT_EQ(messages().size(), 1u);
             EXPECT_EQ(messages()[0].prompt, QStringLiteral("Audio test can't be performed on a file shorter than 1 sec."));
             EXPECT_EQ(messages()[0].style, 48);
-            EXPECT_EQ(window("Preview_OutWave"), nullptr);
+            EXPECT_EQ(preview(), nullptr);
         }
     }
 }
@@ -213,7 +219,7 @@ TEST_F(Commands, ADoubleClickOnAnEntryPreviewsWithoutAClick)
     platform::SoundLog::clear();
     main().work().playlist().JobList_DblClick();
     EXPECT_EQ(clicks(), 0);
-    EXPECT_NE(window("Preview_OutWave"), nullptr);
+    EXPECT_NE(preview(), nullptr);
 }
 
 // ---- juke-box ----------------------------------------------------------------

@@ -60,7 +60,8 @@ TEST(Resources, UnknownNumbersGiveNothing)
 {
     EXPECT_TRUE(shared::resourceIcon(100).isNull());
     EXPECT_TRUE(shared::resourceIcon(113).isNull());
-    EXPECT_TRUE(shared::resourceBitmap(109).isNull()) << "icon 109 is no bitmap";
+    EXPECT_TRUE(shared::resourceBitmap(100).isNull()) << "the clock's bitmaps start at 101";
+    EXPECT_TRUE(shared::resourceBitmap(159).isNull());
     EXPECT_TRUE(shared::resourcePath(ResourceKind::Wave, 102).isEmpty());
     EXPECT_TRUE(shared::resourceBytes(ResourceKind::Midi, 0).isEmpty());
     EXPECT_TRUE(shared::resourcePicture(ResourceKind::Wave, 101).isNull()) << "a sound is no picture";

@@ -50,4 +50,24 @@ inline int nearestIntClamped(double x)
     return static_cast<int>(r);
 }
 
+// numerator / denominator rounded to the nearest integer, halves to even,
+// computed exactly in integers (no floating point, so no rounding error
+// however large the values). `denominator` must be above 0; the caller
+// keeps numerator within int64 (a 32-bit count times a 32-bit count fits).
+inline std::int64_t nearestRatio(std::int64_t numerator, std::int64_t denominator)
+{
+    std::int64_t q = numerator / denominator;
+    std::int64_t r = numerator % denominator;
+    if (r < 0) { // floor division: 0 <= r < denominator
+        q -= 1;
+        r += denominator;
+    }
+    const std::int64_t rest = denominator - r; // r compared with half, without overflow
+    if (r < rest)
+        return q;
+    if (r > rest)
+        return q + 1;
+    return (q % 2 == 0) ? q : q + 1;
+}
+
 } // namespace platform

@@ -1,0 +1,798 @@
+#include "playback/Preview_OutWave.h"
+
+#include "controls/Label3D.h"
+#include "controls/SelectionSlider.h"
+#include "platform/Twips.h"
+#include "platform/WindowPlacement.h"
+#include "platform/core/Clock.h"
+#include "platform/core/RegistryStore.h"
+#include "platform/core/Rounding.h"
+#include "platform/core/TimedWait.h"
+#include "playback/ClockDisplay.h"
+#include "playback/WavePlayer.h"
+#include "shared/FallbackFont.h"
+#include "shared/MainWindowHost.h"
+#include "shared/Resources.h"
+#include "shared/core/Declare.h"
+#include "shared/core/FileUtils.h"
+#include "shared/core/FlagScope.h"
+#include "shared/core/Language.h"
+#include "shared/core/SoundUtils.h"
+#include "shared/core/TimeText.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <cmath>
+
+namespace playback {
+
+namespace {
+
+using shared::GetLocalString;
+using shared::MainControl;
+
+// Window, frame and control rectangles, in pixels.
+constexpr int WindowWidth = 440;
+constexpr int WindowHeight = 238;
+constexpr int ButtonSize = 32;
+constexpr int DigitWidth = 16;
+constexpr int ColonWidth = 6;
+constexpr int CellHeight = 29;
+
+QPixmap previewPicture(const char *name)
+{
+    return QPixmap(QStringLiteral(":/preview/%1.png").arg(QString::fromLatin1(name)));
+}
+
+int64_t clockMicroseconds()
+{
+    return std::llround(platform::Clock::now() * 1e6);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- opening
+
+Preview_OutWave *ShowPreview(shared::MainWindowHost &main, WavePlayer &player)
+{
+    auto *window = new Preview_OutWave(main, player);
+    if (!window->load())
+        return nullptr; // unloaded; deleted later
+    window->show();
+    return window;
+}
+
+Preview_OutWave::Preview_OutWave(shared::MainWindowHost &main, WavePlayer &player)
+    : QWidget(main.widget(), Qt::Window)
+    , m_main(main)
+    , m_player(player)
+{
+    setObjectName(QStringLiteral("Preview_OutWave"));
+    buildControls();
+    connectControls();
+}
+
+Preview_OutWave::~Preview_OutWave()
+{
+    if (shared::declare().PreviewWindow == this)
+        shared::declare().PreviewWindow = nullptr;
+}
+
+void Preview_OutWave::buildControls()
+{
+    setFixedSize(WindowWidth, WindowHeight);
+    Controls &ui = m_ui;
+
+    ui.Frame1 = new QGroupBox(this);
+    ui.Frame1->setObjectName(QStringLiteral("Frame1"));
+    ui.Frame1->setGeometry(6, 2, 428, 112);
+
+    ui.Slider1 = new controls::SelectionSlider(Qt::Horizontal, ui.Frame1);
+    ui.Slider1->setObjectName(QStringLiteral("Slider1"));
+    ui.Slider1->setGeometry(8, 10, 412, 40);
+    ui.Slider1->setRange(0, 100);
+    ui.Slider1->SelectRange(true);
+    ui.Slider1->TickMarks(QSlider::TicksBelow);
+
+    const auto makeButton = [this](const char *name, const char *picture, int x) {
+        auto *b = new QPushButton(m_ui.Frame1);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setIcon(QIcon(previewPicture(picture)));
+        b->setIconSize(QSize(16, 16));
+        b->setGeometry(x, 62, ButtonSize, ButtonSize);
+        b->setAutoDefault(false);
+        return b;
+    };
+    int x = 8;
+    const int step = ButtonSize + 6;
+    ui.Previous_Marker = makeButton("Previous_Marker", "previous_marker", x);
+    ui.RWD = makeButton("RWD", "rwd", x += step);
+    ui.PlayAll = makeButton("PlayAll", "play", x += step);
+    ui.PlaySelection = makeButton("PlaySelection", "play_selection", x += step);
+    ui.Stop_It = makeButton("Stop_It", "stop", x += step);
+    ui.FFWD = makeButton("FFWD", "ffwd", x += step);
+    ui.Next_Marker = makeButton("Next_Marker", "next_marker", x += step);
+    ui.Begin_Selection = makeButton("Begin_Selection", "begin_selection", x += step + 8);
+    ui.End_Selection = makeButton("End_Selection", "end_selection", x += step);
+    ui.AudioTest = makeButton("AudioTest", "audio_test", x += step + 8);
+    ui.CloseForm = makeButton("CloseForm", "close", 388);
+
+    ui.Frame2 = new QGroupBox(this);
+    ui.Frame2->setObjectName(QStringLiteral("Frame2"));
+    ui.Frame2->setGeometry(6, 118, 200, 92);
+    ui.Clock = new ClockDisplay(ui.Frame2);
+    ui.Clock->setObjectName(QStringLiteral("ClockText"));
+    ui.Clock->setGeometry(12, 24, 6 * DigitWidth + 2 * ColonWidth, CellHeight);
+    const char *const cellNames[8] = {"DH", "UH", "SEP1", "DM", "UM", "SEP2", "DS", "US"};
+    const QPixmap designDigit = previewPicture("design_digit");
+    const QPixmap designColon = previewPicture("design_colon");
+    // The cells lie edge to edge, each after the one before it.
+    int left = 0;
+    for (size_t i = 0; i < ui.Cells.size(); ++i) {
+        const bool colon = i == 2 || i == 5;
+        auto *cell = new QLabel(ui.Clock);
+        cell->setObjectName(QString::fromLatin1(cellNames[i]));
+        const int width = colon ? ColonWidth : DigitWidth;
+        cell->setGeometry(left, 0, width, CellHeight);
+        cell->setPixmap(colon ? designColon : designDigit);
+        left += width;
+        ui.Cells[i] = cell;
+    }
+    ui.Timing = new QLabel(ui.Frame2);
+    ui.Timing->setObjectName(QStringLiteral("Timing"));
+    ui.Timing->setGeometry(12, 60, 60, 20);
+    ui.DisplayHL = new controls::SelectionSlider(Qt::Vertical, ui.Frame2);
+    ui.DisplayHL->setObjectName(QStringLiteral("DisplayHL"));
+    ui.DisplayHL->setGeometry(150, 16, 30, 66);
+    ui.DisplayHL->setRange(0, 1);
+    ui.DisplayHL->setPageStep(1);
+    ui.DisplayHL->setValue(1);
+
+    ui.Frame3 = new QGroupBox(this);
+    ui.Frame3->setObjectName(QStringLiteral("Frame3"));
+    ui.Frame3->setGeometry(212, 118, 222, 92);
+    ui.Label3DLeft = new controls::Label3D(ui.Frame3);
+    ui.Label3DLeft->setObjectName(QStringLiteral("Label3DLeft"));
+    ui.Label3DLeft->setGeometry(6, 14, 70, 18);
+    ui.Label3DLeft->ForeColor(0x00808080u);
+    ui.Label3DRight = new controls::Label3D(ui.Frame3);
+    ui.Label3DRight->setObjectName(QStringLiteral("Label3DRight"));
+    ui.Label3DRight->setGeometry(146, 14, 70, 18);
+    ui.Label3DRight->ForeColor(0x00808080u);
+    ui.Balance = new controls::SelectionSlider(Qt::Horizontal, ui.Frame3);
+    ui.Balance->setObjectName(QStringLiteral("Balance"));
+    ui.Balance->setGeometry(8, 36, 206, 44);
+    ui.Balance->setRange(-10, 10);
+    ui.Balance->setSingleStep(1);
+    ui.Balance->setPageStep(2);
+    ui.Balance->setValue(0);
+    ui.Balance->TickMarks(QSlider::TicksBothSides);
+    ui.Balance->TickFrequency(2);
+
+    ui.StatusBar1 = new QStatusBar(this);
+    ui.StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    ui.StatusBar1->setSizeGripEnabled(false);
+    ui.StatusBar1->setGeometry(0, WindowHeight - 24, WindowWidth, 24);
+
+    ui.Timer1 = new QTimer(this);
+    ui.Timer1->setObjectName(QStringLiteral("Timer1"));
+    ui.Timer1->setInterval(TimerIntervalMs);
+}
+
+void Preview_OutWave::connectControls()
+{
+    const Controls &ui = m_ui;
+    const auto onClick = [this](QPushButton *button, void (Preview_OutWave::*handler)()) {
+        connect(button, &QPushButton::clicked, this, handler);
+    };
+    onClick(ui.Previous_Marker, &Preview_OutWave::Previous_Marker_Click);
+    onClick(ui.Next_Marker, &Preview_OutWave::Next_Marker_Click);
+    onClick(ui.PlayAll, &Preview_OutWave::PlayAll_Click);
+    onClick(ui.Stop_It, &Preview_OutWave::Stop_It_Click);
+    onClick(ui.PlaySelection, &Preview_OutWave::PlaySelection_Click);
+    onClick(ui.Begin_Selection, &Preview_OutWave::Begin_Selection_Click);
+    onClick(ui.End_Selection, &Preview_OutWave::End_Selection_Click);
+    onClick(ui.AudioTest, &Preview_OutWave::AudioTest_Click);
+    onClick(ui.CloseForm, &Preview_OutWave::CloseForm_Click);
+    // FFWD and RWD act on the left mouse button's press and release alone
+    // (eventFilter), never on clicked(): Space must not wind.
+    for (QPushButton *b : {ui.FFWD, ui.RWD})
+        b->installEventFilter(this);
+    ui.Balance->installEventFilter(this);
+
+    connect(ui.Timer1, &QTimer::timeout, this, &Preview_OutWave::Timer1_Timer);
+    connect(ui.Slider1, &controls::SelectionSlider::Scroll, this, &Preview_OutWave::Slider1_Scroll);
+    connect(ui.Slider1, &controls::SelectionSlider::Change, this, &Preview_OutWave::Slider1_Change);
+    connect(ui.DisplayHL, &controls::SelectionSlider::Change, this, &Preview_OutWave::DisplayHL_Change);
+    connect(ui.Balance, &controls::SelectionSlider::Scroll, this, &Preview_OutWave::Balance_Scroll);
+}
+
+// ---------------------------------------------------------------- load and unload
+
+bool Preview_OutWave::load()
+{
+    shared::Declare &d = shared::declare();
+    const Controls &ui = m_ui;
+
+    // 1, 2.
+    shared::ApplyFallbackFont(this);
+    m_placedAtSaved =
+        platform::placeWindow(*this, platform::isPositionSet(d.PreviewLeft, d.PreviewTop), d.PreviewLeft, d.PreviewTop);
+
+    // 3. An entry the player cannot open has shown its box: nothing to preview.
+    m_player.HookWaveWindow(this);
+    m_player.OpenWaveFile(d.InputFile);
+    if (!m_player.isFileOpen()) {
+        unload();
+        return false;
+    }
+    m_player.SeekSample(0);
+    d.PreviewWindow = this;
+
+    // 4.
+    const std::pair<QPushButton *, int> tips[] = {
+        {ui.Previous_Marker, 157}, {ui.Next_Marker, 158},     {ui.PlayAll, 159},   {ui.Stop_It, 160},
+        {ui.PlaySelection, 161},   {ui.Begin_Selection, 162}, {ui.End_Selection, 163}, {ui.AudioTest, 164},
+        {ui.CloseForm, 165},
+    };
+    for (const auto &[button, text] : tips) {
+        button->setToolTip(GetLocalString(text));
+        button->setAccessibleName(button->toolTip());
+    }
+    setWindowTitle(QStringLiteral(" ") + d.AppTitle + QStringLiteral(" - ") + GetLocalString(122));
+    for (const auto &[button, text] : {std::pair{ui.FFWD, 167}, std::pair{ui.RWD, 166}}) {
+        button->setToolTip(GetLocalString(text));
+        button->setAccessibleName(button->toolTip());
+    }
+
+    // 5, 6.
+    ui.StatusBar1->showMessage(previewStatusText(d.InputFile, d.TrackSeconds));
+    ui.Frame2->setTitle(GetLocalString(168));
+
+    // 7.
+    Duration = d.TrackSeconds;
+    ui.Slider1->setMaximum(Duration);
+    ui.Slider1->setSingleStep(1);
+    ui.Slider1->setPageStep(5);
+    ui.Slider1->TickFrequency(tickFrequencyFor(Duration));
+    ui.Slider1->setAccessibleName(GetLocalString(259));
+    ui.Balance->setAccessibleName(GetLocalString(184) + QStringLiteral("/") + GetLocalString(185));
+    ui.DisplayHL->setAccessibleName(GetLocalString(168));
+
+    // 8 (the cells were placed side by side when built), 9.
+    ui.Label3DLeft->Caption(GetLocalString(184));
+    ui.Label3DRight->Caption(GetLocalString(185));
+
+    // 10.
+    lockMainWindow();
+
+    // 11, 12.
+    ui.Timing->setText(QString());
+    m_player.SetVolume(MiddleVolume);
+    Volume = FullChannelVolume;
+    LeftVolume = RightVolume = FullChannelVolume;
+
+    // 13.
+    enableSelectionButtons(false);
+    IsTestFile = false;
+    SelectionValid = false;
+    ClockStyle = ClockStylePlain;
+    m_loaded = true;
+    return true;
+}
+
+void Preview_OutWave::unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    shared::Declare &d = shared::declare();
+
+    // 1.
+    if (m_player.IsWaveOutOpen())
+        silentStop();
+    m_ui.Timer1->stop();
+    // 2.
+    m_player.CloseWaveFile();
+    // 3.
+    unlockMainWindow();
+    // 4.
+    m_player.SetVolume(MiddleVolume);
+    // 5.
+    QString onDisk;
+    if (shared::FileExists(d.WorkFolder + QStringLiteral("Preview.wav"), &onDisk))
+        QFile::remove(onDisk);
+    // 6.
+    if (m_loaded)
+        savePosition();
+
+    if (d.PreviewWindow == this)
+        d.PreviewWindow = nullptr;
+    hide();
+    deleteLater();
+}
+
+void Preview_OutWave::savePosition()
+{
+    shared::Declare &d = shared::declare();
+    const QPoint frame = frameGeometry().topLeft();
+    d.PreviewTop = platform::pixelsToTwips(frame.y());
+    d.PreviewLeft = platform::pixelsToTwips(frame.x());
+    platform::RegistryStore::SaveNumber(QStringLiteral("WindowsPos"), QStringLiteral("PreviewTop"), d.PreviewTop);
+    platform::RegistryStore::SaveNumber(QStringLiteral("WindowsPos"), QStringLiteral("PreviewLeft"), d.PreviewLeft);
+}
+
+void Preview_OutWave::lockMainWindow()
+{
+    m_main.enableControls({MainControl::DriveList, MainControl::FolderList, MainControl::FileList, MainControl::TagAll,
+                           MainControl::PlaySelection0, MainControl::PlaySelection1, MainControl::JobList,
+                           MainControl::UnSelect, MainControl::EmptyList, MainControl::Preview, MainControl::Quit,
+                           MainControl::MainMenus, MainControl::JukeBox_Cmd, MainControl::Start},
+                          false);
+    m_mainLocked = true;
+}
+
+void Preview_OutWave::unlockMainWindow()
+{
+    if (!m_mainLocked)
+        return;
+    m_mainLocked = false;
+    m_main.enableControls({MainControl::DriveList, MainControl::FolderList, MainControl::FileList}, true);
+    m_main.enableFileListButtons();
+    m_main.enableControls({MainControl::JobList, MainControl::UnSelect, MainControl::EmptyList, MainControl::Preview,
+                           MainControl::Quit, MainControl::MainMenus, MainControl::JukeBox_Cmd, MainControl::Start},
+                          true);
+}
+
+void Preview_OutWave::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The frame is known only once shown: centre again with it.
+    if (!m_shownOnce && !m_placedAtSaved)
+        platform::centreOnPrimaryScreen(*this);
+    m_shownOnce = true;
+}
+
+void Preview_OutWave::closeEvent(QCloseEvent *event)
+{
+    // Closing beneath a held wind would pull the window from under its loop.
+    if (KeyHeld) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    unload();
+}
+
+void Preview_OutWave::CloseForm_Click()
+{
+    shared::PlaySoundFile();
+    if (KeyHeld)
+        return;
+    unload();
+}
+
+// ---------------------------------------------------------------- transport
+
+void Preview_OutWave::EnableTransport()
+{
+    m_ui.PlayAll->setEnabled(true);
+    m_ui.CloseForm->setEnabled(true);
+    if (!IsTestFile && SelectionValid)
+        enableSelectionButtons(true);
+}
+
+void Preview_OutWave::DisableTransport()
+{
+    m_ui.PlayAll->setEnabled(false);
+    m_ui.CloseForm->setEnabled(false);
+    enableSelectionButtons(false);
+}
+
+void Preview_OutWave::enableSelectionButtons(bool enabled)
+{
+    m_ui.PlaySelection->setEnabled(enabled);
+    m_ui.AudioTest->setEnabled(enabled);
+}
+
+void Preview_OutWave::StopPreview()
+{
+    m_ui.Timer1->stop();
+    m_player.StopPlayback();
+}
+
+void Preview_OutWave::PlayAll_Click()
+{
+    if (!SilentCall)
+        shared::PlaySoundFile();
+    if (m_ui.Slider1->value() == Duration) {
+        setValue(m_ui.Slider1->minimum());
+        m_player.SeekSample(0);
+    }
+    DisableTransport();
+    m_ui.Timer1->start();
+    m_player.StartPlayback();
+    Playing = true;
+}
+
+void Preview_OutWave::PlaySelection_Click()
+{
+    shared::PlaySoundFile();
+    if (m_ui.Slider1->SelStart() == Duration)
+        return;
+    SelectionMode = true;
+    m_player.SeekSample(frameOf(m_ui.Slider1->SelStart()));
+    DisableTransport();
+    m_ui.Timer1->start();
+    m_player.StartPlayback();
+    Playing = true;
+}
+
+void Preview_OutWave::Stop_It_Click()
+{
+    if (!SilentCall)
+        shared::PlaySoundFile();
+    StopPreview();
+    if (m_ui.Slider1->value() == m_ui.Slider1->minimum())
+        m_player.SeekSample(0);
+    EnableTransport();
+    enableSelectionButtons(SelectionValid && !IsTestFile);
+    SelectionMode = false;
+    UpdateClock();
+    Playing = false;
+}
+
+void Preview_OutWave::AudioTest_Click()
+{
+    // The audio test converts the selection and plays the result here.
+}
+
+void Preview_OutWave::silentPlayAll()
+{
+    shared::FlagScope silent(SilentCall, true);
+    PlayAll_Click();
+}
+
+void Preview_OutWave::silentStop()
+{
+    shared::FlagScope silent(SilentCall, true);
+    Stop_It_Click();
+}
+
+void Preview_OutWave::resume()
+{
+    if (SelectionMode) {
+        if (position().insideSelection())
+            silentPlayAll();
+        else
+            silentStop();
+    } else {
+        silentPlayAll();
+    }
+}
+
+// ---------------------------------------------------------------- position
+
+PreviewPosition Preview_OutWave::position() const
+{
+    PreviewPosition p;
+    p.Value = m_ui.Slider1->value();
+    p.Min = m_ui.Slider1->minimum();
+    p.Duration = Duration;
+    p.SelStart = m_ui.Slider1->SelStart();
+    p.SelLength = m_ui.Slider1->SelLength();
+    p.SelectionValid = SelectionValid;
+    return p;
+}
+
+int64_t Preview_OutWave::frameOf(int64_t second) const
+{
+    return frameOfSecond(second, m_player.GetSampleCount(), Duration);
+}
+
+void Preview_OutWave::setValue(int32_t value)
+{
+    m_ui.Slider1->setValue(value);
+}
+
+void Preview_OutWave::setSelection(const PreviewPosition &p)
+{
+    m_ui.Slider1->SelStart(p.SelStart);
+    m_ui.Slider1->SelLength(p.SelLength);
+    SelectionValid = p.SelectionValid;
+}
+
+void Preview_OutWave::Timer1_Timer()
+{
+    // 1.
+    if (Dragging || KeyHeld)
+        return;
+    if (m_player.IsWaveOutOpen()) {
+        // 2.
+        m_ui.Timing->setText(SelectionMode ? QStringLiteral("SEL") : QString());
+        const int64_t f = m_player.GetPlayPosition();
+        const int64_t n = m_player.GetSampleCount();
+        setValue(int32_t(secondOfFrame(f, n, Duration)));
+        showClock(secondOfFrame(f, n, shared::declare().TrackSeconds));
+    } else {
+        // 3. The device has closed: the end of the file, or it never opened.
+        m_ui.Timer1->stop();
+        m_player.SeekSample(0);
+        setValue(m_ui.Slider1->minimum());
+        UpdateClock();
+        EnableTransport();
+        enableSelectionButtons(SelectionValid && !IsTestFile);
+        SelectionMode = false;
+        Playing = false;
+    }
+    // 4.
+    if (SelectionMode && m_ui.Slider1->value() >= position().selectionEnd())
+        silentStop();
+}
+
+void Preview_OutWave::Slider1_Scroll()
+{
+    // A drag pauses the sound once, at its first move.
+    if (!Dragging && m_player.IsWaveOutOpen()) {
+        WasPlaying = true;
+        StopPreview();
+    }
+    Dragging = true;
+    UpdateClock();
+}
+
+void Preview_OutWave::Slider1_Change()
+{
+    if (!Dragging)
+        return;
+    Dragging = false;
+    m_player.SeekSample(frameOf(m_ui.Slider1->value()));
+    if (WasPlaying) {
+        resume();
+        WasPlaying = false;
+    }
+}
+
+void Preview_OutWave::Next_Marker_Click()
+{
+    shared::PlaySoundFile();
+    setValue(position().nextMarker());
+    if (m_player.IsWaveOutOpen())
+        silentStop();
+    m_player.SeekSample(frameOf(m_ui.Slider1->value()));
+    UpdateClock();
+}
+
+void Preview_OutWave::Previous_Marker_Click()
+{
+    shared::PlaySoundFile();
+    setValue(position().previousMarker());
+    if (m_player.IsWaveOutOpen())
+        silentStop();
+    m_player.SeekSample(frameOf(m_ui.Slider1->value()));
+    UpdateClock();
+}
+
+void Preview_OutWave::Begin_Selection_Click()
+{
+    shared::PlaySoundFile();
+    PreviewPosition p = position();
+    const bool valid = p.beginSelectionHere();
+    setSelection(p);
+    enableSelectionButtons(valid && !Playing && !IsTestFile);
+    UpdateClock();
+}
+
+void Preview_OutWave::End_Selection_Click()
+{
+    shared::PlaySoundFile();
+    PreviewPosition p = position();
+    const bool valid = p.endSelectionHere();
+    setSelection(p);
+    enableSelectionButtons(valid && !IsTestFile && !Playing);
+    UpdateClock();
+}
+
+// ---------------------------------------------------------------- fast wind
+
+void Preview_OutWave::FFWD_MouseDown()
+{
+    windDown(Wind::Forward);
+}
+
+void Preview_OutWave::RWD_MouseDown()
+{
+    windDown(Wind::Back);
+}
+
+void Preview_OutWave::FFWD_MouseUp()
+{
+    windUp(Wind::Forward);
+}
+
+void Preview_OutWave::RWD_MouseUp()
+{
+    windUp(Wind::Back);
+}
+
+void Preview_OutWave::windDown(Wind wind)
+{
+    if (KeyHeld)
+        return;
+    shared::PlaySoundFile();
+    KeyHeld = true;
+    m_wind = wind;
+    (wind == Wind::Forward ? m_ui.FFWD : m_ui.RWD)->setDown(true);
+    if (m_player.IsWaveOutOpen()) {
+        WasPlaying = true;
+        StopPreview();
+    }
+    windLoop(wind);
+}
+
+void Preview_OutWave::windLoop(Wind wind)
+{
+    const auto step = [this, wind] {
+        PreviewPosition p = position();
+        if (wind == Wind::Forward)
+            p.stepForward();
+        else
+            p.stepBack();
+        setValue(p.Value);
+    };
+    const auto more = [this, wind] {
+        const int v = m_ui.Slider1->value();
+        return KeyHeld && (wind == Wind::Forward ? v < Duration : v > m_ui.Slider1->minimum());
+    };
+
+    // One step at once, the next after 0.2 s, then one every 0.08 s, on
+    // the program's monotonic clock. The waits let events run, so a
+    // release (or the end of the wind) is seen during the pause.
+    step();
+    UpdateClock();
+    int64_t t = clockMicroseconds();
+    platform::waitUntil(double(t + WindFirstPauseUs) / 1e6);
+    platform::runPendingEvents();
+    while (more()) {
+        platform::waitUntil(double(t + WindStepPauseUs) / 1e6);
+        if (!more())
+            break;
+        t = clockMicroseconds();
+        step();
+        platform::runPendingEvents();
+        UpdateClock();
+    }
+}
+
+void Preview_OutWave::windUp(Wind wind)
+{
+    if (!KeyHeld || m_wind != wind)
+        return;
+    KeyHeld = false;
+    m_wind = Wind::None;
+    (wind == Wind::Forward ? m_ui.FFWD : m_ui.RWD)->setDown(false);
+    m_player.SeekSample(frameOf(m_ui.Slider1->value()));
+    if (WasPlaying) {
+        WasPlaying = false;
+        // A forward wind released at the end stays as it was during
+        // playback (Play and Close disabled) until Stop.
+        if (wind == Wind::Back || m_ui.Slider1->value() != Duration)
+            resume();
+    }
+}
+
+void Preview_OutWave::abandonWind()
+{
+    if (KeyHeld)
+        windUp(m_wind);
+}
+
+void Preview_OutWave::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        abandonWind();
+}
+
+bool Preview_OutWave::eventFilter(QObject *watched, QEvent *event)
+{
+    const Controls &ui = m_ui;
+    if (watched == ui.FFWD || watched == ui.RWD) {
+        const Wind wind = watched == ui.FFWD ? Wind::Forward : Wind::Back;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() != Qt::LeftButton)
+                return false;
+            static_cast<QWidget *>(watched)->setFocus(Qt::MouseFocusReason);
+            windDown(wind);
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() != Qt::LeftButton)
+                return false;
+            windUp(wind);
+            return true;
+        }
+        case QEvent::FocusOut:
+        case QEvent::Hide:
+            if (m_wind == wind)
+                abandonWind();
+            break;
+        case QEvent::EnabledChange:
+            if (m_wind == wind && !static_cast<QWidget *>(watched)->isEnabled())
+                abandonWind();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    if (watched == ui.Balance && event->type() == QEvent::KeyRelease) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!key->isAutoRepeat())
+            Balance_KeyUp(key->key());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- clock and balance
+
+void Preview_OutWave::UpdateClock()
+{
+    const int max = m_ui.Slider1->maximum();
+    const int64_t s = max > 0
+                          ? platform::nearestRatio(int64_t(m_ui.Slider1->value()) * shared::declare().TrackSeconds, max)
+                          : 0;
+    m_ui.Timing->setText(SelectionMode ? QStringLiteral("SEL") : QString());
+    showClock(s);
+}
+
+void Preview_OutWave::showClock(int64_t seconds)
+{
+    ClockText = shared::formatHms(seconds);
+    const controls::SelectionSlider *slider = m_ui.Slider1;
+    const bool yellow = clockIsYellow(slider->value(), slider->SelStart(), slider->SelLength());
+    m_cellBitmaps = clockBitmaps(seconds, yellow, ClockStyle);
+    for (size_t i = 0; i < m_cellBitmaps.size(); ++i)
+        m_ui.Cells[i]->setPixmap(shared::resourceBitmap(m_cellBitmaps[i]));
+    m_ui.Clock->setText(ClockText);
+}
+
+void Preview_OutWave::DisplayHL_Change()
+{
+    ClockStyle = m_ui.DisplayHL->value() == 0 ? ClockStyleDim : ClockStylePlain;
+    UpdateClock();
+}
+
+void Preview_OutWave::Balance_Scroll()
+{
+    const ChannelVolumes v = balanceVolumes(m_ui.Balance->value(), m_ui.Balance->maximum(), Volume);
+    LeftVolume = v.left;
+    RightVolume = v.right;
+    m_player.SetVolume(v.word());
+}
+
+void Preview_OutWave::Balance_KeyUp(int key)
+{
+    if (key == Qt::Key_Home)
+        m_ui.Balance->setValue(m_ui.Balance->minimum());
+    else if (key == Qt::Key_End)
+        m_ui.Balance->setValue(m_ui.Balance->maximum());
+    else
+        return;
+    Balance_Scroll();
+}
+
+} // namespace playback

@@ -1,0 +1,209 @@
+#pragma once
+// The preview window: plays one playlist entry through the wave-out file
+// player, with a position slider that follows playback every 100 ms and
+// can be dragged, wound with FFWD and RWD held down or jumped to the
+// markers; two buttons that set a selection; a seven-segment clock in two
+// styles and two colours; and a balance slider.
+//
+// What the window guarantees beyond its steps:
+// - it is a plain top-level window owned by the main window, not a dialog:
+//   Escape does nothing; the close box runs the unload (without a click
+//   sound); the window is deleted later, never while a handler of it runs;
+// - while it is open the main window is locked through
+//   shared::MainWindowHost; its unload gives it back, TagAll and the file
+//   list's Play buttons by the host's one rule;
+// - an entry the player cannot open shows the player's box and the window
+//   unloads at once, without showing;
+// - a drag ends at every release of the mouse, also back at its start; a
+//   fast wind ends as its release would when the window loses activation,
+//   the button loses focus or is disabled or hidden; a close request while
+//   a wind is held is ignored;
+// - no mapping between seconds and frames divides by 0.
+//
+// The position and selection rules, the clock's bitmaps and the balance's
+// volume word are the widget-free PreviewModel's. Construction builds the
+// controls; load() is the window's load. Open it with ShowPreview(). UI
+// thread only; the main window and the player outlive the window.
+
+#include "playback/core/PreviewModel.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QStatusBar;
+class QTimer;
+
+namespace controls {
+class Label3D;
+class SelectionSlider;
+}
+
+namespace shared {
+class MainWindowHost;
+}
+
+namespace playback {
+
+class ClockDisplay;
+class WavePlayer;
+class Preview_OutWave;
+
+// Opens the preview window on declare().InputFile (TrackSeconds long) over
+// the main window, modeless, and returns at once; nullptr when the entry
+// could not be opened (the window has shown the player's box and gone).
+Preview_OutWave *ShowPreview(shared::MainWindowHost &main, WavePlayer &player);
+
+class Preview_OutWave : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int TimerIntervalMs = 100;
+    // The fast wind: the pause after the first step and between the next ones.
+    static constexpr int64_t WindFirstPauseUs = 200000;
+    static constexpr int64_t WindStepPauseUs = 80000;
+
+    Preview_OutWave(shared::MainWindowHost &main, WavePlayer &player);
+    ~Preview_OutWave() override;
+
+    // The load. False when the player could not open the entry: the window
+    // has then unloaded (the main window as it was) and will be deleted.
+    bool load();
+    // The unload: stops silently, closes the file, gives the main window
+    // back, puts the volume back to the middle, deletes the audio test's
+    // file and saves the position. The window is deleted later.
+    void unload();
+    bool unloaded() const { return m_unloaded; }
+
+    // ---- handlers ----
+    void CloseForm_Click();
+    void PlayAll_Click();
+    void PlaySelection_Click();
+    void Stop_It_Click();
+    void AudioTest_Click();
+    void Timer1_Timer();
+    void Slider1_Scroll();
+    void Slider1_Change();
+    void Next_Marker_Click();
+    void Previous_Marker_Click();
+    void Begin_Selection_Click();
+    void End_Selection_Click();
+    void FFWD_MouseDown();
+    void FFWD_MouseUp();
+    void RWD_MouseDown();
+    void RWD_MouseUp();
+    void DisplayHL_Change();
+    void Balance_Scroll();
+    // Home sets the balance to its Min, End to its Max, then Scroll.
+    void Balance_KeyUp(int key);
+    // Draws the clock from the position slider (Timing, ClockText, cells).
+    void UpdateClock();
+
+    // ---- procedures ----
+    void EnableTransport();
+    void DisableTransport();
+    void StopPreview();
+
+    // ---- the window's fields ----
+    bool SilentCall = false;
+    int32_t Volume = 0;
+    int32_t LeftVolume = 0;
+    int32_t RightVolume = 0;
+    bool Dragging = false;
+    bool WasPlaying = false;
+    bool SelectionMode = false;
+    bool KeyHeld = false;
+    int32_t Duration = 0;
+    QString ClockText;
+    bool SelectionValid = false;
+    bool Playing = false;
+    bool IsTestFile = false;
+    int ClockStyle = 0;
+
+    // The position and selection as the slider holds them.
+    PreviewPosition position() const;
+    // The eight bitmap numbers the clock cells show (0 while a cell still
+    // shows its design picture).
+    const std::array<int, 8> &clockCells() const { return m_cellBitmaps; }
+
+    // ---- controls, by the names the program uses ----
+    struct Controls {
+        QPushButton *Previous_Marker = nullptr;
+        QPushButton *Next_Marker = nullptr;
+        QPushButton *PlayAll = nullptr;
+        QPushButton *Stop_It = nullptr;
+        QPushButton *PlaySelection = nullptr;
+        QPushButton *Begin_Selection = nullptr;
+        QPushButton *End_Selection = nullptr;
+        QPushButton *AudioTest = nullptr;
+        QPushButton *CloseForm = nullptr;
+        QPushButton *RWD = nullptr;
+        QPushButton *FFWD = nullptr;
+        controls::SelectionSlider *Slider1 = nullptr;
+        controls::SelectionSlider *Balance = nullptr;
+        controls::SelectionSlider *DisplayHL = nullptr;
+        QTimer *Timer1 = nullptr;
+        QLabel *Timing = nullptr;
+        QStatusBar *StatusBar1 = nullptr;
+        QGroupBox *Frame1 = nullptr;
+        QGroupBox *Frame2 = nullptr;
+        QGroupBox *Frame3 = nullptr;
+        ClockDisplay *Clock = nullptr; // holds the cells; its accessible name is ClockText
+        std::array<QLabel *, 8> Cells{}; // DH, UH, SEP1, DM, UM, SEP2, DS, US
+        controls::Label3D *Label3DLeft = nullptr;
+        controls::Label3D *Label3DRight = nullptr;
+    };
+    const Controls &ui() const { return m_ui; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    enum class Wind { None, Forward, Back };
+
+    void buildControls();
+    void connectControls();
+    void lockMainWindow();
+    void unlockMainWindow();
+    // PlayAll or Stop_It with SilentCall set.
+    void silentPlayAll();
+    void silentStop();
+    // Goes on after a drag or a fast wind (the selection rule).
+    void resume();
+    int64_t frameOf(int64_t second) const;
+    void setValue(int32_t value);
+    void setSelection(const PreviewPosition &p);
+    void enableSelectionButtons(bool enabled);
+    // The clock at `seconds`, coloured by the slider's value.
+    void showClock(int64_t seconds);
+    void windDown(Wind wind);
+    void windUp(Wind wind);
+    void windLoop(Wind wind);
+    // Ends a held wind as its release would (the moves that must end).
+    void abandonWind();
+    void savePosition();
+
+    shared::MainWindowHost &m_main;
+    WavePlayer &m_player;
+    Controls m_ui;
+    std::array<int, 8> m_cellBitmaps{};
+    Wind m_wind = Wind::None;
+    bool m_loaded = false;
+    bool m_unloaded = false;
+    bool m_mainLocked = false;
+    bool m_placedAtSaved = false;
+    bool m_shownOnce = false;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+};
+
+} // namespace playback
