@@ -156,15 +156,18 @@ void SelectionSlider::paintEvent(QPaintEvent *event)
     const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
     const int a = pixelOfValue(from);
     const int b = pixelOfValue(to);
+    // A band beside the groove, clear of the part some styles fill up to the
+    // handle.
     QPainter painter(this);
     painter.setPen(Qt::NoPen);
     painter.setBrush(palette().color(QPalette::Highlight));
+    constexpr int Band = 3;
     if (orientation() == Qt::Horizontal) {
-        const int h = std::max(3, groove.height() / 3);
-        painter.drawRect(QRect(QPoint(std::min(a, b), groove.center().y() - h / 2), QSize(std::abs(b - a) + 1, h)));
+        const int top = std::min(height() - Band, groove.bottom() + 2);
+        painter.drawRect(QRect(QPoint(std::min(a, b), top), QSize(std::abs(b - a) + 1, Band)));
     } else {
-        const int w = std::max(3, groove.width() / 3);
-        painter.drawRect(QRect(QPoint(groove.center().x() - w / 2, std::min(a, b)), QSize(w, std::abs(b - a) + 1)));
+        const int left = std::min(width() - Band, groove.right() + 2);
+        painter.drawRect(QRect(QPoint(left, std::min(a, b)), QSize(Band, std::abs(b - a) + 1)));
     }
 }
 

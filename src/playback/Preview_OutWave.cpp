@@ -113,7 +113,7 @@ void Preview_OutWave::buildControls()
         return b;
     };
     int x = 8;
-    const int step = ButtonSize + 6;
+    const int step = ButtonSize + 4;
     ui.Previous_Marker = makeButton("Previous_Marker", "previous_marker", x);
     ui.RWD = makeButton("RWD", "rwd", x += step);
     ui.PlayAll = makeButton("PlayAll", "play", x += step);

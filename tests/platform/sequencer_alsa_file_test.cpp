@@ -172,6 +172,35 @@ TEST_F(SequencerOnAlsa, CloseInMidTuneCutsItShortWithNoNotice)
     EXPECT_GT(peak(heard), 1000);
 }
 
+TEST_F(SequencerOnAlsa, StopKeepsThePlaceAndPlayGoesOnToOneEndNotice)
+{
+    const QString tune = write(QStringLiteral("long.mid"), midiTune(8)); // 4 s
+    platform::Sequencer sequencer(&layer);
+    sequencer.setDoneHandler([&](int code) { codes.push_back(code); });
+    ASSERT_TRUE(sequencer.open(tune));
+    ASSERT_TRUE(sequencer.play());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sequencer.position() >= 1000; }, 20000));
+    sequencer.stop();
+    EXPECT_FALSE(sequencer.isPlaying());
+    const int64_t place = sequencer.position();
+    EXPECT_GE(place, 1000);
+    EXPECT_LT(place, 4000);
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(codes.empty());
+    EXPECT_EQ(sequencer.position(), place) << "nothing is heard while stopped";
+
+    // Back to 0.5 s, then on to the end.
+    sequencer.seek(500);
+    EXPECT_EQ(sequencer.position(), 500);
+    ASSERT_TRUE(sequencer.play());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !codes.empty(); }, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(codes, std::vector<int>{1});
+    EXPECT_GE(sequencer.position(), 4000);
+    EXPECT_LE(sequencer.position(), 4300);
+}
+
 TEST_F(SequencerOnAlsa, WhatCannotPlayFailsSilently)
 {
     const QString tune = write(QStringLiteral("tune.mid"), midiTune(1));
@@ -180,18 +209,21 @@ TEST_F(SequencerOnAlsa, WhatCannotPlayFailsSilently)
         const char *name;
         QStringList folders;
         QString file;
+        platform::Sequencer::OpenResult result;
     };
+    using R = platform::Sequencer::OpenResult;
     const Case cases[] = {
-        {"no sound font", {empty.path()}, tune},
-        {"no folders", {}, tune},
-        {"missing file", platform::soundFontFolders(), dir.filePath(QStringLiteral("gone.mid"))},
-        {"not a MIDI file", platform::soundFontFolders(), write(QStringLiteral("junk.mid"), "RIFF....WAVEfmt ")},
+        {"no sound font", {empty.path()}, tune, R::NoSoundFont},
+        {"no folders", {}, tune, R::NoSoundFont},
+        {"missing file", platform::soundFontFolders(), dir.filePath(QStringLiteral("gone.mid")), R::BadFile},
+        {"not a MIDI file", platform::soundFontFolders(), write(QStringLiteral("junk.mid"), "RIFF....WAVEfmt "),
+         R::BadFile},
     };
     for (const Case &c : cases) {
         platform::setSoundFontFolders(c.folders);
         platform::Sequencer sequencer(&layer);
         sequencer.setDoneHandler([&](int code) { codes.push_back(code); });
-        EXPECT_FALSE(sequencer.open(c.file)) << c.name;
+        EXPECT_EQ(sequencer.openFile(c.file), c.result) << c.name;
         EXPECT_FALSE(sequencer.play()) << c.name;
         sequencer.close();
         for (int i = 0; i < 5; ++i)

@@ -83,15 +83,16 @@ void Sequencer::setDoneHandler(std::function<void(int)> handler)
     m_done = std::move(handler);
 }
 
-bool Sequencer::open(const QString &midiFile)
+Sequencer::OpenResult Sequencer::openFile(const QString &midiFile)
 {
     close();
-    const QString soundFont = findSoundFont();
-    if (soundFont.isEmpty())
-        return false;
-    m_renderer = MidiRenderer::open(soundFont, midiFile, int(SampleRate));
+    m_soundFont = findSoundFont();
+    if (m_soundFont.isEmpty())
+        return OpenResult::NoSoundFont;
+    m_midiFile = midiFile;
+    m_renderer = MidiRenderer::open(m_soundFont, midiFile, int(SampleRate));
     if (!m_renderer)
-        return false;
+        return OpenResult::BadFile;
 
     WaveFormat format;
     format.FormatTag = 1;
@@ -109,7 +110,7 @@ bool Sequencer::open(const QString &midiFile)
         });
     if (opened != WaveResult::NoError) {
         m_renderer.reset();
-        return false;
+        return OpenResult::NoDevice;
     }
     m_handle = handle;
     for (int i = 0; i < kBufferCount; ++i) {
@@ -117,12 +118,14 @@ bool Sequencer::open(const QString &midiFile)
         buffer->header.Data = reinterpret_cast<char *>(buffer->samples.data());
         if (m_layer.prepareHeader(m_handle, &buffer->header) != WaveResult::NoError) {
             close();
-            return false;
+            return OpenResult::NoDevice;
         }
         m_buffers.push_back(std::move(buffer));
     }
     m_rendered = 0;
-    return true;
+    m_startFrame = 0;
+    m_heardAtStart = 0;
+    return OpenResult::Opened;
 }
 
 bool Sequencer::play()
@@ -186,18 +189,77 @@ void Sequencer::onBufferDone(WaveOutHandle handle, WaveHeader *header, WaveResul
 void Sequencer::notifyLater(int code)
 {
     const uint64_t stream = m_stream;
+    const uint64_t play = m_play;
     QMetaObject::invokeMethod(
         this,
-        [this, stream, code] {
-            if (stream == m_stream && m_done)
+        [this, stream, play, code] {
+            if (stream == m_stream && play == m_play && m_done)
                 m_done(code);
         },
         Qt::QueuedConnection);
 }
 
+int64_t Sequencer::heardFrames()
+{
+    uint64_t bytes = 0;
+    if (m_handle == 0 || m_layer.getPosition(m_handle, bytes) != WaveResult::NoError)
+        return m_startFrame;
+    return m_startFrame + int64_t((bytes - std::min(bytes, m_heardAtStart)) / kFrameBytes);
+}
+
+int64_t Sequencer::position()
+{
+    return heardFrames() * 1000 / SampleRate;
+}
+
+bool Sequencer::restartAt(int64_t frames)
+{
+    // The stream keeps counting what it plays: the place is measured from
+    // what it had played when the new renderer starts.
+    uint64_t bytes = 0;
+    m_layer.getPosition(m_handle, bytes);
+    m_renderer = MidiRenderer::open(m_soundFont, m_midiFile, int(SampleRate));
+    if (!m_renderer)
+        return false;
+    std::vector<int16_t> scratch(size_t(kBufferFrames) * 2);
+    int64_t skipped = 0;
+    while (skipped < frames && !m_renderer->finished()) {
+        const int64_t n = m_renderer->render(scratch.data(), std::min<int64_t>(kBufferFrames, frames - skipped));
+        if (n <= 0)
+            break;
+        skipped += n;
+    }
+    m_startFrame = skipped;
+    m_heardAtStart = bytes;
+    m_rendered = skipped;
+    return true;
+}
+
+void Sequencer::stop()
+{
+    if (!m_playing)
+        return;
+    const int64_t heard = heardFrames();
+    m_playing = false;
+    ++m_play;
+    // The queued buffers come back as done notices and stay free.
+    m_layer.reset(m_handle);
+    // What was rendered but not heard is gone: the renderer starts again
+    // from the place heard last.
+    restartAt(heard);
+}
+
+void Sequencer::seek(int64_t milliseconds)
+{
+    if (!isOpen() || m_playing)
+        return;
+    restartAt(std::max<int64_t>(milliseconds, 0) * SampleRate / 1000);
+}
+
 void Sequencer::close()
 {
     ++m_stream; // anything still on its way is dropped
+    ++m_play;
     m_playing = false;
     if (m_handle != 0) {
         m_layer.reset(m_handle);

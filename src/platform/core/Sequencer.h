@@ -68,12 +68,26 @@ public:
     // command that led to it.
     void setDoneHandler(std::function<void(int code)> handler);
 
-    // Closes what is open, then opens `midiFile`. False, silently, when it
-    // cannot play.
-    bool open(const QString &midiFile);
+    enum class OpenResult { Opened, NoSoundFont, BadFile, NoDevice };
+
+    // Closes what is open, then opens `midiFile`: NoSoundFont, BadFile (a
+    // file that cannot be read or is no MIDI file) or NoDevice (no sound
+    // output) when it cannot play. Nothing is reported anywhere else.
+    OpenResult openFile(const QString &midiFile);
+    // openFile() == Opened.
+    bool open(const QString &midiFile) { return openFile(midiFile) == OpenResult::Opened; }
     // Starts the tune from where it is (its start after open()). False when
     // nothing is open.
     bool play();
+    // Halts at once; the next play() goes on from what was heard last. No
+    // notice of the halted play comes afterwards.
+    void stop();
+    // While stopped: the tune goes on from `milliseconds` after its start
+    // (the events before it are played silently to get there).
+    void seek(int64_t milliseconds);
+    // Milliseconds of the tune heard since its start (or since the place
+    // seek() went to).
+    int64_t position();
     // Stops at once and releases the stream; nothing when nothing is open.
     void close();
 
@@ -88,6 +102,10 @@ private:
     // Renders into `buffer` and writes it; false when the tune has ended.
     bool feed(Buffer &buffer);
     void notifyLater(int code);
+    // A fresh renderer at the tune's start, then `frames` frames played
+    // into nothing.
+    bool restartAt(int64_t frames);
+    int64_t heardFrames();
 
     WaveOut &m_layer;
     std::function<void(int)> m_done;
@@ -95,8 +113,13 @@ private:
     std::vector<std::unique_ptr<Buffer>> m_buffers;
     WaveOutHandle m_handle = 0;
     uint64_t m_stream = 0; // tag of the open stream; notices of older ones are dropped
+    uint64_t m_play = 0;   // tag of the play; a done notice of an earlier one is dropped
+    QString m_soundFont;
+    QString m_midiFile;
     bool m_playing = false;
     int64_t m_rendered = 0;
+    int64_t m_startFrame = 0;  // where in the tune the renderer started
+    uint64_t m_heardAtStart = 0; // the stream's heard bytes at that moment
 };
 
 } // namespace platform
