@@ -1,6 +1,7 @@
 #include "mainwindow/Main.h"
 
 #include "mainwindow/DocumentCommands.h"
+#include "mainwindow/FilePlayback.h"
 #include "mainwindow/MainCommands.h"
 #include "mainwindow/MainStandIns.h"
 #include "mainwindow/PlaylistEditor.h"
@@ -253,6 +254,9 @@ Main::Main(MainOptions options)
     m_run = std::make_unique<ProcessingRun>(*this, *m_runHost);
     connect(m_ui.Start, &controls::GraphicButton::Click, this, &Main::Start_Click);
     completeWithStandIns(m_options.parts);
+    m_playback = new FilePlayback(*m_work, m_ui.ProgressBar, *m_options.parts.media,
+                                  FilePlayback::Fields{&PlayingFile, &SavedCaption}, this);
+    m_work->PlaySelection_Click = [this](int index) { m_playback->PlaySelection_Click(index); };
     connectCommands();
     const int menuHeight = menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();
     resize(DesignAreaWidth, DesignAreaHeight + menuHeight);
@@ -269,6 +273,8 @@ Main::~Main()
     m_commands.reset();
     m_documentCommands.reset();
     m_documentHost.reset();
+    delete m_playback;
+    m_playback = nullptr;
     delete m_work;
     m_work = nullptr;
     qApp->removeEventFilter(m_f4Filter);
@@ -721,7 +727,7 @@ void Main::load()
     m_ui.NoJobFile->setVisible(true);
     m_options.parts.document->EnableFunctions(false);
 
-    MediaControl &media = *m_options.parts.media;
+    platform::MediaControl &media = *m_options.parts.media;
     media.setNotify(true);
     media.setWait(false);
     media.setDeviceType(QStringLiteral("WaveAudio"));

@@ -59,6 +59,7 @@ class ProgressBar;
 namespace mainwindow {
 
 class DocumentCommands;
+class FilePlayback;
 class MainCommands;
 class RecentMenu;
 class WorkArea;
@@ -225,6 +226,8 @@ public:
     DocumentCommands &documentCommands() { return *m_documentCommands; }
     // The playlist document: its file, name, changed state and the caption.
     DocumentState &document() { return m_document; }
+    // The file list's Play and Stop and the caption that names the file.
+    FilePlayback &playback() { return *m_playback; }
     // The commands that open other windows and those of the recent list.
     MainCommands &commands() { return *m_commands; }
     // The recent list and its menu entries.
@@ -255,6 +258,7 @@ private:
     MainOptions m_options;
     Controls m_ui;
     WorkArea *m_work = nullptr; // a child; deleted first, while the controls live
+    FilePlayback *m_playback = nullptr; // a child, deleted with the work area
     class DocumentHost;
     std::unique_ptr<DocumentHost> m_documentHost;
     DocumentState m_document{[this](const QString &caption) { setWindowTitle(caption); }};

@@ -9,6 +9,7 @@
 // UI thread only.
 
 #include "mainwindow/core/DocumentState.h"
+#include "platform/core/MediaControl.h"
 
 #include <QString>
 #include <QStringList>
@@ -51,22 +52,13 @@ public:
     virtual void listClicked(QComboBox &list, int index) = 0;
 };
 
-// The main window's media control (device type "WaveAudio").
-class MediaControl {
-public:
-    virtual ~MediaControl() = default;
-    virtual void setDeviceType(const QString &type) = 0;
-    virtual void setNotify(bool on) = 0;
-    virtual void setWait(bool on) = 0;
-    // "Open", "Play", "Stop", "Close", "Prev".
-    virtual void command(const QString &command) = 0;
-};
-
 struct MainParts {
     std::unique_ptr<PlaylistDocument> document;
     std::unique_ptr<FileBrowser> browser;
     std::unique_ptr<OutputChoices> output;
-    std::unique_ptr<MediaControl> media;
+    // The window's media control (platform::MediaControl, device type
+    // "WaveAudio"): the window owns it for its whole life.
+    std::unique_ptr<platform::MediaControl> media;
 };
 
 } // namespace mainwindow

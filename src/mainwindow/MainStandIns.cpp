@@ -1,5 +1,7 @@
 #include "mainwindow/MainStandIns.h"
 
+#include "platform/core/MediaControl.h"
+
 namespace mainwindow {
 
 namespace {
@@ -23,14 +25,6 @@ public:
     void listClicked(QComboBox &, int) override {}
 };
 
-class MediaStandIn : public MediaControl {
-public:
-    void setDeviceType(const QString &) override {}
-    void setNotify(bool) override {}
-    void setWait(bool) override {}
-    void command(const QString &) override {}
-};
-
 } // namespace
 
 void completeWithStandIns(MainParts &parts)
@@ -42,7 +36,7 @@ void completeWithStandIns(MainParts &parts)
     if (!parts.output)
         parts.output = std::make_unique<OutputStandIn>();
     if (!parts.media)
-        parts.media = std::make_unique<MediaStandIn>();
+        parts.media = std::make_unique<platform::MediaControl>();
 }
 
 } // namespace mainwindow

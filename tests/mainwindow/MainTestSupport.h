@@ -8,6 +8,7 @@
 #include "platform/FileTypeRegistry.h"
 #include "platform/Modal.h"
 #include "platform/core/Clock.h"
+#include "platform/core/MediaControl.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/RegistryStore.h"
 #include "platform/core/Sounds.h"
@@ -63,13 +64,18 @@ private:
     Calls &m_c;
 };
 
-class Media : public mainwindow::MediaControl {
+// Records what the window asks of its media control; plays nothing.
+class Media : public platform::MediaControl {
 public:
     explicit Media(Calls &c) : m_c(c) {}
     void setDeviceType(const QString &type) override { m_c.media << QStringLiteral("DeviceType=") + type; }
     void setNotify(bool on) override { m_c.media << QStringLiteral("Notify=%1").arg(on); }
     void setWait(bool on) override { m_c.media << QStringLiteral("Wait=%1").arg(on); }
-    void command(const QString &command) override { m_c.media << command; }
+    int command(const QString &command) override
+    {
+        m_c.media << command;
+        return 0;
+    }
 
 private:
     Calls &m_c;

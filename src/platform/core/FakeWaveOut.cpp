@@ -171,15 +171,38 @@ void FakeWaveOutDriver::advance(int64_t microseconds)
     while (microseconds > 0) {
         const int64_t step = std::min(microseconds, kStep);
         settle();
-        std::lock_guard lock(m_mutex);
-        m_now += step;
-        ++m_epoch;
-        for (Device *d : m_open)
-            d->play(step);
-        m_changed.notify_all();
+        {
+            std::lock_guard lock(m_mutex);
+            m_now += step;
+            ++m_epoch;
+            for (Device *d : m_open)
+                d->play(step);
+            m_changed.notify_all();
+        }
         microseconds -= step;
+        postDueTimers();
     }
     settle();
+}
+
+void FakeWaveOutDriver::callAfter(int milliseconds, QObject *receiver, std::function<void()> callback)
+{
+    if (!receiver)
+        return;
+    m_timers.push_back(Timer{nowMicroseconds() + int64_t(std::max(milliseconds, 0)) * 1000, receiver, std::move(callback)});
+}
+
+void FakeWaveOutDriver::postDueTimers()
+{
+    const int64_t now = nowMicroseconds();
+    // In the order they fall due; a callback posted here may set a new
+    // timer only when it runs, so the list does not change under the loop.
+    std::stable_sort(m_timers.begin(), m_timers.end(), [](const Timer &a, const Timer &b) { return a.due < b.due; });
+    auto firstLeft = m_timers.begin();
+    for (; firstLeft != m_timers.end() && firstLeft->due <= now; ++firstLeft)
+        if (firstLeft->receiver)
+            QMetaObject::invokeMethod(firstLeft->receiver.data(), std::move(firstLeft->callback), Qt::QueuedConnection);
+    m_timers.erase(m_timers.begin(), firstLeft);
 }
 
 int64_t FakeWaveOutDriver::nowMicroseconds() const

@@ -17,9 +17,12 @@
 #include "platform/core/WaveOut.h"
 
 #include <QByteArray>
+#include <QObject>
+#include <QPointer>
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -32,6 +35,10 @@ public:
 
     WaveResult open(const WaveFormat &format, std::unique_ptr<WaveOutBackEnd> &out) override;
     WaveResult prepare(const WaveHeader &header) override;
+    // Due once advance() has moved the clock `milliseconds` on; then posted
+    // to `receiver` as a queued call, so it runs when the test lets events
+    // run.
+    void callAfter(int milliseconds, QObject *receiver, std::function<void()> callback) override;
 
     // ---- the clock ---------------------------------------------------
 
@@ -65,11 +72,21 @@ public:
     // Every device opened so far, in the order of opening.
     std::vector<Record> devices() const;
     int openAttempts() const;
+    // Calls of callAfter() not yet due.
+    int timersWaiting() const { return int(m_timers.size()); }
 
 private:
     class Device;
     friend class Device;
     bool settledLocked() const;
+    void postDueTimers();
+
+    struct Timer {
+        int64_t due = 0; // microseconds
+        QPointer<QObject> receiver;
+        std::function<void()> callback;
+    };
+    std::vector<Timer> m_timers; // the test thread's alone
 
     const int64_t m_capacityFrames;
     mutable std::mutex m_mutex;

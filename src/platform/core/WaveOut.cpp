@@ -25,6 +25,7 @@
 
 #include <QMetaObject>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -441,7 +442,19 @@ private:
 
 // ---- the layer --------------------------------------------------------------
 
+void WaveOutDriver::callAfter(int milliseconds, QObject *receiver, std::function<void()> callback)
+{
+    if (!receiver)
+        return;
+    QTimer::singleShot(std::max(milliseconds, 0), receiver, std::move(callback));
+}
+
 WaveOut::WaveOut(WaveOutDriver *driver) : m_driver(driver ? driver : &alsaWaveOutDriver()) {}
+
+void WaveOut::callAfter(int milliseconds, QObject *receiver, std::function<void()> callback)
+{
+    m_driver->callAfter(milliseconds, receiver, std::move(callback));
+}
 
 WaveOut::~WaveOut()
 {

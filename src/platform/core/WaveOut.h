@@ -141,6 +141,11 @@ public:
     // Asked before a header is prepared: NoError lets it be prepared (a
     // fake driver may refuse to test the callers' handling).
     virtual WaveResult prepare(const WaveHeader &) { return WaveResult::NoError; }
+    // Runs `callback` once, by a queued call on `receiver`'s thread, when
+    // `milliseconds` of this driver's clock have passed, unless `receiver`
+    // is destroyed first. The sound card's clock is real time (a single-shot
+    // timer); a fake driver counts on the clock its test steps.
+    virtual void callAfter(int milliseconds, QObject *receiver, std::function<void()> callback);
 };
 
 // The driver of ALSA's "default" device (which reaches PulseAudio or
@@ -202,6 +207,12 @@ public:
     WaveResult waitForDone(WaveOutHandle handle, const WaveHeader *header, int64_t timeoutMs);
 
     bool isOpen(WaveOutHandle handle) const;
+
+    // Runs `callback` on `receiver`'s thread after `milliseconds` of the
+    // driver's clock (WaveOutDriver::callAfter): timings that go with the
+    // sound, such as a player's periodic status, follow the same clock as
+    // the sound does.
+    void callAfter(int milliseconds, QObject *receiver, std::function<void()> callback);
 
     // Notices so far: posted by workers, delivered to a handler, dropped.
     struct NoticeCounts {

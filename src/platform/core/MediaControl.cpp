@@ -1,0 +1,485 @@
+#include "platform/core/MediaControl.h"
+
+#include "platform/core/ReadOnlyFile.h"
+#include "platform/core/RiffWalk.h"
+
+#include <QByteArrayView>
+#include <QMetaObject>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <new>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+namespace mci {
+
+QString errorText(int error)
+{
+    switch (error) {
+    case NoError:
+        return QString();
+    case InvalidDeviceId:
+        return QStringLiteral("No file is open on the media device.");
+    case UnrecognizedCommand:
+        return QStringLiteral("The media device does not know this command.");
+    case Hardware:
+        return QStringLiteral("The sound device failed or is no longer available.");
+    case InvalidDeviceName:
+        return QStringLiteral("There is no media device of this type.");
+    case OutOfMemory:
+        return QStringLiteral("There is not enough memory to play this file.");
+    case FileNotFound:
+        return QStringLiteral("The file cannot be found.");
+    case DeviceNotReady:
+        return QStringLiteral("The sound device cannot be opened now.");
+    case InvalidFile:
+        return QStringLiteral("The file cannot be played on this media device.");
+    case FileRead:
+        return QStringLiteral("The file cannot be read.");
+    default:
+        return QStringLiteral("The media device reported an unknown error.");
+    }
+}
+
+} // namespace mci
+
+namespace {
+
+// ---- device types ---------------------------------------------------------
+
+std::map<QString, MediaDeviceFactory> &deviceTypes()
+{
+    static std::map<QString, MediaDeviceFactory> types;
+    return types;
+}
+
+QString typeKey(const QString &type)
+{
+    return type.trimmed().toCaseFolded();
+}
+
+MediaDeviceFactory factoryFor(const QString &type);
+
+// ---- "WaveAudio" ----------------------------------------------------------
+
+// The 16 bytes of the PCM sub-format in an extensible format chunk.
+constexpr std::array<unsigned char, 16> PcmSubFormat{0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                                     0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+constexpr uint16_t FormatPcm = 1;
+constexpr uint16_t FormatExtensible = 0xFFFE;
+constexpr int64_t ExtensibleFormatBytes = 40;
+
+int64_t framesToMs(int64_t frames, uint32_t rate)
+{
+    return rate == 0 ? 0 : frames * 1000 / int64_t(rate);
+}
+
+int64_t msToFrames(int64_t ms, uint32_t rate)
+{
+    return ms * int64_t(rate) / 1000;
+}
+
+// Streams the data of one wave file through WaveOut: five buffers of a
+// tenth of a second each, refilled as the device returns them. The play
+// has ended once the data has run out and no buffer is left queued, so the
+// end is reported after the last sample has been heard.
+class WaveAudioDevice final : public MediaDevice {
+public:
+    static constexpr size_t BufferCount = 5;
+    static constexpr int64_t MaxBufferBytes = 1 << 20;
+
+    explicit WaveAudioDevice(const MediaDeviceContext &c) : m_layer(c.layer), m_owner(c.owner), m_ended(c.ended) {}
+
+    ~WaveAudioDevice() override { closeDevice(); }
+
+    int open(const QString &fileName) override
+    {
+        if (const int e = readWaveFileLayout(fileName, m_layout))
+            return e;
+        if (!m_file.open(fileName))
+            return mci::FileRead;
+        const int64_t frame = m_layout.format.BlockAlign;
+        const int64_t tenth = std::max<int64_t>(m_layout.format.SamplesPerSec / 10, 1) * frame;
+        m_bufferBytes = std::max(frame, std::min(tenth, MaxBufferBytes / frame * frame));
+        try {
+            for (std::vector<char> &b : m_buffers)
+                b.assign(size_t(m_bufferBytes), '\0');
+        } catch (const std::bad_alloc &) {
+            return mci::OutOfMemory;
+        }
+        m_position = 0;
+        return mci::NoError;
+    }
+
+    int play() override
+    {
+        if (m_handle != 0)
+            return mci::NoError; // already playing
+        if (m_position >= m_layout.dataBytes) {
+            m_ended(mci::NotifySuccessful); // nothing left to hear
+            return mci::NoError;
+        }
+        WaveOutHandle handle = 0;
+        const WaveResult opened = m_layer.open(handle, m_layout.format, m_owner,
+                                               [this](WaveOutHandle h, WaveHeader *, WaveResult r) { bufferDone(h, r); });
+        switch (opened) {
+        case WaveResult::NoError:
+            break;
+        case WaveResult::BadFormat:
+            return mci::InvalidFile;
+        case WaveResult::NoDevice:
+        case WaveResult::Busy:
+            return mci::DeviceNotReady;
+        case WaveResult::NoMemory:
+            return mci::OutOfMemory;
+        default:
+            return mci::Hardware;
+        }
+        m_handle = handle;
+        m_playStart = m_position;
+        m_readPos = m_position;
+        m_dataEnded = false;
+        for (size_t i = 0; i < BufferCount; ++i) {
+            m_headers[i].Data = m_buffers[i].data();
+            m_headers[i].BufferLength = 0;
+            m_headers[i].Flags.store(0);
+            if (m_layer.prepareHeader(m_handle, &m_headers[i]) != WaveResult::NoError) {
+                closeDevice();
+                return mci::Hardware;
+            }
+        }
+        for (size_t i = 0; i < BufferCount && !m_dataEnded; ++i) {
+            if (const int e = refill(i)) {
+                closeDevice();
+                return e;
+            }
+        }
+        return mci::NoError;
+    }
+
+    void stop() override
+    {
+        if (m_handle == 0)
+            return;
+        m_position = heardBytes();
+        closeDevice();
+    }
+
+    void seek(int64_t milliseconds) override
+    {
+        const uint32_t rate = m_layout.format.SamplesPerSec;
+        const int64_t frames = msToFrames(std::clamp<int64_t>(milliseconds, 0, length()), rate);
+        m_position = std::min(frames * m_layout.format.BlockAlign, m_layout.dataBytes);
+    }
+
+    int64_t position() override
+    {
+        const int64_t bytes = m_handle != 0 ? heardBytes() : m_position;
+        return framesToMs(bytes / m_layout.format.BlockAlign, m_layout.format.SamplesPerSec);
+    }
+
+    int64_t length() const override
+    {
+        return framesToMs(m_layout.dataBytes / m_layout.format.BlockAlign, m_layout.format.SamplesPerSec);
+    }
+
+    bool isPlaying() const override { return m_handle != 0; }
+
+private:
+    // Data bytes heard so far, in whole frames.
+    int64_t heardBytes()
+    {
+        uint64_t bytes = 0;
+        if (m_layer.getPosition(m_handle, bytes) != WaveResult::NoError)
+            bytes = 0;
+        const int64_t frame = m_layout.format.BlockAlign;
+        const int64_t at = std::min(m_playStart + int64_t(bytes), m_layout.dataBytes);
+        return at / frame * frame;
+    }
+
+    // Reads the next block into buffer `i` and queues it; marks the end of
+    // the data when none is left. 0 or an error number.
+    int refill(size_t i)
+    {
+        const int64_t want = std::min(m_bufferBytes, m_layout.dataBytes - m_readPos);
+        if (want <= 0) {
+            m_dataEnded = true;
+            return mci::NoError;
+        }
+        QFile &file = m_file.device();
+        if (!file.seek(m_layout.dataOffset + m_readPos) || file.read(m_buffers[i].data(), want) != want)
+            return mci::FileRead;
+        m_readPos += want;
+        if (m_readPos >= m_layout.dataBytes)
+            m_dataEnded = true;
+        m_headers[i].BufferLength = uint32_t(want);
+        if (m_layer.write(m_handle, &m_headers[i]) != WaveResult::NoError)
+            return mci::Hardware;
+        return mci::NoError;
+    }
+
+    void bufferDone(WaveOutHandle handle, WaveResult result)
+    {
+        if (handle == 0 || handle != m_handle)
+            return; // a device stopped or replaced since
+        int failure = result == WaveResult::NoError ? mci::NoError : mci::Hardware;
+        if (!failure && !m_dataEnded) {
+            for (size_t i = 0; i < BufferCount && !failure && !m_dataEnded; ++i)
+                if (!m_headers[i].inQueue())
+                    failure = refill(i);
+        }
+        if (failure) {
+            m_position = heardBytes();
+            closeDevice();
+            m_ended(mci::NotifyFailure);
+            return;
+        }
+        const bool queued = std::any_of(m_headers.begin(), m_headers.end(), [](const WaveHeader &h) { return h.inQueue(); });
+        if (m_dataEnded && !queued) {
+            m_position = m_layout.dataBytes;
+            closeDevice();
+            m_ended(mci::NotifySuccessful);
+        }
+    }
+
+    void closeDevice()
+    {
+        if (m_handle == 0)
+            return;
+        const WaveOutHandle handle = m_handle;
+        m_handle = 0;
+        m_layer.reset(handle);
+        for (WaveHeader &h : m_headers)
+            m_layer.unprepareHeader(handle, &h);
+        m_layer.close(handle);
+    }
+
+    WaveOut &m_layer;
+    QObject *m_owner;
+    std::function<void(int)> m_ended;
+    ReadOnlyFile m_file;
+    WaveFileLayout m_layout;
+    int64_t m_bufferBytes = 0;
+    std::array<std::vector<char>, BufferCount> m_buffers;
+    std::array<WaveHeader, BufferCount> m_headers;
+    WaveOutHandle m_handle = 0;
+    int64_t m_position = 0;  // data bytes before the place a play starts from
+    int64_t m_playStart = 0; // the position the device was opened at
+    int64_t m_readPos = 0;   // data bytes read so far
+    bool m_dataEnded = false;
+};
+
+struct BuiltInTypes {
+    BuiltInTypes()
+    {
+        deviceTypes().emplace(typeKey(QStringLiteral("WaveAudio")), [](const MediaDeviceContext &c) {
+            return std::make_unique<WaveAudioDevice>(c);
+        });
+    }
+};
+
+MediaDeviceFactory factoryFor(const QString &type)
+{
+    static const BuiltInTypes builtIn;
+    const auto it = deviceTypes().find(typeKey(type));
+    return it == deviceTypes().end() ? MediaDeviceFactory() : it->second;
+}
+
+} // namespace
+
+void registerMediaDeviceType(const QString &type, MediaDeviceFactory factory)
+{
+    factoryFor(type); // the built-in types first, so a registration can replace one
+    deviceTypes()[typeKey(type)] = std::move(factory);
+}
+
+bool isMediaDeviceType(const QString &type)
+{
+    return bool(factoryFor(type));
+}
+
+int readWaveFileLayout(const QString &fileName, WaveFileLayout &out)
+{
+    ReadOnlyFile file;
+    if (const Status s = file.open(fileName); !s)
+        return s.error == 53 || s.error == 76 ? mci::FileNotFound : mci::FileRead;
+    const int64_t fileSize = file.size();
+    ChunkReader reader([&file](int64_t at, int64_t bytes, QByteArray &o) { return file.readAt(at, bytes, o); }, fileSize);
+
+    QByteArrayView view;
+    if (!reader.bytesAt(0, FirstChunkOffset, view))
+        return mci::FileRead;
+    if (view.size() < FirstChunkOffset || !view.startsWith("RIFF") || view.sliced(8, 4) != QByteArrayView("WAVE"))
+        return mci::InvalidFile;
+
+    std::optional<Chunk> fmt;
+    if (!findChunk(reader, FirstChunkOffset, "fmt ", fmt))
+        return mci::FileRead;
+    if (!fmt || fmt->size < 16 || fmt->bytesPresent(fileSize) < 16)
+        return mci::InvalidFile;
+    const int64_t fmtBytes = std::min<int64_t>(fmt->bytesPresent(fileSize), ExtensibleFormatBytes);
+    if (!reader.bytesAt(fmt->bodyOffset(), fmtBytes, view))
+        return mci::FileRead;
+    const QByteArray body = view.toByteArray();
+    WaveFormat format = WaveFormat::fromBytes(body.constData(), body.size());
+    if (format.FormatTag == FormatExtensible) {
+        // The sub-format follows the 18 bytes of the plain record and six of
+        // the extension (valid bits, channel mask).
+        if (body.size() < ExtensibleFormatBytes || format.cbSize < 22
+            || !std::equal(PcmSubFormat.begin(), PcmSubFormat.end(),
+                           reinterpret_cast<const unsigned char *>(body.constData()) + 24))
+            return mci::InvalidFile;
+        format.FormatTag = FormatPcm;
+    }
+    format.cbSize = 0;
+    if (checkPcmFormat(format) != WaveResult::NoError)
+        return mci::InvalidFile;
+    format.AvgBytesPerSec = format.SamplesPerSec * format.BlockAlign;
+
+    std::optional<Chunk> data;
+    if (!findChunk(reader, FirstChunkOffset, "data", data))
+        return mci::FileRead;
+    if (!data)
+        return mci::InvalidFile;
+    out.format = format;
+    out.dataOffset = data->bodyOffset();
+    out.dataBytes = data->bytesPresent(fileSize) / format.BlockAlign * format.BlockAlign;
+    return mci::NoError;
+}
+
+// ---- the control ------------------------------------------------------------
+
+MediaControl::MediaControl(WaveOut *layer, QObject *parent) : QObject(parent), m_layer(layer ? *layer : waveOut()) {}
+
+MediaControl::~MediaControl()
+{
+    m_device.reset(); // stops the sound while the layer is certainly there
+}
+
+void MediaControl::setUpdateInterval(int milliseconds)
+{
+    m_updateInterval = std::max(milliseconds, 0);
+}
+
+int MediaControl::command(const QString &name)
+{
+    ++m_serial; // a done on its way from an earlier play is now stale
+    const QString c = name.trimmed().toCaseFolded();
+    int e = mci::NoError;
+    if (c == u"open")
+        e = open();
+    else if (c == u"play")
+        e = play();
+    else if (c == u"stop")
+        stop();
+    else if (c == u"prev")
+        e = moveTo(0);
+    else if (c == u"seek")
+        e = moveTo(m_to);
+    else if (c == u"close")
+        close();
+    else
+        e = mci::UnrecognizedCommand;
+    // Stop and Close need nothing open; the others do.
+    if (e == mci::NoError && !m_device && (c == u"play" || c == u"prev" || c == u"seek"))
+        e = mci::InvalidDeviceId;
+    if (e != mci::NoError || c == u"open")
+        m_error = e;
+    return e;
+}
+
+int MediaControl::open()
+{
+    close();
+    const MediaDeviceFactory factory = factoryFor(m_deviceType);
+    if (!factory)
+        return mci::InvalidDeviceName;
+    std::unique_ptr<MediaDevice> device = factory(MediaDeviceContext{m_layer, this, [this](int code) {
+                                                                         ended(m_serial, code);
+                                                                     }});
+    if (!device)
+        return mci::InvalidDeviceName;
+    if (const int e = device->open(m_fileName))
+        return e;
+    m_device = std::move(device);
+    m_openSerial = m_serial;
+    scheduleStatus();
+    return mci::NoError;
+}
+
+int MediaControl::play()
+{
+    return m_device ? m_device->play() : mci::NoError;
+}
+
+void MediaControl::stop()
+{
+    if (m_device)
+        m_device->stop();
+}
+
+int MediaControl::moveTo(int64_t milliseconds)
+{
+    if (!m_device)
+        return mci::NoError;
+    const bool playing = m_device->isPlaying();
+    m_device->stop();
+    m_device->seek(milliseconds);
+    return playing ? m_device->play() : mci::NoError;
+}
+
+void MediaControl::close()
+{
+    m_device.reset();
+    m_openSerial = 0;
+}
+
+void MediaControl::ended(uint64_t serial, int code)
+{
+    if (code != mci::NotifySuccessful)
+        m_error = mci::Hardware;
+    // Later, on the event loop: never inside the command that caused it.
+    QMetaObject::invokeMethod(
+        this,
+        [this, serial, code] {
+            if (serial == m_serial && m_notify)
+                emit done(code);
+        },
+        Qt::QueuedConnection);
+}
+
+void MediaControl::scheduleStatus()
+{
+    if (m_updateInterval <= 0)
+        return;
+    const uint64_t openSerial = m_openSerial;
+    m_layer.callAfter(m_updateInterval, this, [this, openSerial] {
+        if (openSerial == 0 || openSerial != m_openSerial)
+            return; // the file it was timed for is closed
+        emit statusUpdate();
+        scheduleStatus();
+    });
+}
+
+int64_t MediaControl::position()
+{
+    return m_device ? m_device->position() : 0;
+}
+
+int64_t MediaControl::length() const
+{
+    return m_device ? m_device->length() : 0;
+}
+
+MediaControl::Mode MediaControl::mode() const
+{
+    if (!m_device)
+        return Mode::NotOpen;
+    return m_device->isPlaying() ? Mode::Playing : Mode::Stopped;
+}
+
+} // namespace platform
