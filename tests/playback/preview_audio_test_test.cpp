@@ -229,6 +229,22 @@ TEST_F(AudioTestPreview, MonoEightBitElevenKilohertzResultPlays)
     EXPECT_EQ(driver.devices().back().format.SamplesPerSec, 11025u);
 }
 
+TEST_F(AudioTestPreview, ClickSoundsAndTheProcessingWindowShowsOverAMinimisedMainWindow)
+{
+    openEntryWithSelection();
+    main.window.showMinimized();
+    bool visible = false;
+    watch.atPoint = [&](engine::DataProcessing &w, int point) {
+        if (point == 0)
+            visible = w.isVisible();
+    };
+    const int before = clicks();
+    ASSERT_TRUE(press(ui().AudioTest));
+    EXPECT_EQ(clicks(), before + 1);
+    EXPECT_TRUE(visible);
+    EXPECT_TRUE(window->IsTestFile);
+}
+
 // ---- tests that close the preview ----
 
 struct EndCase {
