@@ -108,8 +108,11 @@ TEST_F(MainRunTest, StartWithAutoLoadMakesTheOutputsTheNewPlaylist)
     emit main.ui().Start->Click();
 
     EXPECT_EQ(jobList(main), (QStringList{work + QStringLiteral("A_YRN.wav"), work + QStringLiteral("B_YRN.wav")}));
-    // The juke-box names the output it loaded; its close puts the caption back.
-    EXPECT_EQ(main.windowTitle(), QStringLiteral(" Sonvarik - ") + work + QStringLiteral("A_YRN.wav"));
+    // The juke-box names the output it loaded (it plays on the real device
+    // meanwhile, so either); its close puts the caption back.
+    EXPECT_TRUE(main.windowTitle() == QStringLiteral(" Sonvarik - ") + work + QStringLiteral("A_YRN.wav")
+                || main.windowTitle() == QStringLiteral(" Sonvarik - ") + work + QStringLiteral("B_YRN.wav"))
+        << main.windowTitle().toStdString();
     EXPECT_TRUE(main.document().changed());
     EXPECT_FALSE(main.document().hasName());
     EXPECT_TRUE(platform::SoundLog::systemSounds().empty());
