@@ -1,7 +1,7 @@
 #include "mainwindow/OtherWindows.h"
 
-#include "mainwindow/ProcessingRun.h"
 #include "mainwindow/Wizard.h"
+#include "playback/MainLock.h"
 #include "platform/Modal.h"
 #include "playback/Preview_OutWave.h"
 #include "playback/WavePlayer.h"
@@ -62,7 +62,7 @@ void showJukeBoxStandIn(shared::MainWindowHost &main)
     bool created = false;
     QDialog *window = modeless(main, "PlayJukeBox", created);
     if (created)
-        QObject::connect(window, &QDialog::finished, window, [&main] { enableAsJukeBoxUnloads(main); });
+        QObject::connect(window, &QDialog::finished, window, [&main] { playback::unlockMainWindow(main, true); });
     showModeless(window);
 }
 

@@ -2,6 +2,7 @@
 
 #include "mainwindow/core/MainTexts.h"
 #include "mainwindow/core/RunChecks.h"
+#include "playback/MainLock.h"
 
 #include "platform/BusyPointer.h"
 #include "platform/Modal.h"
@@ -355,16 +356,6 @@ void ProcessingRun::convertOne(State &state, int i)
 
 // ---------------------------------------------------------------- after-processing
 
-void enableAsJukeBoxUnloads(shared::MainWindowHost &main)
-{
-    using RC = shared::MainControl;
-    main.enableControls({RC::DriveList, RC::FolderList, RC::FileList}, true);
-    main.enableFileListButtons();
-    main.enableControls({RC::JobList, RC::UnSelect, RC::EmptyList, RC::Preview, RC::About_Cmd, RC::Quit, RC::MainMenus,
-                RC::JukeBox_Cmd, RC::Start},
-               true);
-}
-
 void ProcessingRun::afterAutoLoad(const State &state)
 {
     using RC = shared::MainControl;
@@ -407,8 +398,8 @@ void ProcessingRun::afterAutoLoad(const State &state)
                             RC::Quit, RC::MainMenus, RC::JukeBox_Cmd, RC::Start},
                            false);
             } else {
-                // No juke-box to give the window back: do what its unload does.
-                enableAsJukeBoxUnloads(m_main);
+                // No juke-box to give the window back: what its unload does.
+                playback::unlockMainWindow(m_main, true);
             }
         }
     }

@@ -102,12 +102,6 @@ public:
     virtual void loadProcessingWindow() = 0;
 };
 
-// What the juke-box's unload does to the main window: its lists and
-// commands back on (the file list's buttons by their one rule). The run uses
-// it when its juke-box did not open; it goes to the juke-box window when that
-// window exists.
-void enableAsJukeBoxUnloads(shared::MainWindowHost &main);
-
 class ProcessingRun {
 public:
     ProcessingRun(shared::MainWindowHost &main, RunHost &host);

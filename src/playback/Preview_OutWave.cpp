@@ -9,6 +9,7 @@
 #include "platform/core/Rounding.h"
 #include "platform/core/TimedWait.h"
 #include "playback/ClockDisplay.h"
+#include "playback/MainLock.h"
 #include "playback/WavePlayer.h"
 #include "shared/FallbackFont.h"
 #include "shared/MainWindowHost.h"
@@ -38,7 +39,6 @@ namespace playback {
 namespace {
 
 using shared::GetLocalString;
-using shared::MainControl;
 
 // Window, frame and control rectangles, in pixels.
 constexpr int WindowWidth = 440;
@@ -333,11 +333,8 @@ void Preview_OutWave::savePosition()
 
 void Preview_OutWave::lockMainWindow()
 {
-    m_main.enableControls({MainControl::DriveList, MainControl::FolderList, MainControl::FileList, MainControl::TagAll,
-                           MainControl::PlaySelection0, MainControl::PlaySelection1, MainControl::JobList,
-                           MainControl::UnSelect, MainControl::EmptyList, MainControl::Preview, MainControl::Quit,
-                           MainControl::MainMenus, MainControl::JukeBox_Cmd, MainControl::Start},
-                          false);
+    // The about box's button stays usable beside the preview.
+    playback::lockMainWindow(m_main, false);
     m_mainLocked = true;
 }
 
@@ -346,11 +343,7 @@ void Preview_OutWave::unlockMainWindow()
     if (!m_mainLocked)
         return;
     m_mainLocked = false;
-    m_main.enableControls({MainControl::DriveList, MainControl::FolderList, MainControl::FileList}, true);
-    m_main.enableFileListButtons();
-    m_main.enableControls({MainControl::JobList, MainControl::UnSelect, MainControl::EmptyList, MainControl::Preview,
-                           MainControl::Quit, MainControl::MainMenus, MainControl::JukeBox_Cmd, MainControl::Start},
-                          true);
+    playback::unlockMainWindow(m_main, false);
 }
 
 void Preview_OutWave::showEvent(QShowEvent *event)

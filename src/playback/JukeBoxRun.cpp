@@ -1,0 +1,220 @@
+#include "playback/JukeBoxRun.h"
+
+#include "playback/MainLock.h"
+#include "shared/MainWindowHost.h"
+#include "shared/core/Declare.h"
+
+namespace playback {
+
+using C = JukeControl;
+
+JukeBoxRun::JukeBoxRun(shared::MainWindowHost &main, JukeBoxFace &face)
+    : m_main(main)
+    , m_face(face)
+{
+}
+
+QString JukeBoxRun::captionFor(const QString &path) const
+{
+    return QStringLiteral(" ") + shared::declare().AppTitle + QStringLiteral(" - ") + path;
+}
+
+bool JukeBoxRun::singleEntry() const
+{
+    return m_main.playlistCount() == 1;
+}
+
+void JukeBoxRun::load()
+{
+    m_main.selectPlaylistEntry(0);
+    if (singleEntry()) {
+        m_face.enableControl(C::BTN_PREV, false);
+        m_face.enableControl(C::BTN_NEXT, false);
+    }
+    m_current = 0;
+    m_playing = false;
+    m_startTrack = 0;
+    m_repeatCount = 0;
+    m_animFrame = FirstFrame;
+
+    const QString path = m_main.playlistEntry(m_current);
+    m_face.setMediaFile(path);
+    m_savedMainCaption = m_main.caption();
+    m_main.setCaption(captionFor(path));
+    m_main.selectPlaylistEntry(m_current);
+    m_face.sendMedia(QStringLiteral("Open"));
+}
+
+void JukeBoxRun::lockAndRest()
+{
+    lockMainWindow(m_main, true);
+    m_animFrame = FirstFrame;
+    m_face.showIcon(IdleIcon);
+}
+
+void JukeBoxRun::unload()
+{
+    // The window goes with its device: a run simply ends, with no end
+    // handling, and no notice of it can reach the run any more.
+    m_playing = false;
+    m_face.setTimerRunning(false);
+    m_face.sendMedia(QStringLiteral("Close"));
+    unlockMainWindow(m_main, true);
+    m_main.setCaption(m_savedMainCaption);
+}
+
+void JukeBoxRun::changeTrack()
+{
+    m_face.sendMedia(QStringLiteral("Stop"));
+    m_face.sendMedia(QStringLiteral("Close"));
+    const QString path = m_main.playlistEntry(m_current);
+    m_face.setMediaFile(path);
+    m_main.setCaption(captionFor(path));
+    m_face.sendMedia(QStringLiteral("Open"));
+    m_main.selectPlaylistEntry(m_current);
+}
+
+void JukeBoxRun::advance()
+{
+    m_current = m_current + 1 >= m_main.playlistCount() ? 0 : m_current + 1;
+    changeTrack();
+}
+
+// ---------------------------------------------------------------- transport
+
+void JukeBoxRun::play()
+{
+    switch (m_face.selectedMode()) {
+    case RepeatMode::OneTrack:
+        m_repeatCount = m_face.chosenCount(RepeatMode::OneTrack);
+        SetPlayingState(true);
+        break;
+    case RepeatMode::AllTracks:
+        m_repeatCount = m_face.chosenCount(RepeatMode::AllTracks);
+        for (C c : {C::RepeatLoop, C::RepeatAll_Value, C::RepeatSong, C::RepeatSong_Value})
+            m_face.enableControl(c, false);
+        m_playing = true;
+        m_face.setTimerRunning(true);
+        m_face.enableControl(C::BTN_PLAY, false);
+        break;
+    case RepeatMode::Loop:
+        for (C c : {C::RepeatAll, C::RepeatAll_Value, C::RepeatSong, C::RepeatSong_Value})
+            m_face.enableControl(c, false);
+        m_playing = true;
+        m_face.setTimerRunning(true);
+        m_face.enableControl(C::BTN_PLAY, false);
+        break;
+    }
+    m_startTrack = m_current;
+    // From the device's position: a file stopped half-way resumes there.
+    m_face.sendMedia(QStringLiteral("Play"));
+}
+
+void JukeBoxRun::stop()
+{
+    m_face.sendMedia(QStringLiteral("Stop"));
+    SetPlayingState(false);
+}
+
+void JukeBoxRun::rewind()
+{
+    m_face.sendMedia(QStringLiteral("Prev"));
+}
+
+void JukeBoxRun::previous()
+{
+    m_current = m_current <= 0 ? m_main.playlistCount() - 1 : m_current - 1;
+    changeTrack();
+    if (m_playing)
+        m_face.sendMedia(QStringLiteral("Play"));
+}
+
+void JukeBoxRun::next()
+{
+    m_current = m_current + 1 >= m_main.playlistCount() ? 0 : m_current + 1;
+    changeTrack();
+    // Stepping forward onto the start track completes the all-tracks run,
+    // whatever passes remain.
+    if (m_face.selectedMode() == RepeatMode::AllTracks && m_playing && m_current == m_startTrack) {
+        SetPlayingState(false);
+        return;
+    }
+    if (m_playing)
+        m_face.sendMedia(QStringLiteral("Play"));
+}
+
+void JukeBoxRun::optionClicked()
+{
+    m_face.sendMedia(QStringLiteral("Prev"));
+}
+
+// ---------------------------------------------------------------- the run
+
+void JukeBoxRun::done(int notifyCode)
+{
+    if (notifyCode != 1 || !m_playing)
+        return;
+    switch (m_face.selectedMode()) {
+    case RepeatMode::Loop:
+        advance();
+        m_face.sendMedia(QStringLiteral("Play"));
+        break;
+    case RepeatMode::AllTracks:
+        advance();
+        if (m_current != m_startTrack) {
+            m_face.sendMedia(QStringLiteral("Play"));
+            break;
+        }
+        // One pass through the playlist is complete.
+        m_repeatCount = m_repeatCount - 1;
+        if (m_repeatCount != 0)
+            m_face.sendMedia(QStringLiteral("Play"));
+        else
+            SetPlayingState(false);
+        break;
+    case RepeatMode::OneTrack:
+        m_repeatCount = m_repeatCount - 1;
+        if (m_repeatCount != 0) {
+            m_face.sendMedia(QStringLiteral("Prev"));
+            m_face.sendMedia(QStringLiteral("Play"));
+        } else {
+            m_face.sendMedia(QStringLiteral("Stop"));
+            m_face.sendMedia(QStringLiteral("Prev"));
+            SetPlayingState(false);
+        }
+        break;
+    }
+}
+
+void JukeBoxRun::SetPlayingState(bool state)
+{
+    m_playing = state;
+    m_face.setTimerRunning(state);
+    if (!state) {
+        m_face.showIcon(IdleIcon);
+        const int selected = m_main.selectedPlaylistEntry();
+        // JobList keeps the loaded entry selected while the window is open;
+        // should the selection be lost, the loaded entry stays current.
+        if (selected >= 0)
+            m_current = selected;
+        m_face.enableControl(C::RepeatSong, true);
+    }
+    m_face.enableControl(C::BTN_REW, !state);
+    m_face.enableControl(C::BTN_PLAY, !state);
+    if (!singleEntry()) {
+        m_face.enableControl(C::BTN_PREV, !state);
+        m_face.enableControl(C::BTN_NEXT, !state);
+    }
+    for (C c : {C::RepeatLoop, C::RepeatAll, C::RepeatAll_Value, C::RepeatSong_Value})
+        m_face.enableControl(c, !state);
+}
+
+void JukeBoxRun::tick()
+{
+    m_animFrame = m_animFrame + 1;
+    if (m_animFrame >= EndFrame)
+        m_animFrame = FirstFrame;
+    m_face.showIcon(m_animFrame);
+}
+
+} // namespace playback

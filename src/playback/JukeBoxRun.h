@@ -1,0 +1,138 @@
+#pragma once
+// The juke-box's run: what its transport buttons, its options and the media
+// control's end notice do to the playlist, the media control and the
+// window's controls, in the three repeat modes.
+//
+// The run holds the window's fields (Current, Playing, StartTrack,
+// RepeatCount, AnimFrame, SavedMainCaption) and decides; it sees the window
+// through JukeBoxFace (the selected option, the counts, the controls it
+// switches, the media control) and the main window through
+// shared::MainWindowHost (the playlist, JobList, and the caption). Click
+// sounds, texts and the count labels are the window's.
+//
+// The mode is never stored: each decision reads the selected option. A
+// count of N is N plays (one-track mode) or N passes through the playlist
+// from the start track (all-tracks mode). Indexes and counts are plain
+// ints: no 8- or 16-bit limit.
+//
+// Media commands are sent without reading the control's error state: a
+// file that fails to open gives no end notice, so a run then waits for
+// STOP.
+//
+// UI thread only. The main window and the face must outlive the run.
+
+#include <QString>
+
+namespace shared {
+class MainWindowHost;
+}
+
+namespace playback {
+
+enum class RepeatMode {
+    Loop,      // RepeatLoop: all tracks, endlessly
+    AllTracks, // RepeatAll: all tracks, RepeatAll_Value passes
+    OneTrack,  // RepeatSong: the loaded track, RepeatSong_Value plays
+};
+
+// The window's controls the run switches on and off.
+enum class JukeControl {
+    BTN_REW,
+    BTN_PLAY,
+    BTN_PREV,
+    BTN_NEXT,
+    RepeatLoop,
+    RepeatAll,
+    RepeatSong,
+    RepeatAll_Value,
+    RepeatSong_Value,
+};
+
+// What the run needs of its window.
+class JukeBoxFace {
+public:
+    virtual ~JukeBoxFace() = default;
+
+    // The selected option button.
+    virtual RepeatMode selectedMode() const = 0;
+    // The count chosen in RepeatAll_Value (AllTracks) or RepeatSong_Value
+    // (OneTrack), 1 to 10.
+    virtual int chosenCount(RepeatMode mode) const = 0;
+    virtual void enableControl(JukeControl control, bool enabled) = 0;
+    // The animation timer (Timing).
+    virtual void setTimerRunning(bool running) = 0;
+    // The Animation picture shows icon `number`.
+    virtual void showIcon(int number) = 0;
+
+    // The media control: its file name, and a command by name ("Open",
+    // "Play", "Stop", "Prev", "Close").
+    virtual void setMediaFile(const QString &path) = 0;
+    virtual void sendMedia(const QString &command) = 0;
+};
+
+class JukeBoxRun {
+public:
+    static constexpr int FirstFrame = 101; // animation icons 101 to 108
+    static constexpr int EndFrame = 109;   // one past the last
+    static constexpr int IdleIcon = 112;
+
+    JukeBoxRun(shared::MainWindowHost &main, JukeBoxFace &face);
+
+    // The load's part that is the run's: entry 0 selected (a one-entry
+    // playlist disables PREV and NEXT for good), idle, the file name, the
+    // main caption kept and set to the entry's path, "Open". The media
+    // control's switches are set by the window before.
+    void load();
+    // The main window locked as the juke-box leaves it, and AnimFrame 101
+    // with the idle icon shown.
+    void lockAndRest();
+    // The unload's part that is the run's: "Close" (no end handling
+    // follows), the main window unlocked and its caption put back exactly.
+    void unload();
+
+    // ---- the transport buttons (the window plays the click sounds) ----
+    void play();
+    void stop();
+    void rewind();
+    void previous();
+    void next();
+    // A click on any option button: back to the start of the loaded file.
+    void optionClicked();
+
+    // The media control's done notice; acts only on 1 during a run.
+    void done(int notifyCode);
+
+    // Idle (false) or running (true): the timer, the icon and the enabled
+    // state of the controls.
+    void SetPlayingState(bool state);
+
+    // The animation timer's tick: the next frame, 109 wrapping to 101.
+    void tick();
+
+    // ---- the fields, for the window and tests ----
+    int current() const { return m_current; }
+    bool playing() const { return m_playing; }
+    int startTrack() const { return m_startTrack; }
+    int repeatCount() const { return m_repeatCount; }
+    int animFrame() const { return m_animFrame; }
+    const QString &savedMainCaption() const { return m_savedMainCaption; }
+
+private:
+    // Loads entry m_current: "Stop", "Close", file name, caption, "Open",
+    // selection.
+    void changeTrack();
+    void advance();
+    QString captionFor(const QString &path) const;
+    bool singleEntry() const;
+
+    shared::MainWindowHost &m_main;
+    JukeBoxFace &m_face;
+    int m_current = 0;
+    bool m_playing = false;
+    int m_startTrack = 0;
+    int m_repeatCount = 0;
+    int m_animFrame = FirstFrame;
+    QString m_savedMainCaption;
+};
+
+} // namespace playback

@@ -1,0 +1,50 @@
+#pragma once
+// A juke-box face that records what the run does: the media commands (with
+// the file loaded when each was sent), the files played, the enabled state
+// of the controls, the timer and the icon.
+
+#include "playback/JukeBoxRun.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+
+namespace jukekit {
+
+using playback::JukeControl;
+using playback::RepeatMode;
+
+class RecordingFace : public playback::JukeBoxFace {
+public:
+    RepeatMode mode = RepeatMode::AllTracks;
+    int allCount = 1;
+    int songCount = 1;
+    std::map<JukeControl, bool> enabled; // never switched: on
+    bool timer = false;
+    int icon = 0;
+    QString file;          // the media control's file name
+    QStringList commands;  // as sent
+    QStringList played;    // the file of every "Play"
+
+    RepeatMode selectedMode() const override { return mode; }
+    int chosenCount(RepeatMode m) const override { return m == RepeatMode::OneTrack ? songCount : allCount; }
+    void enableControl(JukeControl c, bool on) override { enabled[c] = on; }
+    void setTimerRunning(bool running) override { timer = running; }
+    void showIcon(int number) override { icon = number; }
+    void setMediaFile(const QString &path) override { file = path; }
+    void sendMedia(const QString &command) override
+    {
+        commands << command;
+        if (command == QStringLiteral("Play"))
+            played << file;
+    }
+
+    bool isEnabled(JukeControl c) const
+    {
+        const auto it = enabled.find(c);
+        return it == enabled.end() || it->second;
+    }
+};
+
+} // namespace jukekit
