@@ -922,6 +922,12 @@ bool Main::fileListHasRows() const
     return m_ui.FileList->topLevelItemCount() > 0;
 }
 
+shared::OutputChoice Main::outputChoice() const
+{
+    return {int16_t(m_ui.ChannelInfo->currentIndex()), int16_t(m_ui.OutputSampleRate->currentIndex()),
+            int16_t(m_ui.OutputBitResolution->currentIndex())};
+}
+
 QString Main::browserFolder() const
 {
     return m_work->browser().folderPrefix();

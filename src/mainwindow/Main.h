@@ -97,6 +97,7 @@ public:
     QWidget *widget() override { return this; }
     void enableControl(shared::MainControl control, bool enabled) override;
     bool fileListHasRows() const override;
+    shared::OutputChoice outputChoice() const override;
     QString browserFolder() const override;
     void refreshFileList() override;
     int playlistCount() const override;

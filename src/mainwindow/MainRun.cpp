@@ -127,9 +127,8 @@ bool MainRunHost::JukeBox_Cmd_Click()
 
 void MainRunHost::loadProcessingWindow()
 {
-    const Main::Controls &ui = m_main.ui();
-    engine::LoadDataProcessing(int16_t(ui.ChannelInfo->currentIndex()), int16_t(ui.OutputSampleRate->currentIndex()),
-                       int16_t(ui.OutputBitResolution->currentIndex()));
+    const shared::OutputChoice output = m_main.outputChoice();
+    engine::LoadDataProcessing(output.channelInfo, output.outputSampleRate, output.outputBitResolution);
 }
 
 } // namespace mainwindow

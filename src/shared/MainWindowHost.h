@@ -16,6 +16,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <initializer_list>
 
 class QWidget;
@@ -76,6 +77,14 @@ inline constexpr int MainControlCount = int(MainControl::MenuAbout) + 1;
 // "DriveList", ...); "MainMenus" for the four menus together.
 QString mainControlName(MainControl control);
 
+// The output format chosen on the main window, as the positions of its three
+// lists, which the processing window reads.
+struct OutputChoice {
+    int16_t channelInfo = 0;         // ChannelInfo: 0 stereo, 1 mono
+    int16_t outputSampleRate = 0;    // OutputSampleRate: 0 = 44100, 1 = 22050, 2 = 11025 Hz
+    int16_t outputBitResolution = 0; // OutputBitResolution: 0 = 16, 1 = 8 bits
+};
+
 class MainWindowHost {
 public:
     virtual ~MainWindowHost() = default;
@@ -105,6 +114,9 @@ public:
     // PlaySelection buttons are enabled exactly when the file list has rows.
     // Every window that gives the main window back uses it.
     void enableFileListButtons();
+
+    // ---- the output choices ----
+    virtual OutputChoice outputChoice() const = 0;
 
     // ---- the file browser ----
     // The folder the browser shows, ending in "/".

@@ -192,6 +192,21 @@ TEST_F(Tree, VisitsLevelByLevelParentsLastFirstAndTheStartFolderLast)
         EXPECT_GE(depthOf(folders[i]), depthOf(folders[i - 1])) << folders[i].toStdString();
 }
 
+TEST_F(Tree, ALevelIsGroupedByParentTheLastParentFirst)
+{
+    // P/a/{x, y}, P/b/{z}, P/b/z/w: level 2 takes b's subfolders, then a's.
+    const QString P = R + "/sub/.hid/P";
+    for (const char *folder : {"a/x", "a/y", "b/z/w"})
+        ASSERT_TRUE(QDir().mkpath(P + "/" + QLatin1String(folder)));
+    FakeWizard host;
+    WizardSearch search(host);
+    scan(search, false, P);
+    const std::vector<QString> &folders = search.Folders();
+    EXPECT_EQ(QStringList(folders.begin(), folders.end()),
+              (QStringList{P + "/a/", P + "/b/", P + "/b/z/", P + "/a/x/", P + "/a/y/", P + "/b/z/w/", P + "/"}));
+    EXPECT_EQ(search.FolderCount(), 7);
+}
+
 TEST_F(Tree, StartFolderWithoutSlashGetsOneAndItsOwnFilesAreFound)
 {
     FakeWizard host;

@@ -28,6 +28,7 @@ public:
     bool rows = true;                // the file list has rows
     QString folder = QStringLiteral("/");
     QString windowCaption;
+    shared::OutputChoice output;     // the three output lists' positions
     int recentCapacity = -1;         // the last capacity saved
     std::map<Control, bool> enabled; // a control never switched reads as enabled
     std::vector<std::pair<Control, bool>> switches;
@@ -54,6 +55,9 @@ public:
         switches.emplace_back(control, on);
     }
     bool fileListHasRows() const override { return rows; }
+
+    // ---- output choices ----
+    shared::OutputChoice outputChoice() const override { return output; }
 
     // ---- browser ----
     QString browserFolder() const override { return folder; }

@@ -1,0 +1,157 @@
+#include "playback/AudioTest.h"
+
+#include "engine/DataProcessing.h"
+#include "platform/Modal.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/Rounding.h"
+#include "shared/MainWindowHost.h"
+#include "shared/core/Declare.h"
+#include "shared/core/ErrorConvention.h"
+#include "shared/core/FileUtils.h"
+#include "shared/core/Language.h"
+#include "shared/core/TextNumbers.h"
+#include "shared/core/WaveTime.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace playback {
+
+namespace {
+
+namespace txt = shared::txt;
+using shared::MainControl;
+
+// The test's questions and boxes, owned by the preview window.
+class WindowAsker final : public shared::Asker {
+public:
+    explicit WindowAsker(QWidget *owner) : m_owner(owner) {}
+    int ask(const QString &prompt, int style, const QString &title) override
+    {
+        return platform::MessageBox(m_owner, prompt, style, title);
+    }
+
+private:
+    QWidget *m_owner;
+};
+
+// floor(a x n / d) for 0 <= a, 0 <= n and 0 < d. Split so that no product
+// leaves 64 bits: (a mod d) x n < d x n, and d is a 32-bit Duration.
+int64_t floorRatio(int64_t a, int64_t n, int64_t d)
+{
+    return (a / d) * n + (a % d) * n / d;
+}
+
+// The conversion reads the output lists and the settings: while it runs,
+// neither they nor the configuration dialog can change.
+class OutputChoicesLock {
+public:
+    explicit OutputChoicesLock(shared::MainWindowHost &main) : m_main(main) { set(false); }
+    ~OutputChoicesLock() { set(true); }
+    OutputChoicesLock(const OutputChoicesLock &) = delete;
+    OutputChoicesLock &operator=(const OutputChoicesLock &) = delete;
+
+private:
+    void set(bool enabled)
+    {
+        m_main.enableControls({MainControl::ChannelInfo, MainControl::OutputSampleRate,
+                               MainControl::OutputBitResolution, MainControl::Config_Cmd},
+                              enabled);
+    }
+    shared::MainWindowHost &m_main;
+};
+
+// PreviewMode for one load of the processing window: a later processing
+// run must never convert a mere segment, whichever way the load ends.
+class PreviewModeScope {
+public:
+    PreviewModeScope() { shared::declare().PreviewMode = true; }
+    ~PreviewModeScope() { shared::declare().PreviewMode = false; }
+    PreviewModeScope(const PreviewModeScope &) = delete;
+    PreviewModeScope &operator=(const PreviewModeScope &) = delete;
+};
+
+// Step 4. False when the user gave up the retry question. Any other
+// failure has been reported; the test goes on, and the conversion's result
+// then decides.
+bool deleteOldTestFile(const QString &path, shared::Asker &asker)
+{
+    QString onDisk;
+    if (!shared::FileExists(path, &onDisk))
+        return true;
+    const shared::RetryResult r = shared::runWithRetry(
+        shared::rows::MakeTestFile, [&] { return platform::deleteFile(onDisk).error; }, asker);
+    return r.outcome != shared::RetryOutcome::GaveUp;
+}
+
+} // namespace
+
+TestSegment testSegment(const TestSelection &selection, int64_t sampleCount)
+{
+    const int64_t duration = selection.duration;
+    if (duration <= 0 || sampleCount <= 0)
+        return {};
+    const int64_t start = std::max<int64_t>(selection.selStart, 0);
+    const int64_t end = start + std::max<int64_t>(selection.selLength, 0);
+    return {floorRatio(start, sampleCount, duration), floorRatio(end, sampleCount, duration)};
+}
+
+QString testFilePath()
+{
+    return shared::declare().WorkFolder + QStringLiteral("Preview.wav");
+}
+
+TestOutcome MakeTestFile(AudioTestWindow &window, shared::MainWindowHost &main,
+                         const std::function<void(engine::DataProcessing &)> &processingWindow)
+{
+    shared::Declare &d = shared::declare();
+    WindowAsker asker(window.widget());
+
+    // 1 to 3.
+    window.disableForTest();
+    d.OutputFile = testFilePath();
+    const TestSegment segment = testSegment(window.selection(), window.entrySampleCount());
+    d.PreviewStart = segment.start;
+    d.PreviewEnd = segment.end;
+
+    // 4.
+    if (!deleteOldTestFile(d.OutputFile, asker)) {
+        window.leaveTest();
+        return TestOutcome::Left;
+    }
+
+    // 5.
+    {
+        const OutputChoicesLock locked(main);
+        const PreviewModeScope previewMode;
+        d.ProcessAborted = false;
+        const shared::OutputChoice output = main.outputChoice();
+        engine::LoadDataProcessing(output.channelInfo, output.outputSampleRate, output.outputBitResolution,
+                                   processingWindow);
+    }
+
+    // 6, 7. The processing window has told the user about a cancel or a
+    // failure already.
+    if (d.ProcessAborted || !platform::outputIsComplete(d.OutputFile)) {
+        window.unloadAfterTest();
+        return TestOutcome::Closed;
+    }
+    // The window cannot show a file of 0 seconds.
+    const int32_t seconds = platform::nearestInt32(shared::GetWaveTime(d.OutputFile, asker)).value_or(0);
+    if (seconds <= 0) {
+        platform::MessageBox(window.widget(), shared::GetLocalString(txt::TooShortForTest), platform::mb::Exclamation,
+                             shared::GetLocalString(txt::Warning));
+        window.unloadAfterTest();
+        return TestOutcome::Closed;
+    }
+    if (!window.openTestFile(d.OutputFile)) {
+        window.unloadAfterTest();
+        return TestOutcome::Closed;
+    }
+    d.TrackSeconds = seconds;
+    window.showTestFile();
+    return TestOutcome::Shown;
+}
+
+} // namespace playback
