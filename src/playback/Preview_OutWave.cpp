@@ -357,8 +357,10 @@ void Preview_OutWave::showEvent(QShowEvent *event)
 
 void Preview_OutWave::closeEvent(QCloseEvent *event)
 {
-    // Closing beneath a held wind would pull the window from under its loop.
-    if (KeyHeld) {
+    // Closing beneath a held wind would pull the window from under its loop,
+    // and beneath the audio test's conversion, from under the processing
+    // window it owns.
+    if (KeyHeld || TestRunning) {
         event->ignore();
         return;
     }
@@ -446,7 +448,77 @@ void Preview_OutWave::Stop_It_Click()
 
 void Preview_OutWave::AudioTest_Click()
 {
-    // The audio test converts the selection and plays the result here.
+    shared::PlaySoundFile();
+    if (TestRunning)
+        return;
+    const shared::FlagScope running(TestRunning, true);
+    MakeTestFile(*this, m_main);
+}
+
+// ---------------------------------------------------------------- the audio test's steps
+
+TestSelection Preview_OutWave::selection() const
+{
+    return {m_ui.Slider1->SelStart(), m_ui.Slider1->SelLength(), Duration};
+}
+
+int64_t Preview_OutWave::entrySampleCount() const
+{
+    return m_player.GetSampleCount();
+}
+
+void Preview_OutWave::disableForTest()
+{
+    DisableTransport();
+    m_ui.Stop_It->setEnabled(false);
+    m_ui.Begin_Selection->setEnabled(false);
+    m_ui.End_Selection->setEnabled(false);
+}
+
+void Preview_OutWave::leaveTest()
+{
+    m_ui.Stop_It->setEnabled(true);
+}
+
+bool Preview_OutWave::openTestFile(const QString &path)
+{
+    m_player.CloseWaveFile();
+    m_player.SetVolume(MiddleVolume);
+    Volume = FullChannelVolume;
+    LeftVolume = RightVolume = FullChannelVolume;
+    m_player.OpenWaveFile(path);
+    if (!m_player.isFileOpen())
+        return false;
+    m_player.SeekSample(0);
+    return true;
+}
+
+void Preview_OutWave::showTestFile()
+{
+    const shared::Declare &d = shared::declare();
+    const Controls &ui = m_ui;
+    ui.StatusBar1->showMessage(previewStatusText(d.OutputFile, d.TrackSeconds));
+    // Set by code: neither slider runs its Scroll. SelStart and SelLength
+    // stay as they were; hidden, they still place the markers and colour
+    // the clock.
+    ui.Slider1->setValue(0);
+    ui.Balance->setValue(0);
+    Duration = d.TrackSeconds;
+    ui.Slider1->setMaximum(Duration);
+    ui.Slider1->TickFrequency(tickFrequencyFor(Duration));
+    ui.Slider1->SelectRange(false);
+    SelectionMode = false;
+    UpdateClock();
+    // Play selection and Audio test stay off for the rest of the window's life.
+    ui.CloseForm->setEnabled(true);
+    ui.PlayAll->setEnabled(true);
+    ui.Stop_It->setEnabled(true);
+    IsTestFile = true;
+}
+
+void Preview_OutWave::unloadAfterTest()
+{
+    unload();
 }
 
 void Preview_OutWave::silentPlayAll()

@@ -18,6 +18,9 @@
 //   fast wind ends as its release would when the window loses activation,
 //   the button loses focus or is disabled or hidden; a close request while
 //   a wind is held is ignored;
+// - a close request while the audio test converts is ignored too: the
+//   unload would run beneath the conversion and destroy the processing
+//   window's owner;
 // - no mapping between seconds and frames divides by 0.
 //
 // The position and selection rules, the clock's bitmaps and the balance's
@@ -25,6 +28,7 @@
 // controls; load() is the window's load. Open it with ShowPreview(). UI
 // thread only; the main window and the player outlive the window.
 
+#include "playback/AudioTest.h"
 #include "playback/core/PreviewModel.h"
 
 #include <QPointer>
@@ -61,7 +65,7 @@ class Preview_OutWave;
 // could not be opened (the window has shown the player's box and gone).
 Preview_OutWave *ShowPreview(shared::MainWindowHost &main, WavePlayer &player);
 
-class Preview_OutWave : public QWidget {
+class Preview_OutWave : public QWidget, private AudioTestWindow {
     Q_OBJECT
 public:
     static constexpr int TimerIntervalMs = 100;
@@ -86,6 +90,9 @@ public:
     void PlayAll_Click();
     void PlaySelection_Click();
     void Stop_It_Click();
+    // The audio test (MakeTestFile): the selection converted into
+    // "Preview.wav", which the window then shows and plays in place of the
+    // entry. The window cannot be closed while the conversion runs.
     void AudioTest_Click();
     void Timer1_Timer();
     void Slider1_Scroll();
@@ -124,6 +131,8 @@ public:
     bool SelectionValid = false;
     bool Playing = false;
     bool IsTestFile = false;
+    // MakeTestFile is running: the close box and Alt+F4 are ignored.
+    bool TestRunning = false;
     int ClockStyle = 0;
 
     // The position and selection as the slider holds them.
@@ -190,6 +199,16 @@ private:
     // Ends a held wind as its release would (the moves that must end).
     void abandonWind();
     void savePosition();
+
+    // ---- AudioTestWindow ----
+    QWidget *widget() override { return this; }
+    TestSelection selection() const override;
+    int64_t entrySampleCount() const override;
+    void disableForTest() override;
+    void leaveTest() override;
+    bool openTestFile(const QString &path) override;
+    void showTestFile() override;
+    void unloadAfterTest() override;
 
     shared::MainWindowHost &m_main;
     WavePlayer &m_player;
