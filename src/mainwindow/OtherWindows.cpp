@@ -1,8 +1,7 @@
 #include "mainwindow/OtherWindows.h"
 
 #include "mainwindow/Wizard.h"
-#include "playback/MainLock.h"
-#include "platform/Modal.h"
+#include "playback/PlayJukeBox.h"
 #include "playback/Preview_OutWave.h"
 #include "playback/WavePlayer.h"
 #include "settings/AboutBox.h"
@@ -11,36 +10,7 @@
 #include "shared/MainWindowHost.h"
 #include "shared/core/Declare.h"
 
-#include <QDialog>
-
 namespace mainwindow {
-
-namespace {
-
-// The open modeless window `name` owned by the main window, or a new one.
-QDialog *modeless(shared::MainWindowHost &main, const char *name, bool &created)
-{
-    QWidget *owner = main.widget();
-    created = false;
-    if (auto *open = owner->findChild<QDialog *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly))
-        return open;
-    auto *window = new QDialog(owner);
-    window->setObjectName(QString::fromLatin1(name));
-    window->setWindowTitle(QStringLiteral(" ") + shared::declare().AppTitle);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setModal(false);
-    created = true;
-    return window;
-}
-
-void showModeless(QDialog *window)
-{
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
-} // namespace
 
 void showConfiguration(shared::MainWindowHost &main)
 {
@@ -57,13 +27,9 @@ void showPreview(shared::MainWindowHost &main)
     playback::ShowPreview(main, playback::wavePlayer());
 }
 
-void showJukeBoxStandIn(shared::MainWindowHost &main)
+void showJukeBox(shared::MainWindowHost &main)
 {
-    bool created = false;
-    QDialog *window = modeless(main, "PlayJukeBox", created);
-    if (created)
-        QObject::connect(window, &QDialog::finished, window, [&main] { playback::unlockMainWindow(main, true); });
-    showModeless(window);
+    playback::PlayJukeBox::open(main);
 }
 
 void completeWithStandIns(OtherWindows &w)
@@ -79,7 +45,7 @@ void completeWithStandIns(OtherWindows &w)
     if (!w.preview)
         w.preview = showPreview;
     if (!w.jukeBox)
-        w.jukeBox = showJukeBoxStandIn;
+        w.jukeBox = showJukeBox;
 }
 
 } // namespace mainwindow

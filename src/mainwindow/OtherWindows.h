@@ -8,11 +8,6 @@
 // from a script. The modeless ones (preview, juke-box) show the window as a
 // top-level window owned by the main window and return at once.
 //
-// Where a window is not part of the program yet, its member opens a stand-in
-// of the same kind: an empty window with the real one's object name that
-// changes nothing. Each stand-in is one function below, replaced by a call
-// to the real window when that window exists.
-//
 // UI thread only.
 
 #include <functional>
@@ -32,7 +27,7 @@ struct OtherWindows {
     std::function<void(shared::MainWindowHost &main)> jukeBox;       // modeless
 };
 
-// Fills every empty member with its window (or stand-in).
+// Fills every empty member with its window.
 void completeWithStandIns(OtherWindows &windows);
 
 // The configuration dialog (settings::Configuration). The wizard is
@@ -46,9 +41,8 @@ void showPreview(shared::MainWindowHost &main);
 // settings::ShowAboutBox (settings/AboutBox.h).
 void showCustom(shared::MainWindowHost &main);
 
-// ---- the stand-ins ----
-// "PlayJukeBox", modeless; an open one is brought to the front. Closing it
-// gives the main window's commands back as the juke-box's unload does.
-void showJukeBoxStandIn(shared::MainWindowHost &main);
+// The juke-box (playback::PlayJukeBox) on the program's sound layer; an open
+// one is brought to the front.
+void showJukeBox(shared::MainWindowHost &main);
 
 } // namespace mainwindow

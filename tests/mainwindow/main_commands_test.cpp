@@ -112,9 +112,9 @@ protected:
         return m_main->findChild<QWidget *>(QStringLiteral("Preview_OutWave"), Qt::FindDirectChildrenOnly);
     }
 
-    QDialog *window(const char *name) const
+    QWidget *window(const char *name) const
     {
-        return m_main->findChild<QDialog *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+        return m_main->findChild<QWidget *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
     }
     static qsizetype clicks() { return platform::SoundLog::files().size(); }
 
@@ -246,7 +246,7 @@ TEST_F(Commands, JukeBoxNamesTheVanishedEntriesInOrderAndOpensWithTheRest)
     EXPECT_EQ(jobList(), QStringList{ok});
     EXPECT_EQ(rows(), QStringList{QStringLiteral("ok.wav")});
     EXPECT_EQ(tickedRows(), QStringList{QStringLiteral("ok.wav")});
-    QDialog *jukeBox = window("PlayJukeBox");
+    QWidget *jukeBox = window("PlayJukeBox");
     ASSERT_NE(jukeBox, nullptr);
     EXPECT_TRUE(jukeBox->isVisible());
     EXPECT_FALSE(jukeBox->isModal());
@@ -290,7 +290,7 @@ TEST_F(Commands, JukeBoxKeepsTheRowsOfAnotherFolder)
     EXPECT_EQ(rows(), (QStringList{QStringLiteral("far.wav"), QStringLiteral("here.wav")}));
 }
 
-TEST_F(Commands, TheJukeBoxButtonPlaysOneClickAndTheStandInGivesTheWindowBackWhenClosed)
+TEST_F(Commands, TheJukeBoxButtonPlaysOneClickAndTheJukeBoxGivesTheWindowBackWhenClosed)
 {
     const QString a = F + QStringLiteral("/a.wav");
     write(a, aWav());
@@ -298,11 +298,11 @@ TEST_F(Commands, TheJukeBoxButtonPlaysOneClickAndTheStandInGivesTheWindowBackWhe
     platform::SoundLog::clear();
     EXPECT_TRUE(testsupport::press(&main(), QStringLiteral("JukeBox_Cmd")));
     EXPECT_EQ(clicks(), 1);
-    QDialog *jukeBox = window("PlayJukeBox");
+    QWidget *jukeBox = window("PlayJukeBox");
     ASSERT_NE(jukeBox, nullptr);
     // A second press brings the same window up.
     EXPECT_TRUE(testsupport::press(&main(), QStringLiteral("JukeBox_Cmd")));
-    EXPECT_EQ(main().findChildren<QDialog *>(QStringLiteral("PlayJukeBox")).size(), 1);
+    EXPECT_EQ(main().findChildren<QWidget *>(QStringLiteral("PlayJukeBox")).size(), 1);
 
     main().enableControls({shared::MainControl::JobList, shared::MainControl::Start}, false);
     jukeBox->close();
@@ -450,7 +450,7 @@ TEST_F(Commands, AnAutoLoadRunOpensTheJukeBoxAndItsCloseGivesTheWindowBack)
     emit main().ui().Start->Click();
 
     EXPECT_EQ(jobList(), QStringList{work + QStringLiteral("A_YRN.wav")});
-    QDialog *jukeBox = window("PlayJukeBox");
+    QWidget *jukeBox = window("PlayJukeBox");
     ASSERT_NE(jukeBox, nullptr);
     // The juke-box keeps the window's lists and commands off while it is open.
     EXPECT_FALSE(main().ui().JobList->isEnabled());

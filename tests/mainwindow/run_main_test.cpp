@@ -108,18 +108,23 @@ TEST_F(MainRunTest, StartWithAutoLoadMakesTheOutputsTheNewPlaylist)
     emit main.ui().Start->Click();
 
     EXPECT_EQ(jobList(main), (QStringList{work + QStringLiteral("A_YRN.wav"), work + QStringLiteral("B_YRN.wav")}));
-    EXPECT_EQ(main.windowTitle(), QStringLiteral(" Sonvarik - Untitled (changed)"));
+    // The juke-box names the output it loaded (it plays on the real device
+    // meanwhile, so either); its close puts the caption back.
+    EXPECT_TRUE(main.windowTitle() == QStringLiteral(" Sonvarik - ") + work + QStringLiteral("A_YRN.wav")
+                || main.windowTitle() == QStringLiteral(" Sonvarik - ") + work + QStringLiteral("B_YRN.wav"))
+        << main.windowTitle().toStdString();
     EXPECT_TRUE(main.document().changed());
     EXPECT_FALSE(main.document().hasName());
     EXPECT_TRUE(platform::SoundLog::systemSounds().empty());
     EXPECT_FALSE(shared::declare().PostProcessRefresh);
     EXPECT_TRUE(main.ui().NoJobFile->isHidden());
     // The juke-box opened over the window; closing it gives the window back.
-    auto *jukeBox = main.findChild<QDialog *>(QStringLiteral("PlayJukeBox"), Qt::FindDirectChildrenOnly);
+    auto *jukeBox = main.findChild<QWidget *>(QStringLiteral("PlayJukeBox"), Qt::FindDirectChildrenOnly);
     ASSERT_NE(jukeBox, nullptr);
     EXPECT_TRUE(jukeBox->isVisible());
     jukeBox->close();
     QCoreApplication::processEvents();
+    EXPECT_EQ(main.windowTitle(), QStringLiteral(" Sonvarik - Untitled (changed)"));
     expectWindowBack(main);
 }
 

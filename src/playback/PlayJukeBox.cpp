@@ -1,0 +1,487 @@
+#include "playback/PlayJukeBox.h"
+
+#include "controls/ProgressBar.h"
+#include "platform/Twips.h"
+#include "platform/WindowPlacement.h"
+#include "platform/core/MediaControl.h"
+#include "platform/core/RegistryStore.h"
+#include "shared/FallbackFont.h"
+#include "shared/MainWindowHost.h"
+#include "shared/Resources.h"
+#include "shared/WindowTexts.h"
+#include "shared/core/Declare.h"
+#include "shared/core/FlagScope.h"
+#include "shared/core/Language.h"
+#include "shared/core/SoundUtils.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace playback {
+
+namespace {
+
+constexpr int TextJukeBox = 123;
+constexpr int TextRewind = 166;
+constexpr int TextPlay = 159;
+constexpr int TextStop = 160;
+constexpr int TextPrevious = 254;
+constexpr int TextNext = 255;
+constexpr int TextPlayMode = 186;
+constexpr int TextPlayAll = 187;
+constexpr int TextPlayTrack = 188;
+constexpr int TextLoop = 189;
+constexpr int TextContinuous = 190;
+
+constexpr int AnimationMs = 125;
+
+template <typename T>
+T *make(QWidget *parent, const char *name)
+{
+    auto *control = new T(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+
+// A design rectangle in twips.
+void place(QWidget *control, int left, int top, int width, int height)
+{
+    control->setGeometry(platform::twipsRectToPixels(left, top, width, height));
+}
+
+enum class Glyph { Rewind, Play, Stop, Previous, Next };
+
+// The transport pictures, drawn here: a bar and triangles in the button
+// text colour, grey when the button is disabled.
+QIcon transportIcon(Glyph glyph)
+{
+    QIcon icon;
+    for (const auto &[mode, colour] :
+         {std::pair{QIcon::Normal, QColor(0x20, 0x20, 0x20)}, std::pair{QIcon::Disabled, QColor(0xA0, 0xA0, 0xA0)}}) {
+        QPixmap picture(16, 16);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        const auto triangle = [&p](qreal x, bool right) {
+            QPainterPath path;
+            if (right) {
+                path.moveTo(x, 3);
+                path.lineTo(x + 6, 8);
+                path.lineTo(x, 13);
+            } else {
+                path.moveTo(x + 6, 3);
+                path.lineTo(x, 8);
+                path.lineTo(x + 6, 13);
+            }
+            path.closeSubpath();
+            p.drawPath(path);
+        };
+        switch (glyph) {
+        case Glyph::Rewind:
+            p.drawRect(QRectF(2, 3, 2, 10));
+            triangle(4, false);
+            triangle(9, false);
+            break;
+        case Glyph::Play:
+            triangle(5, true);
+            break;
+        case Glyph::Stop:
+            p.drawRect(QRectF(4, 4, 8, 8));
+            break;
+        case Glyph::Previous:
+            p.drawRect(QRectF(3, 3, 2, 10));
+            triangle(6, false);
+            break;
+        case Glyph::Next:
+            triangle(4, true);
+            p.drawRect(QRectF(11, 3, 2, 10));
+            break;
+        }
+        p.end();
+        icon.addPixmap(picture, mode);
+    }
+    return icon;
+}
+
+QPushButton *makeTransport(QWidget *parent, const char *name, int tag, Glyph glyph, int left)
+{
+    auto *button = make<QPushButton>(parent, name);
+    shared::setTextTag(button, tag);
+    button->setProperty(shared::kPictureButtonProperty, true);
+    button->setIcon(transportIcon(glyph));
+    button->setAutoDefault(false);
+    place(button, left, 240, 540, 420);
+    return button;
+}
+
+QComboBox *makeCounts(QWidget *parent, const char *name)
+{
+    auto *list = make<QComboBox>(parent, name);
+    list->setEditable(false);
+    for (int i = 1; i <= 10; ++i)
+        list->addItem(QString::number(i));
+    return list;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the face
+
+class PlayJukeBox::Face : public JukeBoxFace {
+public:
+    explicit Face(PlayJukeBox &w) : m_w(w) {}
+
+    RepeatMode selectedMode() const override
+    {
+        if (m_w.m_ui.RepeatSong->isChecked())
+            return RepeatMode::OneTrack;
+        if (m_w.m_ui.RepeatAll->isChecked())
+            return RepeatMode::AllTracks;
+        return RepeatMode::Loop;
+    }
+    int chosenCount(RepeatMode mode) const override
+    {
+        const QComboBox *list = mode == RepeatMode::OneTrack ? m_w.m_ui.RepeatSong_Value : m_w.m_ui.RepeatAll_Value;
+        return list->currentText().toInt();
+    }
+    void enableControl(JukeControl control, bool enabled) override { widget(control)->setEnabled(enabled); }
+    void setTimerRunning(bool running) override
+    {
+        if (running)
+            m_w.m_ui.Timing->start();
+        else
+            m_w.m_ui.Timing->stop();
+    }
+    void showIcon(int number) override { m_w.m_ui.Animation->setPixmap(shared::resourceIcon(number)); }
+    void setMediaFile(const QString &path) override
+    {
+        m_w.m_media->setFileName(path);
+        m_w.m_ui.ProgressBar->setAccessibleName(path);
+    }
+    void sendMedia(const QString &command) override { m_w.m_media->command(command); }
+
+private:
+    QWidget *widget(JukeControl control) const
+    {
+        const Controls &ui = m_w.m_ui;
+        switch (control) {
+        case JukeControl::BTN_REW: return ui.BTN_REW;
+        case JukeControl::BTN_PLAY: return ui.BTN_PLAY;
+        case JukeControl::BTN_PREV: return ui.BTN_PREV;
+        case JukeControl::BTN_NEXT: return ui.BTN_NEXT;
+        case JukeControl::RepeatLoop: return ui.RepeatLoop;
+        case JukeControl::RepeatAll: return ui.RepeatAll;
+        case JukeControl::RepeatSong: return ui.RepeatSong;
+        case JukeControl::RepeatAll_Value: return ui.RepeatAll_Value;
+        case JukeControl::RepeatSong_Value: return ui.RepeatSong_Value;
+        }
+        return ui.BTN_STOP;
+    }
+
+    PlayJukeBox &m_w;
+};
+
+// ---------------------------------------------------------------- the window
+
+PlayJukeBox *PlayJukeBox::open(shared::MainWindowHost &main, const MediaMaker &makeMedia)
+{
+    QWidget *owner = main.widget();
+    auto *window = owner->findChild<PlayJukeBox *>(QStringLiteral("PlayJukeBox"), Qt::FindDirectChildrenOnly);
+    if (!window) {
+        window = new PlayJukeBox(main, makeMedia);
+        window->load();
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+PlayJukeBox::PlayJukeBox(shared::MainWindowHost &main, const MediaMaker &makeMedia)
+    : QWidget(main.widget(), Qt::Window)
+    , m_main(main)
+{
+    setObjectName(QStringLiteral("PlayJukeBox"));
+    shared::setTextTag(this, TextJukeBox);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(Qt::NonModal);
+    m_media = makeMedia ? makeMedia() : new platform::MediaControl();
+    m_media->setParent(this);
+    buildControls();
+    m_face = std::make_unique<Face>(*this);
+    m_run = std::make_unique<JukeBoxRun>(main, *m_face);
+
+    connect(m_media, &platform::MediaControl::done, this, &PlayJukeBox::MCI_Done);
+    connect(m_media, &platform::MediaControl::statusUpdate, this, &PlayJukeBox::MCI_StatusUpdate);
+}
+
+// Destroyed with its owner, the window leaves the main window alone: the
+// main window is going too.
+PlayJukeBox::~PlayJukeBox() = default;
+
+void PlayJukeBox::buildControls()
+{
+    Controls &ui = m_ui;
+    setFixedSize(platform::twipsSizeToPixels(4920, 2940));
+
+    ui.Frame = make<QGroupBox>(this, "Frame");
+    place(ui.Frame, 120, 60, 3060, 780);
+    ui.BTN_REW = makeTransport(ui.Frame, "BTN_REW", TextRewind, Glyph::Rewind, 90);
+    ui.BTN_PLAY = makeTransport(ui.Frame, "BTN_PLAY", TextPlay, Glyph::Play, 675);
+    ui.BTN_STOP = makeTransport(ui.Frame, "BTN_STOP", TextStop, Glyph::Stop, 1260);
+    ui.BTN_PREV = makeTransport(ui.Frame, "BTN_PREV", TextPrevious, Glyph::Previous, 1845);
+    ui.BTN_NEXT = makeTransport(ui.Frame, "BTN_NEXT", TextNext, Glyph::Next, 2430);
+
+    ui.Animation = make<QLabel>(this, "Animation");
+    ui.Animation->setAlignment(Qt::AlignCenter);
+    place(ui.Animation, 3660, 180, 600, 600);
+
+    ui.ProgressBar = make<controls::ProgressBar>(this, "ProgressBar");
+    place(ui.ProgressBar, 120, 960, 4680, 255);
+
+    ui.FrameOptions = make<QGroupBox>(this, "FrameOptions");
+    shared::setTextTag(ui.FrameOptions, TextPlayMode);
+    place(ui.FrameOptions, 120, 1320, 4680, 1500);
+
+    ui.RepeatLoop = make<QRadioButton>(ui.FrameOptions, "RepeatLoop");
+    shared::setTextTag(ui.RepeatLoop, TextContinuous);
+    place(ui.RepeatLoop, 180, 300, 2400, 300);
+
+    ui.RepeatAll = make<QRadioButton>(ui.FrameOptions, "RepeatAll");
+    shared::setTextTag(ui.RepeatAll, TextPlayAll);
+    place(ui.RepeatAll, 180, 690, 2160, 300);
+    ui.X2 = make<QLabel>(ui.FrameOptions, "X2");
+    ui.X2->setText(QStringLiteral("X"));
+    place(ui.X2, 2400, 720, 180, 255);
+    ui.RepeatAll_Value = makeCounts(ui.FrameOptions, "RepeatAll_Value");
+    place(ui.RepeatAll_Value, 2580, 660, 780, 315);
+    ui.LblFois1 = make<QLabel>(ui.FrameOptions, "LblFois1");
+    shared::setTextTag(ui.LblFois1, TextLoop);
+    place(ui.LblFois1, 3450, 720, 1140, 255);
+
+    ui.RepeatSong = make<QRadioButton>(ui.FrameOptions, "RepeatSong");
+    shared::setTextTag(ui.RepeatSong, TextPlayTrack);
+    place(ui.RepeatSong, 180, 1080, 2160, 300);
+    ui.X1 = make<QLabel>(ui.FrameOptions, "X1");
+    ui.X1->setText(QStringLiteral("X"));
+    place(ui.X1, 2400, 1110, 180, 255);
+    ui.RepeatSong_Value = makeCounts(ui.FrameOptions, "RepeatSong_Value");
+    place(ui.RepeatSong_Value, 2580, 1050, 780, 315);
+    ui.LblFois2 = make<QLabel>(ui.FrameOptions, "LblFois2");
+    shared::setTextTag(ui.LblFois2, TextLoop);
+    place(ui.LblFois2, 3450, 1110, 1140, 255);
+
+    ui.RepeatAll->setChecked(true);
+
+    ui.Timing = new QTimer(this);
+    ui.Timing->setObjectName(QStringLiteral("Timing"));
+    ui.Timing->setInterval(AnimationMs);
+
+    // Only a user's click runs a handler; code that selects calls it itself.
+    connect(ui.BTN_REW, &QPushButton::clicked, this, &PlayJukeBox::BTN_REW_Click);
+    connect(ui.BTN_PLAY, &QPushButton::clicked, this, &PlayJukeBox::BTN_PLAY_Click);
+    connect(ui.BTN_STOP, &QPushButton::clicked, this, &PlayJukeBox::BTN_STOP_Click);
+    connect(ui.BTN_PREV, &QPushButton::clicked, this, &PlayJukeBox::BTN_PREV_Click);
+    connect(ui.BTN_NEXT, &QPushButton::clicked, this, &PlayJukeBox::BTN_NEXT_Click);
+    connect(ui.RepeatLoop, &QRadioButton::clicked, this, &PlayJukeBox::RepeatLoop_Click);
+    connect(ui.RepeatAll, &QRadioButton::clicked, this, &PlayJukeBox::RepeatAll_Click);
+    connect(ui.RepeatSong, &QRadioButton::clicked, this, &PlayJukeBox::RepeatSong_Click);
+    // activated: the user's choice, even of the count already shown.
+    connect(ui.RepeatAll_Value, &QComboBox::activated, this, &PlayJukeBox::RepeatAll_Value_Click);
+    connect(ui.RepeatSong_Value, &QComboBox::activated, this, &PlayJukeBox::RepeatSong_Value_Click);
+    connect(ui.Timing, &QTimer::timeout, this, &PlayJukeBox::Timing_Timer);
+}
+
+void PlayJukeBox::load()
+{
+    shared::Declare &d = shared::declare();
+    shared::ApplyFallbackFont(this);
+    const bool placed =
+        platform::placeWindow(*this, platform::isPositionSet(d.JukeLeft, d.JukeTop), d.JukeLeft, d.JukeTop);
+
+    m_media->setNotify(true);
+    m_media->setWait(false);
+    m_media->setDeviceType(QStringLiteral("WaveAudio"));
+    m_run->load();
+
+    // Both counts to "1", each through its choice's handler; the choice
+    // clears SilentCall, so it is set again for the second.
+    m_silentCall = true;
+    m_ui.RepeatSong_Value->setCurrentIndex(0);
+    RepeatSong_Value_Click();
+    m_silentCall = true;
+    m_ui.RepeatAll_Value->setCurrentIndex(0);
+    RepeatAll_Value_Click();
+    m_silentCall = false;
+
+    shared::ApplyWindowTexts(this);
+    // Screen readers name the buttons by their tool tips, the count lists by
+    // their options and the bar by the loaded file.
+    for (QPushButton *b : {m_ui.BTN_REW, m_ui.BTN_PLAY, m_ui.BTN_STOP, m_ui.BTN_PREV, m_ui.BTN_NEXT})
+        b->setAccessibleName(b->toolTip());
+    m_ui.RepeatAll_Value->setAccessibleName(m_ui.RepeatAll->text());
+    m_ui.RepeatSong_Value->setAccessibleName(m_ui.RepeatSong->text());
+    m_ui.Animation->setAccessibleName(windowTitle().trimmed());
+
+    m_run->lockAndRest();
+
+    if (d.PostProcessRefresh) {
+        const shared::FlagScope silent(m_silentCall, true);
+        BTN_PLAY_Click();
+    }
+    m_silentCall = false;
+
+    if (!placed)
+        QTimer::singleShot(0, this, [this] { platform::centreOnPrimaryScreen(*this); });
+}
+
+void PlayJukeBox::unload()
+{
+    m_unloaded = true;
+    m_run->unload();
+    // Its frame's place, in twips, for the next opening.
+    shared::Declare &d = shared::declare();
+    const QPoint frame = frameGeometry().topLeft();
+    d.JukeTop = platform::pixelsToTwips(frame.y());
+    d.JukeLeft = platform::pixelsToTwips(frame.x());
+    platform::RegistryStore::SaveNumber(QStringLiteral("WindowsPos"), QStringLiteral("JukeTop"), d.JukeTop);
+    platform::RegistryStore::SaveNumber(QStringLiteral("WindowsPos"), QStringLiteral("JukeLeft"), d.JukeLeft);
+    shared::PlaySoundFile();
+}
+
+void PlayJukeBox::closeEvent(QCloseEvent *event)
+{
+    if (!m_unloaded)
+        unload();
+    event->accept(); // deleted later (WA_DeleteOnClose)
+}
+
+void PlayJukeBox::keyPressEvent(QKeyEvent *event)
+{
+    // Stop is the window's cancel button.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        m_ui.BTN_STOP->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PlayJukeBox::clickSound()
+{
+    if (!m_silentCall)
+        shared::PlaySoundFile();
+}
+
+// ---------------------------------------------------------------- transport
+
+void PlayJukeBox::BTN_PLAY_Click()
+{
+    clickSound();
+    m_run->play();
+}
+
+void PlayJukeBox::BTN_STOP_Click()
+{
+    clickSound();
+    m_run->stop();
+}
+
+void PlayJukeBox::BTN_REW_Click()
+{
+    clickSound();
+    m_run->rewind();
+}
+
+void PlayJukeBox::BTN_PREV_Click()
+{
+    clickSound();
+    m_run->previous();
+}
+
+void PlayJukeBox::BTN_NEXT_Click()
+{
+    clickSound();
+    m_run->next();
+}
+
+// ---------------------------------------------------------------- modes and counts
+
+void PlayJukeBox::optionClick()
+{
+    clickSound();
+    m_run->optionClicked();
+}
+
+void PlayJukeBox::RepeatLoop_Click()
+{
+    optionClick();
+}
+
+void PlayJukeBox::RepeatAll_Click()
+{
+    optionClick();
+}
+
+void PlayJukeBox::RepeatSong_Click()
+{
+    optionClick();
+}
+
+void PlayJukeBox::countChosen(QComboBox *list, QRadioButton *option, QLabel *label)
+{
+    clickSound();
+    m_silentCall = true;
+    option->setChecked(true);
+    optionClick();
+    m_silentCall = false;
+    QString text = shared::GetLocalString(TextLoop);
+    if (list->currentText().toInt() > 1)
+        text += QLatin1Char('s');
+    label->setText(text);
+}
+
+void PlayJukeBox::RepeatAll_Value_Click()
+{
+    countChosen(m_ui.RepeatAll_Value, m_ui.RepeatAll, m_ui.LblFois1);
+}
+
+void PlayJukeBox::RepeatSong_Value_Click()
+{
+    countChosen(m_ui.RepeatSong_Value, m_ui.RepeatSong, m_ui.LblFois2);
+}
+
+// ---------------------------------------------------------------- notices
+
+void PlayJukeBox::MCI_Done(int notifyCode)
+{
+    if (!m_unloaded)
+        m_run->done(notifyCode);
+}
+
+void PlayJukeBox::MCI_StatusUpdate()
+{
+    // Whatever the device reports, idle or running; a length of 0 leaves
+    // the bar.
+    const int64_t length = m_media->length();
+    if (length <= 0)
+        return;
+    const int64_t position = m_media->position();
+    m_ui.ProgressBar->Value(float(double(position) / double(length)));
+}
+
+void PlayJukeBox::Timing_Timer()
+{
+    m_run->tick();
+}
+
+} // namespace playback
