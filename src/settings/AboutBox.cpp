@@ -3,7 +3,7 @@
 #include "Version.h"
 #include "platform/BusyPointer.h"
 #include "platform/Modal.h"
-#include "platform/core/Sequencer.h"
+#include "platform/core/MediaControl.h"
 #include "settings/DialogDesign.h"
 #include "shared/FallbackFont.h"
 #include "shared/MainWindowHost.h"
@@ -29,48 +29,6 @@ namespace settings {
 using shared::GetLocalString;
 
 namespace {
-
-// ---------------------------------------------------------------- the tune
-
-// The program's media control for the tune, on the "Sequencer" device.
-class SequencerTune final : public AboutTune {
-public:
-    SequencerTune()
-    {
-        m_sequencer.setDoneHandler([this](int code) {
-            if (m_notify && done)
-                done(code);
-        });
-    }
-    void setNotify(bool on) override { m_notify = on; }
-    void setWait(bool) override {} // the box never waits for the tune
-    void setDeviceType(const QString &type) override { m_type = type; }
-    void setFileName(const QString &file) override { m_file = file; }
-    void command(const QString &command) override
-    {
-        // A tune that cannot play is silent: the failures go unreported.
-        if (command == QLatin1String("Close"))
-            m_sequencer.close();
-        else if (m_type != QLatin1String("Sequencer"))
-            return;
-        else if (command == QLatin1String("Open"))
-            m_sequencer.open(m_file);
-        else if (command == QLatin1String("Play"))
-            m_sequencer.play();
-    }
-
-private:
-    platform::Sequencer m_sequencer;
-    QString m_type;
-    QString m_file;
-    bool m_notify = false;
-};
-
-AboutTuneFactory &tuneFactory()
-{
-    static AboutTuneFactory factory;
-    return factory;
-}
 
 // ---------------------------------------------------------------- the link's accessibility
 
@@ -106,18 +64,6 @@ T *make(QWidget *parent, const char *name)
 }
 
 } // namespace
-
-void setAboutTuneFactory(AboutTuneFactory factory)
-{
-    tuneFactory() = std::move(factory);
-}
-
-std::unique_ptr<AboutTune> makeAboutTune()
-{
-    if (tuneFactory())
-        return tuneFactory()();
-    return std::make_unique<SequencerTune>();
-}
 
 void ShowAboutBox(shared::MainWindowHost &main)
 {
@@ -188,14 +134,13 @@ AboutBox::AboutBox(QWidget *owner)
     m_ui.SiteWeb->setAccessibleName(webAddress());
     m_ui.SiteWeb->setAccessibleDescription(m_ui.SiteWeb->toolTip());
 
-    m_tune = makeAboutTune();
-    m_tune->done = [this](int code) { MCI_Done(code); };
-    m_tune->setNotify(true);
-    m_tune->setWait(false);
-    m_tune->setDeviceType(QStringLiteral("Sequencer"));
-    m_tune->setFileName(d.AboutMidiFile);
-    m_tune->command(QStringLiteral("Open"));
-    m_tune->command(QStringLiteral("Play"));
+    m_ui.MCI->setNotify(true);
+    m_ui.MCI->setWait(false);
+    m_ui.MCI->setDeviceType(QStringLiteral("Sequencer"));
+    m_ui.MCI->setFileName(d.AboutMidiFile);
+    // A tune that cannot play is silent: the control's errors go unreported.
+    m_ui.MCI->command(QStringLiteral("Open"));
+    m_ui.MCI->command(QStringLiteral("Play"));
 }
 
 AboutBox::~AboutBox()
@@ -245,6 +190,10 @@ void AboutBox::buildControls()
     ui.cmdOK->setGeometry(272, 146, 88, 28);
     connect(ui.cmdOK, &QPushButton::clicked, this, &AboutBox::cmdOK_Click);
 
+    ui.MCI = new platform::MediaControl(nullptr, this);
+    ui.MCI->setObjectName(QStringLiteral("MCI"));
+    connect(ui.MCI, &platform::MediaControl::done, this, &AboutBox::MCI_Done);
+
     ui.Timer1 = new QTimer(this);
     ui.Timer1->setObjectName(QStringLiteral("Timer1"));
     ui.Timer1->setInterval(TickMs);
@@ -264,7 +213,7 @@ void AboutBox::Timer1_Timer()
 void AboutBox::MCI_Done(int code)
 {
     // Only the tune's end stops the animation, on the picture shown last.
-    if (m_unloaded || code != platform::Sequencer::Successful)
+    if (m_unloaded || code != platform::mci::NotifySuccessful)
         return;
     m_ui.Timer1->stop();
 }
@@ -351,10 +300,8 @@ void AboutBox::unload()
         return;
     m_unloaded = true;
     m_ui.Timer1->stop();
-    if (m_tune) {
-        m_tune->command(QStringLiteral("Close"));
-        m_tune->done = nullptr;
-    }
+    m_ui.MCI->command(QStringLiteral("Close"));
+    disconnect(m_ui.MCI, nullptr, this, nullptr);
     platform::setDefaultPointer();
 }
 

@@ -3,9 +3,10 @@
 // comments, its web address as a link, and its tune with an animation.
 //
 // Load: fallback font, the main window's icon, AnimFrame 122 and the 60 ms
-// animation timer, the texts, then the tune's media control (notify on,
+// animation timer, the texts, then the tune's media control MCI (notify on,
 // wait off, device type "Sequencer", file AboutMidiFile) gets "Open" and
-// "Play". Each tick shows the next of bitmaps 123..130 (130 is followed by
+// "Play" (platform/core/MediaControl.h; tests register a fake "Sequencer"
+// device type). Each tick shows the next of bitmaps 123..130 (130 is followed by
 // 123); done with code 1 (the tune has ended) stops the timer on the last
 // tick's picture, any other code changes nothing. A tune that cannot play
 // (no sound font, no file, no sound device) sends no notice at all: the
@@ -33,40 +34,19 @@
 #include <QString>
 
 #include <functional>
-#include <memory>
 
 class QPushButton;
 class QTimer;
+
+namespace platform {
+class MediaControl;
+}
 
 namespace shared {
 class MainWindowHost;
 }
 
 namespace settings {
-
-// The about box's media control, as the box drives it: the MCI properties
-// and commands it uses, and the done notice with its notification code.
-// The program's control plays through the "Sequencer" device
-// (platform/core/Sequencer.h); tests give a fake one.
-class AboutTune {
-public:
-    virtual ~AboutTune() = default;
-    virtual void setNotify(bool on) = 0;
-    virtual void setWait(bool on) = 0;
-    virtual void setDeviceType(const QString &type) = 0;
-    virtual void setFileName(const QString &file) = 0;
-    // "Open", "Play", "Close".
-    virtual void command(const QString &command) = 0;
-    // Set by the box; called on the UI thread, later than the command that
-    // led to it, while notify is on.
-    std::function<void(int code)> done;
-};
-
-// Makes the box's media control. Empty: the program's own, on the
-// "Sequencer" device.
-using AboutTuneFactory = std::function<std::unique_ptr<AboutTune>()>;
-void setAboutTuneFactory(AboutTuneFactory factory);
-std::unique_ptr<AboutTune> makeAboutTune();
 
 // Shows the about box modal over the main window through the modal layer
 // and returns when it has closed.
@@ -127,6 +107,7 @@ public:
         SiteWebLabel *SiteWeb = nullptr;
         QPushButton *cmdOK = nullptr;
         QTimer *Timer1 = nullptr;
+        platform::MediaControl *MCI = nullptr; // plays the tune
     };
     const Controls &ui() const { return m_ui; }
 
@@ -142,7 +123,6 @@ private:
     void unload();
 
     Controls m_ui;
-    std::unique_ptr<AboutTune> m_tune;
     int m_animFrame = 122;
     bool m_unloaded = false;
 };

@@ -8,6 +8,7 @@
 // which takes them as fast as they come (no real-time waits).
 
 #include "AlsaFileDevice.h"
+#include "platform/core/MediaControl.h"
 #include "platform/core/MidiRenderer.h"
 #include "platform/core/Sequencer.h"
 #include "platform/core/Sounds.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -245,6 +247,51 @@ TEST_F(SequencerOnAlsa, ATuneWithNothingToHearEndsAfterTheCall)
     EXPECT_TRUE(codes.empty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !codes.empty(); }, 20000));
     EXPECT_EQ(codes, std::vector<int>{1});
+}
+
+// The media control's "Sequencer" type is this device.
+TEST_F(SequencerOnAlsa, TheMediaControlPlaysTheTuneOnTheSequencerType)
+{
+    const QString tune = write(QStringLiteral("tune.mid"), midiTune(1));
+    platform::MediaControl mci(&layer);
+    QSignalSpy done(&mci, &platform::MediaControl::done);
+    mci.setNotify(true);
+    mci.setWait(false);
+    mci.setDeviceType(QStringLiteral("Sequencer"));
+    mci.setFileName(tune);
+    EXPECT_EQ(mci.command(QStringLiteral("Open")), 0);
+    EXPECT_EQ(mci.command(QStringLiteral("Play")), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.count() > 0; }, 20000));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(done.count(), 1);
+    EXPECT_EQ(done.at(0).at(0).toInt(), 1);
+    mci.command(QStringLiteral("Close"));
+    EXPECT_GT(peak(testsupport::readFile(capturePath())), 1000);
+
+    // What cannot play sets the control's error and sends nothing.
+    QTemporaryDir empty;
+    struct Case {
+        const char *name;
+        QStringList folders;
+        QString file;
+        int error;
+    };
+    const Case cases[] = {
+        {"no sound font", {empty.path()}, tune, platform::mci::InvalidDeviceName},
+        {"missing file", platform::soundFontFolders(), dir.filePath(QStringLiteral("gone.mid")),
+         platform::mci::FileNotFound},
+        {"not a MIDI file", platform::soundFontFolders(), write(QStringLiteral("junk.mid"), "junk"),
+         platform::mci::InvalidFile},
+    };
+    for (const Case &c : cases) {
+        platform::setSoundFontFolders(c.folders);
+        mci.setFileName(c.file);
+        EXPECT_EQ(mci.command(QStringLiteral("Open")), c.error) << c.name;
+        EXPECT_NE(mci.command(QStringLiteral("Play")), 0) << c.name;
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(done.count(), 1);
 }
 
 } // namespace

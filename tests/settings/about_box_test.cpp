@@ -6,6 +6,8 @@
 #include "Version.h"
 #include "platform/BusyPointer.h"
 #include "platform/Modal.h"
+#include "platform/core/MediaControl.h"
+#include "platform/core/Sequencer.h"
 #include "platform/core/Sounds.h"
 #include "shared/Resources.h"
 #include "shared/core/Declare.h"
@@ -16,9 +18,11 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -33,21 +37,39 @@ using settings::AboutBox;
 
 namespace {
 
-class FakeTune : public settings::AboutTune {
+// The "Sequencer" device as the tests play it: it records what the media
+// control asks of it and keeps the control's end function for the test.
+struct FakeSequencer {
+    QStringList log;
+    std::function<void(int)> ended;
+};
+
+class FakeDevice : public platform::MediaDevice {
 public:
-    explicit FakeTune(QStringList &log)
-        : m_log(log)
+    FakeDevice(FakeSequencer &fake, const platform::MediaDeviceContext &context)
+        : m_fake(fake)
     {
+        m_fake.ended = context.ended;
     }
-    ~FakeTune() override { m_log << QStringLiteral("destroyed"); }
-    void setNotify(bool on) override { m_log << QStringLiteral("notify=%1").arg(on); }
-    void setWait(bool on) override { m_log << QStringLiteral("wait=%1").arg(on); }
-    void setDeviceType(const QString &type) override { m_log << QStringLiteral("type=") + type; }
-    void setFileName(const QString &file) override { m_log << QStringLiteral("file=") + file; }
-    void command(const QString &command) override { m_log << command; }
+    ~FakeDevice() override { m_fake.log << QStringLiteral("closed"); }
+    int open(const QString &fileName) override
+    {
+        m_fake.log << QStringLiteral("open ") + fileName;
+        return 0;
+    }
+    int play() override
+    {
+        m_fake.log << QStringLiteral("play");
+        return 0;
+    }
+    void stop() override { m_fake.log << QStringLiteral("stop"); }
+    void seek(int64_t) override {}
+    int64_t position() override { return 0; }
+    int64_t length() const override { return 0; }
+    bool isPlaying() const override { return true; }
 
 private:
-    QStringList &m_log;
+    FakeSequencer &m_fake;
 };
 
 void moveOver(QWidget *widget, QPoint at = QPoint(2, 2))
@@ -73,10 +95,8 @@ protected:
         d.ClickSoundFile = QStringLiteral("/tmp/click-for-tests.wav");
         ModalScript::begin();
         platform::SoundLog::clear();
-        settings::setAboutTuneFactory([this] {
-            auto tune = std::make_unique<FakeTune>(log);
-            fake = tune.get();
-            return tune;
+        platform::registerMediaDeviceType(QStringLiteral("Sequencer"), [this](const platform::MediaDeviceContext &c) {
+            return std::make_unique<FakeDevice>(fake, c);
         });
         main.window.setWindowIcon(QIcon(shared::resourceIcon(112)));
         main.window.resize(632, 434);
@@ -84,7 +104,7 @@ protected:
     }
     void TearDown() override
     {
-        settings::setAboutTuneFactory({});
+        platform::registerMediaDeviceType(QStringLiteral("Sequencer"), &platform::makeSequencerDevice);
         EXPECT_EQ(ModalScript::end(), 0) << "scripted answers left unused";
         platform::setDefaultPointer();
     }
@@ -109,8 +129,15 @@ protected:
         return n;
     }
 
-    QStringList log;
-    FakeTune *fake = nullptr;
+    // A notice from the device, as the event loop delivers it.
+    void notice(int code)
+    {
+        fake.ended(code);
+        QCoreApplication::processEvents();
+    }
+
+    FakeSequencer fake;
+    QStringList &log = fake.log;
     testsupport::RecordingMainWindow main;
 };
 
@@ -136,9 +163,12 @@ TEST_F(AboutBoxTest, LoadShowsTheProgramsTextsAndStartsTheTune)
         EXPECT_EQ(box.parentWidget(), &main.window);
         EXPECT_TRUE(box.isModal());
 
-        EXPECT_EQ(log, (QStringList{QStringLiteral("notify=1"), QStringLiteral("wait=0"),
-                                    QStringLiteral("type=Sequencer"), QStringLiteral("file=/tmp/YRN_tune.mid"),
-                                    QStringLiteral("Open"), QStringLiteral("Play")}));
+        const platform::MediaControl &mci = *ui.MCI;
+        EXPECT_TRUE(mci.notify());
+        EXPECT_FALSE(mci.wait());
+        EXPECT_EQ(mci.deviceType(), QStringLiteral("Sequencer"));
+        EXPECT_EQ(mci.fileName(), QStringLiteral("/tmp/YRN_tune.mid"));
+        EXPECT_EQ(log, (QStringList{QStringLiteral("open /tmp/YRN_tune.mid"), QStringLiteral("play")}));
         EXPECT_EQ(box.AnimFrame(), 122);
         EXPECT_TRUE(ui.Timer1->isActive());
         EXPECT_EQ(ui.Timer1->interval(), 60);
@@ -176,21 +206,28 @@ TEST_F(AboutBoxTest, AnimationCyclesUntilTheTuneEnds)
 
         // Other notification codes change nothing.
         for (int code : {2, 4, 8}) {
-            fake->done(code);
+            notice(code);
             EXPECT_TRUE(box.ui().Timer1->isActive()) << code;
         }
-        fake->done(1);
+        // The end stops the animation on the picture of the last tick (the
+        // real timer may have ticked meanwhile).
+        notice(1);
         EXPECT_FALSE(box.ui().Timer1->isActive());
-        EXPECT_EQ(box.AnimFrame(), 124);
-        EXPECT_EQ(box.ui().Animation->pixmap().toImage(), shared::resourceBitmap(124).toImage());
+        const int last = box.AnimFrame();
+        EXPECT_GE(last, 123);
+        EXPECT_LE(last, 130);
+        EXPECT_EQ(box.ui().Animation->pixmap().toImage(), shared::resourceBitmap(last).toImage());
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(box.AnimFrame(), last);
         box.ui().cmdOK->click();
     });
-    EXPECT_EQ(log.count(QStringLiteral("Close")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("closed")), 1);
 
     // A second opening starts afresh.
     log.clear();
     run([&](AboutBox &box) {
-        EXPECT_EQ(log.mid(4, 2), (QStringList{QStringLiteral("Open"), QStringLiteral("Play")}));
+        EXPECT_EQ(log, (QStringList{QStringLiteral("open /tmp/YRN_tune.mid"), QStringLiteral("play")}));
         EXPECT_EQ(box.AnimFrame(), 122);
         EXPECT_TRUE(box.ui().Timer1->isActive());
         box.Timer1_Timer();
@@ -223,15 +260,13 @@ TEST_P(AboutBoxWayOutTest, EveryWayOutStopsTheTuneAndPutsThePointerBack)
 {
     const WayOut &w = GetParam();
     bool closed = false;
-    std::function<void(int)> done;
     run([&](AboutBox &box) {
         // Hover over the link first: the hand is on show.
         moveOver(box.ui().SiteWeb);
         ASSERT_EQ(platform::pointerState(), platform::PointerState::Custom);
-        done = fake->done;
         w.act(box);
         closed = !box.isVisible();
-        EXPECT_EQ(log.count(QStringLiteral("Close")), closed ? 1 : 0);
+        EXPECT_EQ(log.count(QStringLiteral("closed")), closed ? 1 : 0);
         EXPECT_EQ(platform::pointerState(),
                   closed ? platform::PointerState::Default : platform::PointerState::Custom);
     });
@@ -244,10 +279,9 @@ TEST_P(AboutBoxWayOutTest, EveryWayOutStopsTheTuneAndPutsThePointerBack)
                                      [](const ModalRecord &r) { return r.kind == ModalRecord::Kind::Url; });
         EXPECT_EQ(it->url, QUrl(QString::fromUtf8(version::WebAddress)));
     }
-    // However the box went, the tune was closed once, the box let go of it,
-    // and the pointer is the default.
-    EXPECT_EQ(log.count(QStringLiteral("Close")), 1);
-    EXPECT_EQ(log.last(), QStringLiteral("destroyed"));
+    // However the box went, the tune was closed once and the pointer is the
+    // default.
+    EXPECT_EQ(log.count(QStringLiteral("closed")), 1);
     EXPECT_EQ(platform::pointerState(), platform::PointerState::Default);
 }
 
@@ -272,14 +306,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AboutBoxTest, NoNoticeGetsThroughOnceTheBoxHasClosed)
 {
-    std::function<void(int)> done;
     run([&](AboutBox &box) {
-        done = fake->done;
+        QSignalSpy notices(box.ui().MCI, &platform::MediaControl::done);
+        fake.ended(1); // the end, on its way when OK is pressed
         box.ui().cmdOK->click();
-        EXPECT_FALSE(fake->done) << "the box let go of the notices";
-        done(1); // a notice already on its way
-        EXPECT_FALSE(box.ui().Timer1->isActive());
-        EXPECT_EQ(box.AnimFrame(), 122);
+        EXPECT_EQ(log.count(QStringLiteral("closed")), 1);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(notices.count(), 0);
+        EXPECT_TRUE(box.unloaded());
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/ReadOnlyFile.h"
 #include "platform/core/RiffWalk.h"
+#include "platform/core/Sequencer.h"
 
 #include <QByteArrayView>
 #include <QMetaObject>
@@ -279,6 +280,7 @@ struct BuiltInTypes {
         deviceTypes().emplace(typeKey(QStringLiteral("WaveAudio")), [](const MediaDeviceContext &c) {
             return std::make_unique<WaveAudioDevice>(c);
         });
+        deviceTypes().emplace(typeKey(QStringLiteral("Sequencer")), &makeSequencerDevice);
     }
 };
 

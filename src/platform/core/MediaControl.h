@@ -35,8 +35,9 @@
 // Device types. A type is a name (compared without regard to case) that
 // registerMediaDeviceType() ties to a factory of MediaDevice objects; the
 // control makes one device per "Open". "WaveAudio", PCM wave files through
-// WaveOut, is built in; another player (such as a MIDI "Sequencer") adds
-// its type the same way and its callers use this control unchanged.
+// WaveOut, and "Sequencer", MIDI files rendered with a General MIDI sound
+// font (Sequencer.h), are built in; another player adds its type the same
+// way and its callers use this control unchanged.
 //
 // UI thread only.
 

@@ -1,8 +1,10 @@
 #include "platform/core/Sequencer.h"
 
+#include "platform/core/MediaControl.h"
 #include "platform/core/MidiRenderer.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -270,6 +272,55 @@ void Sequencer::close()
     }
     m_buffers.clear();
     m_renderer.reset();
+}
+
+// ---------------------------------------------------------------- the media device
+
+namespace {
+
+class SequencerDevice final : public MediaDevice {
+public:
+    explicit SequencerDevice(const MediaDeviceContext &context)
+        : m_sequencer(&context.layer)
+        , m_ended(context.ended)
+    {
+        m_sequencer.setDoneHandler([this](int code) {
+            if (m_ended)
+                m_ended(code);
+        });
+    }
+
+    int open(const QString &fileName) override
+    {
+        switch (m_sequencer.openFile(fileName)) {
+        case Sequencer::OpenResult::Opened:
+            return mci::NoError;
+        case Sequencer::OpenResult::NoSoundFont:
+            return mci::InvalidDeviceName;
+        case Sequencer::OpenResult::NoDevice:
+            return mci::DeviceNotReady;
+        case Sequencer::OpenResult::BadFile:
+            break;
+        }
+        return QFileInfo::exists(fileName) ? mci::InvalidFile : mci::FileNotFound;
+    }
+    int play() override { return m_sequencer.play() ? mci::NoError : mci::InvalidDeviceId; }
+    void stop() override { m_sequencer.stop(); }
+    void seek(int64_t milliseconds) override { m_sequencer.seek(milliseconds); }
+    int64_t position() override { return m_sequencer.position(); }
+    int64_t length() const override { return 0; }
+    bool isPlaying() const override { return m_sequencer.isPlaying(); }
+
+private:
+    Sequencer m_sequencer;
+    std::function<void(int)> m_ended;
+};
+
+} // namespace
+
+std::unique_ptr<MediaDevice> makeSequencerDevice(const MediaDeviceContext &context)
+{
+    return std::make_unique<SequencerDevice>(context);
 }
 
 } // namespace platform

@@ -40,7 +40,15 @@
 
 namespace platform {
 
+class MediaDevice;
 class MidiRenderer;
+struct MediaDeviceContext;
+
+// The "Sequencer" device of the media control (MediaControl.h): a Sequencer
+// that plays the control's file. Its open fails with InvalidDeviceName when
+// no sound font is found, FileNotFound or InvalidFile for the file, and
+// DeviceNotReady without a sound device; the length is not known (0).
+std::unique_ptr<MediaDevice> makeSequencerDevice(const MediaDeviceContext &context);
 
 // The folders searched for a sound font, in order.
 QStringList soundFontFolders();
