@@ -5,6 +5,7 @@
 #include "platform/WindowPlacement.h"
 #include "platform/core/MediaControl.h"
 #include "platform/core/RegistryStore.h"
+#include "shared/DesignControls.h"
 #include "shared/FallbackFont.h"
 #include "shared/MainWindowHost.h"
 #include "shared/Resources.h"
@@ -42,20 +43,6 @@ constexpr int TextLoop = 189;
 constexpr int TextContinuous = 190;
 
 constexpr int AnimationMs = 125;
-
-template <typename T>
-T *make(QWidget *parent, const char *name)
-{
-    auto *control = new T(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
-
-// A design rectangle in twips.
-void place(QWidget *control, int left, int top, int width, int height)
-{
-    control->setGeometry(platform::twipsRectToPixels(left, top, width, height));
-}
 
 enum class Glyph { Rewind, Play, Stop, Previous, Next };
 
@@ -115,18 +102,18 @@ QIcon transportIcon(Glyph glyph)
 
 QPushButton *makeTransport(QWidget *parent, const char *name, int tag, Glyph glyph, int left)
 {
-    auto *button = make<QPushButton>(parent, name);
+    auto *button = shared::makeControl<QPushButton>(parent, name);
     shared::setTextTag(button, tag);
     button->setProperty(shared::kPictureButtonProperty, true);
     button->setIcon(transportIcon(glyph));
     button->setAutoDefault(false);
-    place(button, left, 240, 540, 420);
+    shared::placeTwips(button, left, 240, 540, 420);
     return button;
 }
 
 QComboBox *makeCounts(QWidget *parent, const char *name)
 {
-    auto *list = make<QComboBox>(parent, name);
+    auto *list = shared::makeControl<QComboBox>(parent, name);
     list->setEditable(false);
     for (int i = 1; i <= 10; ++i)
         list->addItem(QString::number(i));
@@ -234,52 +221,52 @@ void PlayJukeBox::buildControls()
     Controls &ui = m_ui;
     setFixedSize(platform::twipsSizeToPixels(4920, 2940));
 
-    ui.Frame = make<QGroupBox>(this, "Frame");
-    place(ui.Frame, 120, 60, 3060, 780);
+    ui.Frame = shared::makeControl<QGroupBox>(this, "Frame");
+    shared::placeTwips(ui.Frame, 120, 60, 3060, 780);
     ui.BTN_REW = makeTransport(ui.Frame, "BTN_REW", TextRewind, Glyph::Rewind, 90);
     ui.BTN_PLAY = makeTransport(ui.Frame, "BTN_PLAY", TextPlay, Glyph::Play, 675);
     ui.BTN_STOP = makeTransport(ui.Frame, "BTN_STOP", TextStop, Glyph::Stop, 1260);
     ui.BTN_PREV = makeTransport(ui.Frame, "BTN_PREV", TextPrevious, Glyph::Previous, 1845);
     ui.BTN_NEXT = makeTransport(ui.Frame, "BTN_NEXT", TextNext, Glyph::Next, 2430);
 
-    ui.Animation = make<QLabel>(this, "Animation");
+    ui.Animation = shared::makeControl<QLabel>(this, "Animation");
     ui.Animation->setAlignment(Qt::AlignCenter);
-    place(ui.Animation, 3660, 180, 600, 600);
+    shared::placeTwips(ui.Animation, 3660, 180, 600, 600);
 
-    ui.ProgressBar = make<controls::ProgressBar>(this, "ProgressBar");
-    place(ui.ProgressBar, 120, 960, 4680, 255);
+    ui.ProgressBar = shared::makeControl<controls::ProgressBar>(this, "ProgressBar");
+    shared::placeTwips(ui.ProgressBar, 120, 960, 4680, 255);
 
-    ui.FrameOptions = make<QGroupBox>(this, "FrameOptions");
+    ui.FrameOptions = shared::makeControl<QGroupBox>(this, "FrameOptions");
     shared::setTextTag(ui.FrameOptions, TextPlayMode);
-    place(ui.FrameOptions, 120, 1320, 4680, 1500);
+    shared::placeTwips(ui.FrameOptions, 120, 1320, 4680, 1500);
 
-    ui.RepeatLoop = make<QRadioButton>(ui.FrameOptions, "RepeatLoop");
+    ui.RepeatLoop = shared::makeControl<QRadioButton>(ui.FrameOptions, "RepeatLoop");
     shared::setTextTag(ui.RepeatLoop, TextContinuous);
-    place(ui.RepeatLoop, 180, 300, 2400, 300);
+    shared::placeTwips(ui.RepeatLoop, 180, 300, 2400, 300);
 
-    ui.RepeatAll = make<QRadioButton>(ui.FrameOptions, "RepeatAll");
+    ui.RepeatAll = shared::makeControl<QRadioButton>(ui.FrameOptions, "RepeatAll");
     shared::setTextTag(ui.RepeatAll, TextPlayAll);
-    place(ui.RepeatAll, 180, 690, 2160, 300);
-    ui.X2 = make<QLabel>(ui.FrameOptions, "X2");
+    shared::placeTwips(ui.RepeatAll, 180, 690, 2160, 300);
+    ui.X2 = shared::makeControl<QLabel>(ui.FrameOptions, "X2");
     ui.X2->setText(QStringLiteral("X"));
-    place(ui.X2, 2400, 720, 180, 255);
+    shared::placeTwips(ui.X2, 2400, 720, 180, 255);
     ui.RepeatAll_Value = makeCounts(ui.FrameOptions, "RepeatAll_Value");
-    place(ui.RepeatAll_Value, 2580, 660, 780, 315);
-    ui.LblFois1 = make<QLabel>(ui.FrameOptions, "LblFois1");
+    shared::placeTwips(ui.RepeatAll_Value, 2580, 660, 780, 315);
+    ui.LblFois1 = shared::makeControl<QLabel>(ui.FrameOptions, "LblFois1");
     shared::setTextTag(ui.LblFois1, TextLoop);
-    place(ui.LblFois1, 3450, 720, 1140, 255);
+    shared::placeTwips(ui.LblFois1, 3450, 720, 1140, 255);
 
-    ui.RepeatSong = make<QRadioButton>(ui.FrameOptions, "RepeatSong");
+    ui.RepeatSong = shared::makeControl<QRadioButton>(ui.FrameOptions, "RepeatSong");
     shared::setTextTag(ui.RepeatSong, TextPlayTrack);
-    place(ui.RepeatSong, 180, 1080, 2160, 300);
-    ui.X1 = make<QLabel>(ui.FrameOptions, "X1");
+    shared::placeTwips(ui.RepeatSong, 180, 1080, 2160, 300);
+    ui.X1 = shared::makeControl<QLabel>(ui.FrameOptions, "X1");
     ui.X1->setText(QStringLiteral("X"));
-    place(ui.X1, 2400, 1110, 180, 255);
+    shared::placeTwips(ui.X1, 2400, 1110, 180, 255);
     ui.RepeatSong_Value = makeCounts(ui.FrameOptions, "RepeatSong_Value");
-    place(ui.RepeatSong_Value, 2580, 1050, 780, 315);
-    ui.LblFois2 = make<QLabel>(ui.FrameOptions, "LblFois2");
+    shared::placeTwips(ui.RepeatSong_Value, 2580, 1050, 780, 315);
+    ui.LblFois2 = shared::makeControl<QLabel>(ui.FrameOptions, "LblFois2");
     shared::setTextTag(ui.LblFois2, TextLoop);
-    place(ui.LblFois2, 3450, 1110, 1140, 255);
+    shared::placeTwips(ui.LblFois2, 3450, 1110, 1140, 255);
 
     ui.RepeatAll->setChecked(true);
 

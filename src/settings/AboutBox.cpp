@@ -5,6 +5,7 @@
 #include "platform/Modal.h"
 #include "platform/core/MediaControl.h"
 #include "settings/DialogDesign.h"
+#include "shared/DesignControls.h"
 #include "shared/FallbackFont.h"
 #include "shared/MainWindowHost.h"
 #include "shared/Resources.h"
@@ -53,14 +54,6 @@ void installAccessibleFactoryOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] { QAccessible::installFactory(&siteWebFactory); });
-}
-
-template <typename T>
-T *make(QWidget *parent, const char *name)
-{
-    auto *control = new T(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
 }
 
 } // namespace
@@ -151,28 +144,28 @@ AboutBox::~AboutBox()
 void AboutBox::buildControls()
 {
     auto &ui = m_ui;
-    ui.Icone = make<QLabel>(this, "Icone");
+    ui.Icone = shared::makeControl<QLabel>(this, "Icone");
     ui.Icone->setGeometry(16, 16, 32, 32);
-    ui.Animation = make<QLabel>(this, "Animation");
+    ui.Animation = shared::makeControl<QLabel>(this, "Animation");
     ui.Animation->setGeometry(8, 72, 48, 48);
 
-    ui.lbl3DTitle = make<QLabel>(this, "lbl3DTitle");
+    ui.lbl3DTitle = shared::makeControl<QLabel>(this, "lbl3DTitle");
     QFont title = ui.lbl3DTitle->font();
     title.setBold(true);
     title.setPointSizeF(title.pointSizeF() * 1.5);
     ui.lbl3DTitle->setFont(title);
     ui.lbl3DTitle->setGeometry(72, 12, 288, 26);
-    ui.lbl3DVersion = make<QLabel>(this, "lbl3DVersion");
+    ui.lbl3DVersion = shared::makeControl<QLabel>(this, "lbl3DVersion");
     ui.lbl3DVersion->setGeometry(72, 42, 288, 18);
-    ui.Comment = make<QLabel>(this, "Comment");
+    ui.Comment = shared::makeControl<QLabel>(this, "Comment");
     ui.Comment->setWordWrap(true);
     ui.Comment->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ui.Comment->setGeometry(72, 64, 288, 40);
 
-    ui.Label1 = make<QLabel>(this, "Label1");
+    ui.Label1 = shared::makeControl<QLabel>(this, "Label1");
     ui.Label1->setText(QStringLiteral("Web :"));
     ui.Label1->setGeometry(72, 112, 40, 18);
-    ui.SiteWeb = make<SiteWebLabel>(this, "SiteWeb");
+    ui.SiteWeb = shared::makeControl<SiteWebLabel>(this, "SiteWeb");
     ui.SiteWeb->setText(webAddress());
     ui.SiteWeb->setTextFormat(Qt::PlainText);
     ui.SiteWeb->setMouseTracking(true);
@@ -183,7 +176,7 @@ void AboutBox::buildControls()
     ui.SiteWeb->onMouseMove = [this] { SiteWeb_MouseMove(); };
     ui.SiteWeb->onMouseUp = [this](Qt::MouseButton button, const QPoint &at) { SiteWeb_MouseUp(button, at); };
 
-    ui.cmdOK = make<QPushButton>(this, "cmdOK");
+    ui.cmdOK = shared::makeControl<QPushButton>(this, "cmdOK");
     ui.cmdOK->setText(QStringLiteral("OK"));
     ui.cmdOK->setDefault(true);
     ui.cmdOK->setAutoDefault(true);
