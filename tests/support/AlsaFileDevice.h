@@ -33,18 +33,26 @@ public:
         Played,  // the program's sound files play on the device (not only logged)
         AsTheyAre, // the sound log's setting is left alone
     };
-    explicit AlsaFileDevice(SoundFiles soundFiles = SoundFiles::Played)
+    enum class Capture {
+        LastOpening, // each opening of the device writes the file anew
+        Appended,    // every opening appends to the file (through a pipe)
+    };
+    explicit AlsaFileDevice(SoundFiles soundFiles = SoundFiles::Played, Capture capture = Capture::LastOpening)
         : m_soundFiles(soundFiles)
+        , m_capture(capture)
     {
     }
 
     void SetUp() override
     {
+        const QByteArray file = m_capture == Capture::Appended
+            ? "| cat >> '" + QFile::encodeName(alsaCapturePath()) + "'"
+            : QFile::encodeName(alsaCapturePath());
         const QByteArray rc = "pcm.!default {\n"
                               "  type file\n"
                               "  slave.pcm \"null\"\n"
                               "  file \""
-            + QFile::encodeName(alsaCapturePath())
+            + file
             + "\"\n"
               "  format \"raw\"\n"
               "}\n";
@@ -55,6 +63,7 @@ public:
 
 private:
     SoundFiles m_soundFiles;
+    Capture m_capture;
 };
 
 } // namespace testsupport
