@@ -18,10 +18,10 @@ OUT = os.path.join(TOP, "resources", "about")
 
 
 def _load(name):
-    spec = importlib.util.spec_from_file_location(name.replace("-", "_"),
+    location = importlib.util.spec_from_file_location(name.replace("-", "_"),
                                                   os.path.join(TOP, "scripts", name + ".py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module = importlib.util.module_from_spec(location)
+    location.loader.exec_module(module)
     return module
 
 

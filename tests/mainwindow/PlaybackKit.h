@@ -31,12 +31,12 @@ inline QByteArray tData() { return testsupport::randomBytes(48000 / 4 * 6, 13); 
 
 inline QByteArray waveOf(int channels, int rate, int bits, const QByteArray &data)
 {
-    testsupport::WaveSpec spec;
-    spec.channels = uint16_t(channels);
-    spec.sampleRate = uint32_t(rate);
-    spec.bits = uint16_t(bits);
-    spec.data = data;
-    return spec.bytes();
+    testsupport::WaveSpec waveFile;
+    waveFile.channels = uint16_t(channels);
+    waveFile.sampleRate = uint32_t(rate);
+    waveFile.bits = uint16_t(bits);
+    waveFile.data = data;
+    return waveFile.bytes();
 }
 
 class PlaybackTest : public BrowserTest {

@@ -55,13 +55,13 @@ TEST(MediaControlOnAlsa, FilesAreCapturedExactly)
     QObject::connect(&control, &MediaControl::done, [&](int code) { dones.push_back(code); });
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        testsupport::WaveSpec spec;
-        spec.channels = uint16_t(c.channels);
-        spec.sampleRate = uint32_t(c.rate);
-        spec.bits = uint16_t(c.bits);
-        spec.data = c.data;
+        testsupport::WaveSpec waveFile;
+        waveFile.channels = uint16_t(c.channels);
+        waveFile.sampleRate = uint32_t(c.rate);
+        waveFile.bits = uint16_t(c.bits);
+        waveFile.data = c.data;
         const QString path = dir.filePath(QString::fromLatin1(c.name));
-        ASSERT_TRUE(testsupport::writeFile(path, spec.bytes()));
+        ASSERT_TRUE(testsupport::writeFile(path, waveFile.bytes()));
         dones.clear();
         QFile::remove(capturePath());
         control.setFileName(path);

@@ -32,24 +32,24 @@ QByteArray signal(int bytes, unsigned seed)
 
 QByteArray wave(int channels, int rate, int bits, const QByteArray &data)
 {
-    testsupport::WaveSpec spec;
-    spec.channels = uint16_t(channels);
-    spec.sampleRate = uint32_t(rate);
-    spec.bits = uint16_t(bits);
-    spec.data = data;
-    return spec.bytes();
+    testsupport::WaveSpec waveFile;
+    waveFile.channels = uint16_t(channels);
+    waveFile.sampleRate = uint32_t(rate);
+    waveFile.bits = uint16_t(bits);
+    waveFile.data = data;
+    return waveFile.bytes();
 }
 
 // An extensible format chunk (40 bytes) around a plain PCM record, with the
 // sub-format given.
 QByteArray extensible(int channels, int rate, int bits, const QByteArray &data, bool pcmSubFormat)
 {
-    testsupport::WaveSpec spec;
-    spec.formatTag = 0xFFFE;
-    spec.fmtLength = 40;
-    spec.channels = uint16_t(channels);
-    spec.sampleRate = uint32_t(rate);
-    spec.bits = uint16_t(bits);
+    testsupport::WaveSpec waveFile;
+    waveFile.formatTag = 0xFFFE;
+    waveFile.fmtLength = 40;
+    waveFile.channels = uint16_t(channels);
+    waveFile.sampleRate = uint32_t(rate);
+    waveFile.bits = uint16_t(bits);
     QByteArray extra;
     testsupport::putU16(extra, 22);            // cbSize
     testsupport::putU16(extra, uint16_t(bits)); // valid bits
@@ -59,9 +59,9 @@ QByteArray extensible(int channels, int rate, int bits, const QByteArray &data, 
     if (!pcmSubFormat)
         sub[0] = 3; // IEEE float
     extra.append(sub);
-    spec.fmtExtra = extra;
-    spec.data = data;
-    return spec.bytes();
+    waveFile.fmtExtra = extra;
+    waveFile.data = data;
+    return waveFile.bytes();
 }
 
 class MediaControlTest : public ::testing::Test {

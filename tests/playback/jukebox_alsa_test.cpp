@@ -42,14 +42,14 @@ TEST(JukeBoxAlsa, TwoPassesFromTheSecondTrackReachTheDeviceInOrder)
     testsupport::RecordingMainWindow main;
     QByteArray data[3];
     for (int i = 0; i < 3; ++i) {
-        testsupport::WaveSpec spec;
-        spec.channels = 1;
-        spec.sampleRate = 11025;
-        spec.bits = 16;
-        spec.data = testsupport::randomBytes(11026, unsigned(i + 1));
-        data[i] = *spec.data;
+        testsupport::WaveSpec waveFile;
+        waveFile.channels = 1;
+        waveFile.sampleRate = 11025;
+        waveFile.bits = 16;
+        waveFile.data = testsupport::randomBytes(11026, unsigned(i + 1));
+        data[i] = *waveFile.data;
         const QString path = dir.filePath(QStringLiteral("%1.wav").arg(i + 1));
-        ASSERT_TRUE(testsupport::writeFile(path, spec.bytes()));
+        ASSERT_TRUE(testsupport::writeFile(path, waveFile.bytes()));
         main.entries << path;
     }
 

@@ -56,13 +56,13 @@ protected:
     void files(int bytes)
     {
         for (int i = 1; i <= 3; ++i) {
-            testsupport::WaveSpec spec;
-            spec.channels = 1;
-            spec.sampleRate = 11025;
-            spec.bits = 16;
-            spec.data = testsupport::randomBytes(bytes, unsigned(i));
+            testsupport::WaveSpec waveFile;
+            waveFile.channels = 1;
+            waveFile.sampleRate = 11025;
+            waveFile.bits = 16;
+            waveFile.data = testsupport::randomBytes(bytes, unsigned(i));
             const QString path = dir.filePath(QStringLiteral("%1.wav").arg(i));
-            ASSERT_TRUE(testsupport::writeFile(path, spec.bytes()));
+            ASSERT_TRUE(testsupport::writeFile(path, waveFile.bytes()));
             main.entries << path;
         }
         box = PlayJukeBox::open(main, [this] { return new SpyMedia(&layer, played); });
