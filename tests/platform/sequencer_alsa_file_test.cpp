@@ -8,6 +8,7 @@
 // which takes them as fast as they come (no real-time waits).
 
 #include "AlsaFileDevice.h"
+#include "PcmPeak.h"
 #include "platform/core/MediaControl.h"
 #include "platform/core/MidiRenderer.h"
 #include "platform/core/Sequencer.h"
@@ -67,17 +68,7 @@ QByteArray midiTune(int notes)
     return file + track;
 }
 
-// The peak of 16-bit samples.
-int peak(const QByteArray &pcm)
-{
-    int most = 0;
-    for (qsizetype i = 0; i + 1 < pcm.size(); i += 2) {
-        int16_t s;
-        std::memcpy(&s, pcm.constData() + i, 2);
-        most = std::max(most, std::abs(int(s)));
-    }
-    return most;
-}
+using testsupport::peak16;
 
 class SequencerOnAlsa : public ::testing::Test {
 protected:
@@ -151,7 +142,7 @@ TEST_F(SequencerOnAlsa, TheTunePlaysToItsEndAndIsReportedOnce)
     sequencer.close();
     const QByteArray heard = testsupport::readFile(capturePath());
     EXPECT_EQ(heard.size(), frames * 4);
-    EXPECT_GT(peak(heard), 1000) << "the tune is heard";
+    EXPECT_GT(peak16(heard), 1000) << "the tune is heard";
 }
 
 TEST_F(SequencerOnAlsa, CloseInMidTuneCutsItShortWithNoNotice)
@@ -171,7 +162,7 @@ TEST_F(SequencerOnAlsa, CloseInMidTuneCutsItShortWithNoNotice)
     const QByteArray heard = testsupport::readFile(capturePath());
     EXPECT_LE(heard.size(), rendered * 4);
     EXPECT_LT(heard.size(), 44100LL * 4 * 20 / 2);
-    EXPECT_GT(peak(heard), 1000);
+    EXPECT_GT(peak16(heard), 1000);
 }
 
 TEST_F(SequencerOnAlsa, StopKeepsThePlaceAndPlayGoesOnToOneEndNotice)
@@ -266,7 +257,7 @@ TEST_F(SequencerOnAlsa, TheMediaControlPlaysTheTuneOnTheSequencerType)
     ASSERT_EQ(done.count(), 1);
     EXPECT_EQ(done.at(0).at(0).toInt(), 1);
     mci.command(QStringLiteral("Close"));
-    EXPECT_GT(peak(testsupport::readFile(capturePath())), 1000);
+    EXPECT_GT(peak16(testsupport::readFile(capturePath())), 1000);
 
     // What cannot play sets the control's error and sends nothing.
     QTemporaryDir empty;

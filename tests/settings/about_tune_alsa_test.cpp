@@ -10,6 +10,7 @@
 // played, so the capture holds the tune alone.
 
 #include "AlsaFileDevice.h"
+#include "PcmPeak.h"
 #include "settings/AboutBox.h"
 
 #include "platform/BusyPointer.h"
@@ -57,16 +58,7 @@ QByteArray halfSecondTune()
                                "00FF2F00");
 }
 
-int peak(const QByteArray &pcm)
-{
-    int most = 0;
-    for (qsizetype i = 0; i + 1 < pcm.size(); i += 2) {
-        int16_t s;
-        std::memcpy(&s, pcm.constData() + i, 2);
-        most = std::max(most, std::abs(int(s)));
-    }
-    return most;
-}
+using testsupport::peak16;
 
 class AboutTuneOnAlsa : public ::testing::Test {
 protected:
@@ -113,7 +105,7 @@ TEST_F(AboutTuneOnAlsa, TheTuneIsHeardAndItsEndStopsTheAnimation)
     // About half a second of 44.1 kHz 16-bit stereo, and its release.
     EXPECT_GE(heard.size(), 44100 * 4 / 2);
     EXPECT_LE(heard.size(), 44100 * 4);
-    EXPECT_GT(peak(heard), 1000);
+    EXPECT_GT(peak16(heard), 1000);
     EXPECT_EQ(platform::SoundLog::files(), QStringList{QStringLiteral("/tmp/click-for-tests.wav")});
 }
 
