@@ -1,31 +1,34 @@
 #!/bin/bash
-# Times the conversion driver against a plain copy (and ffmpeg's pan filter
-# doing the same karaoke, when ffmpeg is installed) on generated 16-bit
-# stereo 44.1 kHz files, and reports the peak memory. Three more cases
-# without high quality: 8-bit output, the rate halved, and an 8-bit stereo
-# 22.05 kHz input of the same size raised to 16-bit 44.1 kHz (4 output bytes
-# per input byte).
+# Times the conversion driver against a plain copy of the same file (and
+# ffmpeg's and sox's channel mix doing the same karaoke, when installed) on
+# generated 16-bit stereo 44.1 kHz files, with the peak memory of each. The
+# cases: hq 0 and hq 1 (maximised), 8-bit output, the rate halved, a 16-bit
+# 22.05 kHz input raised to 44.1 kHz, and an 8-bit stereo 22.05 kHz input of
+# the same size raised to 16-bit 44.1 kHz (4 output bytes per input byte,
+# set against a copy of a file of its output's size); then the processing
+# window itself, offscreen, against the driver on the same conversion.
 #
-#   bench/run-bench.sh [BUILD_DIR] [SIZE_MB ...]     (default: build 300 1000)
+#   bench/run-bench.sh [BUILD_DIR] [SIZE_MB ...]     (default: build 300)
 #
-# Each case runs $BENCH_RUNS times (default 5), writing a fresh output file
-# each time; the best and the median time are reported, and the peak memory
-# of one more run. The input is generated, then dropped from the page cache and read
-# back once, so that it is cached the way a file read from disk is (a file
-# just written in small pieces is cached in small pages, which every reader,
-# cp included, walks more slowly). The files are written to a new folder in
-# $BENCH_DIR (default: the temporary folder), removed afterwards.
+# Each case runs $BENCH_RUNS times (default 5), writing its output over the
+# previous one (as a run replacing its outputs does); the median time is
+# reported and set against the reference's median, and the peak memory of
+# one more run. The input is generated, then dropped from the page cache and
+# read back once, so that it is cached the way a file read from disk is (a
+# file just written in small pieces is cached in small pages, which every
+# reader, cp included, walks more slowly). The files are written to a new
+# folder in $BENCH_DIR (default: the temporary folder), removed afterwards.
 #
 # One more case walks a file of 4 194 304 empty chunks (32 MiB) before a
 # small "data" chunk: the time of the chunk walk itself, which reads such a
-# file a block at a time (under a second; about 30 s when every chunk header
-# was its own read).
+# file a block at a time.
 set -eu
 
 build=${1:-build}
 [ $# -gt 0 ] && shift
-sizes=${*:-300 1000}
+sizes=${*:-300}
 convert="$build/sonvarik-convert"
+window="$build/sonvarik-window-convert"
 [ -x "$convert" ] || { echo "no $convert: build first" >&2; exit 1; }
 # A folder of our own inside $BENCH_DIR, so that removing it at the end
 # touches nothing else there.
@@ -52,6 +55,8 @@ have_time=0
 [ -x /usr/bin/time ] && have_time=1
 have_ffmpeg=0
 command -v ffmpeg >/dev/null 2>&1 && have_ffmpeg=1
+have_sox=0
+command -v sox >/dev/null 2>&1 && have_sox=1
 
 runs=${BENCH_RUNS:-5}
 
@@ -61,14 +66,13 @@ runs=${BENCH_RUNS:-5}
 measure() {
     local best="" secs kib=0 TIMEFORMAT=%R
     : >"$work/all.txt"
+    rm -f "$work/out.wav"
     for _ in $(seq "$runs"); do
-        rm -f "$work/out.wav"
         secs=$({ time "$@" >/dev/null 2>&1; } 2>&1)
         if [ -z "$best" ] || [ "$(echo "$secs < $best" | bc)" = 1 ]; then best=$secs; fi
         echo "$secs" >>"$work/all.txt"
     done
     if [ $have_time = 1 ]; then
-        rm -f "$work/out.wav"
         /usr/bin/time -f '%M' -o "$work/time.txt" "$@" >/dev/null 2>&1
         read -r kib <"$work/time.txt"
     fi
@@ -81,9 +85,9 @@ recache() {
     cat "$1" >/dev/null
 }
 
-# size, case, then measure's output and the reference time.
+# size, case, then measure's output, the reference's median and its name.
 row() {
-    printf '%-8s %-8s %8s %8s %10s %8.2f\n' "$1" "$2" "$3" "$4" "$5" "$(echo "$3 / $6" | bc -l)"
+    printf '%-8s %-9s %8s %8s %10s %8.2f  x %s\n' "$1" "$2" "$3" "$4" "$5" "$(echo "$4 / $6" | bc -l)" "$7"
 }
 
 make_chunks() { # path: 2^22 empty "JUNK" chunks between the format chunk and 4000 data bytes
@@ -100,52 +104,72 @@ make_chunks() { # path: 2^22 empty "JUNK" chunks between the format chunk and 40
     rm -f "$chunks"
 }
 
-printf '%-8s %-8s %8s %8s %10s %8s\n' size case best median "peak KiB" "best/cp"
+printf '%-8s %-9s %8s %8s %10s %8s\n' size case best median "peak KiB" "ratio"
 for mb in $sizes; do
     bytes=$((mb * 1000000 / 4 * 4))
     in="$work/in.wav"
     make_wave "$in" $bytes
     sync
     recache "$in"
-    set -- $(measure cp "$in" "$work/out.wav"); cp_s=$1
-    row "${mb}MB" cp "$1" "$2" "$3" "$cp_s"
-    # A user-space copy in 1 MiB blocks: the reads and writes the driver makes, without the work.
-    set -- $(measure dd if="$in" of="$work/out.wav" bs=1M)
-    row "${mb}MB" "dd 1M" "$1" "$2" "$3" "$cp_s"
+    set -- $(measure cp "$in" "$work/out.wav"); cp_m=$2
+    row "${mb}MB" cp "$1" "$2" "$3" "$cp_m" cp
     for hq in 0 1; do
         set -- $(measure "$convert" "$in" "$work/out.wav" --hq $hq)
-        row "${mb}MB" "hq $hq" "$1" "$2" "$3" "$cp_s"
+        row "${mb}MB" "hq $hq" "$1" "$2" "$3" "$cp_m" cp
+        eval "conv_hq$hq=$2"
     done
     set -- $(measure "$convert" "$in" "$work/out.wav" --hq 0 --bits 8)
-    row "${mb}MB" "8-bit" "$1" "$2" "$3" "$cp_s"
+    row "${mb}MB" "8-bit" "$1" "$2" "$3" "$cp_m" cp
     set -- $(measure "$convert" "$in" "$work/out.wav" --hq 0 --rate 22050)
-    row "${mb}MB" "x1/2" "$1" "$2" "$3" "$cp_s"
+    row "${mb}MB" "x1/2" "$1" "$2" "$3" "$cp_m" cp
+    if [ -x "$window" ]; then
+        for hq in 0 1; do
+            set -- $(XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen measure "$window" "$in" "$work/out.wav" --hq $hq)
+            eval "ref=\$conv_hq$hq"
+            row "${mb}MB" "window $hq" "$1" "$2" "$3" "$ref" "hq $hq"
+        done
+    fi
+    if [ $have_ffmpeg = 1 ]; then
+        set -- $(measure ffmpeg -nostdin -y -loglevel error -i "$in" \
+            -af 'pan=stereo|c0=0.5*c0-0.5*c1|c1=0.5*c0-0.5*c1' -c:a pcm_s16le "$work/out.wav")
+        row "${mb}MB" ffmpeg "$1" "$2" "$3" "$conv_hq0" "hq 0"
+    else
+        echo "ffmpeg not installed: skipped"
+    fi
+    if [ $have_sox = 1 ]; then
+        set -- $(measure sox "$in" "$work/out.wav" remix 1v0.5,2v-0.5 1v0.5,2v-0.5)
+        row "${mb}MB" sox "$1" "$2" "$3" "$conv_hq0" "hq 0"
+    else
+        echo "sox not installed: skipped"
+    fi
     rm -f "$in"
+    make_wave "$work/in22.wav" $bytes 16 22050
+    sync
+    recache "$work/in22.wav"
+    set -- $(measure "$convert" "$work/in22.wav" "$work/out.wav" --hq 0 --rate 44100)
+    row "${mb}MB" "x2" "$1" "$2" "$3" "$cp_m" cp
+    rm -f "$work/in22.wav"
+    # A copy of a file of the raised output's size is the reference here.
+    make_wave "$work/big.wav" $((bytes * 4))
+    sync
+    recache "$work/big.wav"
+    set -- $(measure cp "$work/big.wav" "$work/out.wav"); cp4_m=$2
+    row "${mb}MB" "cp 4x" "$1" "$2" "$3" "$cp4_m" "cp 4x"
+    rm -f "$work/big.wav" "$work/out.wav"
     make_wave "$work/in8.wav" $bytes 8 22050
     sync
     recache "$work/in8.wav"
     set -- $(measure "$convert" "$work/in8.wav" "$work/out.wav" --hq 0 --rate 44100)
-    row "${mb}MB" "8in x2" "$1" "$2" "$3" "$cp_s"
-    rm -f "$work/in8.wav"
-    if [ $have_ffmpeg = 1 ]; then
-        make_wave "$in" $bytes
-        recache "$in"
-        set -- $(measure ffmpeg -nostdin -y -loglevel error -i "$in" \
-            -af 'pan=stereo|c0=0.5*c0-0.5*c1|c1=0.5*c0-0.5*c1' -c:a pcm_s16le "$work/out.wav")
-        row "${mb}MB" ffmpeg "$1" "$2" "$3" "$cp_s"
-        rm -f "$in"
-    else
-        echo "ffmpeg not installed: skipped"
-    fi
-    rm -f "$work/out.wav"
+    row "${mb}MB" "8in x2" "$1" "$2" "$3" "$cp4_m" "cp 4x"
+    rm -f "$work/in8.wav" "$work/out.wav"
 done
 
 # The walk over many chunks, beside the copy of the same file.
 make_chunks "$work/chunks.wav"
 sync
 recache "$work/chunks.wav"
-set -- $(measure cp "$work/chunks.wav" "$work/out.wav"); cp_s=$1
-row "32MiB" cp "$1" "$2" "$3" "$cp_s"
+set -- $(measure cp "$work/chunks.wav" "$work/out.wav"); cp_m=$2
+row "32MiB" cp "$1" "$2" "$3" "$cp_m" cp
 set -- $(measure "$convert" "$work/chunks.wav" "$work/out.wav" --hq 0)
-row "32MiB" chunks "$1" "$2" "$3" "$cp_s"
+row "32MiB" chunks "$1" "$2" "$3" "$cp_m" cp
 rm -f "$work/chunks.wav" "$work/out.wav"

@@ -35,6 +35,11 @@ namespace txt = shared::txt;
 namespace {
 const char *const DesignCaption = "DSP - Digital Signal Processing";
 
+// The bar is drawn at most this often (seconds): a repaint at every block
+// of a fast disk cost a third of the conversion. The value itself is set at
+// every progress point.
+constexpr double BarRepaintInterval = 0.040;
+
 platform::WinColor barColour(StepColour colour)
 {
     return platform::winRgb(colour.red, colour.green, colour.blue);
@@ -138,6 +143,7 @@ void DataProcessing::Load(const ConversionRequest &request)
 
     const StepOutcome outcome = Execute(request, *this);
     m_running = false;
+    showBar();
     if (!outcome.completed())
         d.ProcessAborted = true;
 }
@@ -154,8 +160,11 @@ void DataProcessing::Unload()
         top = m_loadedTop;
         left = m_loadedLeft;
     }
-    platform::RegistryStore::SaveSetting(QStringLiteral("WindowsPos"), QStringLiteral("DSPTop"), QString::number(top));
-    platform::RegistryStore::SaveSetting(QStringLiteral("WindowsPos"), QStringLiteral("DSPLeft"), QString::number(left));
+    // One change of the store for both values: each change rewrites and
+    // syncs the whole file, once per converted file.
+    platform::RegistryStore::SaveSettings(QStringLiteral("WindowsPos"),
+                                          {{QStringLiteral("DSPTop"), QString::number(top)},
+                                           {QStringLiteral("DSPLeft"), QString::number(left)}});
     shared::Declare &d = shared::declare();
     d.DSPTop = top;
     d.DSPLeft = left;
@@ -175,10 +184,18 @@ void DataProcessing::pump()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void DataProcessing::showBar()
+{
+    // Drawn again at once by the next setter, or by the next pass of events.
+    m_progressBar1->setUpdatesEnabled(true);
+}
+
 void DataProcessing::stepStarted(const StepStart &step)
 {
+    showBar();
     m_progressBar1->ForeColor(barColour(step.colour));
     m_progressBar1->Value(0);
+    m_barDrawnAt = m_clock->seconds();
     m_stepStartTime = std::nearbyint(m_clock->seconds());
     setWindowTitle(stepCaption(step));
     if (step.clearMessage)
@@ -187,7 +204,15 @@ void DataProcessing::stepStarted(const StepStart &step)
 
 bool DataProcessing::progressPoint(float value)
 {
+    // Between two drawings the bar takes its value without drawing it
+    // (its setter draws at once while updates are on); the last point of a
+    // step is always drawn.
+    const double now = m_clock->seconds();
+    const bool draw = value >= 1.0f || now - m_barDrawnAt >= BarRepaintInterval || now < m_barDrawnAt;
+    m_progressBar1->setUpdatesEnabled(draw);
     m_progressBar1->Value(value);
+    if (draw)
+        m_barDrawnAt = now;
     emit progressPointReached(value);
     m_answeredThisPump = false;
     pump();
@@ -216,6 +241,7 @@ void DataProcessing::CancelButton_Click()
     if (m_questionOpen || m_answeredThisPump || !m_running || m_cancelRequested)
         return;
     m_questionOpen = true;
+    showBar();
     pump();
     const int a = platform::MessageBox(this, shared::GetLocalString(txt::StopProcessing),
                                        platform::mb::YesNo + platform::mb::Exclamation + platform::mb::DefaultButton2,
@@ -230,6 +256,7 @@ void DataProcessing::CancelButton_Click()
 
 int DataProcessing::ask(const QString &prompt, int style, const QString &title)
 {
+    showBar();
     return platform::MessageBox(isVisible() ? this : owner(), prompt, style, title);
 }
 

@@ -9,8 +9,9 @@
 // which saves the window position, and destroys the window.
 //
 // During the conversion the window is the step observer: it shows each
-// step's caption and bar colour, lets pending events run at every progress
-// point (the only place where the Cancel button and the one-second
+// step's caption and bar colour, sets the bar's value at every progress
+// point (drawing it at most every 40 ms of the clock, and at the end of each
+// step), lets pending events run at every progress point (the only place where the Cancel button and the one-second
 // remaining-time timer run), and asks the retry questions and error boxes of
 // the convention through platform::MessageBox.
 //
@@ -96,6 +97,9 @@ private:
     void placeWindow();
     QWidget *owner() const;
     void pump();
+    // Lets the bar be drawn again (it is not while progress points come
+    // faster than it is redrawn).
+    void showBar();
 
     MonotonicClock *m_clock;
     SteadyClock m_ownClock;
@@ -107,6 +111,7 @@ private:
     QTimer *m_chrono = nullptr;
 
     double m_stepStartTime = 0; // whole seconds of the clock
+    double m_barDrawnAt = 0;    // seconds of the clock
     bool m_cancelRequested = false;
     bool m_questionOpen = false;
     bool m_answeredThisPump = false; // a question was answered in the current pump

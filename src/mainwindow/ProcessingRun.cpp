@@ -277,6 +277,17 @@ bool ProcessingRun::diskSpaceRefuses()
     }
     in.freeBytes = m_host.GetDiskFreeBytes(d.WorkFolder);
     in.needed = roundBytes(m_host.ComputeOutputSize(m_host.PlaylistSeconds()));
+    // The files are converted one at a time: only the largest passing
+    // excess of a lowered rate adds to the outputs.
+    const shared::OutputChoice output = m_main.outputChoice();
+    const int32_t outputRate = output.outputSampleRate == 1 ? 22050 : output.outputSampleRate == 2 ? 11025 : 44100;
+    if (outputRate < 44100) {
+        int64_t headroom = 0;
+        for (int i = 0; i < m_main.playlistCount(); ++i)
+            headroom = std::max(headroom, conversionHeadroomBytes(m_main.playlistEntry(i), output.channelInfo == 1 ? 1 : 2,
+                                                                  outputRate, output.outputBitResolution == 1 ? 8 : 16));
+        in.needed += headroom;
+    }
 
     const std::optional<int64_t> missing = missingDiskBytes(in);
     if (!missing)

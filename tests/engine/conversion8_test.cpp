@@ -348,7 +348,7 @@ TEST_P(CancelDuringResampling, LeavesNeitherFileAndNoMaximize)
     const QString in = writeInput(testsupport::makeWave(2, 22050, 16, randomBytes(2 * MiB + 400, 2)));
     ScriptedObserver obs;
     obs.cancelAt = [&](int i) {
-        EXPECT_EQ(others().size(), i >= 2 ? 1 : 0); // the temporary file while resampling
+        EXPECT_EQ(others(), QStringList{QStringLiteral(".out.wav.partial")}); // the one temporary file, all along
         return i == point;
     };
     EXPECT_EQ(engine::Execute(req(in, 2, 44100, 16, true), obs).kind, StepOutcome::Kind::Cancelled);
@@ -381,14 +381,16 @@ TEST_F(Conversion8, ResamplingFailureLeavesNeitherFileAndNoMaximize)
         obs.cancelAt = [&](int i) {
             if (i == 3) {
                 FileFaults::clear();
-                // Only the temporary file is written while resampling.
-                FileFaults::failOnce(c.op == FileOperation::Read ? out() : QString(), c.op, c.error);
+                // The output's temporary file, known to the seam by the output's name.
+                FileFaults::failOnce(out(), c.op, c.error);
             }
             return false;
         };
         obs.answers = c.answers;
         bool filesAtBox = false;
-        obs.onAsk = [&] { filesAtBox = QFile::exists(out()); };
+        // The output's name is taken only by a whole file: the samples are
+        // still in the temporary file when the box comes.
+        obs.onAsk = [&] { filesAtBox = QFile::exists(path(QStringLiteral(".out.wav.partial"))) && !QFile::exists(out()); };
         const StepOutcome r = engine::Execute(req(in, 1, 11025, 8, true), obs);
         EXPECT_EQ(r.kind, StepOutcome::Kind::Failed) << c.error;
         EXPECT_EQ(r.error, c.error);

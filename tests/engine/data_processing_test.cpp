@@ -93,10 +93,22 @@ TEST_F(Window, TheBarIsTheProgramsProgressBarFromZeroToOne)
     EXPECT_EQ(bar->Value(), 0.0f);
     EXPECT_GE(counter.paints, 2);
     counter.paints = 0;
+    clock.now += 0.040;
     w.progressPoint(float(1.0 / 3));
     EXPECT_EQ(bar->Value(), float(1.0 / 3));
     EXPECT_GE(paintsAtPoint, 1);
     EXPECT_EQ(changes, (std::vector<QString>{QStringLiteral("ForeColor"), QStringLiteral("Value"), QStringLiteral("Value")}));
+
+    // Points closer than 40 ms to the last drawing set the value and draw
+    // nothing, events included; the step's last point is drawn.
+    counter.paints = 0;
+    clock.now += 0.039;
+    w.progressPoint(0.5f);
+    EXPECT_EQ(bar->Value(), 0.5f);
+    EXPECT_EQ(counter.paints, 0);
+    w.progressPoint(1.0f);
+    EXPECT_EQ(bar->Value(), 1.0f);
+    EXPECT_GE(paintsAtPoint, 1);
 }
 
 struct Tick {

@@ -1,5 +1,5 @@
 // Resampling: the block rules and their worked examples, the step over a
-// file (progress points, cancel, failures, the temporary file) and the block
+// file (progress points, cancel, failures, no second file) and the block
 // edges.
 
 #include "engine/core/EngineFile.h"
@@ -89,8 +89,8 @@ protected:
     }
 
     QByteArray data() const { return testsupport::readFile(path_).mid(44); }
-    // The files in the folder: the output alone once a run is over (the
-    // temporary file goes on every path), the two of them while it runs.
+    // The files in the folder: the output alone, while a run lasts and after
+    // it (the samples are rewritten in the file itself).
     QStringList files() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
     bool onlyTheOutput() const { return files() == QStringList{QStringLiteral("track.wav")}; }
     bool bothGone() const { return files().isEmpty(); }
@@ -371,7 +371,7 @@ TEST_F(ResampleFile, RaisedFullBlockEndsWithTheEndRule)
     EXPECT_EQ(uint8_t(d.at(qsizetype(2 * MiB))), int(MiB % 200)); // the next block starts afresh
 }
 
-// ---- the temporary file, cancel and failures ----------------------------------------------
+// ---- one file, cancel and failures ----------------------------------------------
 
 TEST_F(ResampleFile, FilesBesideTheOutputAreNeverTouched)
 {
@@ -390,7 +390,7 @@ TEST_F(ResampleFile, FilesBesideTheOutputAreNeverTouched)
     EXPECT_EQ(files().size(), others.size() + 1);
 }
 
-TEST_F(ResampleFile, TheTemporaryFileLiesInTheOutputsFolderWhateverItsName)
+TEST_F(ResampleFile, NoSecondFileIsMadeWhateverTheOutputsName)
 {
     // An output without a three-letter extension, in a folder beside a file
     // named like the folder plus "Tmp".
@@ -407,7 +407,8 @@ TEST_F(ResampleFile, TheTemporaryFileLiesInTheOutputsFolderWhateverItsName)
     f.bits = 16;
     engine::StepSequence steps(obs, QStringLiteral("/2"));
     ASSERT_TRUE(engine::Resample(output, 0.5f, f, steps).completed());
-    EXPECT_EQ(during.size(), 2) << during.join(' ').toStdString();
+    // The samples are rewritten in the file itself.
+    EXPECT_EQ(during, QStringList{QStringLiteral("ab")}) << during.join(' ').toStdString();
     EXPECT_EQ(QFileInfo(output).size(), 44 + 4000);
     EXPECT_EQ(testsupport::readFile(bystander), QByteArray("keep me"));
     EXPECT_EQ(QDir(dir_.filePath(QStringLiteral("f"))).entryList(QDir::Files), QStringList{QStringLiteral("ab")});
@@ -419,11 +420,11 @@ TEST_F(ResampleFile, CancelAtEveryProgressPointDeletesBothFiles)
     for (size_t point = 1; point <= 4; ++point) {
         write(QByteArray(qsizetype(3 * MiB + 40), 5));
         Observer obs;
-        bool tempSeen = false;
-        cancelAtPoint(obs, point, [&] { tempSeen = tempSeen || files().size() == 2; });
+        bool secondSeen = false;
+        cancelAtPoint(obs, point, [&] { secondSeen = secondSeen || files().size() != 1; });
         const StepOutcome r = resample(4.0f, 16, 2, obs);
         EXPECT_EQ(r.kind, StepOutcome::Kind::Cancelled) << point;
-        EXPECT_TRUE(tempSeen);
+        EXPECT_FALSE(secondSeen);
         EXPECT_EQ(obs.rec.values.size(), point);
         EXPECT_TRUE(bothGone()) << point;
         EXPECT_TRUE(obs.rec.prompts.empty());
@@ -436,8 +437,7 @@ TEST_F(ResampleFile, DeviceErrorAnsweredNoDeletesBothFiles)
     Observer obs;
     obs.answers = {7};
     // The second block read fails with "Device I/O error".
-    // (The first read of the file is its header.)
-    platform::FileFaults::failOnce(path_, platform::FileOperation::Read, 57, 3);
+    platform::FileFaults::failOnce(path_, platform::FileOperation::Read, 57, 2);
     const StepOutcome r = resample(0.5f, 16, 2, obs);
     EXPECT_EQ(r.kind, StepOutcome::Kind::Failed);
     EXPECT_EQ(r.error, 57);
@@ -459,8 +459,7 @@ TEST_F(ResampleFile, DeviceErrorAnsweredYesRepeatsTheBlock)
     Observer obs;
     obs.answers = {6, 6};
     platform::FileFaults::failOnce(path_, platform::FileOperation::Read, 71, 2);
-    // Only the temporary file is written.
-    platform::FileFaults::failOnce(QString(), platform::FileOperation::Write, 57, 3);
+    platform::FileFaults::failOnce(path_, platform::FileOperation::Write, 57, 3);
     ASSERT_TRUE(resample(2.0f, 8, 2, obs).completed());
     EXPECT_EQ(obs.rec.prompts.size(), 2u);
     EXPECT_EQ(testsupport::readFile(path_), expected);
@@ -469,8 +468,7 @@ TEST_F(ResampleFile, DeviceErrorAnsweredYesRepeatsTheBlock)
 
 TEST_F(ResampleFile, OtherErrorsShowTheResamplingBoxThenDeleteBothFiles)
 {
-    // 62 on a read, 70 (no retry here) on a write, 61 on opening the
-    // temporary file (the second open; only it is written).
+    // 62 on a read, 70 (no retry here) on a write, 61 on opening the file.
     struct Fault {
         platform::FileOperation op;
         int nth; // of the operations on that file
@@ -479,7 +477,7 @@ TEST_F(ResampleFile, OtherErrorsShowTheResamplingBoxThenDeleteBothFiles)
     };
     const std::vector<Fault> faults{{platform::FileOperation::Read, 2, 62, false},
                                     {platform::FileOperation::Write, 2, 70, true},
-                                    {platform::FileOperation::Open, 2, 61, true}};
+                                    {platform::FileOperation::Open, 1, 61, false}};
     for (const auto &f : faults) {
         platform::FileFaults::clear();
         write(QByteArray(qsizetype(MiB + 4), 9));

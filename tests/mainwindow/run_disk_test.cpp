@@ -5,6 +5,8 @@
 
 #include "RunKit.h"
 
+#include "mainwindow/core/RunChecks.h"
+
 #include <QLocale>
 
 #include <sys/mount.h>
@@ -190,3 +192,38 @@ TEST_P(DiskRefusal, AutoDeleteCountsTheInputsOnTheWorkVolume)
 INSTANTIATE_TEST_SUITE_P(Volumes, DiskRefusal,
                          ::testing::Combine(::testing::Values(Volume::Faked, Volume::Mounted), ::testing::Bool()),
                          caseName);
+
+namespace {
+
+// A lowered rate: generation writes the samples at the input's rate before
+// resampling shrinks them in the same file, so the largest such excess counts
+// beside the outputs. 3 MiB of stereo 16-bit 44.1 kHz converted at 22.05 kHz
+// pass through 3 MiB on the disk, and 1.5 MiB of them are not in the output.
+class LoweredRate : public SmallWorkVolume {
+protected:
+    void SetUp() override
+    {
+        RunTest::SetUp();
+        prepare(Volume::Faked);
+    }
+};
+
+TEST_F(LoweredRate, CountsWhatTheConversionWritesOnTheWay)
+{
+    const QString in = input(QStringLiteral("three.wav"), stereoWave(int(3 * MiB)));
+    EXPECT_EQ(mainwindow::conversionHeadroomBytes(in, 2, 22050, 16), int64_t(3 * MiB / 2));
+    EXPECT_EQ(mainwindow::conversionHeadroomBytes(in, 1, 11025, 8), int64_t(3 * MiB / 4 - 3 * MiB / 16));
+    EXPECT_EQ(mainwindow::conversionHeadroomBytes(in, 2, 44100, 16), 0);
+    host.output.outputSampleRate = 1;
+    playlist({in});
+    ModalScript::answerMessage(Ok);
+    run.Start_Click();
+
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(messages()[0].prompt.startsWith(QStringLiteral("Not enough disk space") + workVolume
+                                                + QStringLiteral(": missing 0.5 MB.")))
+        << messages()[0].prompt.toStdString();
+    EXPECT_TRUE(host.converted.empty());
+}
+
+} // namespace

@@ -10,7 +10,7 @@ namespace engine {
 platform::Status EngineFile::open(Mode mode)
 {
     close();
-    if (const int e = platform::FileFaults::check(m_path, platform::FileOperation::Open))
+    if (const int e = platform::FileFaults::check(m_faultPath, platform::FileOperation::Open))
         return platform::Status::failure(e);
     QIODevice::OpenMode flags;
     switch (mode) {
@@ -51,7 +51,7 @@ platform::Status EngineFile::read(uint8_t *buffer, int64_t bytes)
 {
     if (!m_file.isOpen())
         return platform::Status::failure(platform::err::BadFileName);
-    if (const int e = platform::FileFaults::check(m_path, platform::FileOperation::Read))
+    if (const int e = platform::FileFaults::check(m_faultPath, platform::FileOperation::Read))
         return platform::Status::failure(e);
     int64_t done = 0;
     while (done < bytes) {
@@ -73,7 +73,7 @@ platform::Status EngineFile::write(const uint8_t *buffer, int64_t bytes)
 {
     if (!m_file.isOpen())
         return platform::Status::failure(platform::err::BadFileName);
-    if (const int e = platform::FileFaults::check(m_path, platform::FileOperation::Write))
+    if (const int e = platform::FileFaults::check(m_faultPath, platform::FileOperation::Write))
         return platform::Status::failure(e);
     int64_t done = 0;
     while (done < bytes) {

@@ -9,7 +9,9 @@
 // Every open, read and write asks the program-wide fault seam
 // (FileFaults) first, so that tests can make the n-th
 // operation on a file fail with a chosen error number and exercise the retry
-// and abort paths without permission tricks.
+// and abort paths without permission tricks. A file written in another's
+// place (an output's temporary file) asks under that other path, the name
+// the file is written for.
 
 #include "platform/core/ErrorCode.h"
 
@@ -29,7 +31,10 @@ public:
         ReadWrite,     // existing file, rewritten in place, never truncated
     };
 
-    explicit EngineFile(QString path) : m_path(std::move(path)), m_file(m_path) {}
+    explicit EngineFile(QString path, QString faultPath = QString())
+        : m_path(std::move(path)), m_faultPath(faultPath.isEmpty() ? m_path : std::move(faultPath)), m_file(m_path)
+    {
+    }
     EngineFile(const EngineFile &) = delete;
     EngineFile &operator=(const EngineFile &) = delete;
     ~EngineFile() { close(); }
@@ -49,6 +54,7 @@ public:
 
 private:
     QString m_path;
+    QString m_faultPath;
     QFile m_file;
 };
 

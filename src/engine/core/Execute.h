@@ -18,6 +18,12 @@
 //               and nothing is opened, created or deleted.
 // The caller turns anything but Completed into ProcessAborted.
 //
+// Every step writes one temporary file beside the output, named after it
+// (platform::PartialOutput), which is renamed over the output's name only
+// when it is whole (header, samples, resampled, maximised); every early end
+// removes it. A file under the output's name is therefore never a cut or
+// half-maximised conversion, even when the process is killed.
+//
 // Memory: one input block and one output block, whatever the file size.
 
 #include "engine/core/Conversion.h"

@@ -17,11 +17,12 @@ namespace err = platform::err;
 
 } // namespace
 
-StepOutcome Maximize(const QString &fileName, int bits, int channels, StepSequence &steps)
+StepOutcome Maximize(const QString &fileName, int bits, int channels, StepSequence &steps,
+                     const QString &faultPath)
 {
     const shared::ErrorRow &row = shared::rows::Maximize;
     shared::Asker &asker = steps.asker();
-    EngineFile file(fileName);
+    EngineFile file(fileName, faultPath);
     auto abort = [&](StepOutcome o) {
         file.close();
         QFile::remove(fileName);

@@ -11,12 +11,14 @@
 // keeps G = 1; −32768 counts as 32767); s' = G × s in double, rounded half to
 // even. 8-bit: the scale around 127.5 with float32 stores; a flat
 // channel keeps G = 1. A cancel or failure deletes the file; errors go
-// through the "Maximize" row of the retry convention.
+// through the "Maximize" row of the retry convention. `faultPath` (default:
+// `fileName`) is the name the fault seam knows the file by.
 
 #include "engine/core/Conversion.h"
 
 namespace engine {
 
-StepOutcome Maximize(const QString &fileName, int bits, int channels, StepSequence &steps);
+StepOutcome Maximize(const QString &fileName, int bits, int channels, StepSequence &steps,
+                     const QString &faultPath = QString());
 
 } // namespace engine

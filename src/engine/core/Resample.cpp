@@ -3,7 +3,7 @@
 #include "engine/core/EngineFile.h"
 #include "engine/core/SampleMath.h"
 #include "platform/core/BlockBuffer.h"
-#include "platform/core/FileSystem.h"
+#include "platform/core/PartialOutput.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -125,30 +125,31 @@ bool isLowering(ResampleFactor factor)
 
 // ---- the step ----------------------------------------------------------------------
 
-// Both files of one run; whatever happens, the destructor closes them. The
-// outcome decides what is deleted.
+// The file of one run; whatever happens, the destructor closes it. The
+// outcome decides whether it is deleted.
 class ResampleRun {
 public:
-    ResampleRun(const QString &fileName, StepSequence &steps) : m_source(fileName), m_steps(steps) {}
+    ResampleRun(const QString &fileName, const QString &faultPath, StepSequence &steps)
+        : m_file(fileName, faultPath), m_steps(steps)
+    {
+    }
 
     StepOutcome run(ResampleFactor factor, ResampleKernel kernel, int frameBytes);
 
 private:
     // Runs one file operation under the "Resample" row; false = give up.
     bool attempt(const std::function<platform::Status()> &op);
-    // Closes both files and deletes the output and the temporary file.
+    // Closes and deletes the file.
     StepOutcome abandon(StepOutcome outcome);
 
-    EngineFile m_source;
-    // Made by this run, so never anyone else's file.
-    std::optional<EngineFile> m_temp;
+    EngineFile m_file;
     StepSequence &m_steps;
     int m_lastError = 0;
 };
 
 bool ResampleRun::attempt(const std::function<platform::Status()> &op)
 {
-    // The box (or the No) comes while the files are still open: the error is
+    // The box (or the No) comes while the file is still open: the error is
     // shown before anything is closed or deleted.
     const auto r = shared::runWithRetry(shared::rows::Resample, [&] { return op().error; }, m_steps.asker());
     m_lastError = r.error;
@@ -157,13 +158,9 @@ bool ResampleRun::attempt(const std::function<platform::Status()> &op)
 
 StepOutcome ResampleRun::abandon(StepOutcome outcome)
 {
-    m_source.close();
-    if (m_temp) {
-        m_temp->close();
-        QFile::remove(m_temp->path());
-    }
-    if (QFile::exists(m_source.path()))
-        QFile::remove(m_source.path());
+    m_file.close();
+    if (QFile::exists(m_file.path()))
+        QFile::remove(m_file.path());
     return outcome;
 }
 
@@ -171,96 +168,91 @@ StepOutcome ResampleRun::run(ResampleFactor factor, ResampleKernel kernel, int f
 {
     const auto failed = [this] { return abandon(StepOutcome::failed(m_lastError)); };
 
-    if (!attempt([&] { return m_source.open(EngineFile::Mode::Read); }))
-        return failed();
-    // A new file of a name no file has, in the output's own folder (so that
-    // it can take the output's place by a rename): whatever else lies there,
-    // the input among them, is never opened.
-    QString tempPath;
-    if (!attempt([&] {
-            return platform::createTemporaryFile(QFileInfo(m_source.path()).path(), QStringLiteral("YRN"),
-                                                 tempPath);
-        }))
-        return failed();
-    m_temp.emplace(tempPath);
-    if (!attempt([&] { return m_temp->open(EngineFile::Mode::ReadWrite); }))
-        return failed();
-
-    // The header is copied as it stands; its sizes already describe the
-    // resampled data.
-    uint8_t header[WaveHeaderBytes];
-    if (!attempt([&] {
-            if (auto s = m_source.seek(0); !s)
-                return s;
-            return m_source.read(header, WaveHeaderBytes);
-        }))
-        return failed();
-    if (!attempt([&] {
-            if (auto s = m_temp->seek(0); !s)
-                return s;
-            return m_temp->write(header, WaveHeaderBytes);
-        }))
+    // The samples are rewritten in the file itself: no second file of the
+    // output's size ever exists, and the header stays as generation wrote it
+    // (its sizes already describe the resampled data).
+    if (!attempt([&] { return m_file.open(EngineFile::Mode::ReadWrite); }))
         return failed();
 
     m_steps.start(captions::Resampling, colours::Resampling, /*clearMessage=*/false);
 
     // Whole frames only: generation writes nothing else, so a stray byte
     // could only come from outside and is left out.
-    const int64_t dataBytes = std::max<int64_t>(0, m_source.size() - WaveHeaderBytes);
+    const int64_t dataBytes = std::max<int64_t>(0, m_file.size() - WaveHeaderBytes);
     const int64_t frames = dataBytes / frameBytes;
     const int64_t blockFrames = BlockBytes / frameBytes;
     const int64_t blocks = frames / blockFrames;
     const int64_t remainderFrames = frames - blocks * blockFrames;
     const int64_t outBlockBytes = resampledFrames(blockFrames, factor) * frameBytes;
+    const int64_t outRemainderBytes = resampledFrames(remainderFrames, factor) * frameBytes;
+    const int64_t outEnd = WaveHeaderBytes + blocks * outBlockBytes + outRemainderBytes;
 
     // Both buffers in one allocation: with huge pages, fewer page faults.
     platform::BlockBuffer buffers(size_t(BlockBytes + outBlockBytes));
     uint8_t *const in = buffers.data();
     uint8_t *const out = buffers.data() + BlockBytes;
 
+    // A block is read whole before its output is written, and no write
+    // reaches a block not yet read (lowering writes behind the reads going
+    // forward, raising ahead of them going backward), so a retried read or
+    // write finds its block as it was.
     const auto readAt = [&](int64_t inputPos, int64_t bytes) {
         return attempt([&] {
-            if (auto s = m_source.seek(inputPos); !s)
+            if (auto s = m_file.seek(inputPos); !s)
                 return s;
-            return m_source.read(in, bytes);
+            return m_file.read(in, bytes);
         });
     };
     const auto writeAt = [&](int64_t outputPos, int64_t bytes) {
         return attempt([&] {
-            if (auto s = m_temp->seek(outputPos); !s)
+            if (auto s = m_file.seek(outputPos); !s)
                 return s;
-            return m_temp->write(out, bytes);
+            return m_file.write(out, bytes);
         });
     };
-
-    for (int64_t i = 1; i <= blocks; ++i) {
-        if (!readAt(WaveHeaderBytes + (i - 1) * BlockBytes, BlockBytes))
-            return failed();
-        if (m_steps.progress(i, blocks))
-            return abandon(StepOutcome::cancelled());
+    const auto block = [&](int64_t index, int64_t done) {
+        if (!readAt(WaveHeaderBytes + index * BlockBytes, BlockBytes))
+            return std::optional(failed());
+        if (m_steps.progress(done, blocks))
+            return std::optional(abandon(StepOutcome::cancelled()));
         kernel(in, blockFrames, out);
-        if (!writeAt(WaveHeaderBytes + (i - 1) * outBlockBytes, outBlockBytes))
-            return failed();
-    }
-
-    if (m_steps.progressAt(1.0f))
-        return abandon(StepOutcome::cancelled());
-
-    if (remainderFrames > 0) {
-        const int64_t outFrames = resampledFrames(remainderFrames, factor);
+        if (!writeAt(WaveHeaderBytes + index * outBlockBytes, outBlockBytes))
+            return std::optional(failed());
+        return std::optional<StepOutcome>();
+    };
+    const auto remainder = [&] {
+        if (remainderFrames == 0)
+            return true;
         if (!readAt(WaveHeaderBytes + blocks * BlockBytes, remainderFrames * frameBytes))
-            return failed();
+            return false;
         kernel(in, remainderFrames, out);
-        if (!writeAt(WaveHeaderBytes + blocks * outBlockBytes, outFrames * frameBytes))
+        return writeAt(WaveHeaderBytes + blocks * outBlockBytes, outRemainderBytes);
+    };
+
+    if (isLowering(factor)) {
+        for (int64_t i = 1; i <= blocks; ++i)
+            if (auto ended = block(i - 1, i))
+                return *ended;
+        if (m_steps.progressAt(1.0f))
+            return abandon(StepOutcome::cancelled());
+        if (!remainder())
             return failed();
+    } else {
+        // The file grows to its final size at once, so that a full disk is
+        // found before the first block.
+        if (!attempt([&] { return platform::reserveFileSpace(m_file.device(), outEnd); }))
+            return failed();
+        if (!remainder())
+            return failed();
+        for (int64_t i = 1; i <= blocks; ++i)
+            if (auto ended = block(blocks - i, i))
+                return *ended;
+        if (m_steps.progressAt(1.0f))
+            return abandon(StepOutcome::cancelled());
     }
-
-    m_source.close();
-    m_temp->close();
-
-    // One rename: the output is never missing, even when it fails.
-    if (!attempt([&] { return platform::replaceFile(m_temp->path(), m_source.path()); }))
+    if (!attempt([&] { return platform::truncateFile(m_file.device(), outEnd); }))
         return failed();
+    m_file.close();
     return StepOutcome::done();
 }
 
@@ -298,7 +290,8 @@ ResampleKernel selectResampleKernel(int bits, int channels, ResampleFactor facto
     return nullptr;
 }
 
-StepOutcome Resample(const QString &fileName, float ratio, const OutputFormat &format, StepSequence &steps)
+StepOutcome Resample(const QString &fileName, float ratio, const OutputFormat &format, StepSequence &steps,
+                     const QString &faultPath)
 {
     const auto factor = resampleFactorOf(ratio);
     const ResampleKernel kernel =
@@ -312,7 +305,7 @@ StepOutcome Resample(const QString &fileName, float ratio, const OutputFormat &f
             QFile::remove(fileName);
         return StepOutcome::failed(r.error);
     }
-    ResampleRun run(fileName, steps);
+    ResampleRun run(fileName, faultPath, steps);
     return run.run(*factor, kernel, format.blockAlign());
 }
 

@@ -4,21 +4,22 @@
 // `fileName` holds the 44-byte header (already announcing the final sizes)
 // and the samples at the input rate, in `format`'s channels and bits.
 // Resample runs one step ("Resampling", purple, Message kept) through
-// `steps`, writes the resampled samples to a temporary file beside it (a new
-// file of a unique name in the output's folder, created exclusively, so never
-// an existing file and never the input) and renames that file over it. The
-// header is copied, never read or rewritten: the file ends up 44 + D bytes
-// long, D being what generation announced. On a cancel or a failure both
-// files are deleted and the outcome says which; the temporary file is gone
-// on every path. Errors go through the "Resample" row of the retry
-// convention with steps.asker(), a Yes repeating the read or write from the
-// block's start.
+// `steps` and rewrites the samples in that same file, never a second one:
+// lowering walks the blocks forward, writing behind what it reads, raising
+// walks them backward from the end, writing ahead of it. The header is
+// neither read nor rewritten: the file ends up 44 + D bytes long, D being
+// what generation announced. On a cancel or a failure the file is deleted
+// and the outcome says which. Errors go through the "Resample" row of the
+// retry convention with steps.asker(), a Yes repeating the read or write
+// from the block's start. `faultPath` (default: `fileName`) is the name the
+// fault seam knows the file by.
 //
 // The data are cut into independent blocks of 1 MiB of input (a whole number
 // of frames, a multiple of 4 frames) and a shorter remainder of whole
 // frames. A progress point follows the read of each full block, before it is
-// converted, and one more at 1 comes before the remainder (also when there is
-// no full block, or no data). Memory: one input block and its output buffer.
+// converted (the n-th point after the n-th block handled), and one more at 1
+// comes last, before the remainder when lowering (also when there is no full
+// block, or no data). Memory: one input block and its output buffer.
 //
 // The block rules (ResampleKernel), per block of n frames:
 //   lowering by 1/f: frames 0, f, 2f, ... copied whole; ceil(n / f) frames;
@@ -54,6 +55,6 @@ using ResampleKernel = int64_t (*)(const uint8_t *in, int64_t frames, uint8_t *o
 ResampleKernel selectResampleKernel(int bits, int channels, ResampleFactor factor);
 
 StepOutcome Resample(const QString &fileName, float ratio, const OutputFormat &format,
-                     StepSequence &steps);
+                     StepSequence &steps, const QString &faultPath = QString());
 
 } // namespace engine

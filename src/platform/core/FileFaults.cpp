@@ -6,6 +6,7 @@
 #include <QMutexLocker>
 
 #include <atomic>
+#include <csignal>
 #include <vector>
 
 namespace platform {
@@ -93,6 +94,8 @@ int FileFaults::check(const QString &path, FileOperation operation)
     }
     std::erase_if(s.faults, [](const Armed &f) { return f.times == 0; });
     g_armed.store(int(s.faults.size()));
+    if (error == Kill)
+        ::raise(SIGKILL);
     return error;
 }
 

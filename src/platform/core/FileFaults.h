@@ -15,6 +15,11 @@
 // counts every matching operation; when several would fail the same
 // operation, the one armed first gives the error.
 //
+// A fault whose error is FileFaults::Kill does not fail the operation: the
+// process dies there at once by SIGKILL, as a killed program would, so that
+// a test (in a child process) can stop a conversion at a chosen point and
+// look at what it left.
+//
 // With nothing armed, check() is one atomic load. Thread-safe.
 
 #include <QString>
@@ -35,6 +40,8 @@ struct FileFault {
 class FileFaults {
 public:
     static constexpr int Always = -1;
+    // The error of a fault that kills the process instead of failing.
+    static constexpr int Kill = -9;
 
     // Arms a fault.
     static void add(const FileFault &fault);

@@ -50,6 +50,14 @@ void RegistryStore::SaveSetting(const QString &section, const QString &key, cons
     st.s.sync();
 }
 
+void RegistryStore::SaveSettings(const QString &section, const QList<QPair<QString, QString>> &values)
+{
+    Store st;
+    for (const auto &[key, value] : values)
+        st.s.setValue(keyOf(section, key), value);
+    st.s.sync();
+}
+
 void RegistryStore::DeleteSetting(const QString &section, const QString &key)
 {
     Store st;

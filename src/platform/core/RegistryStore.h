@@ -10,6 +10,8 @@
 //
 // UI thread only.
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <cstdint>
@@ -23,6 +25,9 @@ public:
                               const QString &defaultValue = QString());
     // Writes the value, creating the file, section or value as needed.
     static void SaveSetting(const QString &section, const QString &key, const QString &value);
+    // Writes several values of one section in one change of the file (one
+    // sync, where one SaveSetting per value would rewrite the file each time).
+    static void SaveSettings(const QString &section, const QList<QPair<QString, QString>> &values);
     // Removes the value; a missing value is left as it is.
     static void DeleteSetting(const QString &section, const QString &key);
 
