@@ -24,7 +24,15 @@
 // removes it. A file under the output's name is therefore never a cut or
 // half-maximised conversion, even when the process is killed.
 //
-// Memory: one input block and one output block, whatever the file size.
+// With high quality at an unchanged rate the samples are never written
+// twice: the generation step converts and measures each channel's peak
+// without writing, the peak search then has nothing left to read (its
+// progress points pass at once), and the gain step converts again and
+// writes every sample already scaled. The bytes are those of maximising the
+// converted file, as with a changed rate, where Maximize rewrites it.
+//
+// Memory: one input block and one output block (at most 4 MiB of input for
+// one output block in the gain step), whatever the file size.
 
 #include "engine/core/Conversion.h"
 
