@@ -6,7 +6,8 @@
 // computes every size in advance, writes the output's 44-byte header once,
 // then converts whole frames in blocks of 1 MiB of input through the kernel
 // chosen for the file, with a progress point after each full block. When the
-// rates differ it calls Resample; with high quality it then calls Maximize.
+// rates differ it calls Resample and, with high quality, Maximize; at an
+// unchanged rate it maximises by itself (below).
 //
 // Ends:
 //   Completed - the output holds exactly 44 + D bytes;
