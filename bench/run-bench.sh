@@ -79,6 +79,18 @@ measure() {
     echo "$best $(sort -n "$work/all.txt" | sed -n "$(((runs + 1) / 2))p") $kib"
 }
 
+# Runs a command $runs times; prints the median of the seconds it reports
+# itself (the last "N s" on its output): the conversion alone, without the
+# start of the process, for the window against the driver.
+inner() {
+    rm -f "$work/out.wav"
+    : >"$work/inner.txt"
+    for _ in $(seq "$runs"); do
+        "$@" 2>/dev/null | grep -o '[0-9.]* s' | tail -1 | cut -d' ' -f1 >>"$work/inner.txt"
+    done
+    sort -n "$work/inner.txt" | sed -n "$(((runs + 1) / 2))p"
+}
+
 # Drops a file from the page cache and reads it back through read-ahead.
 recache() {
     dd if="$1" iflag=nocache count=0 status=none 2>/dev/null || true
@@ -123,10 +135,13 @@ for mb in $sizes; do
     set -- $(measure "$convert" "$in" "$work/out.wav" --hq 0 --rate 22050)
     row "${mb}MB" "x1/2" "$1" "$2" "$3" "$cp_m" cp
     if [ -x "$window" ]; then
+        # The conversion inside each process, as both report it: the
+        # window's includes its bar, events and position store.
         for hq in 0 1; do
             set -- $(XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen measure "$window" "$in" "$work/out.wav" --hq $hq)
-            eval "ref=\$conv_hq$hq"
-            row "${mb}MB" "window $hq" "$1" "$2" "$3" "$ref" "hq $hq"
+            conv=$(inner "$convert" "$in" "$work/out.wav" --hq $hq)
+            win=$(XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen inner "$window" "$in" "$work/out.wav" --hq $hq)
+            row "${mb}MB" "window $hq" "-" "$win" "$3" "$conv" "driver hq $hq, inside the process"
         done
     fi
     if [ $have_ffmpeg = 1 ]; then
