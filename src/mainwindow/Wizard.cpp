@@ -293,8 +293,13 @@ void Wizard::BrowseBtn_Click()
     for (;;) {
         shared::PlaySoundFile();
         const QString chosen = platform::getExistingFolder(this, shared::GetLocalString(shared::txt::SelectStartFolder));
-        if (chosen.isEmpty())
-            return; // cancelled: nothing changes
+        if (chosen.isEmpty()) {
+            // Cancelled: nothing changes, except that a box the user emptied
+            // gets the start folder back.
+            if (m_ui.SearchFrom->text().isEmpty())
+                setSearchFrom(m_startFolder);
+            return;
+        }
         QString folder = chosen;
         if (!folder.endsWith(QLatin1Char('/')))
             folder += QLatin1Char('/');

@@ -269,6 +269,22 @@ TEST_F(Tree, StopWhileCollectingEndsAtOnceWithNothing)
     EXPECT_TRUE(host.found.isEmpty());
 }
 
+TEST_F(Tree, StopClickedAsTheCollectionEndsIsSeenBeforeTheFilePhase)
+{
+    // The tree's 14 folders give 14 pumps; the Stop handled at the next one
+    // was clicked while the last folders were listed.
+    FakeWizard host;
+    WizardSearch search(host);
+    host.onPump = [&] {
+        if (host.pumps == 15)
+            search.requestStop();
+    };
+    EXPECT_EQ(scan(search, false), WizardSearch::End::Stopped);
+    EXPECT_EQ(search.FolderCount(), 14);
+    EXPECT_EQ(host.filePhases, 0);
+    EXPECT_TRUE(host.tested.isEmpty());
+}
+
 TEST_F(Tree, StopInTheFilePhaseKeepsWhatWasFound)
 {
     FakeWizard host;

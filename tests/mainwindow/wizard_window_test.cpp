@@ -630,6 +630,16 @@ TEST_F(WizardTest, BrowseTakesTheChosenFolderWithItsSeparator)
     EXPECT_EQ(w->StartFolder(), start);
 }
 
+TEST_F(WizardTest, BrowseCancelledOverAnEmptiedBoxBringsTheStartFolderBack)
+{
+    auto w = open();
+    w->ui().SearchFrom->setText(QString());
+    platform::ModalScript::answerFolder(QString());
+    emit w->ui().BrowseBtn->Click();
+    EXPECT_EQ(w->ui().SearchFrom->text(), w->StartFolder());
+    EXPECT_EQ(w->ui().SearchFrom->toolTip(), w->StartFolder());
+}
+
 TEST_F(WizardTest, AnUnreachableFolderIsAnsweredByItsErrorAndTheChooserComesBack)
 {
     const QString folder = makeFolder("chosen", {});

@@ -84,6 +84,10 @@ void WizardSearch::CollectFolders(QString &folder)
 
 bool WizardSearch::waitForRestart()
 {
+    // Events run at least once here: a Stop clicked while the last folders
+    // were listed (no pump comes after a folder without subfolders) ends the
+    // scan now, not in the file phase with its "no match" message.
+    m_host.pumpEvents();
     if (m_stopRequested)
         return false;
     if (m_animation.value() != 0.0f) {

@@ -21,7 +21,9 @@
 // - the host's pumpEvents() runs after every folder found, after every file
 //   tested and after every folder of the file phase, and a Stop
 //   (requestStop) is seen at each of those points;
-// - the wait blocks on events and ends on the tick that brings the bar back
+// - the wait lets pending events run at least once, so that a Stop clicked
+//   as the collection ended still stops the scan before the file phase;
+//   then it blocks on events and ends on the tick that brings the bar back
 //   to 0 or on Stop; it never spins.
 //
 // No widget here: the window is reached through WizardSearchHost, so a test

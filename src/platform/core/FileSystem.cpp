@@ -194,6 +194,8 @@ Status createTemporaryFile(const QString &folder, const QString &prefix, QString
         return Status::failure(err::PathNotFound);
     if (prefix.contains(QLatin1Char('/')) || prefix.contains(QChar(0)))
         return Status::failure(err::BadFileName);
+    if (const int injected = FileFaults::check(folder, FileOperation::Write))
+        return Status::failure(injected);
     QString base = folder;
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');

@@ -87,7 +87,9 @@ QString temporaryFolder();
 // Creates a new, empty file named `prefix` + 8 random hexadecimal digits +
 // ".tmp" in `folder` (with or without a trailing "/"), exclusively (never an
 // existing file) and readable and writable by the owner alone. On success
-// `createdPath` receives its path. A missing folder gives 76.
+// `createdPath` receives its path. A missing folder gives 76. Creating a
+// file in a folder is a FileOperation::Write on the folder for FileFaults,
+// the name being unknown before.
 Status createTemporaryFile(const QString &folder, const QString &prefix, QString &createdPath);
 
 // Puts `from` in the place of `to` in one step (a rename within one folder):
