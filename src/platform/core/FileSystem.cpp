@@ -1,6 +1,7 @@
 #include "platform/core/FileSystem.h"
 
 #include "platform/core/FileFaults.h"
+#include "platform/core/HeldTemporaryFile.h"
 #include "platform/core/RiffWalk.h"
 
 #include <QDir>
@@ -188,7 +189,8 @@ QString temporaryFolder()
     return result;
 }
 
-Status createTemporaryFile(const QString &folder, const QString &prefix, QString &createdPath)
+Status createTemporaryFile(const QString &folder, const QString &prefix, QString &createdPath,
+                           HeldTemporaryFile *hold)
 {
     if (folder.isEmpty())
         return Status::failure(err::PathNotFound);
@@ -211,7 +213,10 @@ Status createTemporaryFile(const QString &folder, const QString &prefix, QString
         if (fd >= 0) {
             // The umask may only take rights away, but be explicit anyway.
             (void)::fchmod(fd, S_IRUSR | S_IWUSR);
-            ::close(fd);
+            if (hold)
+                *hold = HeldTemporaryFile::adopt(fd);
+            else
+                ::close(fd);
             createdPath = candidate;
             return Status::success();
         }

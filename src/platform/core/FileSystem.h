@@ -20,6 +20,8 @@
 
 namespace platform {
 
+class HeldTemporaryFile;
+
 // True when `path` names an existing regular file (or a link to one).
 //
 // The exact name is looked for first; when it is absent, the names of the
@@ -90,7 +92,10 @@ QString temporaryFolder();
 // `createdPath` receives its path. A missing folder gives 76. Creating a
 // file in a folder is a FileOperation::Write on the folder for FileFaults,
 // the name being unknown before.
-Status createTemporaryFile(const QString &folder, const QString &prefix, QString &createdPath);
+// With `hold`, the new file is held from the moment it exists
+// (HeldTemporaryFile): no other program's start can take it for a leftover.
+Status createTemporaryFile(const QString &folder, const QString &prefix, QString &createdPath,
+                           HeldTemporaryFile *hold = nullptr);
 
 // Puts `from` in the place of `to` in one step (a rename within one folder):
 // `to`, when it exists, is replaced, never missing in between, and the file
