@@ -7,6 +7,7 @@
 #include "platform/Twips.h"
 #include "platform/WinColor.h"
 #include "platform/WindowPlacement.h"
+#include "platform/core/Clock.h"
 #include "platform/core/RegistryStore.h"
 #include "settings/DialogDesign.h"
 #include "shared/DesignControls.h"
@@ -31,6 +32,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace mainwindow {
 
@@ -187,6 +190,8 @@ void Wizard::buildControls()
     grey.setColor(QPalette::Base, platform::fromWinColor(MatchListBackColor));
     ui.MatchList->setPalette(grey);
     ui.MatchList->setSelectionMode(QAbstractItemView::SingleSelection);
+    // One line of text each: the list needs not measure every item.
+    ui.MatchList->setUniformItemSizes(true);
     ui.NoMatchList = shared::makeControl<QPlainTextEdit>(ui.Frame2, "NoMatchList");
     ui.NoMatchList->setReadOnly(true);
     ui.NoMatchList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -337,7 +342,11 @@ void Wizard::ScanBtn_Click()
     m_addedCount = 0;
 
     QString start = ui.SearchFrom->text();
-    if (m_search.SearchFiles(start, ui.CheckYRNCompat->isChecked()) == WizardSearch::End::FilesSearched)
+    m_pendingFound.clear();
+    m_lastFlush = platform::Clock::now();
+    const WizardSearch::End end = m_search.SearchFiles(start, ui.CheckYRNCompat->isChecked());
+    flushFound();
+    if (end == WizardSearch::End::FilesSearched)
         showResult();
 
     ui.Timing->stop();
@@ -381,6 +390,8 @@ void Wizard::Timing_Timer()
 
 void Wizard::pumpEvents()
 {
+    if (!m_pendingFound.isEmpty() && platform::Clock::now() - m_lastFlush >= FoundBatchSeconds)
+        flushFound();
     QCoreApplication::processEvents();
 }
 
@@ -408,18 +419,35 @@ void Wizard::progress(float share)
 
 void Wizard::fileFound(const QString &path)
 {
+    m_pendingFound << path;
+    // The first file shows at once; the rest wait for the next batch.
+    if (m_ui.MatchList->count() == 0)
+        flushFound();
+}
+
+void Wizard::flushFound()
+{
+    m_lastFlush = platform::Clock::now();
+    if (m_pendingFound.isEmpty())
+        return;
+    std::sort(m_pendingFound.begin(), m_pendingFound.end(), sortsBefore);
     QListWidget *list = m_ui.MatchList;
-    // Binary search for the place that keeps the list sorted.
+    // Each file at the place that keeps the list sorted; the files of a
+    // batch are in order, so each search starts after the one before.
     int low = 0;
-    int high = list->count();
-    while (low < high) {
-        const int mid = (low + high) / 2;
-        if (sortsBefore(path, list->item(mid)->text()))
-            high = mid;
-        else
-            low = mid + 1;
+    for (const QString &path : std::as_const(m_pendingFound)) {
+        int high = list->count();
+        while (low < high) {
+            const int mid = (low + high) / 2;
+            if (sortsBefore(path, list->item(mid)->text()))
+                high = mid;
+            else
+                low = mid + 1;
+        }
+        list->insertItem(low, path);
+        ++low;
     }
-    list->insertItem(low, path);
+    m_pendingFound.clear();
 }
 
 // ---------------------------------------------------------------- transfers

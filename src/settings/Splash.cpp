@@ -72,7 +72,7 @@ QString extractResourceToTemp(const QString &resource, const QString &folder)
     platform::HeldTemporaryFile hold;
     if (!platform::createTemporaryFile(folder, QStringLiteral("YRN_"), path, &hold))
         return {};
-    shared::declare().TemporaryFileHolds.push_back(std::move(hold));
+    shared::declare().TemporaryFileHolds.push_back(std::make_shared<platform::HeldTemporaryFile>(std::move(hold)));
     QFile in(resource);
     QFile out(path);
     if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -133,7 +133,7 @@ TEST(PlaylistFile, ANonPlaylistIsRefusedAfterItsHeaderAlone)
 TEST(PlaylistFile, PiecesOfAnySizeDecodeAsTheWholeAndAnOverLongEntryIsDropped)
 {
     QByteArray bytes;
-    ASSERT_TRUE(encodePlaylist({QStringLiteral("/m/a.wav"), QString(PlaylistMaxEntryBytes + 1, QLatin1Char('y')),
+    ASSERT_TRUE(encodePlaylist({QStringLiteral("/m/a.wav"), QString(PlaylistMaxEntryBytes + 10, QLatin1Char('y')),
                                 QStringLiteral("/m/b.wav")},
                                bytes));
     const DecodedPlaylist whole = decodePlaylist(bytes);

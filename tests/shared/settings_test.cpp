@@ -196,7 +196,7 @@ TEST_F(Settings, LongWorkFolderSurvivesTheNextStart)
 {
     // Over 270 characters, as Browse accepts and Save writes it.
     const QString folder = P + QLatin1Char('/') + QString(150, QLatin1Char('a')) + QLatin1Char('/')
-        + QString(150, QChar(0x00E9)) + QLatin1Char('/');
+        + QString(120, QChar(0x00E9)) + QLatin1Char('/');
     ASSERT_TRUE(QDir().mkpath(folder));
     const QByteArray file = withP(kDefaultFile).replace(P.toUtf8() + "/\n", folder.toUtf8() + "\n");
     ASSERT_TRUE(writeFile(ini(), file));

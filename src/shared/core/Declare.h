@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QWidget;
@@ -72,7 +73,7 @@ struct Declare {
     QString AboutMidiFile;
     // The two files above, held while the program runs: a later start takes
     // them for leftovers only once this program has ended.
-    std::vector<platform::HeldTemporaryFile> TemporaryFileHolds;
+    std::vector<std::shared_ptr<platform::HeldTemporaryFile>> TemporaryFileHolds;
 
     // ---- running settings (YRN.ini) ----
     QString WorkFolder;
