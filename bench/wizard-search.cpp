@@ -165,8 +165,14 @@ int main(int argc, char **argv)
     qint64 longestGapNs = 0;
     QTimer watch;
     watch.setInterval(5);
+    QString longestAt;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        longestGapNs = std::max(longestGapNs, gap.nsecsElapsed());
+        if (gap.nsecsElapsed() > longestGapNs) {
+            longestGapNs = gap.nsecsElapsed();
+            longestAt = QStringLiteral("%1 folders counted, %2 listed")
+                            .arg(wizard.search().FolderCount())
+                            .arg(wizard.ui().MatchList->count());
+        }
         gap.restart();
     });
     // The animation's wait, measured from the end of the collection.
@@ -205,6 +211,7 @@ int main(int argc, char **argv)
                 "longest stall %.3f s\n",
                 wizardSeconds, searchSeconds, foundByWizard, searchSeconds / std::max(findSeconds, 1e-9),
                 double(longestGapNs) / 1e9);
+    std::printf("the longest stall ended with %s\n", qPrintable(longestAt));
     if (boxes > 0)
         std::printf("%d unexpected boxes\n", boxes);
     platform::setProgramFolder(QString());

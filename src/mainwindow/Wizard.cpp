@@ -392,7 +392,17 @@ void Wizard::pumpEvents()
 {
     if (!m_pendingFound.isEmpty() && platform::Clock::now() - m_lastFlush >= FoundBatchSeconds)
         flushFound();
-    QCoreApplication::processEvents();
+    // The search asks after every folder and file. Asking the system for
+    // input and timers costs a poll each time, more than listing a folder:
+    // that is done every few milliseconds, which a click or the animation's
+    // tick cannot tell from every time. What the program posted to itself
+    // runs at every call.
+    if (!m_pumpClock.isValid() || m_pumpClock.elapsed() >= PumpIntervalMs) {
+        m_pumpClock.start();
+        QCoreApplication::processEvents();
+    } else {
+        QCoreApplication::sendPostedEvents();
+    }
 }
 
 FileVerdict Wizard::testFile(const QString &path)

@@ -30,6 +30,7 @@
 #include "mainwindow/core/WizardSearch.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QString>
 
@@ -79,6 +80,8 @@ public:
     // Found files enter the list in batches at most this often, by the
     // program's clock (the first one at once).
     static constexpr double FoundBatchSeconds = 0.1;
+    // The search lets input and timers run at least this often.
+    static constexpr int PumpIntervalMs = 5;
 
     explicit Wizard(shared::MainWindowHost &main);
     ~Wizard() override;
@@ -182,6 +185,8 @@ private:
     // one insert per file would make the list lay itself out after each.
     QStringList m_pendingFound;
     double m_lastFlush = 0.0; // platform::Clock seconds
+    // When the search last let the system's events run (real time).
+    QElapsedTimer m_pumpClock;
 };
 
 } // namespace mainwindow

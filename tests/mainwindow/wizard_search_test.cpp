@@ -271,12 +271,13 @@ TEST_F(Tree, StopWhileCollectingEndsAtOnceWithNothing)
 
 TEST_F(Tree, StopClickedAsTheCollectionEndsIsSeenBeforeTheFilePhase)
 {
-    // The tree's 14 folders give 14 pumps; the Stop handled at the next one
-    // was clicked while the last folders were listed.
+    // Handled at the first turn of events once the last of the tree's 14
+    // folders is counted: clicked while the last folders were listed.
     FakeWizard host;
     WizardSearch search(host);
+    int countedAll = 0;
     host.onPump = [&] {
-        if (host.pumps == 15)
+        if (search.FolderCount() == 14 && ++countedAll == 2)
             search.requestStop();
     };
     EXPECT_EQ(scan(search, false), WizardSearch::End::Stopped);
