@@ -341,16 +341,16 @@ TEST_F(WizardTest, FoundFilesEnterTheListInBatchesOfUniformRows)
         return c != 0 ? c < 0 : a < b;
     });
 
-    // The counts the list shows whenever the window handles its events
-    // during a scan (a zero-time timer runs at each turn of the loop).
-    auto countsSeen = [this](Wizard &w, const QString &from) {
+    // The counts the list shows as each file is tested; `step` moves the
+    // program's clock on before each test.
+    auto countsSeen = [this](Wizard &w, const QString &from, double step) {
         std::set<int> seen;
-        QTimer turn;
-        turn.setInterval(0);
-        QObject::connect(&turn, &QTimer::timeout, [&] { seen.insert(w.ui().MatchList->count()); });
-        turn.start();
+        w.setFileTest([&](const QString &path) {
+            seen.insert(w.ui().MatchList->count());
+            platform::Clock::advanceTo(platform::Clock::now() + step);
+            return mainwindow::WizardFileTest(path);
+        });
         scan(w, from);
-        turn.stop();
         seen.erase(0);
         return seen;
     };
@@ -360,17 +360,13 @@ TEST_F(WizardTest, FoundFilesEnterTheListInBatchesOfUniformRows)
     platform::Clock::setManual(true);
     auto w = open();
     EXPECT_TRUE(w->ui().MatchList->uniformItemSizes());
-    EXPECT_EQ(countsSeen(*w, folder), (std::set<int>{1}));
+    EXPECT_EQ(countsSeen(*w, folder, 0.0), (std::set<int>{1}));
     EXPECT_EQ(found(*w), expected);
     EXPECT_EQ(w->ui().MatchList->currentRow(), 0);
 
     // Time moving on 0.03 s a file: a batch every four files, merged in
     // order.
-    w->setFileTest([](const QString &path) {
-        platform::Clock::advanceTo(platform::Clock::now() + 0.03);
-        return mainwindow::WizardFileTest(path);
-    });
-    const std::set<int> seen = countsSeen(*w, folder);
+    const std::set<int> seen = countsSeen(*w, folder, 0.03);
     EXPECT_GE(seen.size(), 5u);
     EXPECT_LE(seen.size(), 12u);
     EXPECT_EQ(found(*w), expected);
