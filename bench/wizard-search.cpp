@@ -13,6 +13,8 @@
 // the files found by each, and the longest time the window went without
 // handling its events (a stall). Every box is answered from a script.
 
+#include "BenchSupport.h"
+
 #include "mainwindow/Main.h"
 #include "mainwindow/Wizard.h"
 #include "platform/Modal.h"
@@ -37,37 +39,6 @@
 #include <memory>
 
 namespace {
-
-void putU16(QByteArray &b, quint16 v)
-{
-    b.append(char(v & 0xFF));
-    b.append(char(v >> 8));
-}
-
-void putU32(QByteArray &b, quint32 v)
-{
-    putU16(b, quint16(v & 0xFFFF));
-    putU16(b, quint16(v >> 16));
-}
-
-// A stereo 16-bit 44.1 kHz wave file of `dataBytes` bytes of silence.
-QByteArray wave(int dataBytes)
-{
-    QByteArray b("RIFF");
-    putU32(b, quint32(36 + dataBytes));
-    b.append("WAVEfmt ");
-    putU32(b, 16);
-    putU16(b, 1);
-    putU16(b, 2);
-    putU32(b, 44100);
-    putU32(b, 176400);
-    putU16(b, 4);
-    putU16(b, 16);
-    b.append("data");
-    putU32(b, quint32(dataBytes));
-    b.append(QByteArray(dataBytes, '\0'));
-    return b;
-}
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -113,7 +84,7 @@ int main(int argc, char **argv)
 
     // 100 top folders, the rest below them.
     const QString tree = work.path() + QStringLiteral("/tree");
-    const QByteArray bytes = wave(400);
+    const QByteArray bytes = benchsupport::wave(400);
     const int below = (folders - 100) / 100;
     int made = 0;
     int waves = 0;
@@ -148,11 +119,7 @@ int main(int argc, char **argv)
     shared::SetLanguage(QStringLiteral("US"));
     QDir().mkpath(work.path() + QStringLiteral("/program"));
     platform::setProgramFolder(work.path() + QStringLiteral("/program"));
-    mainwindow::MainOptions options;
-    options.arguments = QStringList{QStringLiteral("sonvarik")};
-    options.registerFileType = [](const platform::FileTypeRegistration &) {};
-    options.quit = [] {};
-    mainwindow::Main main(std::move(options));
+    mainwindow::Main main(benchsupport::mainOptions());
     main.load();
     main.showWindow();
     mainwindow::Wizard wizard(main);
