@@ -10,6 +10,8 @@
 // printed. Every box is answered from a script, so nothing waits for a
 // person; a box that shows up is counted and reported.
 
+#include "BenchSupport.h"
+
 #include "mainwindow/Main.h"
 #include "mainwindow/WaveFileBrowser.h"
 #include "mainwindow/WorkArea.h"
@@ -30,40 +32,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
-
-namespace {
-
-void putU16(QByteArray &b, quint16 v)
-{
-    b.append(char(v & 0xFF));
-    b.append(char(v >> 8));
-}
-
-void putU32(QByteArray &b, quint32 v)
-{
-    putU16(b, quint16(v & 0xFFFF));
-    putU16(b, quint16(v >> 16));
-}
-
-QByteArray wave(int dataBytes)
-{
-    QByteArray b("RIFF");
-    putU32(b, quint32(36 + dataBytes));
-    b.append("WAVEfmt ");
-    putU32(b, 16);
-    putU16(b, 1);
-    putU16(b, 2);
-    putU32(b, 44100);
-    putU32(b, 176400);
-    putU16(b, 4);
-    putU16(b, 16);
-    b.append("data");
-    putU32(b, quint32(dataBytes));
-    b.append(QByteArray(dataBytes, '\0'));
-    return b;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -94,7 +62,7 @@ int main(int argc, char **argv)
     const QString folder = work.path() + QStringLiteral("/waves");
     QDir().mkpath(folder);
     QDir().mkpath(work.path() + QStringLiteral("/program"));
-    const QByteArray bytes = wave(176400);
+    const QByteArray bytes = benchsupport::wave(176400);
     for (int i = 0; i < files; ++i) {
         QFile f(folder + QStringLiteral("/track %1.wav").arg(i, 5, 10, QLatin1Char('0')));
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
@@ -111,11 +79,7 @@ int main(int argc, char **argv)
     shared::SetLanguage(QStringLiteral("US"));
     platform::setProgramFolder(work.path() + QStringLiteral("/program"));
 
-    mainwindow::MainOptions options;
-    options.arguments = QStringList{QStringLiteral("sonvarik")};
-    options.registerFileType = [](const platform::FileTypeRegistration &) {};
-    options.quit = [] {};
-    mainwindow::Main main(std::move(options));
+    mainwindow::Main main(benchsupport::mainOptions());
     main.load();
     main.showWindow();
     // Shows the folder: the first scan warms the cache.

@@ -17,6 +17,8 @@
 // folder), removed afterwards, together with the private HOME of the run.
 
 #include "mainwindow/DocumentCommands.h"
+#include "BenchSupport.h"
+
 #include "mainwindow/Main.h"
 #include "mainwindow/PlaylistEditor.h"
 #include "mainwindow/WaveFileBrowser.h"
@@ -173,11 +175,7 @@ int main(int argc, char **argv)
         d.AppShortName = QStringLiteral("YRN");
         d.TahomaInstalled = true;
 
-        mainwindow::MainOptions options;
-        options.arguments = QStringList{QStringLiteral("sonvarik")};
-        options.registerFileType = [](const platform::FileTypeRegistration &) {};
-        options.quit = [] {};
-        mainwindow::Main main(std::move(options));
+        mainwindow::Main main(benchsupport::mainOptions());
         main.load();
         main.showWindow();
         QCoreApplication::processEvents();

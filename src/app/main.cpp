@@ -2,6 +2,7 @@
 
 #include "mainwindow/Main.h"
 #include "platform/core/InstanceLock.h"
+#include "platform/core/TerminationSignals.h"
 #include "settings/Splash.h"
 #include "shared/BoxAsker.h"
 
@@ -25,12 +26,32 @@ int main(int argc, char **argv)
     settings::SplashOptions options;
     options.anotherInstanceRunning = instanceLock.anotherInstanceRunning();
     bool goOn = false;
+    bool ended = false;
+    bool endRequested = false;
+    // A logout, "kill" or Ctrl+C ends the program as Exit does, without the
+    // question about a changed playlist that nobody is there to answer. One
+    // arriving before the main window shows ends the program once the
+    // start-up sequence is through, so that the windows it sets up stay whole.
+    const platform::TerminationSignals terminationSignals([&](int) {
+        if (ended)
+            return;
+        if (mainWindow.isVisible()) {
+            ended = true;
+            mainWindow.unload();
+        } else {
+            endRequested = true;
+        }
+    });
     {
         settings::Splash splash(mainWindow, options);
         goOn = splash.run();
     }
     // A second instance has loaded and unloaded its main window: done.
-    if (!goOn)
+    if (!goOn || ended)
         return 0;
+    if (endRequested) {
+        mainWindow.unload();
+        return 0;
+    }
     return app.exec();
 }

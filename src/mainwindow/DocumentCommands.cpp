@@ -127,13 +127,15 @@ void DocumentCommands::LoadYRNFile(QString fileName)
             m_document.markSaved(fileName);
             m_window.AddToRecentList(fileName);
         } else {
-            // Not one entry left: a failed load, which the recent list does
-            // not keep either. A playlist that had no name was clean once
+            // Not one entry left. The file is still a valid playlist the
+            // user opened, so it goes to the top of the recent list as a
+            // loaded one does. A playlist that had no name was clean once
             // emptied.
             m_document.untitle(m_document.hasName() && m_document.changed());
             platform::setBusyPointer(false);
             platform::MessageBox(owner, GetLocalString(txt::UnableToLoad) + CrLf + CrLf + fileName,
                                  platform::mb::Exclamation, GetLocalString(txt::Warning));
+            m_window.AddToRecentList(fileName);
         }
     }
 

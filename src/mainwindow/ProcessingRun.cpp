@@ -116,6 +116,12 @@ bool ProcessingRun::runChecks(State &state)
     if (m_host.AskSaveChanges() != SaveResult::Proceed)
         return false;
 
+    // A work folder that is gone, is a file, or cannot be written would
+    // otherwise surface as "not enough disk space" or a device error in the
+    // middle of the run: say so, naming it, before anything is asked.
+    if (workFolderRefused())
+        return false;
+
     // The answer to the last overwrite question, Yes or No to All standing
     // for the rest of the entries.
     shared::QuestionAnswer overwrite = shared::QuestionAnswer::None;
@@ -245,6 +251,16 @@ bool ProcessingRun::runChecks(State &state)
             m_main.selectPlaylistEntry(0);
         return false;
     }
+    return true;
+}
+
+bool ProcessingRun::workFolderRefused()
+{
+    const shared::Declare &d = shared::declare();
+    if (shared::IsFolderWritable(d.WorkFolder))
+        return false;
+    platform::MessageBox(d.MainWindow, GetLocalString(txt::ReadOnlyDenied) + CrLf + CrLf + d.WorkFolder,
+                         platform::mb::Exclamation, GetLocalString(txt::Warning));
     return true;
 }
 

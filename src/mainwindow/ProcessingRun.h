@@ -115,6 +115,8 @@ public:
 private:
     struct State;
     bool runChecks(State &state);
+    // The work folder can take the outputs; else the box naming it.
+    bool workFolderRefused();
     bool diskSpaceRefuses();
     void emptyPlaylistEnding(const QStringList &removedList);
     void convertEntries(State &state);

@@ -7,6 +7,7 @@
 #include "platform/Twips.h"
 #include "platform/WinColor.h"
 #include "platform/WindowPlacement.h"
+#include "platform/core/Clock.h"
 #include "platform/core/RegistryStore.h"
 #include "settings/DialogDesign.h"
 #include "shared/DesignControls.h"
@@ -31,6 +32,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace mainwindow {
 
@@ -187,6 +190,8 @@ void Wizard::buildControls()
     grey.setColor(QPalette::Base, platform::fromWinColor(MatchListBackColor));
     ui.MatchList->setPalette(grey);
     ui.MatchList->setSelectionMode(QAbstractItemView::SingleSelection);
+    // One line of text each: the list needs not measure every item.
+    ui.MatchList->setUniformItemSizes(true);
     ui.NoMatchList = shared::makeControl<QPlainTextEdit>(ui.Frame2, "NoMatchList");
     ui.NoMatchList->setReadOnly(true);
     ui.NoMatchList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -293,8 +298,13 @@ void Wizard::BrowseBtn_Click()
     for (;;) {
         shared::PlaySoundFile();
         const QString chosen = platform::getExistingFolder(this, shared::GetLocalString(shared::txt::SelectStartFolder));
-        if (chosen.isEmpty())
-            return; // cancelled: nothing changes
+        if (chosen.isEmpty()) {
+            // Cancelled: nothing changes, except that a box the user emptied
+            // gets the start folder back.
+            if (m_ui.SearchFrom->text().isEmpty())
+                setSearchFrom(m_startFolder);
+            return;
+        }
         QString folder = chosen;
         if (!folder.endsWith(QLatin1Char('/')))
             folder += QLatin1Char('/');
@@ -332,7 +342,11 @@ void Wizard::ScanBtn_Click()
     m_addedCount = 0;
 
     QString start = ui.SearchFrom->text();
-    if (m_search.SearchFiles(start, ui.CheckYRNCompat->isChecked()) == WizardSearch::End::FilesSearched)
+    m_pendingFound.clear();
+    m_lastFlush = platform::Clock::now();
+    const WizardSearch::End end = m_search.SearchFiles(start, ui.CheckYRNCompat->isChecked());
+    flushFound();
+    if (end == WizardSearch::End::FilesSearched)
         showResult();
 
     ui.Timing->stop();
@@ -376,7 +390,19 @@ void Wizard::Timing_Timer()
 
 void Wizard::pumpEvents()
 {
-    QCoreApplication::processEvents();
+    if (!m_pendingFound.isEmpty() && platform::Clock::now() - m_lastFlush >= FoundBatchSeconds)
+        flushFound();
+    // The search asks after every folder and file. Asking the system for
+    // input and timers costs a poll each time, more than listing a folder:
+    // that is done every few milliseconds, which a click or the animation's
+    // tick cannot tell from every time. What the program posted to itself
+    // runs at every call.
+    if (!m_pumpClock.isValid() || m_pumpClock.elapsed() >= PumpIntervalMs) {
+        m_pumpClock.start();
+        QCoreApplication::processEvents();
+    } else {
+        QCoreApplication::sendPostedEvents();
+    }
 }
 
 FileVerdict Wizard::testFile(const QString &path)
@@ -403,18 +429,35 @@ void Wizard::progress(float share)
 
 void Wizard::fileFound(const QString &path)
 {
+    m_pendingFound << path;
+    // The first file shows at once; the rest wait for the next batch.
+    if (m_ui.MatchList->count() == 0)
+        flushFound();
+}
+
+void Wizard::flushFound()
+{
+    m_lastFlush = platform::Clock::now();
+    if (m_pendingFound.isEmpty())
+        return;
+    std::sort(m_pendingFound.begin(), m_pendingFound.end(), sortsBefore);
     QListWidget *list = m_ui.MatchList;
-    // Binary search for the place that keeps the list sorted.
+    // Each file at the place that keeps the list sorted; the files of a
+    // batch are in order, so each search starts after the one before.
     int low = 0;
-    int high = list->count();
-    while (low < high) {
-        const int mid = (low + high) / 2;
-        if (sortsBefore(path, list->item(mid)->text()))
-            high = mid;
-        else
-            low = mid + 1;
+    for (const QString &path : std::as_const(m_pendingFound)) {
+        int high = list->count();
+        while (low < high) {
+            const int mid = (low + high) / 2;
+            if (sortsBefore(path, list->item(mid)->text()))
+                high = mid;
+            else
+                low = mid + 1;
+        }
+        list->insertItem(low, path);
+        ++low;
     }
-    list->insertItem(low, path);
+    m_pendingFound.clear();
 }
 
 // ---------------------------------------------------------------- transfers

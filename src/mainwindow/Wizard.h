@@ -30,6 +30,7 @@
 #include "mainwindow/core/WizardSearch.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QString>
 
@@ -76,6 +77,11 @@ public:
     static constexpr int ExpandedBarTopTwips = 6240;
     static constexpr int WidthTwips = 6600;
     static constexpr int TimingIntervalMs = 500;
+    // Found files enter the list in batches at most this often, by the
+    // program's clock (the first one at once).
+    static constexpr double FoundBatchSeconds = 0.1;
+    // The search lets input and timers run at least this often.
+    static constexpr int PumpIntervalMs = 5;
 
     explicit Wizard(shared::MainWindowHost &main);
     ~Wizard() override;
@@ -159,6 +165,9 @@ private:
     // ready for transfers.
     void showResult();
     void setSearchFrom(const QString &folder);
+    // The files found since the last batch go into the found list, each at
+    // its sorted place.
+    void flushFound();
 
     shared::MainWindowHost &m_main;
     Controls m_ui;
@@ -172,6 +181,12 @@ private:
     bool m_placedAtSaved = false;
     bool m_shownOnce = false;
     int m_shownPicture = 0;
+    // Found files not yet in the list, and when the last batch went in:
+    // one insert per file would make the list lay itself out after each.
+    QStringList m_pendingFound;
+    double m_lastFlush = 0.0; // platform::Clock seconds
+    // When the search last let the system's events run (real time).
+    QElapsedTimer m_pumpClock;
 };
 
 } // namespace mainwindow

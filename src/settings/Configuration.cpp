@@ -87,27 +87,6 @@ ConfigurationOutcome ShowConfiguration(QWidget *owner)
     return outcome;
 }
 
-bool IsFolderWritable(const QString &folder)
-{
-    bool writable = true;
-    QString name;
-    if (!platform::createTemporaryFile(folder, QStringLiteral("YRN_"), name).ok())
-        writable = false;
-    if (!name.isEmpty()) {
-        QFile file;
-        if (platform::openFile(file, name, platform::OpenFor::ReadWrite).ok()) {
-            if (file.write(" ", 1) != 1 || !file.flush())
-                writable = false;
-            file.close();
-        } else {
-            writable = false;
-        }
-        if (!platform::deleteFile(name).ok())
-            writable = false;
-    }
-    return writable;
-}
-
 // ---------------------------------------------------------------- load
 
 Configuration::Configuration(QWidget *owner)

@@ -25,6 +25,8 @@
 //
 // UI thread only.
 
+#include "shared/core/FileUtils.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -61,11 +63,8 @@ struct ConfigurationOutcome {
 // refreshAfterConfig is also left in declare().RefreshAfterConfig.
 ConfigurationOutcome ShowConfiguration(QWidget *owner);
 
-// Whether a file can be created, written and deleted in `folder` (ending in
-// "/"): a new "YRN_" file is created there, one blank is written into it,
-// and it is deleted. Any failed step gives false; the later steps still run,
-// so no file is left behind that could be deleted.
-bool IsFolderWritable(const QString &folder);
+// The probe the dialog's Browse runs (shared with the run's checks).
+using shared::IsFolderWritable;
 
 class Configuration : public QDialog {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include "platform/WindowPlacement.h"
 #include "platform/core/Clock.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/HeldTemporaryFile.h"
 #include "platform/core/FolderList.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/RegistryStore.h"
@@ -68,8 +69,10 @@ const QString WindowsPos = QStringLiteral("WindowsPos");
 QString extractResourceToTemp(const QString &resource, const QString &folder)
 {
     QString path;
-    if (!platform::createTemporaryFile(folder, QStringLiteral("YRN_"), path))
+    platform::HeldTemporaryFile hold;
+    if (!platform::createTemporaryFile(folder, QStringLiteral("YRN_"), path, &hold))
         return {};
+    shared::declare().TemporaryFileHolds.push_back(std::make_shared<platform::HeldTemporaryFile>(std::move(hold)));
     QFile in(resource);
     QFile out(path);
     if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -156,6 +159,9 @@ bool Splash::run()
     trace(QStringLiteral("caption"));
 
     d.TempFolder = shared::GetTempFolder();
+    // What a killed instance could not delete; the files of one that runs
+    // are held and stay.
+    platform::removeLeftoverTemporaryFiles(d.TempFolder, QStringLiteral("YRN_"));
 
     platform::fadeIn(*this);
     trace(QStringLiteral("fade-in"));

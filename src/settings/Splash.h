@@ -82,7 +82,9 @@ private:
 // Writes the program resource `resource` into a new file with the prefix
 // "YRN_" in `folder` (created exclusively, readable by the user alone).
 // Returns the file's full path: "" when no file could be made; the path of a
-// short or empty file when writing failed.
+// short or empty file when writing failed. The file is held until the
+// program ends (declare().TemporaryFileHolds), so that no other start takes
+// it for the leftover of a killed program.
 QString extractResourceToTemp(const QString &resource, const QString &folder);
 
 } // namespace settings

@@ -146,8 +146,10 @@ const Crafted CraftedFiles[] = {
      Box::None, {"a.wav", "a.wav"}, true, true},
     {"AllGone",
      [](auto &D) { return headerBytes() + sh(D("gone")) + '\0' + sh(D("lost")) + '\0'; },
-     Box::Unable, {}, false, false},
-    {"NoEntries", [](auto &) { return headerBytes(); }, Box::Unable, {}, false, false},
+     Box::Unable, {}, false, true},
+    // A valid playlist whose files have all vanished is still one the user
+    // opened: it goes to the top of Reopen.
+    {"NoEntries", [](auto &) { return headerBytes(); }, Box::Unable, {}, false, true},
     {"EntryByteFF",
      [](auto &D) {
          return headerBytes() + sh(D("a")) + '\0' + sh(D("b")) + char(0xFF) + '\0' + sh(D("b")) + '\0';

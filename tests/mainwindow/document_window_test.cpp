@@ -168,12 +168,13 @@ TEST_F(DocumentWindowTest, QuitYesThenSaveAsCancelledStaysOpen)
 // A playlist that cannot be loaded, opened from the command line or with
 // Open: its box names the file the user chose (not the untitled playlist the
 // failed load leaves), and neither the recent list nor the store keeps it.
-TEST_F(DocumentWindowTest, FailedLoadNamesTheChosenFileAndIsNotRemembered)
+TEST_F(DocumentWindowTest, FailedLoadNamesTheChosenFileAndOnlyAValidOneIsRemembered)
 {
     struct Case {
         const char *name;
         QByteArray bytes;
         QString prompt; // before the file's path
+        bool remembered; // a valid playlist whose files have all vanished
     };
     QByteArray versionTen;
     for (const char c : QByteArrayLiteral("Sonvarik Data File v1.0"))
@@ -183,9 +184,10 @@ TEST_F(DocumentWindowTest, FailedLoadNamesTheChosenFileAndIsNotRemembered)
     const Case cases[] = {
         {"wrong version", versionTen,
          QStringLiteral("This playlist version is v1.0 instead of v1.1 expected.") + crlf2
-             + QStringLiteral("Playlist can't be loaded.") + crlf2},
-        {"not a playlist", QByteArray("nonsense"), QStringLiteral("Not a valid playlist !") + crlf2},
-        {"no entry left", playlistFile({waves + "/gone.wav"}), QStringLiteral("Unable to load playlist !") + crlf2},
+             + QStringLiteral("Playlist can't be loaded.") + crlf2, false},
+        {"not a playlist", QByteArray("nonsense"), QStringLiteral("Not a valid playlist !") + crlf2, false},
+        {"no entry left", playlistFile({waves + "/gone.wav"}), QStringLiteral("Unable to load playlist !") + crlf2,
+         true},
     };
     for (const Case &c : cases) {
         for (const bool fromCommandLine : {true, false}) {
@@ -205,12 +207,12 @@ TEST_F(DocumentWindowTest, FailedLoadNamesTheChosenFileAndIsNotRemembered)
 
                 ASSERT_EQ(messages().size(), 1u);
                 EXPECT_EQ(messages()[0].prompt, c.prompt + file);
-                EXPECT_TRUE(main.recent().entries().isEmpty());
+                EXPECT_EQ(main.recent().entries().value(0), c.remembered ? file : QString());
                 EXPECT_FALSE(main.document().hasName());
                 EXPECT_EQ(main.windowTitle(), QStringLiteral(" Sonvarik - Untitled"));
                 main.unload();
             }
-            EXPECT_TRUE(mainwindow::readRecentList().oldestFirst.isEmpty());
+            EXPECT_EQ(mainwindow::readRecentList().oldestFirst.contains(file), c.remembered);
         }
     }
 }

@@ -325,6 +325,18 @@ TEST_F(RecentWindow, AnEmptyStoredEntryIsSkippedAndCountsAreClamped)
     EXPECT_EQ(menuTexts(m), entriesFor(inP({"one.yrn", "two.yrn", "three.yrn"})));
 }
 
+TEST_F(RecentWindow, CountsBeyond32BitsAreLimitedNotEmptied)
+{
+    store(QStringLiteral("MaxMRUSize"), QStringLiteral("99999999999"));
+    store(QStringLiteral("MRUSize"), QStringLiteral("4294967298"));
+    store(QStringLiteral("a"), P + QStringLiteral("/one.yrn"));
+    store(QStringLiteral("b"), P + QStringLiteral("/two.yrn"));
+    Main &m = loadMain();
+    EXPECT_EQ(shared::declare().MaxMRUSize, 10);
+    EXPECT_EQ(shared::declare().MRUSize, 2);
+    EXPECT_EQ(menuTexts(m), entriesFor(inP({"one.yrn", "two.yrn"})));
+}
+
 TEST_F(RecentWindow, CapacityZeroListsNothing)
 {
     store(QStringLiteral("MaxMRUSize"), QStringLiteral("0"));

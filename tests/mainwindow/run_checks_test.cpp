@@ -1,8 +1,12 @@
+#include "TestSupport.h"
+
 #include "mainwindow/core/PlaylistFile.h"
 #include "mainwindow/core/RunChecks.h"
+#include "platform/core/FileFaults.h"
 #include "shared/core/Declare.h"
 
 #include <QLocale>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +115,36 @@ TEST(PlaylistFile, HeaderVerdicts)
     QByteArray ff = good;
     ff[3] = char(0xFF);
     EXPECT_EQ(decodePlaylist(ff).header, DecodedPlaylist::Header::Invalid);
+}
+
+TEST(PlaylistFile, ANonPlaylistIsRefusedAfterItsHeaderAlone)
+{
+    // However large the file, nothing past the header is read: a second
+    // read would use up the armed fault.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("big.wav"));
+    ASSERT_TRUE(testsupport::writeFile(file, QByteArray("RIFF") + QByteArray(4 * 1024 * 1024, 'x')));
+    platform::ScopedFileFaults faults;
+    platform::FileFaults::failOnce(file, platform::FileOperation::Read, 57, 2);
+    EXPECT_EQ(readPlaylistFile(file).header, DecodedPlaylist::Header::Invalid);
+    EXPECT_EQ(platform::FileFaults::pending(), 1);
+}
+
+TEST(PlaylistFile, PiecesOfAnySizeDecodeAsTheWholeAndAnOverLongEntryIsDropped)
+{
+    QByteArray bytes;
+    ASSERT_TRUE(encodePlaylist({QStringLiteral("/m/a.wav"), QString(PlaylistMaxEntryBytes + 10, QLatin1Char('y')),
+                                QStringLiteral("/m/b.wav")},
+                               bytes));
+    const DecodedPlaylist whole = decodePlaylist(bytes);
+    EXPECT_EQ(whole.entries, (QStringList{QStringLiteral("/m/a"), QStringLiteral("/m/b")}));
+
+    PlaylistDecoder pieces;
+    ASSERT_TRUE(pieces.header(bytes.left(PlaylistHeaderBytes)));
+    for (qsizetype at = PlaylistHeaderBytes; at < bytes.size(); at += 7)
+        pieces.feed(bytes.mid(at, 7));
+    EXPECT_EQ(pieces.result().entries, whole.entries);
+    EXPECT_FALSE(pieces.result().entryError);
 }
 
 TEST(PlaylistFile, EntriesStage)

@@ -4,6 +4,7 @@
 #include "RunKit.h"
 
 #include "mainwindow/core/RunChecks.h"
+#include "platform/core/FileFaults.h"
 
 #include <QCoreApplication>
 
@@ -77,6 +78,56 @@ TEST_F(RunTest, CancelledSaveQuestionStopsEverything)
     run.Start_Click();
     EXPECT_EQ(messages().size(), 2u);
 }
+
+// A work folder the run cannot write into is named, with the reason, before
+// anything is asked or converted; the playlist stays as it was.
+enum class UnusableFolder { Missing, AFile, NotWritable };
+
+class UnusableWorkFolder : public RunTest, public ::testing::WithParamInterface<UnusableFolder> {};
+
+TEST_P(UnusableWorkFolder, IsNamedBeforeAnythingElse)
+{
+    const QString a = input(QStringLiteral("A.wav"), stereoWave());
+    playlist({a});
+    QString folder = W();
+    platform::ScopedFileFaults faults;
+    switch (GetParam()) {
+    case UnusableFolder::Missing:
+        folder = W() + QStringLiteral("gone/");
+        break;
+    case UnusableFolder::AFile:
+        folder = output(QStringLiteral("plain"), "x") + QLatin1Char('/');
+        break;
+    case UnusableFolder::NotWritable:
+        // What a read-only folder does to a user who is not root.
+        platform::FileFaults::failOnce(W(), platform::FileOperation::Write, 75);
+        break;
+    }
+    shared::declare().WorkFolder = folder;
+    ModalScript::answerMessage(Ok);
+    run.Start_Click();
+
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].prompt,
+              QStringLiteral("Selection denied : destination folder is read only !") + CrLf + CrLf + folder);
+    EXPECT_EQ(messages()[0].style, 48);
+    EXPECT_EQ(messages()[0].title, QStringLiteral("Warning"));
+    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_TRUE(host.converted.empty());
+    EXPECT_EQ(host.entries, QStringList{a});
+    EXPECT_EQ(workFiles(), GetParam() == UnusableFolder::AFile ? QStringList{QStringLiteral("plain")} : QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, UnusableWorkFolder,
+                         ::testing::Values(UnusableFolder::Missing, UnusableFolder::AFile, UnusableFolder::NotWritable),
+                         [](const auto &info) {
+                             switch (info.param) {
+                             case UnusableFolder::Missing: return std::string("Missing");
+                             case UnusableFolder::AFile: return std::string("AFile");
+                             case UnusableFolder::NotWritable: return std::string("NotWritable");
+                             }
+                             return std::string();
+                         });
 
 TEST_F(RunTest, NoToAllDropsEveryExistingOutputAfterOneQuestion)
 {

@@ -269,6 +269,23 @@ TEST_F(Tree, StopWhileCollectingEndsAtOnceWithNothing)
     EXPECT_TRUE(host.found.isEmpty());
 }
 
+TEST_F(Tree, StopClickedAsTheCollectionEndsIsSeenBeforeTheFilePhase)
+{
+    // Handled at the first turn of events once the last of the tree's 14
+    // folders is counted: clicked while the last folders were listed.
+    FakeWizard host;
+    WizardSearch search(host);
+    int countedAll = 0;
+    host.onPump = [&] {
+        if (search.FolderCount() == 14 && ++countedAll == 2)
+            search.requestStop();
+    };
+    EXPECT_EQ(scan(search, false), WizardSearch::End::Stopped);
+    EXPECT_EQ(search.FolderCount(), 14);
+    EXPECT_EQ(host.filePhases, 0);
+    EXPECT_TRUE(host.tested.isEmpty());
+}
+
 TEST_F(Tree, StopInTheFilePhaseKeepsWhatWasFound)
 {
     FakeWizard host;

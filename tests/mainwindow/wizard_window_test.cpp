@@ -12,6 +12,7 @@
 #include "platform/BusyPointer.h"
 #include "platform/Modal.h"
 #include "platform/Twips.h"
+#include "platform/core/Clock.h"
 #include "platform/core/FileFaults.h"
 #include "platform/core/FolderList.h"
 #include "platform/core/RegistryStore.h"
@@ -38,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 #include <sys/stat.h>
 
@@ -321,6 +323,54 @@ TEST_F(WizardTest, ScanListsTheTreeSortedThenAllGoToThePlaylist)
     emit ui.AllToBtn->Click();
     EXPECT_EQ(main.entries, expected);
     EXPECT_EQ(w->summaryText(), SixLines + "No file added to playlist");
+}
+
+TEST_F(WizardTest, FoundFilesEnterTheListInBatchesOfUniformRows)
+{
+    // Names of both cases, so that batches merge into the sorted list.
+    QStringList names;
+    for (int i = 0; i < 20; ++i)
+        names << QStringLiteral("b%1.wav").arg(i, 2, 10, QLatin1Char('0'))
+              << QStringLiteral("A%1.wav").arg(i, 2, 10, QLatin1Char('0'));
+    const QString folder = makeFolder("many", names);
+    QStringList expected;
+    for (const QString &n : names)
+        expected << folder + "/" + n;
+    std::sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+
+    // The counts the list shows as each file is tested; `step` moves the
+    // program's clock on before each test.
+    auto countsSeen = [this](Wizard &w, const QString &from, double step) {
+        std::set<int> seen;
+        w.setFileTest([&](const QString &path) {
+            seen.insert(w.ui().MatchList->count());
+            platform::Clock::advanceTo(platform::Clock::now() + step);
+            return mainwindow::WizardFileTest(path);
+        });
+        scan(w, from);
+        seen.erase(0);
+        return seen;
+    };
+
+    // A stopped clock: the first file at once, the others in one batch at
+    // the end.
+    platform::Clock::setManual(true);
+    auto w = open();
+    EXPECT_TRUE(w->ui().MatchList->uniformItemSizes());
+    EXPECT_EQ(countsSeen(*w, folder, 0.0), (std::set<int>{1}));
+    EXPECT_EQ(found(*w), expected);
+    EXPECT_EQ(w->ui().MatchList->currentRow(), 0);
+
+    // Time moving on 0.03 s a file: a batch every four files, merged in
+    // order.
+    const std::set<int> seen = countsSeen(*w, folder, 0.03);
+    EXPECT_GE(seen.size(), 5u);
+    EXPECT_LE(seen.size(), 12u);
+    EXPECT_EQ(found(*w), expected);
+    platform::Clock::setManual(false);
 }
 
 TEST_F(WizardTest, TickedBoxLeavesOutWhatCannotBeConverted)
@@ -628,6 +678,16 @@ TEST_F(WizardTest, BrowseTakesTheChosenFolderWithItsSeparator)
         EXPECT_EQ(platform::ModalScript::records()[0].owner, w.get());
     }
     EXPECT_EQ(w->StartFolder(), start);
+}
+
+TEST_F(WizardTest, BrowseCancelledOverAnEmptiedBoxBringsTheStartFolderBack)
+{
+    auto w = open();
+    w->ui().SearchFrom->setText(QString());
+    platform::ModalScript::answerFolder(QString());
+    emit w->ui().BrowseBtn->Click();
+    EXPECT_EQ(w->ui().SearchFrom->text(), w->StartFolder());
+    EXPECT_EQ(w->ui().SearchFrom->toolTip(), w->StartFolder());
 }
 
 TEST_F(WizardTest, AnUnreachableFolderIsAnsweredByItsErrorAndTheChooserComesBack)

@@ -163,7 +163,16 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"crlf_file_new_lines_crlf", QByteArray("[S]\r\nA=1\r\n"), "T", "B", "2",
                   "[S]\r\nA=1\r\n[T]\r\nB=2\r\n"},
         WriteCase{"utf8_value", QByteArray("[S]\n"), "S", "A", QStringLiteral("/m\u00FAsica/"),
-                  "[S]\nA=/m\xC3\xBAsica/\n"}),
+                  "[S]\nA=/m\xC3\xBAsica/\n"},
+        // A key that starts with the mark is a name like any other; only the
+        // file's own mark, at its very start, is skipped.
+        WriteCase{"key_starting_with_byte_order_mark", QByteArray("[S]\nA=1\n"), "S", QStringLiteral("\uFEFFA"),
+                  "2", "[S]\nA=1\n\xEF\xBB\xBF" "A=2\n"},
+        WriteCase{"key_starting_with_byte_order_mark_after_the_files_own",
+                  QByteArray("\xEF\xBB\xBF[S]\nA=1\n"), "S", QStringLiteral("\uFEFFA"), "2",
+                  "\xEF\xBB\xBF[S]\nA=1\n\xEF\xBB\xBF" "A=2\n"},
+        WriteCase{"section_starting_with_byte_order_mark", QByteArray("[S]\nA=1\n"), QStringLiteral("\uFEFFS"), "A",
+                  "2", "[S]\nA=1\n[\xEF\xBB\xBFS]\nA=2\n"}),
     [](const testing::TestParamInfo<WriteCase> &i) { return std::string(i.param.name); });
 
 TEST(ProfileWriteFailure, MissingFolderFailsWith76AndCreatesNothing)

@@ -3,6 +3,8 @@
 
 #include "StartupFixture.h"
 
+#include "platform/core/HeldTemporaryFile.h"
+
 #include "platform/core/InstanceLock.h"
 #include "platform/core/ProgramFolder.h"
 
@@ -393,6 +395,28 @@ TEST_F(StartupTest, TheSoundsAreWrittenToTwoOwnerOnlyFilesUntilTheUnload)
     main.unload();
     EXPECT_FALSE(QFile::exists(d.ClickSoundFile));
     EXPECT_FALSE(QFile::exists(d.AboutMidiFile));
+    EXPECT_TRUE(temporaryFiles().isEmpty());
+}
+
+TEST_F(StartupTest, TheFilesOfAKilledProgramGoAtTheNextStart)
+{
+    // Two sound files nobody holds, as a killed program leaves them.
+    const QStringList leftovers{tempFolder + QStringLiteral("YRN_0123abcd.tmp"),
+                                tempFolder + QStringLiteral("YRN_89ABCDEF.tmp")};
+    for (const QString &f : leftovers)
+        ASSERT_TRUE(testsupport::writeFile(f, "RIFF"));
+    answerWarning(log);
+    ASSERT_TRUE(runSplash());
+    const auto &d = shared::declare();
+    EXPECT_EQ(temporaryFiles().size(), 2);
+    for (const QString &f : leftovers)
+        EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
+
+    // The running program's own two stay, even when a second one starts.
+    EXPECT_EQ(platform::removeLeftoverTemporaryFiles(tempFolder, QStringLiteral("YRN_")), 0);
+    EXPECT_TRUE(QFile::exists(d.ClickSoundFile));
+    EXPECT_TRUE(QFile::exists(d.AboutMidiFile));
+    main.unload();
     EXPECT_TRUE(temporaryFiles().isEmpty());
 }
 

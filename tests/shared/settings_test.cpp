@@ -183,13 +183,26 @@ TEST_F(Settings, WriteIniTellsWhetherTheFileWasSavedAndWhyNot)
     EXPECT_EQ(readFile(ini()), QByteArray("[Mono Settings]\nMChannel=Mix\n")) << "the old file stays";
 }
 
-TEST_F(Settings, ReadIniCutsLongValuesTo254Characters)
+TEST_F(Settings, ReadIniReadsValuesOfAnyLengthWhole)
 {
-    const QString value = QString(300, QChar(0x00E9));
+    const QString value = QString(3000, QChar(0x00E9));
     ASSERT_TRUE(writeFile(ini(), "[General Settings]\nWorkFolder=" + value.toUtf8() + "\n"));
-    EXPECT_EQ(ReadIni(ini(), "General Settings", "WorkFolder"), value.left(254));
+    EXPECT_EQ(ReadIni(ini(), "General Settings", "WorkFolder"), value);
     EXPECT_EQ(ReadIni(ini(), "General Settings", "AutoLoad"), QString());
     EXPECT_EQ(ReadIni(P + QStringLiteral("/missing.ini"), "General Settings", "WorkFolder"), QString());
+}
+
+TEST_F(Settings, LongWorkFolderSurvivesTheNextStart)
+{
+    // Over 270 characters, as Browse accepts and Save writes it.
+    const QString folder = P + QLatin1Char('/') + QString(150, QLatin1Char('a')) + QLatin1Char('/')
+        + QString(120, QChar(0x00E9)) + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray file = withP(kDefaultFile).replace(P.toUtf8() + "/\n", folder.toUtf8() + "\n");
+    ASSERT_TRUE(writeFile(ini(), file));
+    LoadIniSettings();
+    EXPECT_EQ(declare().WorkFolder, folder);
+    EXPECT_EQ(readFile(ini()), file);
 }
 
 // ---- the repair rules, one key at a time ---------------------------------

@@ -17,11 +17,11 @@ void saveNumber(const QString &section, const QString &key, int64_t value)
 }
 
 // A byte-sized count of the store. Values beyond the ten keys "a" to "j" (or
-// below 0) are limited rather than refused: a damaged value must not stop
-// the program from starting.
+// below 0), however large, are limited rather than refused: a damaged value
+// must neither stop the program from starting nor empty the list.
 int readCount(const QString &key)
 {
-    return std::clamp(platform::RegistryStore::GetNumber(History, key), 0, RecentKeyCount);
+    return int(platform::RegistryStore::GetLimitedNumber(History, key, 0, RecentKeyCount));
 }
 
 } // namespace

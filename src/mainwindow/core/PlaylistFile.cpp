@@ -24,10 +24,6 @@ bool appendShifted(const QString &text, QByteArray &out)
     }
     return true;
 }
-
-// Blocks read after the header; the file is read whole, a playlist being a
-// few kilobytes.
-constexpr int64_t ReadBlockBytes = 64 * 1024;
 } // namespace
 
 Status encodePlaylist(const QStringList &entries, QByteArray &out)
@@ -45,45 +41,77 @@ Status encodePlaylist(const QStringList &entries, QByteArray &out)
     return Status::success();
 }
 
-DecodedPlaylist decodePlaylist(const QByteArray &bytes)
+bool PlaylistDecoder::header(const QByteArray &first)
 {
-    DecodedPlaylist result;
+    m_result = DecodedPlaylist();
+    m_current.clear();
+    m_tooLong = false;
     const QByteArray expected = PlaylistHeader.toUtf8();
     const qsizetype headerLength = expected.size();
-    if (bytes.size() < headerLength)
-        return result; // Invalid
+    if (first.size() < headerLength)
+        return false; // Invalid
     QByteArray header;
     for (qsizetype i = 0; i < headerLength; ++i) {
-        const auto b = uint8_t(bytes[i]);
+        const auto b = uint8_t(first[i]);
         if (b > 255 - PlaylistShift)
-            return result; // Invalid
+            return false; // Invalid
         header.append(char(b + PlaylistShift));
     }
     if (header != expected) {
         if (header.left(headerLength - 4) == expected.left(headerLength - 4)) {
-            result.header = DecodedPlaylist::Header::WrongVersion;
-            result.versionRead = QString::fromUtf8(header.right(4));
+            m_result.header = DecodedPlaylist::Header::WrongVersion;
+            m_result.versionRead = QString::fromUtf8(header.right(4));
         }
-        return result;
+        return false;
     }
-    result.header = DecodedPlaylist::Header::Ok;
-    QByteArray current;
-    for (qsizetype i = headerLength; i < bytes.size(); ++i) {
-        const auto b = uint8_t(bytes[i]);
+    m_result.header = DecodedPlaylist::Header::Ok;
+    return true;
+}
+
+void PlaylistDecoder::feed(const QByteArray &block)
+{
+    if (m_result.header != DecodedPlaylist::Header::Ok || m_result.entryError)
+        return;
+    for (const char c : block) {
+        const auto b = uint8_t(c);
         if (b == 0) {
-            if (!current.isEmpty())
-                result.entries.append(QString::fromUtf8(current));
-            current.clear();
+            if (!m_current.isEmpty() && !m_tooLong)
+                m_result.entries.append(QString::fromUtf8(m_current));
+            m_current.clear();
+            m_tooLong = false;
             continue;
         }
         if (b > 255 - PlaylistShift) {
-            result.entryError = true;
-            result.entryErrorNumber = platform::err::InvalidCall;
-            return result;
+            m_result.entryError = true;
+            m_result.entryErrorNumber = platform::err::InvalidCall;
+            return;
         }
-        current.append(char(b + PlaylistShift));
+        if (m_tooLong)
+            continue;
+        if (m_current.size() >= PlaylistMaxEntryBytes) {
+            m_tooLong = true;
+            m_current.clear();
+            continue;
+        }
+        m_current.append(char(b + PlaylistShift));
     }
-    return result;
+}
+
+void PlaylistDecoder::fail(int errorNumber)
+{
+    // A stored 0xFF before the failing block comes first.
+    if (m_result.header != DecodedPlaylist::Header::Ok || m_result.entryError)
+        return;
+    m_result.entryError = true;
+    m_result.entryErrorNumber = errorNumber;
+}
+
+DecodedPlaylist decodePlaylist(const QByteArray &bytes)
+{
+    PlaylistDecoder decoder;
+    if (decoder.header(bytes.left(PlaylistHeaderBytes)))
+        decoder.feed(bytes.mid(PlaylistHeaderBytes));
+    return decoder.take();
 }
 
 DecodedPlaylist readPlaylistFile(const QString &path)
@@ -91,34 +119,28 @@ DecodedPlaylist readPlaylistFile(const QString &path)
     platform::ReadOnlyFile file;
     if (!file.open(path))
         return {}; // Invalid
-    QByteArray bytes;
-    if (!file.readAt(0, PlaylistHeaderBytes, bytes))
+    QByteArray first;
+    if (!file.readAt(0, PlaylistHeaderBytes, first))
         return {};
-    if (bytes.size() < PlaylistHeaderBytes)
-        return decodePlaylist(bytes);
+    PlaylistDecoder decoder;
+    if (!decoder.header(first))
+        return decoder.take();
 
-    int readError = 0;
     for (int64_t position = PlaylistHeaderBytes;;) {
         QByteArray block;
-        const Status s = file.readAt(position, ReadBlockBytes, block);
+        const Status s = file.readAt(position, PlaylistReadBlockBytes, block);
         if (!s) {
-            readError = s.error;
+            decoder.fail(s.error);
             break;
         }
         if (block.isEmpty())
             break;
-        bytes.append(block);
+        decoder.feed(block);
+        if (decoder.result().entryError)
+            break;
         position += block.size();
     }
-    file.close();
-
-    DecodedPlaylist result = decodePlaylist(bytes);
-    // A stored 0xFF before the failing block comes first.
-    if (readError != 0 && result.header == DecodedPlaylist::Header::Ok && !result.entryError) {
-        result.entryError = true;
-        result.entryErrorNumber = readError;
-    }
-    return result;
+    return decoder.take();
 }
 
 } // namespace mainwindow

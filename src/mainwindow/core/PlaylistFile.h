@@ -18,6 +18,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <utility>
+
 namespace mainwindow {
 
 inline constexpr int PlaylistShift = 1;
@@ -48,11 +51,42 @@ struct DecodedPlaylist {
     int entryErrorNumber = 0;
 };
 
+// The longest entry kept, in bytes: no path the system can open is longer,
+// so a longer run of bytes names no file and is dropped whole. It bounds
+// what a reader holds, whatever the file.
+inline constexpr qsizetype PlaylistMaxEntryBytes = 32 * 1024;
+
+// Decodes a playlist piece by piece: the header first, then the entries from
+// blocks of any size, so that a reader never holds more than one block and
+// one entry.
+class PlaylistDecoder {
+public:
+    // Judges the header from the file's first PlaylistHeaderBytes bytes (or
+    // fewer when the file is shorter); true when entries may follow.
+    bool header(const QByteArray &first);
+    // The next bytes after the header. Does nothing once an entry error was
+    // found.
+    void feed(const QByteArray &block);
+    // A read failure after the header, with its number.
+    void fail(int errorNumber);
+    const DecodedPlaylist &result() const { return m_result; }
+    DecodedPlaylist take() { return std::move(m_result); }
+
+private:
+    DecodedPlaylist m_result;
+    QByteArray m_current;
+    bool m_tooLong = false;
+};
+
 DecodedPlaylist decodePlaylist(const QByteArray &bytes);
 
-// Reads and decodes the playlist file `path` (the exact name). Opening or
-// reading the header fails as Header::Invalid; a read failure after the
-// header is an entry error with its number.
+// Reads and decodes the playlist file `path` (the exact name): its header
+// first, so that a file that is no playlist is refused after one read of
+// PlaylistHeaderBytes bytes, whatever its size; then the entries in blocks
+// of PlaylistReadBlockBytes. Opening or reading the header fails as
+// Header::Invalid; a read failure after the header is an entry error with
+// its number.
+inline constexpr int64_t PlaylistReadBlockBytes = 64 * 1024;
 DecodedPlaylist readPlaylistFile(const QString &path);
 
 } // namespace mainwindow

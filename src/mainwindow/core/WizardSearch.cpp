@@ -71,6 +71,11 @@ void WizardSearch::CollectFolders(QString &folder)
     QStringList names;
     // A folder that cannot be listed has nothing to collect.
     (void)platform::searchSubfolders(folder, names);
+    // A level of folders without subfolders is listed without a folder
+    // found: events run after each of them all the same, or the window
+    // would freeze over a wide last level.
+    if (names.isEmpty())
+        m_host.pumpEvents();
     for (const QString &name : names) {
         ++m_folderCount;
         ++m_newInRound;
@@ -84,6 +89,10 @@ void WizardSearch::CollectFolders(QString &folder)
 
 bool WizardSearch::waitForRestart()
 {
+    // Events run at least once here: a Stop clicked while the last folders
+    // were listed (no pump comes after a folder without subfolders) ends the
+    // scan now, not in the file phase with its "no match" message.
+    m_host.pumpEvents();
     if (m_stopRequested)
         return false;
     if (m_animation.value() != 0.0f) {

@@ -18,10 +18,13 @@
 //   folder twice); only regular files are tested, so a FIFO or a device is
 //   never opened; hidden folders are searched, hidden files are not listed;
 // - a folder that cannot be listed is skipped without a message;
-// - the host's pumpEvents() runs after every folder found, after every file
-//   tested and after every folder of the file phase, and a Stop
-//   (requestStop) is seen at each of those points;
-// - the wait blocks on events and ends on the tick that brings the bar back
+// - the host's pumpEvents() runs after every folder found, after listing a
+//   folder that has none, after every file tested and after every folder of
+//   the file phase, and a Stop (requestStop) is seen at each of those
+//   points;
+// - the wait lets pending events run at least once, so that a Stop clicked
+//   as the collection ended still stops the scan before the file phase;
+//   then it blocks on events and ends on the tick that brings the bar back
 //   to 0 or on Stop; it never spins.
 //
 // No widget here: the window is reached through WizardSearchHost, so a test

@@ -1,6 +1,7 @@
 #include "platform/core/FileSystem.h"
 
 #include "platform/core/FileFaults.h"
+#include "platform/core/HeldTemporaryFile.h"
 #include "platform/core/RiffWalk.h"
 
 #include <QDir>
@@ -188,12 +189,15 @@ QString temporaryFolder()
     return result;
 }
 
-Status createTemporaryFile(const QString &folder, const QString &prefix, QString &createdPath)
+Status createTemporaryFile(const QString &folder, const QString &prefix, QString &createdPath,
+                           HeldTemporaryFile *hold)
 {
     if (folder.isEmpty())
         return Status::failure(err::PathNotFound);
     if (prefix.contains(QLatin1Char('/')) || prefix.contains(QChar(0)))
         return Status::failure(err::BadFileName);
+    if (const int injected = FileFaults::check(folder, FileOperation::Write))
+        return Status::failure(injected);
     QString base = folder;
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
@@ -209,7 +213,10 @@ Status createTemporaryFile(const QString &folder, const QString &prefix, QString
         if (fd >= 0) {
             // The umask may only take rights away, but be explicit anyway.
             (void)::fchmod(fd, S_IRUSR | S_IWUSR);
-            ::close(fd);
+            if (hold)
+                *hold = HeldTemporaryFile::adopt(fd);
+            else
+                ::close(fd);
             createdPath = candidate;
             return Status::success();
         }

@@ -20,6 +20,8 @@
 
 namespace platform {
 
+class HeldTemporaryFile;
+
 // True when `path` names an existing regular file (or a link to one).
 //
 // The exact name is looked for first; when it is absent, the names of the
@@ -87,8 +89,13 @@ QString temporaryFolder();
 // Creates a new, empty file named `prefix` + 8 random hexadecimal digits +
 // ".tmp" in `folder` (with or without a trailing "/"), exclusively (never an
 // existing file) and readable and writable by the owner alone. On success
-// `createdPath` receives its path. A missing folder gives 76.
-Status createTemporaryFile(const QString &folder, const QString &prefix, QString &createdPath);
+// `createdPath` receives its path. A missing folder gives 76. Creating a
+// file in a folder is a FileOperation::Write on the folder for FileFaults,
+// the name being unknown before.
+// With `hold`, the new file is held from the moment it exists
+// (HeldTemporaryFile): no other program's start can take it for a leftover.
+Status createTemporaryFile(const QString &folder, const QString &prefix, QString &createdPath,
+                           HeldTemporaryFile *hold = nullptr);
 
 // Puts `from` in the place of `to` in one step (a rename within one folder):
 // `to`, when it exists, is replaced, never missing in between, and the file

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <optional>
 #include <vector>
@@ -61,11 +62,21 @@ struct Line {
     QString value; // trimmed value, quotes still on
 };
 
-Line parseLine(QByteArray raw, bool first)
+// One line's text. QString::fromUtf8 drops a byte-order mark at the start
+// of what it decodes, which would make a key written as "\uFEFFkey" read
+// back as "key": only the file's own mark (first line) is skipped.
+QString decodeLine(QByteArray raw, bool first)
 {
     if (first && raw.startsWith(kBom))
         raw.remove(0, kBom.size());
-    const QString text = trimBlanks(QString::fromUtf8(raw));
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(raw);
+}
+
+Line parseLine(const QByteArray &raw, bool first)
+{
+    const QString text = trimBlanks(decodeLine(raw, first));
     Line line;
     if (text.startsWith(QLatin1Char('['))) {
         const qsizetype close = text.indexOf(QLatin1Char(']'));
@@ -214,7 +225,7 @@ Status ProfileFile::writeString(const QString &section, const QString &key, cons
         // After the section's last non-blank line, so that a blank line
         // separating it from the next section stays where it is.
         size_t at = pos.sectionEnd;
-        while (at > *pos.section + 1 && trimBlanks(QString::fromUtf8(lines.raw[at - 1])).isEmpty())
+        while (at > *pos.section + 1 && trimBlanks(decodeLine(lines.raw[at - 1], false)).isEmpty())
             --at;
         if (at == lines.raw.size())
             lines.finalNewline = true;

@@ -5,9 +5,11 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -70,12 +72,17 @@ int32_t RegistryStore::GetNumber(const QString &section, const QString &key)
     return storeNumber(GetSetting(section, key));
 }
 
+int64_t RegistryStore::GetLimitedNumber(const QString &section, const QString &key, int64_t low, int64_t high)
+{
+    return storeNumberLimited(GetSetting(section, key), low, high);
+}
+
 void RegistryStore::SaveNumber(const QString &section, const QString &key, int64_t value)
 {
     SaveSetting(section, key, QString::number(value));
 }
 
-int32_t storeNumber(const QString &text)
+static std::optional<double> storeValue(const QString &text)
 {
     int i = 0;
     const int n = int(text.size());
@@ -104,16 +111,35 @@ int32_t storeNumber(const QString &text)
         }
     }
     if (!digits)
-        return 0;
+        return std::nullopt;
     double value = 0.0;
     const auto res = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (res.ec != std::errc())
+    if (res.ec != std::errc() && res.ec != std::errc::result_out_of_range)
+        return std::nullopt;
+    if (res.ec == std::errc::result_out_of_range)
+        value = number.front() == '-' ? -HUGE_VAL : HUGE_VAL;
+    return std::nearbyint(value); // halves to even
+}
+
+int32_t storeNumber(const QString &text)
+{
+    const std::optional<double> value = storeValue(text);
+    if (!value || *value < double(std::numeric_limits<int32_t>::min())
+        || *value > double(std::numeric_limits<int32_t>::max()))
         return 0;
-    const double rounded = std::nearbyint(value); // halves to even
-    if (rounded < double(std::numeric_limits<int32_t>::min())
-        || rounded > double(std::numeric_limits<int32_t>::max()))
-        return 0;
-    return int32_t(rounded);
+    return int32_t(*value);
+}
+
+int64_t storeNumberLimited(const QString &text, int64_t low, int64_t high)
+{
+    const std::optional<double> value = storeValue(text);
+    if (!value)
+        return std::clamp<int64_t>(0, low, high);
+    if (*value <= double(low))
+        return low;
+    if (*value >= double(high))
+        return high;
+    return int64_t(*value);
 }
 
 } // namespace platform

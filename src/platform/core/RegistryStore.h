@@ -33,6 +33,10 @@ public:
 
     // The value read as a number (storeNumber()); 0 when absent.
     static int32_t GetNumber(const QString &section, const QString &key);
+    // The value read as a number and limited to low..high
+    // (storeNumberLimited()); a count that must stay in range whatever was
+    // stored, even beyond 32 bits.
+    static int64_t GetLimitedNumber(const QString &section, const QString &key, int64_t low, int64_t high);
     // Writes `value` as plain digits ("-150", "40000").
     static void SaveNumber(const QString &section, const QString &key, int64_t value);
 
@@ -46,5 +50,10 @@ public:
 // Text with no leading number, or a number beyond 32 bits, reads 0 (not set):
 // " 12" 12, "2.5" 2, "3.5" 4, "1x" 1, "x1" 0, "" 0, "-150" -150.
 int32_t storeNumber(const QString &text);
+
+// The same number limited to low..high instead of read as 0 when it lies
+// beyond 32 bits: "99999999999" with 0..10 gives 10, "-5000000000" gives 0.
+// Text with no leading number reads 0, limited too.
+int64_t storeNumberLimited(const QString &text, int64_t low, int64_t high);
 
 } // namespace platform

@@ -8,11 +8,15 @@
 //
 // UI thread only; no locking.
 
+#include "platform/core/HeldTemporaryFile.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class QWidget;
 class QMenu;
@@ -67,6 +71,9 @@ struct Declare {
     bool TahomaInstalled = false;
     QString ClickSoundFile;
     QString AboutMidiFile;
+    // The two files above, held while the program runs: a later start takes
+    // them for leftovers only once this program has ended.
+    std::vector<std::shared_ptr<platform::HeldTemporaryFile>> TemporaryFileHolds;
 
     // ---- running settings (YRN.ini) ----
     QString WorkFolder;

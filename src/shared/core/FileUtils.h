@@ -19,6 +19,13 @@ bool FileExists(const QString &path, QString *onDisk = nullptr);
 // trailing "/") or a file (without one).
 bool FolderExists(const QString &path);
 
+// Whether a file can be created, written and deleted in `folder` (ending in
+// "/"): a new "YRN_" file is created there, one blank is written into it,
+// and it is deleted. Any failed step gives false (a missing folder, a file in
+// its place, a folder that cannot be written); the later steps still run,
+// so no file is left behind that could be deleted.
+bool IsFolderWritable(const QString &folder);
+
 // The temporary folder with a trailing "/": TMP, then TEMP (which wins), a
 // value used as it stands; with neither set, the system temporary folder.
 QString GetTempFolder();

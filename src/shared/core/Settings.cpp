@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 namespace shared {
 
@@ -25,8 +26,9 @@ const std::array<SettingDef, kSettingCount> kSettings = {{
 
 namespace {
 
-// The size of the buffer the settings were read into, terminator included.
-constexpr int kReadBufferSize = 255;
+// Values are read whole: a work folder of any length that Browse accepted
+// and Save wrote must come back as written, not cut and then "repaired".
+constexpr int kReadBufferSize = std::numeric_limits<int>::max();
 
 QString trimmedAscii(const QString &text)
 {

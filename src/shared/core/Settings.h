@@ -62,8 +62,7 @@ std::optional<int> parseNamingNumber(const QString &text);
 // defaults of the settings that are missing or invalid.
 void LoadIniSettings();
 
-// The value of one key, cut to 254 characters; "" when the file or key is
-// missing.
+// The value of one key, whole; "" when the file or key is missing.
 QString ReadIni(const QString &file, const QString &section, const QString &key);
 
 // Writes "key=value" into the file; the run-time error number of a failed

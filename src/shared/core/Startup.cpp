@@ -38,6 +38,7 @@ void DeleteTemporarySoundFiles()
 {
     deleteIfExists(declare().AboutMidiFile);
     deleteIfExists(declare().ClickSoundFile);
+    declare().TemporaryFileHolds.clear();
 }
 
 } // namespace shared

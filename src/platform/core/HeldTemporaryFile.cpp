@@ -1,0 +1,107 @@
+#include "platform/core/HeldTemporaryFile.h"
+
+#include <QFile>
+
+#include <cstring>
+#include <utility>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+HeldTemporaryFile::HeldTemporaryFile(const QString &path)
+    : HeldTemporaryFile(adopt(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)))
+{
+}
+
+HeldTemporaryFile HeldTemporaryFile::adopt(int fd)
+{
+    HeldTemporaryFile hold;
+    if (fd < 0)
+        return hold;
+    if (::flock(fd, LOCK_SH) != 0) {
+        ::close(fd);
+        return hold;
+    }
+    hold.m_fd = fd;
+    return hold;
+}
+
+HeldTemporaryFile::~HeldTemporaryFile()
+{
+    release();
+}
+
+HeldTemporaryFile::HeldTemporaryFile(HeldTemporaryFile &&other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1))
+{
+}
+
+HeldTemporaryFile &HeldTemporaryFile::operator=(HeldTemporaryFile &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+}
+
+void HeldTemporaryFile::release()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+namespace {
+
+bool isTemporaryName(const char *name, const QByteArray &prefix)
+{
+    const size_t length = std::strlen(name);
+    const size_t p = size_t(prefix.size());
+    if (length != p + 8 + 4 || std::strncmp(name, prefix.constData(), p) != 0
+        || std::strcmp(name + p + 8, ".tmp") != 0)
+        return false;
+    for (size_t i = p; i < p + 8; ++i) {
+        const char c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int removeLeftoverTemporaryFiles(const QString &folder, const QString &prefix)
+{
+    const QByteArray encodedFolder = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QByteArray encodedPrefix = QFile::encodeName(prefix);
+    DIR *dir = ::opendir(encodedFolder.constData());
+    if (!dir)
+        return 0;
+    int removed = 0;
+    const uid_t me = ::getuid();
+    while (const dirent *entry = ::readdir(dir)) {
+        if (!isTemporaryName(entry->d_name, encodedPrefix))
+            continue;
+        const int fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        // Held by a running program: the lock is refused at once.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == me
+            && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0)
+                ++removed;
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+} // namespace platform
