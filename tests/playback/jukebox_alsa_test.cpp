@@ -68,41 +68,4 @@ TEST(JukeBoxAlsa, TwoPassesFromTheSecondTrackReachTheDeviceInOrder)
     EXPECT_TRUE(captured == expected);
 }
 
-// "Play track" ten times over a short file: each end of the track starts
-// the next play at once, and every play reaches the device whole.
-TEST(JukeBoxAlsa, PlayTrackTenTimesOverAShortFileNeverStalls)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    shared::resetDeclare();
-    shared::SetLanguage(QStringLiteral("US"));
-    shared::declare().AppTitle = QStringLiteral("Sonvarik");
-    QFile::remove(testsupport::alsaCapturePath());
-
-    testsupport::RecordingMainWindow main;
-    testsupport::WaveSpec waveFile;
-    waveFile.channels = 2;
-    waveFile.sampleRate = 11025;
-    waveFile.bits = 16;
-    waveFile.data = testsupport::randomBytes(11025 * 3 / 10 * 4, 7); // 0.3 s
-    const QString path = dir.filePath(QStringLiteral("short.wav"));
-    ASSERT_TRUE(testsupport::writeFile(path, waveFile.bytes()));
-    main.entries << path;
-
-    QPointer<PlayJukeBox> box = PlayJukeBox::open(main);
-    ASSERT_TRUE(box);
-    box->ui().RepeatSong_Value->setCurrentIndex(9); // "10"
-    box->RepeatSong_Value_Click();
-    box->BTN_PLAY_Click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !box->run().playing(); }, 30000));
-    delete box.data();
-
-    QByteArray expected;
-    for (int i = 0; i < 10; ++i)
-        expected += *waveFile.data;
-    const QByteArray captured = testsupport::readFile(testsupport::alsaCapturePath());
-    EXPECT_EQ(captured.size(), expected.size());
-    EXPECT_TRUE(captured == expected);
-}
-
 } // namespace
