@@ -1,10 +1,13 @@
 # Sourced by scripts/run and scripts/test: installs the Debian packages the
 # build and the tests need, only those that are missing, so a machine that
-# already has them needs neither root nor network.
+# already has them needs neither root nor network. PulseAudio and ALSA's
+# plugins are for the tests that play on a paced sound server, which each
+# starts and ends itself.
 SONVARIK_PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libgtest-dev libgmock-dev
   libasound2-dev libcanberra-dev libfluidsynth-dev timgm6mb-soundfont
+  pulseaudio libasound2-plugins
   fonts-dejavu-core desktop-file-utils shared-mime-info ccache
 )
 

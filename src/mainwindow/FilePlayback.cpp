@@ -7,7 +7,9 @@
 #include "controls/GraphicButton.h"
 #include "controls/ProgressBar.h"
 #include "platform/Modal.h"
+#include "platform/core/ErrorCode.h"
 #include "platform/core/MediaControl.h"
+#include "platform/core/ReadOnlyFile.h"
 #include "shared/WindowTexts.h"
 #include "shared/core/Declare.h"
 #include "shared/core/FileUtils.h"
@@ -94,12 +96,14 @@ void FilePlayback::play()
     if (!failed)
         failed = m_media.command(QStringLiteral("Play"));
     if (failed) {
-        // Nothing plays: back to rest as Stop leaves it, without its click.
+        // Nothing plays: back to rest as Stop leaves it, without its click,
+        // and the user is told why.
         {
             WorkArea::Silent silent(m_area);
             stop();
         }
         v.PlaySelection[0]->setFocus();
+        cannotPlay(playingFile, failed);
         return;
     }
     setPlaying(true);
@@ -109,6 +113,33 @@ void FilePlayback::play()
     v.PlaySelection[1]->ToolTip(tagOr(v.PlaySelection[1], StopTag) + QStringLiteral(" (") + playingFile
                                 + QLatin1Char(')'));
     v.PlaySelection[1]->setFocus();
+}
+
+void FilePlayback::cannotPlay(const QString &path, int error)
+{
+    if (!shared::FileExists(path)) {
+        vanished(path);
+        return;
+    }
+    // The player's boxes for the same faults.
+    QString message;
+    switch (error) {
+    case platform::mci::FileNotFound:
+    case platform::mci::FileRead: {
+        platform::ReadOnlyFile file;
+        const platform::Status opened = file.open(path);
+        message = shared::GetLocalString(txt::UnableToOpenInput)
+            + QString::number(opened ? platform::err::DeviceIO : opened.error);
+        break;
+    }
+    case platform::mci::InvalidFile:
+        message = shared::GetLocalString(txt::NotAWaveFile);
+        break;
+    default:
+        message = platform::mci::errorText(error);
+        break;
+    }
+    platform::MessageBox(m_area.view().window, message, platform::mb::Exclamation, shared::declare().AppTitle);
 }
 
 void FilePlayback::vanished(const QString &path)
@@ -181,8 +212,11 @@ void FilePlayback::MCI_Done(int notifyCode)
         saved.clear();
     }
     atRest();
-    if (notifyCode == platform::mci::NotifyFailure && !window->isMinimized())
-        m_area.view().PlaySelection[0]->setFocus();
+    if (notifyCode == platform::mci::NotifyFailure) {
+        if (!window->isMinimized())
+            m_area.view().PlaySelection[0]->setFocus();
+        cannotPlay(*m_fields.PlayingFile, m_media.error() ? m_media.error() : platform::mci::Hardware);
+    }
 }
 
 void FilePlayback::MCI_StatusUpdate()

@@ -10,8 +10,11 @@
 // are disabled, Stop replaces Play, and the progress bar follows the
 // position. Stop, or the end of the file, puts everything back. A file the
 // control cannot open or play, or a play whose sound device fails, puts the
-// window back at rest at once, as Stop does, without a box: the control's
-// error state tells why, and the user sees Play again.
+// window back at rest at once, as Stop does, and tells the user once, with
+// the box the program uses for that fault: the vanished-file box (and the
+// row goes) for a file that is gone, the player's file messages for one
+// that cannot be read or is no wave, the control's own text for a device
+// that cannot be opened or went away.
 //
 // The file list's double-click and Enter run Stop then Play with SilentCall
 // set (WaveFileBrowser), so switching rows mid-play needs no click; the
@@ -58,6 +61,8 @@ private:
     void play();
     void stop();
     void vanished(const QString &path);
+    // The one box of a Play that failed with the control's `error`.
+    void cannotPlay(const QString &path, int error);
     // Play, JobList and the three commands as after a play (Stop's and the
     // end's common part).
     void atRest();

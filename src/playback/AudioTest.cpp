@@ -44,7 +44,9 @@ int64_t floorRatio(int64_t a, int64_t n, int64_t d)
 }
 
 // The conversion reads the output lists and the settings: while it runs,
-// neither they nor the configuration dialog can change.
+// neither they nor the configuration dialog can change. The about box's
+// button is off too: its modal box inside the conversion's event pump would
+// stop the conversion while its clock runs on.
 class OutputChoicesLock {
 public:
     explicit OutputChoicesLock(shared::MainWindowHost &main) : m_main(main) { set(false); }
@@ -56,7 +58,7 @@ private:
     void set(bool enabled)
     {
         m_main.enableControls({MainControl::ChannelInfo, MainControl::OutputSampleRate,
-                               MainControl::OutputBitResolution, MainControl::Config_Cmd},
+                               MainControl::OutputBitResolution, MainControl::Config_Cmd, MainControl::About_Cmd},
                               enabled);
     }
     shared::MainWindowHost &m_main;

@@ -19,7 +19,8 @@
 //   False again on every way out;
 // - while the conversion runs, the main window's output choices
 //   (ChannelInfo, OutputSampleRate, OutputBitResolution) and Config_Cmd are
-//   off, since the conversion reads them and the settings; they are on
+//   off, since the conversion reads them and the settings, and so is
+//   About_Cmd, whose modal box would stall the conversion; they are on
 //   again on every way out, before the preview can unload;
 // - the test has succeeded only when ProcessAborted is False and
 //   "Preview.wav" is a complete wave file; anything else (a cancel, a
@@ -86,10 +87,12 @@ public:
     virtual int64_t entrySampleCount() const = 0;
 
     // Step 1: the transport (PlayAll, CloseForm, PlaySelection, AudioTest),
-    // then Stop_It, Begin_Selection and End_Selection off.
+    // then Stop_It, Begin_Selection and End_Selection off; and whatever can
+    // start a loop of its own inside the conversion (the fast wind, the
+    // markers, the position slider) until the test ends.
     virtual void disableForTest() = 0;
-    // The user gave up a retry question: Stop_It on again; the test ends
-    // there (Stop then gives the transport back).
+    // The user gave up a retry question: Stop_It and the moves on again; the
+    // test ends there (Stop then gives the transport back).
     virtual void leaveTest() = 0;
     // Closes the entry, puts the volume back to the middle (&H7FFF7FFF and
     // the three volume fields) and opens `path` at its first frame. False
@@ -97,7 +100,7 @@ public:
     virtual bool openTestFile(const QString &path) = 0;
     // Shows the test file now open, TrackSeconds long: status text, sliders,
     // ticks, the selection hidden, the clock, and the buttons of a test
-    // result (IsTestFile set).
+    // result (IsTestFile set), the moves on again.
     virtual void showTestFile() = 0;
     // The cancelled or failed test: the window unloads.
     virtual void unloadAfterTest() = 0;

@@ -1,6 +1,7 @@
 #include "playback/JukeBoxRun.h"
 
 #include "playback/MainLock.h"
+#include "platform/core/MediaControl.h"
 #include "shared/MainWindowHost.h"
 #include "shared/core/Declare.h"
 
@@ -42,7 +43,7 @@ void JukeBoxRun::load()
     m_savedMainCaption = m_main.caption();
     m_main.setCaption(captionFor(path));
     m_main.selectPlaylistEntry(m_current);
-    m_face.sendMedia(QStringLiteral("Open"));
+    m_openError = m_face.sendMedia(QStringLiteral("Open"));
 }
 
 void JukeBoxRun::lockAndRest()
@@ -70,7 +71,7 @@ void JukeBoxRun::changeTrack()
     const QString path = m_main.playlistEntry(m_current);
     m_face.setMediaFile(path);
     m_main.setCaption(captionFor(path));
-    m_face.sendMedia(QStringLiteral("Open"));
+    m_openError = m_face.sendMedia(QStringLiteral("Open"));
     m_main.selectPlaylistEntry(m_current);
 }
 
@@ -106,8 +107,30 @@ void JukeBoxRun::play()
         break;
     }
     m_startTrack = m_current;
+    m_unplayable = 0;
     // From the device's position: a file stopped half-way resumes there.
-    m_face.sendMedia(QStringLiteral("Play"));
+    playLoaded();
+}
+
+void JukeBoxRun::playLoaded()
+{
+    const int error = m_openError ? m_openError : m_face.sendMedia(QStringLiteral("Play"));
+    if (error != 0 && m_playing)
+        trackFailed(error);
+}
+
+void JukeBoxRun::trackFailed(int error)
+{
+    ++m_unplayable;
+    if (m_face.selectedMode() == RepeatMode::OneTrack || m_unplayable >= m_main.playlistCount()) {
+        // Nothing left that could play: the run ends here.
+        const QString path = m_main.playlistEntry(m_current);
+        m_face.sendMedia(QStringLiteral("Stop"));
+        SetPlayingState(false);
+        m_face.tellUnplayable(path, error);
+        return;
+    }
+    endOfTrack();
 }
 
 void JukeBoxRun::stop()
@@ -126,7 +149,7 @@ void JukeBoxRun::previous()
     m_current = m_current <= 0 ? m_main.playlistCount() - 1 : m_current - 1;
     changeTrack();
     if (m_playing)
-        m_face.sendMedia(QStringLiteral("Play"));
+        playLoaded();
 }
 
 void JukeBoxRun::next()
@@ -140,7 +163,7 @@ void JukeBoxRun::next()
         return;
     }
     if (m_playing)
-        m_face.sendMedia(QStringLiteral("Play"));
+        playLoaded();
 }
 
 void JukeBoxRun::optionClicked()
@@ -152,23 +175,35 @@ void JukeBoxRun::optionClicked()
 
 void JukeBoxRun::done(int notifyCode)
 {
-    if (notifyCode != 1 || !m_playing)
+    if (!m_playing)
         return;
+    if (notifyCode == platform::mci::NotifyFailure) {
+        trackFailed(platform::mci::Hardware);
+        return;
+    }
+    if (notifyCode != platform::mci::NotifySuccessful)
+        return;
+    m_unplayable = 0;
+    endOfTrack();
+}
+
+void JukeBoxRun::endOfTrack()
+{
     switch (m_face.selectedMode()) {
     case RepeatMode::Loop:
         advance();
-        m_face.sendMedia(QStringLiteral("Play"));
+        playLoaded();
         break;
     case RepeatMode::AllTracks:
         advance();
         if (m_current != m_startTrack) {
-            m_face.sendMedia(QStringLiteral("Play"));
+            playLoaded();
             break;
         }
         // One pass through the playlist is complete.
         m_repeatCount = m_repeatCount - 1;
         if (m_repeatCount != 0)
-            m_face.sendMedia(QStringLiteral("Play"));
+            playLoaded();
         else
             SetPlayingState(false);
         break;
@@ -176,7 +211,7 @@ void JukeBoxRun::done(int notifyCode)
         m_repeatCount = m_repeatCount - 1;
         if (m_repeatCount != 0) {
             m_face.sendMedia(QStringLiteral("Prev"));
-            m_face.sendMedia(QStringLiteral("Play"));
+            playLoaded();
         } else {
             m_face.sendMedia(QStringLiteral("Stop"));
             m_face.sendMedia(QStringLiteral("Prev"));

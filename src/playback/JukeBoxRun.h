@@ -15,9 +15,12 @@
 // from the start track (all-tracks mode). Indexes and counts are plain
 // ints: no 8- or 16-bit limit.
 //
-// Media commands are sent without reading the control's error state: a
-// file that fails to open gives no end notice, so a run then waits for
-// STOP.
+// A run never waits on a track that cannot be played: a track whose
+// "Open" or "Play" fails, or whose play ends in failure, is skipped as if it
+// had ended, and the run goes on by its mode. When no entry can be played
+// (every entry in turn, or the one track of the one-track mode) the run
+// stops, the window is at rest, and the window shows one box naming the
+// file. Outside a run the commands' errors are not read.
 //
 // UI thread only. The main window and the face must outlive the run.
 
@@ -65,9 +68,12 @@ public:
     virtual void showIcon(int number) = 0;
 
     // The media control: its file name, and a command by name ("Open",
-    // "Play", "Stop", "Prev", "Close").
+    // "Play", "Stop", "Prev", "Close"); 0 or the control's error number.
     virtual void setMediaFile(const QString &path) = 0;
-    virtual void sendMedia(const QString &command) = 0;
+    virtual int sendMedia(const QString &command) = 0;
+    // The one box of a run that found nothing it could play: `path` could
+    // not be played, for the control's error `error`.
+    virtual void tellUnplayable(const QString &path, int error) = 0;
 };
 
 class JukeBoxRun {
@@ -99,7 +105,8 @@ public:
     // A click on any option button: back to the start of the loaded file.
     void optionClicked();
 
-    // The media control's done notice; acts only on 1 during a run.
+    // The media control's done notice; acts only during a run: 1 ends the
+    // track, 8 skips it.
     void done(int notifyCode);
 
     // Idle (false) or running (true): the timer, the icon and the enabled
@@ -122,6 +129,12 @@ private:
     // selection.
     void changeTrack();
     void advance();
+    // "Play" on the loaded track during a run; a track that cannot play is
+    // skipped.
+    void playLoaded();
+    // The end of the loaded track by the mode (also a skipped track's).
+    void endOfTrack();
+    void trackFailed(int error);
     QString captionFor(const QString &path) const;
     bool singleEntry() const;
 
@@ -133,6 +146,8 @@ private:
     int m_repeatCount = 0;
     int m_animFrame = FirstFrame;
     QString m_savedMainCaption;
+    int m_openError = 0;  // of the loaded track's "Open"
+    int m_unplayable = 0; // tracks skipped in a row during the run
 };
 
 } // namespace playback

@@ -1,6 +1,7 @@
 #include "playback/PlayJukeBox.h"
 
 #include "controls/ProgressBar.h"
+#include "platform/Modal.h"
 #include "platform/Twips.h"
 #include "platform/WindowPlacement.h"
 #include "platform/core/MediaControl.h"
@@ -155,7 +156,12 @@ public:
         m_w.m_media->setFileName(path);
         m_w.m_ui.ProgressBar->setAccessibleName(path);
     }
-    void sendMedia(const QString &command) override { m_w.m_media->command(command); }
+    int sendMedia(const QString &command) override { return m_w.m_media->command(command); }
+    void tellUnplayable(const QString &path, int error) override
+    {
+        platform::MessageBox(&m_w, platform::mci::errorText(error) + QStringLiteral("\r\n\r\n") + path,
+                             platform::mb::Exclamation, shared::declare().AppTitle);
+    }
 
 private:
     QWidget *widget(JukeControl control) const

@@ -415,8 +415,28 @@ void Preview_OutWave::PlayAll_Click()
     }
     DisableTransport();
     m_ui.Timer1->start();
-    m_player.StartPlayback();
+    startPlayer();
+}
+
+void Preview_OutWave::startPlayer()
+{
+    // Set before the start: a device box lets the timer run its end steps,
+    // which must find the flag to clear.
     Playing = true;
+    if (!m_player.StartPlayback())
+        playEnded();
+}
+
+void Preview_OutWave::playEnded()
+{
+    m_ui.Timer1->stop();
+    m_player.SeekSample(0);
+    setValue(m_ui.Slider1->minimum());
+    UpdateClock();
+    EnableTransport();
+    enableSelectionButtons(SelectionValid && !IsTestFile);
+    SelectionMode = false;
+    Playing = false;
 }
 
 void Preview_OutWave::PlaySelection_Click()
@@ -428,8 +448,7 @@ void Preview_OutWave::PlaySelection_Click()
     m_player.SeekSample(frameOf(m_ui.Slider1->SelStart()));
     DisableTransport();
     m_ui.Timer1->start();
-    m_player.StartPlayback();
-    Playing = true;
+    startPlayer();
 }
 
 void Preview_OutWave::Stop_It_Click()
@@ -473,11 +492,23 @@ void Preview_OutWave::disableForTest()
     m_ui.Stop_It->setEnabled(false);
     m_ui.Begin_Selection->setEnabled(false);
     m_ui.End_Selection->setEnabled(false);
+    enableMovesForTest(false);
+}
+
+void Preview_OutWave::enableMovesForTest(bool enabled)
+{
+    // A held wind runs a loop of its own and a drag or a marker seeks the
+    // player: inside the conversion's event pump either would stop the
+    // conversion while its clock runs on.
+    for (QWidget *w : std::initializer_list<QWidget *>{m_ui.FFWD, m_ui.RWD, m_ui.Next_Marker, m_ui.Previous_Marker,
+                                                       m_ui.Slider1})
+        w->setEnabled(enabled);
 }
 
 void Preview_OutWave::leaveTest()
 {
     m_ui.Stop_It->setEnabled(true);
+    enableMovesForTest(true);
 }
 
 bool Preview_OutWave::openTestFile(const QString &path)
@@ -513,6 +544,7 @@ void Preview_OutWave::showTestFile()
     ui.CloseForm->setEnabled(true);
     ui.PlayAll->setEnabled(true);
     ui.Stop_It->setEnabled(true);
+    enableMovesForTest(true);
     IsTestFile = true;
 }
 
@@ -590,14 +622,7 @@ void Preview_OutWave::Timer1_Timer()
         showClock(secondOfFrame(f, n, shared::declare().TrackSeconds));
     } else {
         // 3. The device has closed: the end of the file, or it never opened.
-        m_ui.Timer1->stop();
-        m_player.SeekSample(0);
-        setValue(m_ui.Slider1->minimum());
-        UpdateClock();
-        EnableTransport();
-        enableSelectionButtons(SelectionValid && !IsTestFile);
-        SelectionMode = false;
-        Playing = false;
+        playEnded();
     }
     // 4.
     if (SelectionMode && m_ui.Slider1->value() >= position().selectionEnd())

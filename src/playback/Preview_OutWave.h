@@ -185,6 +185,11 @@ private:
     // PlayAll or Stop_It with SilentCall set.
     void silentPlayAll();
     void silentStop();
+    // Starts the player with Playing set; a start that fails (after the
+    // player's device box) ends as the end of the file does.
+    void startPlayer();
+    // Timer step 3: the device has closed; the window at rest, Playing off.
+    void playEnded();
     // Goes on after a drag or a fast wind (the selection rule).
     void resume();
     int64_t frameOf(int64_t second) const;
@@ -205,6 +210,9 @@ private:
     TestSelection selection() const override;
     int64_t entrySampleCount() const override;
     void disableForTest() override;
+    // The fast wind, the markers and the position slider, off while the
+    // audio test converts.
+    void enableMovesForTest(bool enabled);
     void leaveTest() override;
     bool openTestFile(const QString &path) override;
     void showTestFile() override;

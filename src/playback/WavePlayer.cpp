@@ -184,6 +184,9 @@ void WavePlayer::OpenWaveFile(const QString &fileName)
     m_waveFormat = format;
     m_dataOffset = data.offset;
     m_dataSize = data.size;
+    // A header may claim more data than the file holds: positions are
+    // mapped through what is there, or every seek would land too far on.
+    m_bytesPresent = std::clamp<int64_t>(m_file.size() - data.offset, 0, data.size) / format.BlockAlign * format.BlockAlign;
     m_readPos = m_dataOffset;
     m_isFileOpen = true;
 }
@@ -204,8 +207,11 @@ bool WavePlayer::StartPlayback()
 
     const platform::WaveFormat format = platform::WaveFormat::fromBytes(m_formatBuffer.constData(), m_formatBuffer.size());
     WaveOutHandle device = 0;
-    const WaveResult opened = m_layer.open(device, format, this, [this](WaveOutHandle d, WaveHeader *h, WaveResult) {
-        onBufferDone(d, h);
+    const WaveResult opened = m_layer.open(device, format, this, [this](WaveOutHandle d, WaveHeader *h, WaveResult r) {
+        if (r == WaveResult::DeviceLost && d != 0 && d == m_device)
+            deviceLost();
+        else
+            onBufferDone(d, h);
     });
     m_lastMMResult = int32_t(opened);
     if (opened != WaveResult::NoError) {
@@ -256,6 +262,17 @@ void WavePlayer::onBufferDone(WaveOutHandle device, WaveHeader *header)
     }
     if (!m_isPlaying)
         closeWhenNoneQueued();
+}
+
+void WavePlayer::deviceLost()
+{
+    // Every queued buffer comes back with the loss: the first closes the
+    // device, so the others find it gone and the user is told once.
+    m_isPlaying = false;
+    m_lastMMResult = int32_t(WaveResult::DeviceLost);
+    SeekSample(GetPlayPosition());
+    closeDevice();
+    box(platform::waveOutErrorText(int32_t(WaveResult::DeviceLost)));
 }
 
 void WavePlayer::refill(size_t index)
@@ -319,13 +336,13 @@ void WavePlayer::StopPlayback()
 
 int64_t WavePlayer::GetSampleCount() const
 {
-    return m_waveFormat.BlockAlign == 0 ? 0 : int64_t(m_dataSize) / m_waveFormat.BlockAlign;
+    return m_waveFormat.BlockAlign == 0 ? 0 : m_bytesPresent / m_waveFormat.BlockAlign;
 }
 
 void WavePlayer::SeekSample(int64_t frame)
 {
     const int64_t offset = int64_t(m_waveFormat.BlockAlign) * frame;
-    if (!m_isFileOpen || offset < 0 || offset >= int64_t(m_dataSize))
+    if (!m_isFileOpen || offset < 0 || offset >= m_bytesPresent)
         return;
     m_readPos = m_dataOffset + offset;
 }

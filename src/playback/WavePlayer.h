@@ -22,7 +22,9 @@
 // Boxes (style 48, titled with the program title, owned by the hooked
 // window): the file messages 173 (followed by the error number), 174, 175,
 // 176, and the layer's own text when a device cannot be opened or a buffer
-// prepared. After a file message no file is open.
+// prepared, or when the device is lost while playing (once; the play ends
+// and the device is closed before the box shows). After a file message no
+// file is open.
 //
 // UI thread only. The player must outlive nothing: destroying it, or the
 // hooked window, stops the sound and closes its device.
@@ -75,7 +77,10 @@ public:
     // device, which closes on its first returned buffer.
     void StopPlayback();
 
-    // DataSize / BlockAlign (0 before any file).
+    // The whole frames of data the file holds: DataSize / BlockAlign, or
+    // fewer when the file ends before its data chunk says it does (0 before
+    // any file). The one length that positions, seeks and the caller's
+    // slider are mapped through.
     int64_t GetSampleCount() const;
     // Moves the read position to `frame` when it lies inside the data; a
     // negative frame, one at or past the end, or no open file: nothing.
@@ -119,6 +124,7 @@ public:
 
 private:
     void onBufferDone(platform::WaveOutHandle device, platform::WaveHeader *header);
+    void deviceLost();
     void refill(size_t index);
     void closeWhenNoneQueued();
     void closeDevice();
@@ -134,6 +140,7 @@ private:
     int64_t m_readPos = 0;
     int64_t m_dataOffset = 0;
     uint32_t m_dataSize = 0;
+    int64_t m_bytesPresent = 0; // of the data, in whole frames
     QByteArray m_formatBuffer;
     int64_t m_playStartPos = 0;
     platform::WaveFormat m_waveFormat;

@@ -5,6 +5,9 @@
 
 #include "PlaybackKit.h"
 
+#include "platform/core/FileFaults.h"
+#include "shared/core/Language.h"
+
 #include <QAccessible>
 #include <QFile>
 #include <QListWidget>
@@ -118,24 +121,36 @@ TEST_F(PlaybackTest, PlayWithNoSelectedRowDoesNothing)
     EXPECT_TRUE(messages().empty());
 }
 
-TEST_F(PlaybackTest, AFileThatCannotPlayLeavesTheWindowAtRest)
+TEST_F(PlaybackTest, AFileThatCannotPlayLeavesTheWindowAtRestAndSaysWhyOnce)
 {
     struct Case {
         const char *name;
         std::function<void(PlaybackTest &)> spoil;
+        QString box;
     };
     const Case cases[] = {
         {"junk after the scan",
-         [](PlaybackTest &t) { ASSERT_TRUE(testsupport::writeFile(t.F + "/a.wav", QByteArray(20, 'j'))); }},
-        {"device refuses to open", [](PlaybackTest &t) { t.driver.refuseOpens(platform::WaveResult::NoDevice); }},
+         [](PlaybackTest &t) { ASSERT_TRUE(testsupport::writeFile(t.F + "/a.wav", QByteArray(20, 'j'))); },
+         QStringLiteral("Not a wave file !")},
+        {"unreadable after the scan",
+         [](PlaybackTest &t) {
+             platform::FileFaults::add({t.F + "/a.wav", platform::FileOperation::Open, 70, 0, platform::FileFaults::Always});
+         },
+         shared::GetLocalString(173) + QStringLiteral("70")},
+        {"device refuses to open", [](PlaybackTest &t) { t.driver.refuseOpens(platform::WaveResult::NoDevice); },
+         platform::mci::errorText(platform::mci::DeviceNotReady)},
     };
     Main &m = openMain();
     tickRow(QStringLiteral("t.wav"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        platform::ScopedFileFaults faults;
+        write(F + "/a.wav", waveOf(2, 44100, 16, aData()));
         c.spoil(*this);
         select(QStringLiteral("a.wav"));
         platform::SoundLog::clear();
+        ModalScript::clearRecords();
+        ModalScript::answerMessage(1);
         ASSERT_TRUE(pressPlay());
         EXPECT_EQ(clicks(), 1) << "only the press's own click";
         EXPECT_FALSE(m.MciPlaying);
@@ -144,24 +159,32 @@ TEST_F(PlaybackTest, AFileThatCannotPlayLeavesTheWindowAtRest)
         EXPECT_NE(m.parts().media->error(), 0);
         run(1200);
         EXPECT_FALSE(m.MciPlaying);
-        EXPECT_TRUE(messages().empty());
+        const auto boxes = messages();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].prompt, c.box);
+        EXPECT_EQ(boxes[0].style, 48);
+        EXPECT_EQ(boxes[0].title, QStringLiteral("Sonvarik"));
+        EXPECT_EQ(m.ui().FileList->topLevelItemCount(), 3) << "the row stays: the file is there";
     }
 }
 
-TEST_F(PlaybackTest, ALostDeviceEndsThePlayAndTheWindowRests)
+TEST_F(PlaybackTest, ALostDeviceEndsThePlayAndTheWindowRestsAfterOneBox)
 {
     Main &m = openMain();
     select(QStringLiteral("a.wav"));
     ASSERT_TRUE(pressPlay());
     run(200);
     m.showMinimized();
+    ModalScript::answerMessage(1);
     driver.loseDevices();
     pump();
     EXPECT_FALSE(m.MciPlaying);
     EXPECT_TRUE(m.ui().PlaySelection[1]->isHidden());
     EXPECT_EQ(m.windowTitle(), QStringLiteral(" Sonvarik - Untitled"));
     EXPECT_TRUE(m.SavedCaption.isEmpty());
-    EXPECT_TRUE(messages().empty());
+    const auto boxes = messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].prompt, platform::mci::errorText(platform::mci::Hardware));
 }
 
 TEST_F(PlaybackTest, AVanishedFileIsDroppedFromTheListAndThePlaylist)

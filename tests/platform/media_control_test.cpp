@@ -220,6 +220,21 @@ TEST_F(MediaControlTest, DoneComesOnlyOnceTheLastFrameHasBeenHeard)
     EXPECT_TRUE(driver.devices().back().closed);
 }
 
+// The window runs no event for longer than the file lasts (a long folder
+// scan): the sound layer's thread reads and hands over the whole file
+// meanwhile, and the end waits for the window.
+TEST_F(MediaControlTest, APlayIsFedWhileTheWindowRunsNoEvents)
+{
+    step("open a");
+    step("Play");
+    driver.advanceMs(1100); // no events
+    EXPECT_EQ(driver.devices().back().handedOver, a) << "fed without the UI thread";
+    EXPECT_EQ(driver.devices().back().playedFrames, 44100) << "heard without a gap";
+    EXPECT_TRUE(dones.empty());
+    pump();
+    EXPECT_EQ(dones, std::vector<int>{1});
+}
+
 TEST_F(MediaControlTest, StopKeepsThePlaceAndPlayGoesOnFromThere)
 {
     step("open a");

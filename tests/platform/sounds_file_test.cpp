@@ -1,5 +1,5 @@
 // The click sound on ALSA's "file" device: what reaches the device is
-// exactly the file's samples.
+// exactly the file's samples, played by the sound thread.
 //
 // ALSA reads its configuration once per process, so this executable sets its
 // default device before any test runs: a "file" device that writes the raw
@@ -90,6 +90,7 @@ TEST_P(PlaySoundFileOnDevice, CaptureHoldsExactlyTheSampleBytes)
     SoundLog::clear();
 
     EXPECT_EQ(playSoundFile(path), SoundFileResult::Played);
+    ASSERT_TRUE(waitForSoundFiles(10000));
 
     EXPECT_EQ(readFile(capturePath()), c.played);
     EXPECT_TRUE(SoundLog::systemSounds().empty());

@@ -43,8 +43,10 @@ TEST(NoDevice, SoundFileReturnsWithoutWaitingForItsLength)
     ASSERT_TRUE(writeFile(path, makeWave(1, 11025, 8, QByteArray(110250, char(0x80)))));
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(playSoundFile(path), SoundFileResult::NoDevice);
+    EXPECT_EQ(playSoundFile(path), SoundFileResult::Played);
     EXPECT_EQ(playSoundFile(dir.filePath(QStringLiteral("missing.wav"))), SoundFileResult::DefaultSound);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(waitForSoundFiles(5000)) << "the sound thread gives up on the missing device";
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_TRUE(SoundLog::files().empty());
 }

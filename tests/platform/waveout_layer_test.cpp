@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -492,6 +494,82 @@ TEST_F(WaveOutLayer, WaitingForABufferNeedsNoEvents)
     EXPECT_EQ(layer.noticeCounts().posted, 0u) << "a device without a receiver posts nothing";
     EXPECT_EQ(layer.close(h), WaveResult::NoError);
 }
+
+// ---- streams ----
+
+// A stream's frames from memory, read on the worker; fails after `failAt`
+// frames when given.
+class MemorySource : public WaveSource {
+public:
+    MemorySource(QByteArray bytes, int64_t frameBytes, int64_t failAt = -1)
+        : m_bytes(std::move(bytes)), m_frameBytes(frameBytes), m_failAt(failAt)
+    {
+    }
+    int64_t readFrames(char *to, int64_t frames) override
+    {
+        if (m_failAt >= 0 && m_at / m_frameBytes >= m_failAt)
+            return -1;
+        int64_t n = std::min<int64_t>(frames, (m_bytes.size() - m_at) / m_frameBytes);
+        if (m_failAt >= 0)
+            n = std::min(n, m_failAt - m_at / m_frameBytes);
+        std::memcpy(to, m_bytes.constData() + m_at, size_t(n * m_frameBytes));
+        m_at += n * m_frameBytes;
+        return n;
+    }
+
+private:
+    const QByteArray m_bytes;
+    const int64_t m_frameBytes;
+    const int64_t m_failAt;
+    int64_t m_at = 0;
+};
+
+struct StreamCase {
+    const char *name;
+    int64_t frames;
+    int64_t failAt; // -1: the source never fails
+    bool lose;      // the device is lost half-way
+    WaveResult end;
+    int64_t heard;  // frames handed over
+};
+
+class WaveOutStream : public WaveOutLayer, public ::testing::WithParamInterface<StreamCase> {};
+
+TEST_P(WaveOutStream, PlaysItsSourceAndEndsOnce)
+{
+    const StreamCase &c = GetParam();
+    const QByteArray data = signal(int(c.frames * 4), 9);
+    std::vector<std::pair<WaveOutHandle, WaveResult>> ends;
+    WaveOutHandle h = 0;
+    ASSERT_EQ(layer.openStream(h, stereo16(), std::make_unique<MemorySource>(data, 4, c.failAt), &receiver,
+                               [&](WaveOutHandle d, WaveResult r) { ends.push_back({d, r}); }),
+              WaveResult::NoError);
+    Buffer b(signal(40, 1));
+    EXPECT_EQ(layer.prepareHeader(h, &b.header), WaveResult::NoError);
+    EXPECT_EQ(layer.write(h, &b.header), WaveResult::InvalidParam) << "a stream takes no buffers";
+    if (c.lose) {
+        driver.advanceMs(50);
+        driver.loseDevices();
+    }
+    driver.advanceMs(c.frames * 1000 / 44100 + 200); // no events: the worker alone
+    EXPECT_TRUE(ends.empty()) << "the end waits for the UI thread's events";
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0].first, h);
+    EXPECT_EQ(ends[0].second, c.end);
+    EXPECT_EQ(driver.devices().back().handedOver, data.left(int(c.heard * 4)));
+    advanceMs(500);
+    EXPECT_EQ(ends.size(), 1u);
+    EXPECT_EQ(layer.close(h), WaveResult::NoError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WaveOutStream,
+    ::testing::Values(StreamCase{"whole", 44100, -1, false, WaveResult::NoError, 44100},
+                      StreamCase{"empty", 0, -1, false, WaveResult::NoError, 0},
+                      StreamCase{"source_fails", 44100, 10000, false, WaveResult::Error, 10000},
+                      StreamCase{"device_lost", 44100, -1, true, WaveResult::DeviceLost, 4410 + 2205}),
+    [](const auto &i) { return std::string(i.param.name); });
 
 TEST(WaveOutErrors, EveryResultHasItsOwnText)
 {

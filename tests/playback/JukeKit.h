@@ -33,12 +33,19 @@ public:
     void setTimerRunning(bool running) override { timer = running; }
     void showIcon(int number) override { icon = number; }
     void setMediaFile(const QString &path) override { file = path; }
-    void sendMedia(const QString &command) override
+    int sendMedia(const QString &command) override
     {
         commands << command;
         if (command == QStringLiteral("Play"))
             played << file;
+        const auto it = failing.find(file);
+        return it != failing.end() && it->second.contains(command) ? 262 : 0;
     }
+    void tellUnplayable(const QString &path, int error) override { told << QStringLiteral("%1 %2").arg(path).arg(error); }
+
+    // Files whose listed commands fail (with 262, a device failure).
+    std::map<QString, QStringList> failing;
+    QStringList told; // the boxes of runs that found nothing to play
 
     bool isEnabled(JukeControl c) const
     {

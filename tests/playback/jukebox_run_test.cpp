@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -214,17 +215,18 @@ TEST_F(JukeRun, StopHalfWayThenPlayResumesWithoutOpenOrPrev)
     EXPECT_EQ(r.repeatCount(), 2);
 }
 
-TEST_F(JukeRun, OnlyASuccessfulEndDuringARunMovesIt)
+TEST_F(JukeRun, OnlyAnEndOrAFailureDuringARunMovesIt)
 {
     JukeBoxRun &r = open(3);
     face.mode = RepeatMode::Loop;
     face.commands.clear();
     r.done(1); // idle
+    r.done(8);
     EXPECT_TRUE(face.commands.isEmpty());
 
     r.play();
     face.commands.clear();
-    for (int code : {2, 4, 8, 0})
+    for (int code : {2, 4, 0})
         r.done(code);
     EXPECT_TRUE(face.commands.isEmpty());
     EXPECT_EQ(r.current(), 0);
@@ -367,5 +369,54 @@ TEST_F(JukeRun, EightTicksShowTheFramesThenWrapAndTheEndKeepsTheFrame)
     r.tick();
     EXPECT_EQ(face.icon, 104);
 }
+
+// ---------------------------------------------------------------- tracks that cannot play
+
+struct UnplayableCase {
+    const char *name;
+    RepeatMode mode;
+    int count;
+    std::map<int, QStringList> failing; // entry -> commands that fail on it
+    bool failFirstPlay;                  // the first play ends with 8
+    const char *played;
+    const char *told; // the one box's entry, "" for none
+};
+
+class JukeUnplayable : public JukeRun, public ::testing::WithParamInterface<UnplayableCase> {};
+
+TEST_P(JukeUnplayable, IsSkippedAndARunWithNothingToPlayStopsWithOneBox)
+{
+    const UnplayableCase &c = GetParam();
+    for (const auto &[n, commands] : c.failing)
+        face.failing[entry(n)] = commands;
+    JukeBoxRun &r = open(3);
+    face.mode = c.mode;
+    face.allCount = c.count;
+    face.songCount = c.count;
+    r.play();
+    if (c.failFirstPlay)
+        r.done(8);
+    endTracks(r, 20);
+    EXPECT_FALSE(r.playing()) << "the run never hangs";
+    EXPECT_EQ(numbers(face.played), QString::fromLatin1(c.played));
+    if (*c.told == '\0') {
+        EXPECT_TRUE(face.told.isEmpty());
+    } else {
+        ASSERT_EQ(face.told.size(), 1);
+        EXPECT_TRUE(face.told[0].startsWith(QString::fromLatin1(c.told) + QLatin1Char(' '))) << face.told[0].toStdString();
+    }
+    EXPECT_TRUE(face.isEnabled(JukeControl::BTN_PLAY)) << "at rest";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, JukeUnplayable,
+    ::testing::Values(
+        UnplayableCase{"open_fails_midway", RepeatMode::AllTracks, 1, {{2, {"Open"}}}, false, "1,3", ""},
+        UnplayableCase{"play_fails_midway", RepeatMode::AllTracks, 2, {{3, {"Play"}}}, false, "1,2,3,1,2,3", ""},
+        UnplayableCase{"play_ends_with_8", RepeatMode::AllTracks, 1, {}, true, "1,2,3", ""},
+        UnplayableCase{"loop_nothing_plays", RepeatMode::Loop, 1,
+                       {{1, {"Play"}}, {2, {"Play"}}, {3, {"Open"}}}, false, "1,2", "/music/3.wav"},
+        UnplayableCase{"one_track_cannot_play", RepeatMode::OneTrack, 5, {{1, {"Play"}}}, false, "1", "/music/1.wav"}),
+    [](const auto &i) { return std::string(i.param.name); });
 
 } // namespace

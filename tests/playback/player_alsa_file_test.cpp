@@ -99,6 +99,7 @@ TEST_F(PlayerTest, TheClickSoundStillPlaysThroughTheLayer)
     const QString path = write(QStringLiteral("click.wav"), wave(2, 22050, 16, data));
     QFile::remove(capturePath());
     EXPECT_EQ(platform::playSoundFile(path), platform::SoundFileResult::Played);
+    ASSERT_TRUE(platform::waitForSoundFiles(10000));
     EXPECT_EQ(testsupport::readFile(capturePath()), data);
 }
 

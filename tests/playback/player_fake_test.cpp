@@ -280,6 +280,30 @@ TEST_F(PlayerOnFake, AStartWhilePlayingOpensNothing)
     EXPECT_EQ(driver.openAttempts(), 1);
 }
 
+// A header that claims twice the data the file holds: positions map
+// through the frames present, so a seek to the middle plays the middle.
+TEST_F(PlayerOnFake, AHeaderThatClaimsTooMuchMapsPositionsThroughTheFramesPresent)
+{
+    const QByteArray data = signal(1000 * 4, 12);
+    testsupport::WaveSpec spec;
+    spec.data = data;
+    spec.dataSize = 2000 * 4;
+    spec.dataSizeGiven = true;
+    player.OpenWaveFile(write(QStringLiteral("lying.wav"), spec.bytes()));
+    ASSERT_TRUE(player.isFileOpen());
+    EXPECT_EQ(player.dataSize(), 2000u * 4) << "the header as it stands";
+    EXPECT_EQ(player.GetSampleCount(), 1000) << "the frames present";
+    player.SeekSample(500);
+    EXPECT_EQ(player.readPosition(), player.dataOffset() + 500 * 4);
+    player.SeekSample(1000);
+    EXPECT_EQ(player.readPosition(), player.dataOffset() + 500 * 4) << "no seek past the data present";
+    ASSERT_TRUE(player.StartPlayback());
+    pump();
+    advanceMs(1000);
+    EXPECT_EQ(handed(0), data.mid(500 * 4));
+    EXPECT_EQ(player.GetPlayPosition(), 1000);
+}
+
 TEST_F(PlayerOnFake, ARefusedDeviceShowsTheLayersTextAndPlaysNothing)
 {
     openStereo(signal(kBlock, 7));
@@ -312,17 +336,23 @@ TEST_F(PlayerOnFake, ABufferThatCannotBePreparedLeavesTheOthersToPlayEverything)
     EXPECT_FALSE(player.IsWaveOutOpen());
 }
 
-TEST_F(PlayerOnFake, ALostDeviceEndsThePlayback)
+TEST_F(PlayerOnFake, ALostDeviceEndsThePlaybackAndTellsTheUserOnce)
 {
     openStereo(signal(kBlock * 10, 9));
     ASSERT_TRUE(player.StartPlayback());
     pump();
     advanceMs(300);
+    ModalScript::answerMessage(platform::answer::Ok);
     driver.loseDevices();
     pump();
     EXPECT_FALSE(player.isPlaying());
     EXPECT_FALSE(player.IsWaveOutOpen());
     EXPECT_TRUE(driver.devices()[0].closed);
+    const auto shown = boxes();
+    ASSERT_EQ(shown.size(), 1u) << "one box for the five buffers the loss returned";
+    EXPECT_EQ(shown[0].prompt, platform::waveOutErrorText(int32_t(WaveResult::DeviceLost)));
+    EXPECT_EQ(shown[0].style, 48);
+    EXPECT_EQ(shown[0].owner, window.get());
 }
 
 TEST_F(PlayerOnFake, TheDataEndsWhenTheFileGoesOrCannotBeRead)

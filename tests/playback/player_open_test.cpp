@@ -193,7 +193,8 @@ TEST_P(PlayerOpen, FindsTheChunksOrSaysWhatIsMissing)
     EXPECT_EQ(player.formatBuffer(), c.formatBuffer);
     EXPECT_EQ(player.waveFormat().BlockAlign, 4);
     EXPECT_EQ(player.waveFormat().cbSize, uint16_t(uint8_t(c.formatBuffer[16]) | (uint8_t(c.formatBuffer[17]) << 8)));
-    EXPECT_EQ(player.GetSampleCount(), int64_t(c.dataSize / 4));
+    EXPECT_EQ(player.GetSampleCount(), std::min<int64_t>(c.dataSize, c.file->size() - c.dataOffset) / 4)
+        << "the frames present";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PlayerOpen, ::testing::ValuesIn(openCases()),

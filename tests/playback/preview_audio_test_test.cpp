@@ -140,6 +140,9 @@ TEST_F(AudioTestPreview, ShowsAndPlaysPreviewWav)
     bool outputsOnInside = true;
     bool closed = true;
     std::vector<bool> buttonsInside;
+    std::vector<bool> movesInside;
+    bool aboutInside = true;
+    ASSERT_TRUE(main.isEnabled(Control::About_Cmd)) << "the preview leaves the about box's button usable";
     watch.atPoint = [&](engine::DataProcessing &w, int point) {
         if (point != 0)
             return;
@@ -149,6 +152,11 @@ TEST_F(AudioTestPreview, ShowsAndPlaysPreviewWav)
         for (QPushButton *b : {ui().PlayAll, ui().CloseForm, ui().PlaySelection, ui().AudioTest, ui().Stop_It,
                                ui().Begin_Selection, ui().End_Selection})
             buttonsInside.push_back(b->isEnabled());
+        // Nothing that starts a loop of its own inside the conversion.
+        for (QWidget *w : std::initializer_list<QWidget *>{ui().FFWD, ui().RWD, ui().Next_Marker,
+                                                           ui().Previous_Marker, ui().Slider1})
+            movesInside.push_back(w->isEnabled());
+        aboutInside = main.isEnabled(Control::About_Cmd);
     };
     ASSERT_TRUE(press(ui().AudioTest));
 
@@ -157,6 +165,8 @@ TEST_F(AudioTestPreview, ShowsAndPlaysPreviewWav)
     EXPECT_FALSE(outputsOnInside);
     EXPECT_FALSE(closed) << "the close request is ignored while the test converts";
     EXPECT_EQ(buttonsInside, std::vector<bool>(7, false));
+    EXPECT_EQ(movesInside, std::vector<bool>(5, false));
+    EXPECT_FALSE(aboutInside);
 
     // The result.
     ASSERT_TRUE(window);
@@ -187,6 +197,10 @@ TEST_F(AudioTestPreview, ShowsAndPlaysPreviewWav)
     for (QPushButton *b : {ui().PlaySelection, ui().AudioTest, ui().Begin_Selection, ui().End_Selection})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_FALSE(main.isEnabled(Control::JobList)) << "the main window stays locked";
+    EXPECT_TRUE(main.isEnabled(Control::About_Cmd));
+    for (QWidget *w : std::initializer_list<QWidget *>{ui().FFWD, ui().RWD, ui().Next_Marker, ui().Previous_Marker,
+                                                       ui().Slider1})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
 
     // The old selection, hidden, still colours the clock: 5 to 10 are yellow.
     ui().Slider1->setValue(7);
@@ -360,6 +374,8 @@ TEST_F(AudioTestPreview, NoToTheRetryQuestionLeavesStopToGiveTheTransportBack)
     EXPECT_FALSE(ui().PlayAll->isEnabled());
     EXPECT_FALSE(ui().CloseForm->isEnabled());
     EXPECT_FALSE(window->IsTestFile);
+    EXPECT_TRUE(ui().FFWD->isEnabled() && ui().Next_Marker->isEnabled() && ui().Slider1->isEnabled())
+        << "the moves come back with Stop_It";
 
     ASSERT_TRUE(press(ui().Stop_It));
     EXPECT_TRUE(ui().PlayAll->isEnabled());

@@ -3,7 +3,9 @@
 // rule (sample x v / 65535, rounded).
 //
 // ALSA reads its configuration once per process: this executable makes its
-// default device the "file" device before any test.
+// default device the "file" device before any test. Click sounds are
+// recorded, not played: they play on a thread of their own and would write
+// to the capture beside the player.
 
 #include "AlsaFileDevice.h"
 #include "PlayerKit.h"
@@ -21,7 +23,7 @@ using namespace playerkit;
 namespace {
 
 [[maybe_unused]] testing::Environment *const alsaFileDevice =
-    testing::AddGlobalTestEnvironment(new testsupport::AlsaFileDevice);
+    testing::AddGlobalTestEnvironment(new testsupport::AlsaFileDevice(testsupport::AlsaFileDevice::SoundFiles::AsTheyAre));
 
 struct BalanceCase {
     const char *name;

@@ -664,4 +664,39 @@ TEST_F(PreviewTest, AnEntryThatCannotBeOpenedShowsItsBoxAndNoWindow)
     EXPECT_EQ(shared::declare().PreviewWindow, nullptr);
 }
 
+// ---- a device that cannot be opened ----
+
+// The player's device box lets the 100-ms timer run its end steps; the
+// start that failed must leave Playing as those steps left it.
+class PreviewRefusedDevice : public PreviewTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PreviewRefusedDevice, LeavesThePlayingFlagAndTheButtonsAtRestAlike)
+{
+    const bool selection = GetParam();
+    ASSERT_NE(open(20), nullptr);
+    select(5, 15);
+    driver.refuseOpens(platform::WaveResult::NoDevice);
+    platform::ModalStep box;
+    box.kind = platform::ModalRecord::Kind::Message;
+    box.answer = platform::answer::Ok;
+    box.act = [this](QDialog &) { window->Timer1_Timer(); };
+    platform::ModalScript::push(box);
+    ASSERT_TRUE(press(selection ? ui().PlaySelection : ui().PlayAll));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].prompt, platform::waveOutErrorText(int32_t(platform::WaveResult::NoDevice)));
+    EXPECT_FALSE(window->Playing);
+    EXPECT_FALSE(window->SelectionMode);
+    EXPECT_FALSE(ui().Timer1->isActive());
+    for (QPushButton *b : {ui().PlayAll, ui().PlaySelection, ui().AudioTest, ui().CloseForm})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    // A new selection finds the window at rest too.
+    ui().Slider1->setValue(6);
+    press(ui().Begin_Selection);
+    EXPECT_TRUE(ui().PlaySelection->isEnabled());
+    EXPECT_TRUE(ui().AudioTest->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, PreviewRefusedDevice, ::testing::Bool(),
+                         [](const auto &i) { return std::string(i.param ? "PlaySelection" : "PlayAll"); });
+
 } // namespace

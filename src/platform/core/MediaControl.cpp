@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <map>
 #include <new>
 #include <optional>
@@ -84,15 +87,50 @@ int64_t msToFrames(int64_t ms, uint32_t rate)
     return ms * int64_t(rate) / 1000;
 }
 
-// Streams the data of one wave file through WaveOut: five buffers of a
-// tenth of a second each, refilled as the device returns them. The play
-// has ended once the data has run out and no buffer is left queued, so the
-// end is reported after the last sample has been heard.
+// The data of one wave file between two byte offsets, read by the stream's
+// worker through a descriptor of its own (pread: no shared file position).
+class WaveFileSource final : public WaveSource {
+public:
+    WaveFileSource(int fd, int64_t from, int64_t to, int64_t frameBytes)
+        : m_fd(fd), m_at(from), m_end(to), m_frameBytes(frameBytes)
+    {
+    }
+    ~WaveFileSource() override { ::close(m_fd); }
+    WaveFileSource(const WaveFileSource &) = delete;
+    WaveFileSource &operator=(const WaveFileSource &) = delete;
+
+    int64_t readFrames(char *to, int64_t frames) override
+    {
+        const int64_t want = std::min(frames * m_frameBytes, (m_end - m_at) / m_frameBytes * m_frameBytes);
+        int64_t got = 0;
+        while (got < want) {
+            const ssize_t n = ::pread(m_fd, to + got, size_t(want - got), off_t(m_at + got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return -1;
+            if (n == 0)
+                break; // the file is shorter than it was: its data ends here
+            got += n;
+        }
+        got = got / m_frameBytes * m_frameBytes;
+        m_at += got;
+        return got / m_frameBytes;
+    }
+
+private:
+    const int m_fd;
+    int64_t m_at;
+    const int64_t m_end;
+    const int64_t m_frameBytes;
+};
+
+// Plays the data of one wave file as a WaveOut stream: the device's worker
+// reads the file and feeds the sound itself, so a busy UI thread never
+// leaves it without samples; the play has ended once the stream's end
+// notice says its last sample has been heard.
 class WaveAudioDevice final : public MediaDevice {
 public:
-    static constexpr size_t BufferCount = 5;
-    static constexpr int64_t MaxBufferBytes = 1 << 20;
-
     explicit WaveAudioDevice(const MediaDeviceContext &c) : m_layer(c.layer), m_owner(c.owner), m_ended(c.ended) {}
 
     ~WaveAudioDevice() override { closeDevice(); }
@@ -103,15 +141,6 @@ public:
             return e;
         if (!m_file.open(fileName))
             return mci::FileRead;
-        const int64_t frame = m_layout.format.BlockAlign;
-        const int64_t tenth = std::max<int64_t>(m_layout.format.SamplesPerSec / 10, 1) * frame;
-        m_bufferBytes = std::max(frame, std::min(tenth, MaxBufferBytes / frame * frame));
-        try {
-            for (std::vector<char> &b : m_buffers)
-                b.assign(size_t(m_bufferBytes), '\0');
-        } catch (const std::bad_alloc &) {
-            return mci::OutOfMemory;
-        }
         m_position = 0;
         return mci::NoError;
     }
@@ -124,9 +153,15 @@ public:
             m_ended(mci::NotifySuccessful); // nothing left to hear
             return mci::NoError;
         }
+        const int fd = ::fcntl(m_file.device().handle(), F_DUPFD_CLOEXEC, 0);
+        if (fd < 0)
+            return mci::FileRead;
+        auto source = std::make_unique<WaveFileSource>(fd, m_layout.dataOffset + m_position,
+                                                       m_layout.dataOffset + m_layout.dataBytes,
+                                                       m_layout.format.BlockAlign);
         WaveOutHandle handle = 0;
-        const WaveResult opened = m_layer.open(handle, m_layout.format, m_owner,
-                                               [this](WaveOutHandle h, WaveHeader *, WaveResult r) { bufferDone(h, r); });
+        const WaveResult opened = m_layer.openStream(handle, m_layout.format, std::move(source), m_owner,
+                                                     [this](WaveOutHandle h, WaveResult r) { streamEnded(h, r); });
         switch (opened) {
         case WaveResult::NoError:
             break;
@@ -142,23 +177,6 @@ public:
         }
         m_handle = handle;
         m_playStart = m_position;
-        m_readPos = m_position;
-        m_dataEnded = false;
-        for (size_t i = 0; i < BufferCount; ++i) {
-            m_headers[i].Data = m_buffers[i].data();
-            m_headers[i].BufferLength = 0;
-            m_headers[i].Flags.store(0);
-            if (m_layer.prepareHeader(m_handle, &m_headers[i]) != WaveResult::NoError) {
-                closeDevice();
-                return mci::Hardware;
-            }
-        }
-        for (size_t i = 0; i < BufferCount && !m_dataEnded; ++i) {
-            if (const int e = refill(i)) {
-                closeDevice();
-                return e;
-            }
-        }
         return mci::NoError;
     }
 
@@ -202,49 +220,13 @@ private:
         return at / frame * frame;
     }
 
-    // Reads the next block into buffer `i` and queues it; marks the end of
-    // the data when none is left. 0 or an error number.
-    int refill(size_t i)
-    {
-        const int64_t want = std::min(m_bufferBytes, m_layout.dataBytes - m_readPos);
-        if (want <= 0) {
-            m_dataEnded = true;
-            return mci::NoError;
-        }
-        QFile &file = m_file.device();
-        if (!file.seek(m_layout.dataOffset + m_readPos) || file.read(m_buffers[i].data(), want) != want)
-            return mci::FileRead;
-        m_readPos += want;
-        if (m_readPos >= m_layout.dataBytes)
-            m_dataEnded = true;
-        m_headers[i].BufferLength = uint32_t(want);
-        if (m_layer.write(m_handle, &m_headers[i]) != WaveResult::NoError)
-            return mci::Hardware;
-        return mci::NoError;
-    }
-
-    void bufferDone(WaveOutHandle handle, WaveResult result)
+    void streamEnded(WaveOutHandle handle, WaveResult result)
     {
         if (handle == 0 || handle != m_handle)
             return; // a device stopped or replaced since
-        int failure = result == WaveResult::NoError ? mci::NoError : mci::Hardware;
-        if (!failure && !m_dataEnded) {
-            for (size_t i = 0; i < BufferCount && !failure && !m_dataEnded; ++i)
-                if (!m_headers[i].inQueue())
-                    failure = refill(i);
-        }
-        if (failure) {
-            m_position = heardBytes();
-            closeDevice();
-            m_ended(mci::NotifyFailure);
-            return;
-        }
-        const bool queued = std::any_of(m_headers.begin(), m_headers.end(), [](const WaveHeader &h) { return h.inQueue(); });
-        if (m_dataEnded && !queued) {
-            m_position = m_layout.dataBytes;
-            closeDevice();
-            m_ended(mci::NotifySuccessful);
-        }
+        m_position = result == WaveResult::NoError ? m_layout.dataBytes : heardBytes();
+        closeDevice();
+        m_ended(result == WaveResult::NoError ? mci::NotifySuccessful : mci::NotifyFailure);
     }
 
     void closeDevice()
@@ -253,9 +235,6 @@ private:
             return;
         const WaveOutHandle handle = m_handle;
         m_handle = 0;
-        m_layer.reset(handle);
-        for (WaveHeader &h : m_headers)
-            m_layer.unprepareHeader(handle, &h);
         m_layer.close(handle);
     }
 
@@ -264,14 +243,9 @@ private:
     std::function<void(int)> m_ended;
     ReadOnlyFile m_file;
     WaveFileLayout m_layout;
-    int64_t m_bufferBytes = 0;
-    std::array<std::vector<char>, BufferCount> m_buffers;
-    std::array<WaveHeader, BufferCount> m_headers;
     WaveOutHandle m_handle = 0;
     int64_t m_position = 0;  // data bytes before the place a play starts from
     int64_t m_playStart = 0; // the position the device was opened at
-    int64_t m_readPos = 0;   // data bytes read so far
-    bool m_dataEnded = false;
 };
 
 struct BuiltInTypes {

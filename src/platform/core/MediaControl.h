@@ -32,6 +32,10 @@
 // default) while a file is open, playing or not, timed by the clock of the
 // sound layer, so tests step it with the sound.
 //
+// A "WaveAudio" play is a WaveOut stream: the sound layer's thread reads
+// the file and feeds the device, so the sound goes on without a gap however
+// long the UI thread is busy; the UI thread only receives the play's end.
+//
 // Device types. A type is a name (compared without regard to case) that
 // registerMediaDeviceType() ties to a factory of MediaDevice objects; the
 // control makes one device per "Open". "WaveAudio", PCM wave files through

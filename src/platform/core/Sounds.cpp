@@ -7,6 +7,14 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
 #ifdef SONVARIK_HAVE_CANBERRA
 #include <canberra.h>
 #endif
@@ -27,31 +35,116 @@ LogState &logState()
     return s;
 }
 
-// Plays the data of a checked PCM file through a device of its own and
-// waits, without running events, until the worker reports the last frame
-// heard, or until the sound's length plus one second has passed.
-SoundFileResult playPcm(QFile &file, const WaveLayout &layout, const WaveFormat &format)
-{
-    const int64_t frames = layout.dataBytesPresent() / format.BlockAlign;
-    QByteArray samples;
-    if (file.seek(layout.dataOffset))
-        samples = file.read(frames * format.BlockAlign);
+// The sound thread: plays one sound file's samples at a time on ALSA's
+// default device, so that opening, feeding and closing a device (each of
+// which may wait on a sound server) never holds up the UI thread.
+//
+// The UI thread hands a sound over only while the thread is idle and never
+// waits for it; the thread is detached and its state is never destroyed, so
+// a sound server that hangs it can neither hold up nor outlast the program's
+// exit. Everything shared is guarded by m_mutex.
+class SoundThread {
+public:
+    struct Sound {
+        WaveFormat format;
+        QByteArray samples; // whole frames
+    };
 
-    WaveOut &layer = waveOut();
-    WaveOutHandle device = 0;
-    if (layer.open(device, format, nullptr, {}) != WaveResult::NoError)
-        return SoundFileResult::NoDevice;
-    WaveHeader header;
-    header.Data = samples.data();
-    header.BufferLength = uint32_t(samples.size());
-    if (layer.prepareHeader(device, &header) == WaveResult::NoError
-        && layer.write(device, &header) == WaveResult::NoError) {
-        const int64_t lengthMs = frames * 1000 / format.SamplesPerSec;
-        layer.waitForDone(device, &header, lengthMs + 1000);
+    static SoundThread &instance()
+    {
+        static SoundThread *const thread = new SoundThread; // never destroyed: see above
+        return *thread;
     }
-    layer.close(device); // stops a sound that outlived its bound
-    return SoundFileResult::Played;
-}
+
+    // False when the thread is busy (the sound is dropped) or cannot be had.
+    bool offer(Sound sound)
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_busy)
+            return false;
+        if (!m_started) {
+            try {
+                std::thread([this] { run(); }).detach();
+            } catch (const std::system_error &) {
+                return false;
+            }
+            m_started = true;
+        }
+        m_sound = std::move(sound);
+        m_busy = true;
+        m_changed.notify_all();
+        return true;
+    }
+
+    bool waitIdle(int timeoutMs)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::milliseconds(std::max(timeoutMs, 0)), [this] { return !m_busy; });
+    }
+
+private:
+    SoundThread() = default;
+
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_busy; });
+            const Sound sound = std::move(m_sound);
+            m_sound = {};
+            lock.unlock();
+            play(sound);
+            lock.lock();
+            m_busy = false;
+            m_changed.notify_all();
+        }
+    }
+
+    // Feeds the device as it takes frames, then waits until they have been
+    // heard, within the sound's length plus one second.
+    static void play(const Sound &sound)
+    {
+        std::unique_ptr<WaveOutBackEnd> device;
+        if (alsaWaveOutDriver().open(sound.format, device) != WaveResult::NoError || !device)
+            return;
+        const int64_t frameBytes = sound.format.BlockAlign;
+        const int64_t frames = sound.samples.size() / frameBytes;
+        const auto deadline = std::chrono::steady_clock::now()
+            + std::chrono::milliseconds(frames * 1000 / sound.format.SamplesPerSec + 1000);
+        const auto msLeft = [&] {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            return int(std::clamp<int64_t>(left.count(), 0, 50));
+        };
+        int64_t written = 0;
+        while (written < frames && msLeft() > 0) {
+            const int64_t room = device->writableFrames();
+            if (room < 0)
+                return;
+            if (room == 0) {
+                device->wait(true, msLeft());
+                continue;
+            }
+            const int64_t took
+                = device->writeFrames(sound.samples.constData() + written * frameBytes, std::min(room, frames - written));
+            if (took < 0)
+                return;
+            written += took;
+        }
+        device->startNow();
+        while (msLeft() > 0) {
+            const int64_t pending = device->pendingFrames();
+            if (pending <= 0)
+                return;
+            device->wait(false, std::min(msLeft(), int(pending * 1000 / sound.format.SamplesPerSec) + 1));
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_started = false;
+    bool m_busy = false;
+    Sound m_sound;
+};
 
 #ifdef SONVARIK_HAVE_CANBERRA
 // One canberra context for the whole run, opened on first use. libcanberra
@@ -119,7 +212,18 @@ SoundFileResult playSoundFile(const QString &path)
         playSystemSound(systemsound::Default);
         return SoundFileResult::DefaultSound;
     }
-    return playPcm(file, layout, format);
+    SoundThread::Sound sound;
+    sound.format = format;
+    const int64_t frames = layout.dataBytesPresent() / format.BlockAlign;
+    if (file.seek(layout.dataOffset))
+        sound.samples = file.read(frames * format.BlockAlign);
+    sound.samples.truncate(sound.samples.size() / format.BlockAlign * format.BlockAlign);
+    return SoundThread::instance().offer(std::move(sound)) ? SoundFileResult::Played : SoundFileResult::Dropped;
+}
+
+bool waitForSoundFiles(int timeoutMs)
+{
+    return SoundThread::instance().waitIdle(timeoutMs);
 }
 
 QString systemSoundAlias(int32_t kind)

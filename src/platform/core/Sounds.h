@@ -5,7 +5,7 @@
 //
 // Nothing here reports an error or shows anything: without a sound device,
 // a sound theme or libcanberra, every function returns promptly and plays
-// nothing. UI thread (the click blocks it for the sound's length).
+// nothing. UI thread; none of the functions waits on a sound device.
 //
 // Tests: SoundLog records requests instead of playing them. The common test
 // main records both kinds of sound; a test that wants the device (the ALSA
@@ -21,19 +21,27 @@ namespace platform {
 
 // What playSoundFile() did.
 enum class SoundFileResult {
-    Played,       // the samples went to the device (or the wait bound ran out)
-    NoDevice,     // the default device could not be opened or set up
+    Played,       // the samples were handed to the sound thread, which plays them
+    Dropped,      // the sound thread was still busy with the last sound: this one is dropped
     DefaultSound, // the file could not be played; the default sound was asked for
     Recorded,     // SoundLog recorded the request
 };
 
-// Plays the PCM samples of the wave file `path` (any format that
-// checkPcmFormat() accepts) on the program's WaveOut layer and returns when
-// the worker reports the last frame heard, waiting at most the sound's
-// length plus one second; no events run meanwhile. The samples are found by
-// walkToData(). A file that is missing, no PCM wave or holds no "data" chunk
-// plays the default sound instead (playSystemSound(0)).
+// Reads the PCM samples of the wave file `path` (any format that
+// checkPcmFormat() accepts; found by walkToData()) and hands them to the
+// sound thread, which opens ALSA's default device, plays them to their end
+// (at most their length plus one second) and closes it; returns at once. A
+// hung or slow sound server holds up that thread only: while it is busy
+// (opening, playing or closing the last sound) a new sound is dropped, as a
+// click that cannot start at once means nothing. A file that is missing, no
+// PCM wave or holds no "data" chunk plays the default sound instead
+// (playSystemSound(0)).
 SoundFileResult playSoundFile(const QString &path);
+
+// Waits, at most `timeoutMs` milliseconds, until the sound thread has
+// finished the sound handed to it; true when it is idle (tests, and a
+// program that is about to end).
+bool waitForSoundFiles(int timeoutMs);
 
 // The system sound kinds and the Windows sound aliases they stand for.
 namespace systemsound {

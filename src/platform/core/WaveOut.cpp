@@ -14,6 +14,10 @@
 // no header is read or written by the worker again. The volume is an atomic
 // read by the worker for each copy; a header's Flags are atomics.
 //
+// A stream's source is the worker's alone: it reads it with the lock let go
+// (a file read must not hold up the UI thread's calls) and drops what it
+// read when a reset or the quit came meanwhile.
+//
 // How notices reach the UI thread: the worker posts a queued call to the
 // layer's notifier for every returned buffer, in the order the buffers were
 // written (one thread posts them all). On the UI thread the call looks the
@@ -184,14 +188,17 @@ void applyVolume(const WaveFormat &format, uint32_t volume, const char *from, ch
 class WaveOut::Device {
 public:
     Device(WaveOut &layer, WaveOutHandle handle, const WaveFormat &format,
-           std::unique_ptr<WaveOutBackEnd> backEnd, QObject *receiver, WaveDoneHandler onDone)
+           std::unique_ptr<WaveOutBackEnd> backEnd, QObject *receiver, WaveDoneHandler onDone,
+           std::unique_ptr<WaveSource> source, WaveEndHandler onEnd)
         : m_layer(layer), m_handle(handle), m_format(format), m_frameBytes(format.BlockAlign),
           m_scratchFrames(std::max<int64_t>(1, kScratchBytes / m_frameBytes)),
           m_scratch(size_t(m_scratchFrames * m_frameBytes)), m_backEnd(std::move(backEnd)),
           m_notices(onDone != nullptr), m_receiver(receiver), m_hasReceiver(receiver != nullptr),
-          m_onDone(std::move(onDone))
+          m_onDone(std::move(onDone)), m_source(std::move(source)), m_onEnd(std::move(onEnd))
     {
     }
+
+    bool isStream() const { return m_source != nullptr; }
 
     ~Device() { stop(); }
 
@@ -266,6 +273,7 @@ public:
     // Notice delivery (UI thread).
     bool receiverAlive() const { return !m_hasReceiver || !m_receiver.isNull(); }
     const WaveDoneHandler &onDone() const { return m_onDone; }
+    const WaveEndHandler &onEnd() const { return m_onEnd; }
 
 private:
     struct Handed {
@@ -287,12 +295,21 @@ private:
             }
             bool forWriting = false;
             int timeoutMs = -1;
+            const uint64_t resets = m_resetRequests;
             if (!m_lost) {
-                pump();
+                pump(lock);
+                if (m_quit || m_resetRequests != resets)
+                    continue;
                 if (!m_lost) {
-                    forWriting = !m_queue.empty();
+                    forWriting = !m_queue.empty() || (m_source && !m_sourceDone) || m_scratchLeft > 0;
                     if (!m_handed.empty())
                         timeoutMs = msUntilHeard(m_handed.front().endFrame);
+                    else if (m_source && !m_endPosted && m_writtenFrames > m_playedFrames)
+                        timeoutMs = msUntilHeard(m_writtenFrames);
+                    // A device that was prepared again after running dry may
+                    // never say it can take frames: look again regularly.
+                    if (forWriting && (timeoutMs < 0 || timeoutMs > kPositionRefreshMs))
+                        timeoutMs = kPositionRefreshMs;
                 }
             }
             lock.unlock();
@@ -327,7 +344,7 @@ private:
     }
 
     // Hands over what the device takes and returns what has been heard.
-    void pump()
+    void pump(std::unique_lock<std::mutex> &lock)
     {
         if (!refreshPlayed())
             return markLost();
@@ -357,11 +374,77 @@ private:
             if (took < n)
                 break;
         }
+        if (m_source)
+            return feedFromSource(lock);
         if (m_queue.empty() && m_writtenFrames > m_playedFrames)
             m_backEnd->startNow();
         if (!refreshPlayed())
             return markLost();
         completeHeard();
+    }
+
+    // A stream: reads as much as the device takes, and posts the end once
+    // the source has ended and everything has been heard.
+    void feedFromSource(std::unique_lock<std::mutex> &lock)
+    {
+        for (;;) {
+            if (m_scratchLeft == 0) {
+                if (m_sourceDone)
+                    break;
+                const int64_t room = m_backEnd->writableFrames();
+                if (room < 0)
+                    return markLost();
+                if (room == 0)
+                    return;
+                const int64_t want = std::min(room, m_scratchFrames);
+                const uint64_t resets = m_resetRequests;
+                lock.unlock();
+                const int64_t got = m_source->readFrames(m_scratch.data(), want);
+                lock.lock();
+                if (m_quit || m_resetRequests != resets)
+                    return; // what was read is dropped with the rest
+                if (got <= 0) {
+                    m_sourceDone = true;
+                    m_sourceResult = got < 0 ? WaveResult::Error : WaveResult::NoError;
+                    break;
+                }
+                const int64_t frames = std::min(got, want);
+                applyVolume(m_format, m_volume.load(std::memory_order_relaxed), m_scratch.data(), m_scratch.data(),
+                            frames);
+                m_scratchFrom = 0;
+                m_scratchLeft = frames;
+            }
+            const int64_t took = m_backEnd->writeFrames(m_scratch.data() + m_scratchFrom * m_frameBytes, m_scratchLeft);
+            if (took < 0)
+                return markLost();
+            m_writtenFrames += took;
+            m_scratchFrom += took;
+            m_scratchLeft -= took;
+            if (m_scratchLeft > 0)
+                return;
+        }
+        // The source has ended: the device plays out what it holds.
+        if (m_writtenFrames > m_playedFrames)
+            m_backEnd->startNow();
+        if (!refreshPlayed())
+            return markLost();
+        if (m_playedFrames >= m_writtenFrames)
+            postEnd(m_sourceResult);
+    }
+
+    void postEnd(WaveResult result)
+    {
+        if (m_endPosted)
+            return;
+        m_endPosted = true;
+        m_changed.notify_all();
+        if (!m_onEnd)
+            return;
+        m_layer.m_posted.fetch_add(1, std::memory_order_relaxed);
+        WaveOut *layer = &m_layer;
+        const WaveOutHandle handle = m_handle;
+        QMetaObject::invokeMethod(
+            &m_layer.m_notifier, [layer, handle, result] { layer->deliverEnd(handle, result); }, Qt::QueuedConnection);
     }
 
     void resetNow()
@@ -371,6 +454,7 @@ private:
             m_backEnd->drop();
             m_writtenFrames = m_playedFrames; // what the device held was never heard
         }
+        m_scratchLeft = 0;
         returnEverything(WaveResult::NoError);
         m_resetsDone = m_resetRequests;
         m_changed.notify_all();
@@ -380,6 +464,8 @@ private:
     {
         m_lost = true;
         returnEverything(WaveResult::DeviceLost);
+        if (m_source)
+            postEnd(WaveResult::DeviceLost);
         m_changed.notify_all();
     }
 
@@ -424,6 +510,8 @@ private:
     const QPointer<QObject> m_receiver;
     const bool m_hasReceiver;
     const WaveDoneHandler m_onDone;
+    const std::unique_ptr<WaveSource> m_source; // worker only while it runs
+    const WaveEndHandler m_onEnd;
 
     std::mutex m_mutex;
     std::condition_variable m_changed; // resets done, buffers returned, device lost
@@ -436,6 +524,12 @@ private:
     uint64_t m_resetsDone = 0;
     bool m_quit = false;
     bool m_lost = false;
+    // A stream's state.
+    int64_t m_scratchFrom = 0;  // first frame of the scratch buffer not yet handed over
+    int64_t m_scratchLeft = 0;  // frames of the scratch buffer not yet handed over
+    bool m_sourceDone = false;  // the source has ended
+    WaveResult m_sourceResult = WaveResult::NoError;
+    bool m_endPosted = false;
 
     std::thread m_worker;
 };
@@ -475,6 +569,21 @@ bool WaveOut::isOpen(WaveOutHandle handle) const
 
 WaveResult WaveOut::open(WaveOutHandle &handle, const WaveFormat &format, QObject *receiver, WaveDoneHandler onDone)
 {
+    return openDevice(handle, format, receiver, std::move(onDone), nullptr, {});
+}
+
+WaveResult WaveOut::openStream(WaveOutHandle &handle, const WaveFormat &format, std::unique_ptr<WaveSource> source,
+                               QObject *receiver, WaveEndHandler onEnd)
+{
+    handle = 0;
+    if (!source)
+        return WaveResult::InvalidParam;
+    return openDevice(handle, format, receiver, {}, std::move(source), std::move(onEnd));
+}
+
+WaveResult WaveOut::openDevice(WaveOutHandle &handle, const WaveFormat &format, QObject *receiver,
+                               WaveDoneHandler onDone, std::unique_ptr<WaveSource> source, WaveEndHandler onEnd)
+{
     handle = 0;
     if (const WaveResult r = checkPcmFormat(format); r != WaveResult::NoError)
         return r;
@@ -485,7 +594,8 @@ WaveResult WaveOut::open(WaveOutHandle &handle, const WaveFormat &format, QObjec
         return WaveResult::Error;
     const WaveOutHandle id = newHandle();
     try {
-        auto device = std::make_unique<Device>(*this, id, format, std::move(backEnd), receiver, std::move(onDone));
+        auto device = std::make_unique<Device>(*this, id, format, std::move(backEnd), receiver, std::move(onDone),
+                                               std::move(source), std::move(onEnd));
         device->start();
         m_devices.emplace(id, std::move(device));
     } catch (const std::system_error &) {
@@ -535,6 +645,8 @@ WaveResult WaveOut::write(WaveOutHandle handle, WaveHeader *header)
     if (!d)
         return WaveResult::InvalidHandle;
     if (!header || (header->BufferLength > 0 && !header->Data))
+        return WaveResult::InvalidParam;
+    if (d->isStream())
         return WaveResult::InvalidParam;
     if (std::find(d->m_prepared.begin(), d->m_prepared.end(), header) == d->m_prepared.end())
         return WaveResult::Unprepared;
@@ -611,6 +723,19 @@ void WaveOut::deliver(WaveOutHandle handle, WaveHeader *header, WaveResult resul
     // The handler may close the device; it runs on a copy.
     const WaveDoneHandler handler = d->onDone();
     handler(handle, header, result);
+}
+
+void WaveOut::deliverEnd(WaveOutHandle handle, WaveResult result)
+{
+    Device *d = find(handle);
+    if (!d || !d->receiverAlive()) {
+        ++m_dropped;
+        return;
+    }
+    ++m_delivered;
+    // The handler may close the device; it runs on a copy.
+    const WaveEndHandler handler = d->onEnd();
+    handler(handle, result);
 }
 
 WaveOut::NoticeCounts WaveOut::noticeCounts() const

@@ -23,6 +23,11 @@
 // are the 32-bit value of the Windows call: low word left, high word right,
 // 0xFFFF leaving a channel as it is.
 //
+// A device may instead be opened as a stream (openStream): its worker reads
+// the frames from a source itself and hands them over as the device takes
+// them, so a stream never starves while the UI thread is busy; the UI
+// thread only receives the stream's one end notice.
+//
 // Tests run the layer on a fake back end with a clock stepped by hand
 // (FakeWaveOut); the program runs it on ALSA's "default" device.
 
@@ -156,6 +161,22 @@ WaveOutDriver &alsaWaveOutDriver();
 
 using WaveOutHandle = uint32_t; // 0 is no device
 
+// The frames of a stream. Made on the UI thread, then read only by the
+// stream's worker, and destroyed on the UI thread once the worker has ended.
+class WaveSource {
+public:
+    virtual ~WaveSource() = default;
+    // Reads up to `frames` whole frames into `to` (room for that many);
+    // returns how many it read, 0 at the end of the source, negative when
+    // the source failed. May block for as long as a file read does.
+    virtual int64_t readFrames(char *to, int64_t frames) = 0;
+};
+
+// The end of a stream: NoError once its last frame has been heard,
+// DeviceLost when the device went away, Error when the source failed (after
+// what it gave has been heard).
+using WaveEndHandler = std::function<void(WaveOutHandle, WaveResult)>;
+
 // A returned buffer: the device, the header, and NoError (played or reset)
 // or DeviceLost (returned unplayed because the device went away).
 using WaveDoneHandler = std::function<void(WaveOutHandle, WaveHeader *, WaveResult)>;
@@ -175,6 +196,15 @@ public:
     // and the device is open; both may be null (no notices: a caller that
     // waits with waitForDone()). Volume starts at 0xFFFFFFFF (unchanged).
     WaveResult open(WaveOutHandle &handle, const WaveFormat &format, QObject *receiver, WaveDoneHandler onDone);
+
+    // Opens a device for `format` that plays `source` to its end, fed by its
+    // worker; the frames carry the volume set when they are read, a quarter
+    // of a second or less ahead of the sound. `onEnd` runs once, on this
+    // object's thread, while `receiver` lives and the device is open (it may
+    // be null). A stream takes no buffers (write() answers InvalidParam);
+    // getPosition(), the volume and close() work as for any device.
+    WaveResult openStream(WaveOutHandle &handle, const WaveFormat &format, std::unique_ptr<WaveSource> source,
+                          QObject *receiver, WaveEndHandler onEnd);
 
     // Marks a header prepared on the device. A header with no bytes to
     // play may have a null Data.
@@ -224,7 +254,10 @@ public:
 
 private:
     class Device;
+    WaveResult openDevice(WaveOutHandle &handle, const WaveFormat &format, QObject *receiver, WaveDoneHandler onDone,
+                          std::unique_ptr<WaveSource> source, WaveEndHandler onEnd);
     void deliver(WaveOutHandle handle, WaveHeader *header, WaveResult result);
+    void deliverEnd(WaveOutHandle handle, WaveResult result);
     Device *find(WaveOutHandle handle) const;
 
     WaveOutDriver *m_driver;

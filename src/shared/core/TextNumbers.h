@@ -92,6 +92,10 @@ inline constexpr int PlaylistEmpty = 257;
 inline constexpr int SelectAFolder = 263;
 inline constexpr int TickTheFiles = 264;
 inline constexpr int FileVanished = 269;       // "This file doesn't exist any more ..."
+
+// ---- the wave-out player's file messages ----
+inline constexpr int UnableToOpenInput = 173;  // "Unable to open input file, error code : "
+inline constexpr int NotAWaveFile = 174;       // "Not a wave file !"
 inline constexpr int FileTypeDescription = 307;
 inline constexpr int ClickOn = 344;            // "Click on « "
 inline constexpr int ButtonToProceed = 345;    // " » button to proceed"

@@ -10,6 +10,14 @@
 // met; a failure that cannot be recovered (the device unplugged, the sound
 // server gone) is answered with -1 from then on, which the layer takes for a
 // lost device.
+//
+// A sound server's stream is not ready at once after a non-blocking open,
+// nor after it ran dry and was prepared again: for a few milliseconds its
+// delay and room queries fail (with -EIO on PulseAudio). While the stream is
+// not running, such an error is taken as "not yet": the PCM is prepared
+// again when it has left its prepared state, the worker waits a moment and
+// asks again, a bounded number of times; only a failure that persists makes
+// the device lost.
 
 #include "platform/core/WaveOut.h"
 
@@ -20,7 +28,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -51,6 +61,11 @@ bool alsaFormat(uint16_t bits, snd_pcm_format_t &out)
 // ALSA's own buffer: a quarter of a second, so that a worker that is late
 // by less than that never lets the sound run dry.
 constexpr unsigned kLatencyMicroseconds = 250000;
+
+// Before a stream has run: how often an error is asked again, and the pause
+// between two tries (a second in all).
+constexpr int kStartTries = 200;
+constexpr auto kStartRetryPause = std::chrono::milliseconds(5);
 
 class AlsaBackEnd final : public WaveOutBackEnd {
 public:
@@ -92,6 +107,7 @@ public:
             return 0;
         if (n < 0)
             return recover(int(n)) ? 0 : -1;
+        m_written += n;
         return n;
     }
 
@@ -100,6 +116,9 @@ public:
         if (m_lost)
             return -1;
         switch (snd_pcm_state(m_pcm)) {
+        case SND_PCM_STATE_RUNNING:
+            m_started = true;
+            break;
         case SND_PCM_STATE_XRUN:
             // Ran dry: everything written has been heard.
             return recover(-EPIPE) ? 0 : -1;
@@ -113,8 +132,13 @@ public:
         }
         snd_pcm_sframes_t delay = 0;
         const int rc = snd_pcm_delay(m_pcm, &delay);
-        if (rc < 0)
-            return recover(rc) ? 0 : -1;
+        if (rc < 0) {
+            if (!recover(rc))
+                return -1;
+            // Before the stream has run nothing written has been heard.
+            return m_started ? 0 : m_written;
+        }
+        m_tries = 0;
         return delay > 0 ? delay : 0;
     }
 
@@ -131,6 +155,9 @@ public:
         snd_pcm_drop(m_pcm);
         if (snd_pcm_prepare(m_pcm) < 0)
             m_lost = true;
+        m_started = false;
+        m_written = 0;
+        m_tries = 0;
     }
 
     void wait(bool forWriting, int timeoutMs) override
@@ -163,15 +190,31 @@ public:
     }
 
 private:
-    // Underruns and suspends are recovered and playing goes on; anything
-    // else is a lost device.
+    // Underruns and suspends are recovered and playing goes on; before the
+    // stream has run any other error is tried again a bounded number of
+    // times; anything else is a lost device.
     bool recover(int err)
     {
         if (err == -EAGAIN)
             return true;
+        if (err == -EPIPE) {
+            // Ran dry: what was written has been heard, and the stream
+            // starts anew.
+            m_started = false;
+            m_written = 0;
+        }
         if (err == -EPIPE || err == -ESTRPIPE || err == -EINTR) {
             if (snd_pcm_recover(m_pcm, err, 1) >= 0)
                 return true;
+        }
+        if (err != -ENODEV && snd_pcm_state(m_pcm) != SND_PCM_STATE_RUNNING)
+            m_started = false;
+        if (!m_started && err != -ENODEV && ++m_tries <= kStartTries) {
+            const snd_pcm_state_t state = snd_pcm_state(m_pcm);
+            if (state != SND_PCM_STATE_PREPARED && state != SND_PCM_STATE_RUNNING)
+                snd_pcm_prepare(m_pcm);
+            std::this_thread::sleep_for(kStartRetryPause);
+            return true;
         }
         m_lost = true;
         return false;
@@ -181,6 +224,9 @@ private:
     int m_wakeFd;
     std::vector<pollfd> m_pcmFds;
     bool m_lost = false;
+    bool m_started = false;  // the stream has run since it was opened, dropped or ran dry
+    int64_t m_written = 0;   // frames taken since then
+    int m_tries = 0;         // errors before the stream has run, since its delay was last known
 };
 
 class AlsaDriver final : public WaveOutDriver {
