@@ -9,7 +9,7 @@
 #include "mainwindow/WaveFileBrowser.h"
 #include "mainwindow/WorkArea.h"
 #include "mainwindow/MainRun.h"
-#include "mainwindow/ProcessingRun.h"
+#include "mainwindow/core/ProcessingRun.h"
 #include "mainwindow/RecentMenu.h"
 #include "mainwindow/WorkAreaParts.h"
 #include "mainwindow/core/CommandLine.h"
@@ -19,12 +19,13 @@
 #include "controls/GraphicButton.h"
 #include "controls/ProgressBar.h"
 #include "platform/FileTypeRegistry.h"
-#include "platform/Twips.h"
+#include "platform/core/Twips.h"
 #include "platform/WindowPlacement.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/RegistryStore.h"
 #include "platform/core/TimedWait.h"
 #include "shared/DesignControls.h"
+#include "shared/WindowRegistry.h"
 #include "shared/FallbackFont.h"
 #include "shared/MainWindowHook.h"
 #include "shared/MenuSwitch.h"
@@ -272,10 +273,10 @@ Main::~Main()
     m_work = nullptr;
     qApp->removeEventFilter(m_f4Filter);
     delete m_f4Filter;
-    auto &d = shared::declare();
-    if (d.MainWindow == this) {
-        d.MainWindow = nullptr;
-        d.MenuCompil = d.MenuOptions = d.MenuLanguage = d.MenuHelp = nullptr;
+    shared::WindowRegistry &w = shared::windows();
+    if (w.MainWindow == this) {
+        w.MainWindow = nullptr;
+        w.MenuCompil = w.MenuOptions = w.MenuLanguage = w.MenuHelp = nullptr;
     }
 }
 
@@ -677,11 +678,12 @@ void Main::swapPlaybackCaption()
 void Main::load()
 {
     auto &d = shared::declare();
-    d.MainWindow = this;
-    d.MenuCompil = m_ui.MenuCompil;
-    d.MenuOptions = m_ui.MenuOptions;
-    d.MenuLanguage = m_ui.MenuLanguage;
-    d.MenuHelp = m_ui.MenuHelp;
+    shared::WindowRegistry &w = shared::windows();
+    w.MainWindow = this;
+    w.MenuCompil = m_ui.MenuCompil;
+    w.MenuOptions = m_ui.MenuOptions;
+    w.MenuLanguage = m_ui.MenuLanguage;
+    w.MenuHelp = m_ui.MenuHelp;
 
     // Pictures beside the menu entries; closing is refused in closeEvent().
     setMenuPictures();

@@ -27,7 +27,7 @@
 #include "mainwindow/OtherWindows.h"
 #include "mainwindow/core/DocumentState.h"
 #include "mainwindow/core/MainLayout.h"
-#include "shared/MainWindowHost.h"
+#include "shared/core/MainWindowHost.h"
 
 #include <QMainWindow>
 #include <QStringList>

@@ -7,7 +7,7 @@
 #include "settings/DialogDesign.h"
 #include "shared/DesignControls.h"
 #include "shared/FallbackFont.h"
-#include "shared/MainWindowHost.h"
+#include "shared/core/MainWindowHost.h"
 #include "shared/Resources.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"

@@ -2,7 +2,7 @@
 
 #include "controls/GraphicButton.h"
 #include "platform/Modal.h"
-#include "platform/Twips.h"
+#include "platform/core/Twips.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/FolderList.h"
 #include "settings/AdvancedSettings.h"

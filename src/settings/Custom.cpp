@@ -2,7 +2,7 @@
 
 #include "controls/GraphicButton.h"
 #include "platform/Modal.h"
-#include "platform/Twips.h"
+#include "platform/core/Twips.h"
 #include "platform/WindowPlacement.h"
 #include "platform/core/FolderList.h"
 #include "platform/core/RegistryStore.h"
@@ -10,7 +10,7 @@
 #include "settings/DialogDesign.h"
 #include "shared/DesignControls.h"
 #include "shared/FallbackFont.h"
-#include "shared/MainWindowHost.h"
+#include "shared/core/MainWindowHost.h"
 #include "shared/WindowTexts.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"

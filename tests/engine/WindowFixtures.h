@@ -10,6 +10,7 @@
 #include "platform/Modal.h"
 #include "platform/WinColor.h"
 #include "shared/core/Declare.h"
+#include "shared/WindowRegistry.h"
 
 #include <QMainWindow>
 #include <QPushButton>
@@ -49,14 +50,14 @@ protected:
         main = std::make_unique<QMainWindow>();
         main->setCentralWidget(new QWidget);
         main->show();
-        d.MainWindow = main.get();
+        shared::windows().MainWindow = main.get();
         platform::ModalScript::begin();
     }
     void TearDown() override
     {
         EXPECT_EQ(platform::ModalScript::pending(), 0);
-        shared::declare().MainWindow = nullptr;
-        shared::declare().PreviewWindow = nullptr;
+        shared::windows().MainWindow = nullptr;
+        shared::windows().PreviewWindow = nullptr;
         EngineTest::TearDown();
     }
     // Loads a new window; `atPoint` runs at each progress point with its

@@ -13,6 +13,7 @@
 #include "platform/core/FileFaults.h"
 #include "platform/core/Sounds.h"
 #include "shared/core/Declare.h"
+#include "shared/WindowRegistry.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -128,7 +129,7 @@ protected:
         d.AppPath = programDir.path() + QLatin1Char('/');
         d.TahomaInstalled = true;
         // The owner of the error boxes.
-        d.MainWindow = &window.widget;
+        shared::windows().MainWindow = &window.widget;
         ModalScript::begin();
         platform::FileFaults::clear();
         platform::SoundLog::clear();

@@ -8,7 +8,7 @@
 
 #include "mainwindow/Main.h"
 #include "mainwindow/MainCommands.h"
-#include "mainwindow/ProcessingRun.h"
+#include "mainwindow/core/ProcessingRun.h"
 #include "platform/core/ProgramFolder.h"
 #include "shared/core/Declare.h"
 

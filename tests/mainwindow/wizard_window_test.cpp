@@ -11,7 +11,7 @@
 #include "mainwindow/Wizard.h"
 #include "platform/BusyPointer.h"
 #include "platform/Modal.h"
-#include "platform/Twips.h"
+#include "platform/core/Twips.h"
 #include "platform/core/FileFaults.h"
 #include "platform/core/FolderList.h"
 #include "platform/core/RegistryStore.h"

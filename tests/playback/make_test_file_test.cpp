@@ -11,6 +11,7 @@
 #include "platform/core/FileFaults.h"
 #include "playback/AudioTest.h"
 #include "shared/core/Declare.h"
+#include "shared/WindowRegistry.h"
 #include "shared/core/Language.h"
 #include "shared/core/TextNumbers.h"
 
@@ -124,9 +125,9 @@ protected:
         d.HighQuality = false;
         mainWindow.setCentralWidget(new QWidget);
         mainWindow.show();
-        d.MainWindow = &mainWindow;
+        shared::windows().MainWindow = &mainWindow;
         preview.window.show();
-        d.PreviewWindow = &preview.window;
+        shared::windows().PreviewWindow = &preview.window;
         entry = inputs.path() + QStringLiteral("/entry.wav");
         d.InputFile = entry;
         ModalScript::begin();
@@ -134,8 +135,8 @@ protected:
     void TearDown() override
     {
         EXPECT_EQ(ModalScript::pending(), 0) << "scripted answers left unused";
-        shared::declare().MainWindow = nullptr;
-        shared::declare().PreviewWindow = nullptr;
+        shared::windows().MainWindow = nullptr;
+        shared::windows().PreviewWindow = nullptr;
     }
 
     void writeEntry(const QByteArray &bytes) { ASSERT_TRUE(testsupport::writeFile(entry, bytes)); }

@@ -13,7 +13,7 @@
 #include "platform/core/RegistryStore.h"
 #include "platform/core/TimedWait.h"
 #include "settings/Splash.h"
-#include "shared/MainWindowHost.h"
+#include "shared/core/MainWindowHost.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
 #include "shared/core/Startup.h"

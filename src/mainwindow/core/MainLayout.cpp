@@ -2,7 +2,7 @@
 
 // Header-only conversions of platform/ (Qt Core types alone): the one
 // twips-to-pixel rounding the program uses.
-#include "platform/Twips.h"
+#include "platform/core/Twips.h"
 
 namespace mainwindow {
 
