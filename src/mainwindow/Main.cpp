@@ -3,7 +3,6 @@
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/FilePlayback.h"
 #include "mainwindow/MainCommands.h"
-#include "mainwindow/MainStandIns.h"
 #include "mainwindow/PlaylistEditor.h"
 #include "mainwindow/PleaseWait.h"
 #include "mainwindow/WaveFileBrowser.h"
@@ -247,7 +246,8 @@ Main::Main(MainOptions options)
     m_runHost = std::make_unique<MainRunHost>(*this);
     m_run = std::make_unique<ProcessingRun>(*this, *m_runHost);
     connect(m_ui.Start, &controls::GraphicButton::Click, this, &Main::Start_Click);
-    completeWithStandIns(m_options.parts);
+    if (!m_options.parts.media)
+        m_options.parts.media = std::make_unique<platform::MediaControl>();
     m_playback = new FilePlayback(*m_work, m_ui.ProgressBar, *m_options.parts.media,
                                   FilePlayback::Fields{&PlayingFile, &SavedCaption}, this);
     m_work->PlaySelection_Click = [this](int index) { m_playback->PlaySelection_Click(index); };

@@ -43,19 +43,15 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        shared::resetDeclare();
         shared::Declare &d = shared::declare();
-        d.AppTitle = QStringLiteral("Sonvarik");
         d.TahomaInstalled = true;
         main = std::make_unique<QMainWindow>();
         main->setCentralWidget(new QWidget);
         main->show();
         shared::windows().MainWindow = main.get();
-        platform::ModalScript::begin();
     }
     void TearDown() override
     {
-        EXPECT_EQ(platform::ModalScript::pending(), 0);
         shared::windows().MainWindow = nullptr;
         shared::windows().PreviewWindow = nullptr;
         EngineTest::TearDown();

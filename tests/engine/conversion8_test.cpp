@@ -62,8 +62,6 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        shared::resetDeclare();
-        shared::declare().AppTitle = QStringLiteral("Sonvarik");
     }
     QString out() const { return path(QStringLiteral("out.wav")); }
     // Only the input (and what a test put there) remains: no temporary file.

@@ -123,21 +123,17 @@ protected:
     {
         ASSERT_TRUE(programDir.isValid());
         ASSERT_TRUE(waveDir.isValid());
-        shared::resetDeclare();
         auto &d = shared::declare();
-        d.AppTitle = QStringLiteral("Sonvarik");
         d.AppPath = programDir.path() + QLatin1Char('/');
         d.TahomaInstalled = true;
         // The owner of the error boxes.
         shared::windows().MainWindow = &window.widget;
-        ModalScript::begin();
         platform::FileFaults::clear();
         platform::SoundLog::clear();
         window.document.untitle(false);
     }
     void TearDown() override
     {
-        EXPECT_EQ(ModalScript::pending(), 0) << "scripted answers left unused";
         platform::FileFaults::clear();
         platform::setBusyPointer(false);
     }

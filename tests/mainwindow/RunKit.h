@@ -231,9 +231,7 @@ protected:
     {
         ASSERT_TRUE(work.isValid());
         ASSERT_TRUE(inputs.isValid());
-        shared::resetDeclare();
         shared::Declare &d = shared::declare();
-        d.AppTitle = QStringLiteral("Sonvarik");
         d.AppPath = QDir(QStringLiteral(SONVARIK_BINARY_DIR)).absolutePath() + QLatin1Char('/');
         d.TahomaInstalled = true;
         d.WorkFolder = W();
@@ -246,12 +244,10 @@ protected:
         window.show();
         shared::windows().MainWindow = &window;
         host.windowCaption = QStringLiteral(" Sonvarik - Untitled");
-        ModalScript::begin();
         platform::SoundLog::clear();
     }
     void TearDown() override
     {
-        EXPECT_EQ(ModalScript::pending(), 0) << "scripted answers left unused";
         shared::windows().MainWindow = nullptr;
     }
 

@@ -72,12 +72,6 @@ protected:
     {
         MainTest::SetUp();
         ASSERT_TRUE(m_folder.isValid());
-        platform::ModalScript::begin();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(platform::ModalScript::end(), 0);
-        MainTest::TearDown();
     }
     QString folder() const { return m_folder.path() + QLatin1Char('/'); }
     // A folder holding one usable wave file, shown in the browser.

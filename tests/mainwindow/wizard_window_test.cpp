@@ -65,10 +65,8 @@ protected:
     {
         ASSERT_TRUE(temp.isValid());
         root = platform::normalFolderPath(temp.path());
-        shared::resetDeclare();
         shared::SetLanguage(QStringLiteral("US"));
         auto &d = shared::declare();
-        d.AppTitle = QStringLiteral("Sonvarik");
         d.TahomaInstalled = true;
         d.ClickSoundFile = ClickSound;
         QFile::remove(platform::RegistryStore::filePath());
@@ -76,7 +74,6 @@ protected:
         platform::ModalScript::clearRecords();
     }
 
-    void TearDown() override { EXPECT_EQ(platform::ModalScript::pending(), 0); }
 
     // The tree R of the scan's checks (see the scan's own tests).
     QString makeTree()

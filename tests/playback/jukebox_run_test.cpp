@@ -46,8 +46,6 @@ class JukeRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        shared::resetDeclare();
-        shared::declare().AppTitle = QStringLiteral("Sonvarik");
         main.windowCaption = QStringLiteral(" Sonvarik - t.yrn (changed)");
     }
 

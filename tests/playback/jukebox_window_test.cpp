@@ -85,10 +85,8 @@ class JukeWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        shared::resetDeclare();
         shared::SetLanguage(QStringLiteral("US"));
         auto &d = shared::declare();
-        d.AppTitle = QStringLiteral("Sonvarik");
         d.ClickSoundFile = QStringLiteral("/tmp/click-for-tests.wav");
         d.TahomaInstalled = true;
         platform::SoundLog::clear();

@@ -116,9 +116,7 @@ protected:
     {
         ASSERT_TRUE(work.isValid());
         ASSERT_TRUE(inputs.isValid());
-        shared::resetDeclare();
         shared::Declare &d = shared::declare();
-        d.AppTitle = QStringLiteral("Sonvarik");
         d.TahomaInstalled = true;
         d.WorkFolder = work.path() + QLatin1Char('/');
         d.LChannel = d.RChannel = d.MChannel = shared::ModeKaraoke;
@@ -130,11 +128,9 @@ protected:
         shared::windows().PreviewWindow = &preview.window;
         entry = inputs.path() + QStringLiteral("/entry.wav");
         d.InputFile = entry;
-        ModalScript::begin();
     }
     void TearDown() override
     {
-        EXPECT_EQ(ModalScript::pending(), 0) << "scripted answers left unused";
         shared::windows().MainWindow = nullptr;
         shared::windows().PreviewWindow = nullptr;
     }

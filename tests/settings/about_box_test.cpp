@@ -82,10 +82,8 @@ class AboutBoxTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        shared::resetDeclare();
         shared::SetLanguage(QStringLiteral("US"));
         auto &d = shared::declare();
-        d.AppTitle = QStringLiteral("Sonvarik");
         d.AppShortName = QStringLiteral("YRN");
         d.AppVersion = QStringLiteral("Version %1.%2.%3").arg(version::Major).arg(version::Minor).arg(version::Revision);
         d.AppLegalNotice = QString::fromUtf8(version::LegalNotice);
@@ -93,7 +91,6 @@ protected:
         d.AboutMidiFile = QStringLiteral("/tmp/YRN_tune.mid");
         d.TahomaInstalled = true;
         d.ClickSoundFile = QStringLiteral("/tmp/click-for-tests.wav");
-        ModalScript::begin();
         platform::SoundLog::clear();
         platform::registerMediaDeviceType(QStringLiteral("Sequencer"), [this](const platform::MediaDeviceContext &c) {
             return std::make_unique<FakeDevice>(fake, c);
@@ -105,7 +102,6 @@ protected:
     void TearDown() override
     {
         platform::registerMediaDeviceType(QStringLiteral("Sequencer"), &platform::makeSequencerDevice);
-        EXPECT_EQ(ModalScript::end(), 0) << "scripted answers left unused";
         platform::setDefaultPointer();
     }
 

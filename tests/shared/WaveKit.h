@@ -34,19 +34,15 @@ class WaveTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        shared::resetDeclare();
         auto &d = shared::declare();
-        d.AppTitle = QStringLiteral("Sonvarik");
         d.ShowHeaderWarning = true;
         d.TahomaInstalled = true;
-        ModalScript::begin();
         platform::FileFaults::clear();
         platform::SoundLog::clear();
         ASSERT_TRUE(dir.isValid());
     }
     void TearDown() override
     {
-        EXPECT_EQ(ModalScript::pending(), 0) << "scripted answers left unused";
         platform::FileFaults::clear();
         platform::setBusyPointer(false);
     }

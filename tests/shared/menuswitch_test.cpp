@@ -21,7 +21,6 @@ class MenuSwitch : public testing::Test {
 protected:
     void SetUp() override
     {
-        resetDeclare();
         QMenuBar *bar = window.menuBar();
         shared::windows().MenuCompil = bar->addMenu(QStringLiteral("Compilation"));
         shared::windows().MenuOptions = bar->addMenu(QStringLiteral("Options"));
@@ -34,7 +33,6 @@ protected:
         for (int i = 0; i < 4; ++i)
             QObject::connect(menus[i]->menuAction(), &QAction::changed, [this, i] { changes.push_back(i); });
     }
-    void TearDown() override { resetDeclare(); }
 
     // The enabled state of the titles as the menu bar shows them.
     std::vector<bool> titles() const
@@ -70,7 +68,7 @@ TEST_F(MenuSwitch, MenusNotHandedOverAreSkipped)
     EXPECT_EQ(titles(), (std::vector<bool>{false, true, true, false, false}));
 
     // Nothing handed over: no title changes, whatever its state.
-    resetDeclare();
+    shared::resetWindows();
     changes.clear();
     EnableMainMenus(true);
     EXPECT_EQ(titles(), (std::vector<bool>{false, true, true, false, false}));

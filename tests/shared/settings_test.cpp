@@ -67,7 +67,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        resetDeclare();
         P = QDir(dir.path()).absolutePath();
         declare().AppPath = P + QLatin1Char('/');
         declare().IniFile = declare().AppPath + QStringLiteral("YRN.ini");
