@@ -137,8 +137,7 @@ Configuration::Configuration(QWidget *owner)
     connectControls();
     SetControlsSettings();
     const auto &d = shared::declare();
-    m_snapshot = {d.WorkFolder, d.AutoLoad,     d.AutoDelete,       d.LChannel,   d.RChannel,
-                  d.MChannel,   d.NamingOption, d.HideNonSupported, d.HighQuality};
+    m_snapshot = shared::SettingsSnapshot::take();
     TabStrip_Click();
     OutFolderName_Change();
     m_animationFrame = kAnimationFirst;
@@ -406,20 +405,6 @@ void Configuration::SetControlsSettings()
     m_updatingControls = false;
 }
 
-void Configuration::restoreSnapshot()
-{
-    auto &d = shared::declare();
-    d.WorkFolder = m_snapshot.WorkFolder;
-    d.AutoLoad = m_snapshot.AutoLoad;
-    d.AutoDelete = m_snapshot.AutoDelete;
-    d.LChannel = m_snapshot.LChannel;
-    d.RChannel = m_snapshot.RChannel;
-    d.MChannel = m_snapshot.MChannel;
-    d.NamingOption = m_snapshot.NamingOption;
-    d.HideNonSupported = m_snapshot.HideNonSupported;
-    d.HighQuality = m_snapshot.HighQuality;
-}
-
 void Configuration::setControlsEnabled(bool enabled)
 {
     for (QObject *child : children())
@@ -515,13 +500,13 @@ void Configuration::SaveSettings_Click()
 void Configuration::Cancel_Click()
 {
     shared::PlaySoundFile();
-    restoreSnapshot();
+    m_snapshot.restore();
     QDialog::reject();
 }
 
 void Configuration::reject()
 {
-    restoreSnapshot();
+    m_snapshot.restore();
     QDialog::reject();
 }
 
@@ -532,7 +517,7 @@ void Configuration::CloseConfig_Click()
         return;
     GetControlsSettings();
     auto &d = shared::declare();
-    if (d.HideNonSupported != m_snapshot.HideNonSupported)
+    if (d.HideNonSupported != m_snapshot.value(&shared::Declare::HideNonSupported))
         d.RefreshAfterConfig = true;
     accept();
 }

@@ -294,4 +294,29 @@ INSTANTIATE_TEST_SUITE_P(
         RepairCase{"quality_missing", HighQuality, std::nullopt, "True", "HighQuality=True"}),
     [](const testing::TestParamInfo<RepairCase> &i) { return std::string(i.param.name); });
 
+// ---- the snapshot a dialog keeps ------------------------------------------
+
+TEST_F(Settings, ASnapshotPutsBackEveryRunningSettingAsTaken)
+{
+    LoadIniSettings();
+    const QStringList loaded = runningValues();
+    const SettingsSnapshot taken = SettingsSnapshot::take();
+    EXPECT_TRUE(taken.value(&Declare::HideNonSupported));
+    EXPECT_EQ(taken.value(&Declare::MChannel), QStringLiteral("Karaoke"));
+
+    Declare &d = declare();
+    d.WorkFolder = QStringLiteral("/elsewhere/");
+    d.AutoLoad = !d.AutoLoad;
+    d.AutoDelete = !d.AutoDelete;
+    d.LChannel = d.RChannel = d.MChannel = QStringLiteral("Mix");
+    d.NamingOption = 3;
+    d.HideNonSupported = !d.HideNonSupported;
+    d.HighQuality = !d.HighQuality;
+    EXPECT_FALSE(SettingsSnapshot::take() == taken);
+
+    taken.restore();
+    EXPECT_EQ(runningValues(), loaded);
+    EXPECT_TRUE(SettingsSnapshot::take() == taken);
+}
+
 } // namespace
