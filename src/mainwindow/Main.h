@@ -248,6 +248,8 @@ private:
     void connectCommands();
     // The control a layout rectangle belongs to.
     QWidget *layoutControl(MainCtl control) const;
+    // The controls of the control table, in MainCtl order.
+    std::array<QWidget *, MainCtlCount> m_layoutControls{};
     void setMenuPictures();
     void applyWindowPosition();
     void setTrackingLimits();

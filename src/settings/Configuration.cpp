@@ -136,7 +136,6 @@ Configuration::Configuration(QWidget *owner)
     m_ui.Picture3->setAccessibleName(m_ui.AdvancedSettingsLabel->text());
     connectControls();
     SetControlsSettings();
-    const auto &d = shared::declare();
     m_snapshot = shared::SettingsSnapshot::take();
     TabStrip_Click();
     OutFolderName_Change();

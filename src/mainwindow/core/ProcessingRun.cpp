@@ -26,26 +26,25 @@ using shared::GetLocalString;
 
 namespace {
 
-// Clears the flag it guards when the handler returns, whichever way, and
-// never leaves the main window in its running state.
-class RunningFlag {
+// Sets the run's flag for the handler's life and, whichever way it
+// returns, clears the busy pointer and never leaves the main window in its
+// running state.
+class RunningFlag : public shared::FlagScope {
 public:
-    RunningFlag(bool &flag, shared::MainWindowHost &main, RunHost &host) : m_flag(flag), m_main(main), m_host(host)
+    RunningFlag(bool &flag, shared::MainWindowHost &main, RunHost &host)
+        : FlagScope(flag, true)
+        , m_main(main)
+        , m_host(host)
     {
-        m_flag = true;
     }
     ~RunningFlag()
     {
-        m_flag = false;
         m_host.setBusyPointer(false);
         if (m_main.windowState().running)
             m_main.setRunning(false);
     }
-    RunningFlag(const RunningFlag &) = delete;
-    RunningFlag &operator=(const RunningFlag &) = delete;
 
 private:
-    bool &m_flag;
     shared::MainWindowHost &m_main;
     RunHost &m_host;
 };
