@@ -228,11 +228,7 @@ protected:
 
     static std::vector<ModalRecord> records(ModalRecord::Kind kind)
     {
-        std::vector<ModalRecord> out;
-        for (const auto &r : ModalScript::records())
-            if (r.kind == kind)
-                out.push_back(r);
-        return out;
+        return platform::ModalScript::records(kind);
     }
     static std::vector<ModalRecord> messages() { return records(ModalRecord::Kind::Message); }
     static std::vector<ModalRecord> dialogs() { return records(ModalRecord::Kind::Dialog); }

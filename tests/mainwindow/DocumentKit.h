@@ -162,11 +162,7 @@ protected:
     // Message boxes shown so far.
     static std::vector<ModalRecord> messages()
     {
-        std::vector<ModalRecord> out;
-        for (const auto &r : ModalScript::records())
-            if (r.kind == ModalRecord::Kind::Message)
-                out.push_back(r);
-        return out;
+        return platform::ModalScript::records(ModalRecord::Kind::Message);
     }
 
     // The names in `folder`, hidden ones included.

@@ -280,11 +280,7 @@ protected:
     // The message boxes asked, in order (the run boxes are dialogs).
     static std::vector<platform::ModalRecord> messages()
     {
-        std::vector<platform::ModalRecord> out;
-        for (const auto &r : ModalScript::records())
-            if (r.kind == platform::ModalRecord::Kind::Message)
-                out.push_back(r);
-        return out;
+        return platform::ModalScript::records(platform::ModalRecord::Kind::Message);
     }
     std::vector<int32_t> sounds() const { return platform::SoundLog::systemSounds(); }
     // Clicks Cancel at the first progress point of the processing window of

@@ -73,11 +73,7 @@ protected:
 
     static std::vector<ModalRecord> boxes()
     {
-        std::vector<ModalRecord> out;
-        for (const auto &r : ModalScript::records())
-            if (r.kind == ModalRecord::Kind::Message)
-                out.push_back(r);
-        return out;
+        return platform::ModalScript::records(ModalRecord::Kind::Message);
     }
 
     QTemporaryDir dir;

@@ -168,11 +168,7 @@ protected:
     // The messages shown so far.
     std::vector<ModalRecord> messages() const
     {
-        std::vector<ModalRecord> out;
-        for (const ModalRecord &r : ModalScript::records())
-            if (r.kind == ModalRecord::Kind::Message)
-                out.push_back(r);
-        return out;
+        return platform::ModalScript::records(ModalRecord::Kind::Message);
     }
 
     QWidget owner;

@@ -117,13 +117,7 @@ protected:
     }
 
     int clicks() const { return int(platform::SoundLog::files().count(shared::declare().ClickSoundFile)); }
-    int urls() const
-    {
-        int n = 0;
-        for (const ModalRecord &r : ModalScript::records())
-            n += r.kind == ModalRecord::Kind::Url ? 1 : 0;
-        return n;
-    }
+    int urls() const { return int(ModalScript::records(ModalRecord::Kind::Url).size()); }
 
     // A notice from the device, as the event loop delivers it.
     void notice(int code)
@@ -270,10 +264,8 @@ TEST_P(AboutBoxWayOutTest, EveryWayOutStopsTheTuneAndPutsThePointerBack)
     EXPECT_EQ(clicks(), w.clicks);
     EXPECT_EQ(urls(), w.urls);
     if (w.urls == 1) {
-        const auto &records = ModalScript::records();
-        const auto it = std::find_if(records.begin(), records.end(),
-                                     [](const ModalRecord &r) { return r.kind == ModalRecord::Kind::Url; });
-        EXPECT_EQ(it->url, QUrl(QString::fromUtf8(version::WebAddress)));
+        EXPECT_EQ(ModalScript::records(ModalRecord::Kind::Url).front().url,
+                  QUrl(QString::fromUtf8(version::WebAddress)));
     }
     // However the box went, the tune was closed once and the pointer is the
     // default.

@@ -57,19 +57,11 @@ protected:
     // Boxes (dialogs) and message boxes shown so far, by kind.
     static std::vector<ModalRecord> dialogs()
     {
-        std::vector<ModalRecord> out;
-        for (const auto &r : ModalScript::records())
-            if (r.kind == ModalRecord::Kind::Dialog)
-                out.push_back(r);
-        return out;
+        return platform::ModalScript::records(ModalRecord::Kind::Dialog);
     }
     static std::vector<ModalRecord> messages()
     {
-        std::vector<ModalRecord> out;
-        for (const auto &r : ModalScript::records())
-            if (r.kind == ModalRecord::Kind::Message)
-                out.push_back(r);
-        return out;
+        return platform::ModalScript::records(ModalRecord::Kind::Message);
     }
 
     QTemporaryDir dir;
