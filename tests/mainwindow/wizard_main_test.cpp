@@ -2,7 +2,7 @@
 // opens it, a scan and "All to playlist" fill the real playlist, Close gives
 // the window back with its rows ticked and the playlist marked changed.
 
-#include "BrowserKit.h"
+#include "RealMainKit.h"
 
 #include "controls/GraphicButton.h"
 #include "mainwindow/Main.h"
@@ -25,29 +25,12 @@ using mainwindow::Main;
 
 namespace {
 
-class WizardOverMain : public BrowserTest {
+class WizardOverMain : public RealMainTest {
 protected:
     void SetUp() override
     {
-        BrowserTest::SetUp();
-        platform::setProgramFolder(folder(QStringLiteral("program")));
-        m_main = std::make_unique<Main>(options());
-        m_main->load();
-        m_main->showWindow();
-    }
-    void TearDown() override
-    {
-        m_main.reset();
-        platform::setProgramFolder(QString());
-        BrowserTest::TearDown();
-    }
-    static mainwindow::MainOptions options()
-    {
-        mainwindow::MainOptions o;
-        o.arguments = QStringList{QStringLiteral("sonvarik")};
-        o.registerFileType = [](const platform::FileTypeRegistration &) {};
-        o.quit = [] {};
-        return o;
+        RealMainTest::SetUp();
+        loadMain();
     }
     QStringList tickedRows() const
     {
@@ -58,7 +41,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<Main> m_main;
 };
 
 } // namespace
