@@ -114,6 +114,8 @@ struct Source {
     int rate;
 };
 
+void PrintTo(const Source &c, std::ostream *os) { *os << c.bits << "bit" << c.rate; }
+
 class Grid : public Conversion8, public ::testing::WithParamInterface<Source> {};
 
 TEST_P(Grid, EveryOutputIsItsHeaderAndExactlyItsData)

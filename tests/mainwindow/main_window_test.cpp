@@ -404,6 +404,8 @@ struct RecentCase {
     std::set<QString> expected;
 };
 
+void PrintTo(const RecentCase &c, std::ostream *os) { *os << c.name; }
+
 class RecentKeys : public MainTest, public ::testing::WithParamInterface<RecentCase> {};
 
 TEST_P(RecentKeys, UnloadWritesTheCountAndRemovesLaterKeys)

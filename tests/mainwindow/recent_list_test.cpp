@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <set>
 
 // Readable failures.
@@ -44,6 +46,8 @@ struct AddCase {
     QString path;
     QStringList after;
 };
+
+void PrintTo(const AddCase &c, std::ostream *os) { *os << c.name; }
 
 class AddToRecent : public ::testing::TestWithParam<AddCase> {};
 

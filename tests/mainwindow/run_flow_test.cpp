@@ -123,6 +123,8 @@ struct SameNameCase {
     int survivor;
 };
 
+void PrintTo(const SameNameCase &c, std::ostream *os) { *os << c.name; }
+
 class SameNames : public RunTest, public ::testing::WithParamInterface<SameNameCase> {};
 
 TEST_P(SameNames, OneMemberOfTheGroupStays)

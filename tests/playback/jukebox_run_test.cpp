@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 
 namespace {
@@ -77,6 +79,8 @@ struct RunCase {
     int endEntry; // 1-based, loaded and selected
     bool endPlaying;
 };
+
+void PrintTo(const RunCase &c, std::ostream *os) { *os << c.name; }
 
 class RunTable : public JukeRun, public ::testing::WithParamInterface<RunCase> {};
 
