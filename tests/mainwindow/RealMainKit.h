@@ -47,6 +47,15 @@ protected:
         m_main->showWindow();
         return *m_main;
     }
+    // The file list's ticked rows, by name.
+    QStringList tickedRows() const
+    {
+        QStringList out;
+        for (int i = 0; i < m_main->ui().FileList->topLevelItemCount(); ++i)
+            if (m_main->ui().FileList->topLevelItem(i)->checkState(0) == Qt::Checked)
+                out << m_main->ui().FileList->topLevelItem(i)->text(0);
+        return out;
+    }
 
     std::unique_ptr<mainwindow::Main> m_main;
 };

@@ -81,14 +81,6 @@ protected:
             out << m_main->ui().FileList->topLevelItem(i)->text(0);
         return out;
     }
-    QStringList tickedRows() const
-    {
-        QStringList out;
-        for (int i = 0; i < m_main->ui().FileList->topLevelItemCount(); ++i)
-            if (m_main->ui().FileList->topLevelItem(i)->checkState(0) == Qt::Checked)
-                out << m_main->ui().FileList->topLevelItem(i)->text(0);
-        return out;
-    }
     // The preview window, a plain top-level window owned by the main window.
     QWidget *preview() const
     {

@@ -32,15 +32,6 @@ protected:
         RealMainTest::SetUp();
         loadMain();
     }
-    QStringList tickedRows() const
-    {
-        QStringList out;
-        for (int i = 0; i < m_main->ui().FileList->topLevelItemCount(); ++i)
-            if (m_main->ui().FileList->topLevelItem(i)->checkState(0) == Qt::Checked)
-                out << m_main->ui().FileList->topLevelItem(i)->text(0);
-        return out;
-    }
-
 };
 
 } // namespace
