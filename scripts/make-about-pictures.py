@@ -9,26 +9,13 @@ will.
     python3 scripts/make-about-pictures.py
 """
 
-import importlib.util
 import math
 import os
 
+from picturekit import disc, ellipse, pixel_of, polygon, rect, segment, write_png
+
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(TOP, "resources", "about")
-
-
-def _load(name):
-    location = importlib.util.spec_from_file_location(name.replace("-", "_"),
-                                                  os.path.join(TOP, "scripts", name + ".py"))
-    module = importlib.util.module_from_spec(location)
-    location.loader.exec_module(module)
-    return module
-
-
-pictures = _load("make-settings-pictures")
-write_png = pictures.write_png
-rect, disc, ellipse, segment, polygon, pixel_of = (pictures.rect, pictures.disc, pictures.ellipse,
-                                                   pictures.segment, pictures.polygon, pictures.pixel_of)
 
 BLACK = (0.12, 0.12, 0.12)
 WHITE = (1.0, 1.0, 1.0)

@@ -12,8 +12,8 @@ remade at will.
 """
 
 import os
-import struct
-import zlib
+
+from picturekit import palette_rows, png, save
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 RES = os.path.join(TOP, "resources")
@@ -555,43 +555,8 @@ def wizard_icon(frame):
     return png(size, size, rows)
 
 
-def png(width, height, rgba_rows):
-    raw = bytearray()
-    for row in rgba_rows:
-        raw.append(0)  # no filter
-        for r, g, b, a in row:
-            raw.extend((r, g, b, a))
-
-    def chunk(kind, data):
-        return (struct.pack(">I", len(data)) + kind + data
-                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
-
-    return (b"\x89PNG\r\n\x1a\n"
-            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-            + chunk(b"IEND", b""))
-
-
-def save(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
-
-
-def pixels(rows, size):
-    assert len(rows) == size and all(len(r) == size for r in rows), rows
-    out = []
-    for row in rows:
-        line = []
-        for ch in row:
-            colour = PALETTE[ch]
-            line.append((0, 0, 0, 0) if colour is None else colour + (255,))
-        out.append(line)
-    return out
-
-
 def picture(rows):
-    return png(12, 12, pixels(rows, 12))
+    return png(12, 12, palette_rows(rows, PALETTE, 12))
 
 
 def darker(out):
@@ -681,7 +646,7 @@ def main():
     for name, rows in PICTURES.items():
         save(os.path.join(RES, "menu", name + ".png"), picture(rows))
     for name, rows in BUTTONS.items():
-        up = pixels(rows, 16)
+        up = palette_rows(rows, PALETTE, 16)
         for state, out in (("up", up), ("down", darker(up)), ("disabled", greyed(up))):
             save(os.path.join(RES, "buttons", "%s_%s.png" % (name, state)), png(16, 16, out))
     save(os.path.join(RES, "icons", "sonvarik.png"), program_icon())

@@ -11,8 +11,9 @@ kept in the repository and can be remade at will.
 """
 
 import os
-import struct
-import zlib
+
+import picturekit
+from picturekit import palette_rows, png
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(TOP, "resources", "preview")
@@ -37,23 +38,6 @@ SEGMENTS = {
 }
 LIT = ["abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"]
 COLON_DOTS = [(2, 8, 3, 10), (2, 18, 3, 20)]
-
-
-def png(width, height, rows):
-    raw = bytearray()
-    for row in rows:
-        raw.append(0)
-        for r, g, b, a in row:
-            raw.extend((r, g, b, a))
-
-    def chunk(kind, data):
-        return (struct.pack(">I", len(data)) + kind + data
-                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
-
-    return (b"\x89PNG\r\n\x1a\n"
-            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-            + chunk(b"IEND", b""))
 
 
 def canvas(width, height, colour=BLACK):
@@ -85,9 +69,7 @@ def colon(colour):
 
 
 def save(name, data):
-    os.makedirs(OUT, exist_ok=True)
-    with open(os.path.join(OUT, name), "wb") as f:
-        f.write(data)
+    picturekit.save(os.path.join(OUT, name), data)
 
 
 # 16 x 16 button pictures, one text row per pixel row.
@@ -172,15 +154,7 @@ BUTTONS = {
 
 
 def button(rows):
-    assert len(rows) == 16 and all(len(r) == 16 for r in rows), rows
-    img = []
-    for row in rows:
-        line = []
-        for ch in row:
-            colour = PALETTE[ch]
-            line.append((0, 0, 0, 0) if colour is None else colour + (255,))
-        img.append(line)
-    return png(16, 16, img)
+    return png(16, 16, palette_rows(rows, PALETTE, 16))
 
 
 def main():

@@ -9,64 +9,14 @@ on every run, so the files can be kept in the repository and remade at will.
 import math
 import os
 import struct
-import zlib
+
+from picturekit import mix, over, save, write_png
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 RES = os.path.join(TOP, "resources")
 
 
 # ---------------------------------------------------------------- pictures
-
-def write_png(path, width, height, pixel, samples=3):
-    """Writes an RGBA PNG; pixel(x, y) gives (r, g, b, a) in 0..1 for a point
-    of the picture, averaged over samples x samples points per pixel."""
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)  # no filter
-        for x in range(width):
-            acc = [0.0, 0.0, 0.0, 0.0]
-            for sy in range(samples):
-                for sx in range(samples):
-                    r, g, b, a = pixel(x + (sx + 0.5) / samples, y + (sy + 0.5) / samples)
-                    acc[0] += r * a
-                    acc[1] += g * a
-                    acc[2] += b * a
-                    acc[3] += a
-            n = samples * samples
-            alpha = acc[3] / n
-            if alpha > 0:
-                colour = [c / acc[3] for c in acc[:3]]
-            else:
-                colour = [0.0, 0.0, 0.0]
-            rows.extend(int(round(max(0.0, min(1.0, c)) * 255)) for c in colour)
-            rows.append(int(round(max(0.0, min(1.0, alpha)) * 255)))
-
-    def chunk(kind, data):
-        return (struct.pack(">I", len(data)) + kind + data
-                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
-    png += chunk(b"IEND", b"")
-    save(path, png)
-
-
-def save(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
-
-
-def mix(a, b, t):
-    t = max(0.0, min(1.0, t))
-    return tuple(x + (y - x) * t for x, y in zip(a, b))
-
-
-def over(dst, src, alpha):
-    """src with coverage alpha drawn over the opaque colour dst."""
-    return mix(dst, src, alpha)
-
 
 def splash_pixel(x, y):
     # Night-blue sky to violet, a light band at the foot for the step text.

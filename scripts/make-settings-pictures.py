@@ -9,24 +9,14 @@ repository and can be remade at will.
     python3 scripts/make-settings-pictures.py
 """
 
-import importlib.util
 import math
 import os
 
+from picturekit import (arc, disc, ellipse, framed_rect, mirrored, pixel_of, polygon, rect, ring, segment,
+                        write_png)
+
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(TOP, "resources", "settings")
-
-
-def _load(name):
-    location = importlib.util.spec_from_file_location(name.replace("-", "_"),
-                                                  os.path.join(TOP, "scripts", name + ".py"))
-    module = importlib.util.module_from_spec(location)
-    location.loader.exec_module(module)
-    return module
-
-
-# The supersampling PNG writer of the start-up pictures.
-write_png = _load("make-resources").write_png
 
 # ---------------------------------------------------------------- colours
 
@@ -47,83 +37,6 @@ SKY = (0.45, 0.66, 0.94)
 YELLOW = (0.94, 0.78, 0.19)
 ORANGE = (0.78, 0.56, 0.06)
 STEEL = (0.45, 0.47, 0.52)
-
-
-# ---------------------------------------------------------------- shapes
-#
-# A picture is a list of (inside(x, y), colour) drawn in order; a point takes
-# the colour of the last shape that holds it.
-
-def rect(x0, y0, x1, y1):
-    return lambda x, y: x0 <= x < x1 and y0 <= y < y1
-
-
-def disc(cx, cy, r):
-    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
-
-
-def ring(cx, cy, r0, r1):
-    return lambda x, y: r0 * r0 <= (x - cx) ** 2 + (y - cy) ** 2 <= r1 * r1
-
-
-def ellipse(cx, cy, rx, ry):
-    return lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1.0
-
-
-def segment(x0, y0, x1, y1, width):
-    dx, dy = x1 - x0, y1 - y0
-    length2 = dx * dx + dy * dy
-
-    def inside(x, y):
-        t = max(0.0, min(1.0, ((x - x0) * dx + (y - y0) * dy) / length2))
-        px, py = x0 + t * dx, y0 + t * dy
-        return (x - px) ** 2 + (y - py) ** 2 <= (width / 2.0) ** 2
-    return inside
-
-
-def polygon(points):
-    def inside(x, y):
-        result = False
-        j = len(points) - 1
-        for i, (xi, yi) in enumerate(points):
-            xj, yj = points[j]
-            if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-                result = not result
-            j = i
-        return result
-    return inside
-
-
-def arc(cx, cy, r, width, a0, a1):
-    """A ring piece between the angles a0 and a1 (degrees, 0 to the right,
-    counter-clockwise on screen)."""
-    def inside(x, y):
-        d = math.hypot(x - cx, y - cy)
-        if abs(d - r) > width / 2.0:
-            return False
-        a = math.degrees(math.atan2(cy - y, x - cx))
-        return a0 <= a <= a1
-    return inside
-
-
-def framed_rect(x0, y0, x1, y1, fill, outline, t=1.0):
-    return [(rect(x0, y0, x1, y1), outline), (rect(x0 + t, y0 + t, x1 - t, y1 - t), fill)]
-
-
-def mirrored(shapes, width):
-    return [((lambda f: lambda x, y: f(width - x, y))(f), c) for f, c in shapes]
-
-
-def pixel_of(shapes):
-    def pixel(x, y):
-        colour = None
-        for inside, c in shapes:
-            if inside(x, y):
-                colour = c
-        if colour is None:
-            return (0.0, 0.0, 0.0, 0.0)
-        return colour + (1.0,)
-    return pixel
 
 
 def darker(pixel):

@@ -2,7 +2,7 @@
 
 #include "controls/ControlAccessibility.h"
 #include "controls/Hosting.h"
-#include "platform/Twips.h"
+#include "platform/core/Twips.h"
 
 #include <QAccessible>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "controls/Label3D.h"
 
 #include "controls/Hosting.h"
-#include "platform/Twips.h"
+#include "platform/core/Twips.h"
 
 #include <QEvent>
 #include <QFont>

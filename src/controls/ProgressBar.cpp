@@ -1,7 +1,7 @@
 #include "controls/ProgressBar.h"
 
 #include "controls/Hosting.h"
-#include "platform/Twips.h"
+#include "platform/core/Twips.h"
 
 #include <QAccessible>
 #include <QFontMetricsF>

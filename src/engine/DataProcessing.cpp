@@ -3,12 +3,13 @@
 #include "controls/ProgressBar.h"
 #include "engine/core/Execute.h"
 #include "platform/Modal.h"
-#include "platform/Twips.h"
+#include "platform/core/Twips.h"
 #include "platform/WindowPlacement.h"
 #include "platform/WinColor.h"
 #include "platform/core/Clock.h"
 #include "platform/core/RegistryStore.h"
 #include "shared/FallbackFont.h"
+#include "shared/WindowRegistry.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
 #include "shared/core/TextNumbers.h"
@@ -98,7 +99,7 @@ DataProcessing::~DataProcessing() = default;
 QWidget *DataProcessing::owner() const
 {
     const shared::Declare &d = shared::declare();
-    return d.PreviewMode ? d.PreviewWindow : d.MainWindow;
+    return d.PreviewMode ? shared::windows().PreviewWindow : shared::windows().MainWindow;
 }
 
 void DataProcessing::placeWindow()
@@ -126,7 +127,8 @@ void DataProcessing::Load(const ConversionRequest &request)
     const QPoint at = pos();
     setParent(own, Qt::Dialog);
     move(at);
-    const bool mainMinimized = !d.PreviewMode && d.MainWindow && d.MainWindow->isMinimized();
+    QWidget *main = shared::windows().MainWindow;
+    const bool mainMinimized = !d.PreviewMode && main && main->isMinimized();
     if (!mainMinimized) {
         show();
         // The frame is known only once shown: centre again with it.

@@ -3,13 +3,12 @@
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/FilePlayback.h"
 #include "mainwindow/MainCommands.h"
-#include "mainwindow/MainStandIns.h"
 #include "mainwindow/PlaylistEditor.h"
 #include "mainwindow/PleaseWait.h"
 #include "mainwindow/WaveFileBrowser.h"
 #include "mainwindow/WorkArea.h"
 #include "mainwindow/MainRun.h"
-#include "mainwindow/ProcessingRun.h"
+#include "mainwindow/core/ProcessingRun.h"
 #include "mainwindow/RecentMenu.h"
 #include "mainwindow/WorkAreaParts.h"
 #include "mainwindow/core/CommandLine.h"
@@ -19,12 +18,13 @@
 #include "controls/GraphicButton.h"
 #include "controls/ProgressBar.h"
 #include "platform/FileTypeRegistry.h"
-#include "platform/Twips.h"
+#include "platform/core/Twips.h"
 #include "platform/WindowPlacement.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/RegistryStore.h"
 #include "platform/core/TimedWait.h"
 #include "shared/DesignControls.h"
+#include "shared/WindowRegistry.h"
 #include "shared/FallbackFont.h"
 #include "shared/MainWindowHook.h"
 #include "shared/MenuSwitch.h"
@@ -132,6 +132,34 @@ QPlainTextEdit *makeTextBox(QWidget *parent, const char *name)
     auto *box = shared::makeControl<QPlainTextEdit>(parent, name);
     box->setReadOnly(true);
     return box;
+}
+
+// One control of the control table, on `parent`; a button gets its pictures
+// centred across its design width.
+QWidget *makeMainControl(QWidget *parent, const MainCtlSpec &spec, int widthTwips)
+{
+    switch (spec.kind) {
+    case CtlKind::Frame: return makeFrame(parent, spec.name, spec.tag);
+    case CtlKind::DropDown: return shared::makeControl<QComboBox>(parent, spec.name);
+    case CtlKind::List: return shared::makeControl<QListWidget>(parent, spec.name);
+    case CtlKind::Tree: return shared::makeControl<QTreeWidget>(parent, spec.name);
+    case CtlKind::TextBox: return makeTextBox(parent, spec.name);
+    case CtlKind::Button: {
+        controls::GraphicButton *button = makeButton(parent, spec.name, spec.tag);
+        givePictures(button, spec.picture, widthTwips);
+        return button;
+    }
+    case CtlKind::Progress: return shared::makeControl<controls::ProgressBar>(parent, spec.name);
+    case CtlKind::Label: return makeLabel(parent, spec.name, spec.tag);
+    case CtlKind::Value: {
+        auto *value = shared::makeControl<QLabel>(parent, spec.name);
+        if (spec.tag > 0)
+            setTag(value, spec.tag);
+        return value;
+    }
+    case CtlKind::StatusBar: return shared::makeControl<QStatusBar>(parent, spec.name);
+    }
+    return nullptr;
 }
 
 QAction *makeAction(QMenu *menu, const char *name, int textNumber)
@@ -246,7 +274,8 @@ Main::Main(MainOptions options)
     m_runHost = std::make_unique<MainRunHost>(*this);
     m_run = std::make_unique<ProcessingRun>(*this, *m_runHost);
     connect(m_ui.Start, &controls::GraphicButton::Click, this, &Main::Start_Click);
-    completeWithStandIns(m_options.parts);
+    if (!m_options.parts.media)
+        m_options.parts.media = std::make_unique<platform::MediaControl>();
     m_playback = new FilePlayback(*m_work, m_ui.ProgressBar, *m_options.parts.media,
                                   FilePlayback::Fields{&PlayingFile, &SavedCaption}, this);
     m_work->PlaySelection_Click = [this](int index) { m_playback->PlaySelection_Click(index); };
@@ -272,10 +301,10 @@ Main::~Main()
     m_work = nullptr;
     qApp->removeEventFilter(m_f4Filter);
     delete m_f4Filter;
-    auto &d = shared::declare();
-    if (d.MainWindow == this) {
-        d.MainWindow = nullptr;
-        d.MenuCompil = d.MenuOptions = d.MenuLanguage = d.MenuHelp = nullptr;
+    shared::WindowRegistry &w = shared::windows();
+    if (w.MainWindow == this) {
+        w.MainWindow = nullptr;
+        w.MenuCompil = w.MenuOptions = w.MenuLanguage = w.MenuHelp = nullptr;
     }
 }
 
@@ -285,22 +314,51 @@ void Main::buildControls()
     ui.DesignArea = new DesignArea(this);
     ui.DesignArea->setObjectName(QStringLiteral("DesignArea"));
     setCentralWidget(ui.DesignArea);
-    QWidget *area = ui.DesignArea;
 
-    ui.DriveFrame = makeFrame(area, "DriveFrame", 101);
-    place(ui.DriveFrame, MainCtl::DriveFrame);
-    ui.DriveList = shared::makeControl<QComboBox>(ui.DriveFrame, "DriveList");
-    place(ui.DriveList, MainCtl::DriveList);
+    for (std::size_t i = 0; i < MainCtlCount; ++i) {
+        const MainCtl c = MainCtl(i);
+        const MainCtlSpec &spec = controlSpec(c);
+        QWidget *parent = spec.container == MainCtlArea ? ui.DesignArea : layoutControl(spec.container);
+        QWidget *control = makeMainControl(parent, spec, designRect(c).width);
+        place(control, c);
+        m_layoutControls[i] = control;
+    }
+    using C = MainCtl;
+    const auto get = [this]<class T>(C c, T *&member) { member = static_cast<T *>(layoutControl(c)); };
+    get(C::DriveFrame, ui.DriveFrame);
+    get(C::DriveList, ui.DriveList);
+    get(C::FolderFrame, ui.FolderFrame);
+    get(C::FolderList, ui.FolderList);
+    get(C::FileFrame, ui.FileFrame);
+    get(C::FileList, ui.FileList);
+    get(C::NoWaveFile, ui.NoWaveFile);
+    get(C::TagAll, ui.TagAll);
+    get(C::ProgressBar, ui.ProgressBar);
+    get(C::PlaySelection0, ui.PlaySelection[0]);
+    get(C::PlaySelection1, ui.PlaySelection[1]);
+    get(C::JobFrame, ui.JobFrame);
+    get(C::OutInfoFrame, ui.OutInfoFrame);
+    get(C::TotalDuration, ui.TotalDuration);
+    get(C::TotalDuration_Value, ui.TotalDuration_Value);
+    get(C::OutFileSize, ui.OutFileSize);
+    get(C::OutFileSize_Value, ui.OutFileSize_Value);
+    get(C::ChannelInfo, ui.ChannelInfo);
+    get(C::OutputSampleRate, ui.OutputSampleRate);
+    get(C::OutputBitResolution, ui.OutputBitResolution);
+    get(C::JobList, ui.JobList);
+    get(C::NoJobFile, ui.NoJobFile);
+    get(C::UnSelect, ui.UnSelect);
+    get(C::EmptyList, ui.EmptyList);
+    get(C::Preview, ui.Preview);
+    get(C::JukeBox_Cmd, ui.JukeBox_Cmd);
+    get(C::ExecFrame, ui.ExecFrame);
+    get(C::Config_Cmd, ui.Config_Cmd);
+    get(C::Start, ui.Start);
+    get(C::MainFrame, ui.MainFrame);
+    get(C::About_Cmd, ui.About_Cmd);
+    get(C::Quit, ui.Quit);
+    get(C::StatusBar, ui.StatusBar);
 
-    ui.FolderFrame = makeFrame(area, "FolderFrame", 102);
-    place(ui.FolderFrame, MainCtl::FolderFrame);
-    ui.FolderList = shared::makeControl<QListWidget>(ui.FolderFrame, "FolderList");
-    place(ui.FolderList, MainCtl::FolderList);
-
-    ui.FileFrame = makeFrame(area, "FileFrame", 110);
-    place(ui.FileFrame, MainCtl::FileFrame);
-    ui.FileList = shared::makeControl<QTreeWidget>(ui.FileFrame, "FileList");
-    place(ui.FileList, MainCtl::FileList);
     ui.FileList->setRootIsDecorated(false);
     ui.FileList->setColumnCount(6);
     {
@@ -311,39 +369,6 @@ void Main::buildControls()
             header->setText(i, QStringLiteral("[%1]").arg(columnTags[i]));
         }
     }
-    ui.NoWaveFile = makeTextBox(ui.FileFrame, "NoWaveFile");
-    place(ui.NoWaveFile, MainCtl::NoWaveFile);
-    ui.TagAll = makeButton(ui.FileFrame, "TagAll", 127);
-    place(ui.TagAll, MainCtl::TagAll);
-    givePictures(ui.TagAll, "tagall", designRect(MainCtl::TagAll).width);
-    ui.ProgressBar = shared::makeControl<controls::ProgressBar>(ui.FileFrame, "ProgressBar");
-    place(ui.ProgressBar, MainCtl::ProgressBar);
-    ui.PlaySelection[0] = makeButton(ui.FileFrame, "PlaySelection(0)", 104);
-    ui.PlaySelection[1] = makeButton(ui.FileFrame, "PlaySelection(1)", 160);
-    place(ui.PlaySelection[0], MainCtl::PlaySelection0);
-    place(ui.PlaySelection[1], MainCtl::PlaySelection1);
-    givePictures(ui.PlaySelection[0], "play", designRect(MainCtl::PlaySelection0).width);
-    givePictures(ui.PlaySelection[1], "stop", designRect(MainCtl::PlaySelection1).width);
-
-    ui.JobFrame = makeFrame(area, "JobFrame", 126);
-    place(ui.JobFrame, MainCtl::JobFrame);
-    ui.OutInfoFrame = makeFrame(ui.JobFrame, "OutInfoFrame", 0);
-    place(ui.OutInfoFrame, MainCtl::OutInfoFrame);
-    ui.TotalDuration = makeLabel(ui.OutInfoFrame, "TotalDuration", 141);
-    place(ui.TotalDuration, MainCtl::TotalDuration);
-    ui.TotalDuration_Value = shared::makeControl<QLabel>(ui.OutInfoFrame, "TotalDuration_Value");
-    place(ui.TotalDuration_Value, MainCtl::TotalDuration_Value);
-    ui.OutFileSize = makeLabel(ui.OutInfoFrame, "OutFileSize", 156);
-    place(ui.OutFileSize, MainCtl::OutFileSize);
-    ui.OutFileSize_Value = shared::makeControl<QLabel>(ui.OutInfoFrame, "OutFileSize_Value");
-    setTag(ui.OutFileSize_Value, 169);
-    place(ui.OutFileSize_Value, MainCtl::OutFileSize_Value);
-    ui.ChannelInfo = shared::makeControl<QComboBox>(ui.OutInfoFrame, "ChannelInfo");
-    place(ui.ChannelInfo, MainCtl::ChannelInfo);
-    ui.OutputSampleRate = shared::makeControl<QComboBox>(ui.OutInfoFrame, "OutputSampleRate");
-    place(ui.OutputSampleRate, MainCtl::OutputSampleRate);
-    ui.OutputBitResolution = shared::makeControl<QComboBox>(ui.OutInfoFrame, "OutputBitResolution");
-    place(ui.OutputBitResolution, MainCtl::OutputBitResolution);
     for (QComboBox *list : {ui.ChannelInfo, ui.OutputSampleRate, ui.OutputBitResolution})
         // Any change of the selected entry, the program's too, refreshes the
         // output panel.
@@ -351,44 +376,7 @@ void Main::buildControls()
             if (index >= 0)
                 m_options.parts.output->listClicked(*list, index);
         });
-    ui.JobList = shared::makeControl<QListWidget>(ui.JobFrame, "JobList");
-    place(ui.JobList, MainCtl::JobList);
-    ui.NoJobFile = makeTextBox(ui.JobFrame, "NoJobFile");
-    place(ui.NoJobFile, MainCtl::NoJobFile);
-    ui.UnSelect = makeButton(ui.JobFrame, "UnSelect", 117);
-    place(ui.UnSelect, MainCtl::UnSelect);
-    givePictures(ui.UnSelect, "unselect", designRect(MainCtl::UnSelect).width);
-    ui.EmptyList = makeButton(ui.JobFrame, "EmptyList", 140);
-    place(ui.EmptyList, MainCtl::EmptyList);
-    givePictures(ui.EmptyList, "emptylist", designRect(MainCtl::EmptyList).width);
-    ui.Preview = makeButton(ui.JobFrame, "Preview", 178);
-    place(ui.Preview, MainCtl::Preview);
-    givePictures(ui.Preview, "preview", designRect(MainCtl::Preview).width);
-    ui.JukeBox_Cmd = makeButton(ui.JobFrame, "JukeBox_Cmd", 123);
-    place(ui.JukeBox_Cmd, MainCtl::JukeBox_Cmd);
-    givePictures(ui.JukeBox_Cmd, "jukebox", designRect(MainCtl::JukeBox_Cmd).width);
-
-    ui.ExecFrame = makeFrame(area, "ExecFrame", 107);
-    place(ui.ExecFrame, MainCtl::ExecFrame);
-    ui.Config_Cmd = makeButton(ui.ExecFrame, "Config_Cmd", 112);
-    place(ui.Config_Cmd, MainCtl::Config_Cmd);
-    givePictures(ui.Config_Cmd, "config", designRect(MainCtl::Config_Cmd).width);
-    ui.Start = makeButton(ui.ExecFrame, "Start", 179);
-    place(ui.Start, MainCtl::Start);
-    givePictures(ui.Start, "start", designRect(MainCtl::Start).width);
-
-    ui.MainFrame = makeFrame(area, "MainFrame", 228);
-    place(ui.MainFrame, MainCtl::MainFrame);
-    ui.About_Cmd = makeButton(ui.MainFrame, "About_Cmd", 125);
-    place(ui.About_Cmd, MainCtl::About_Cmd);
-    givePictures(ui.About_Cmd, "about", designRect(MainCtl::About_Cmd).width);
-    ui.Quit = makeButton(ui.MainFrame, "Quit", 227);
-    place(ui.Quit, MainCtl::Quit);
-    givePictures(ui.Quit, "quit", designRect(MainCtl::Quit).width);
     connect(ui.Quit, &controls::GraphicButton::Click, this, &Main::Quit_Click);
-
-    ui.StatusBar = shared::makeControl<QStatusBar>(area, "StatusBar");
-    place(ui.StatusBar, MainCtl::StatusBar);
 }
 
 void Main::buildMenus()
@@ -576,43 +564,7 @@ void Main::changeEvent(QEvent *event)
 
 QWidget *Main::layoutControl(MainCtl control) const
 {
-    const Controls &ui = m_ui;
-    switch (control) {
-    case MainCtl::DriveFrame: return ui.DriveFrame;
-    case MainCtl::DriveList: return ui.DriveList;
-    case MainCtl::FolderFrame: return ui.FolderFrame;
-    case MainCtl::FolderList: return ui.FolderList;
-    case MainCtl::FileFrame: return ui.FileFrame;
-    case MainCtl::FileList: return ui.FileList;
-    case MainCtl::NoWaveFile: return ui.NoWaveFile;
-    case MainCtl::TagAll: return ui.TagAll;
-    case MainCtl::ProgressBar: return ui.ProgressBar;
-    case MainCtl::PlaySelection0: return ui.PlaySelection[0];
-    case MainCtl::PlaySelection1: return ui.PlaySelection[1];
-    case MainCtl::JobFrame: return ui.JobFrame;
-    case MainCtl::OutInfoFrame: return ui.OutInfoFrame;
-    case MainCtl::TotalDuration: return ui.TotalDuration;
-    case MainCtl::TotalDuration_Value: return ui.TotalDuration_Value;
-    case MainCtl::OutFileSize: return ui.OutFileSize;
-    case MainCtl::OutFileSize_Value: return ui.OutFileSize_Value;
-    case MainCtl::ChannelInfo: return ui.ChannelInfo;
-    case MainCtl::OutputSampleRate: return ui.OutputSampleRate;
-    case MainCtl::OutputBitResolution: return ui.OutputBitResolution;
-    case MainCtl::JobList: return ui.JobList;
-    case MainCtl::NoJobFile: return ui.NoJobFile;
-    case MainCtl::UnSelect: return ui.UnSelect;
-    case MainCtl::EmptyList: return ui.EmptyList;
-    case MainCtl::Preview: return ui.Preview;
-    case MainCtl::JukeBox_Cmd: return ui.JukeBox_Cmd;
-    case MainCtl::ExecFrame: return ui.ExecFrame;
-    case MainCtl::Config_Cmd: return ui.Config_Cmd;
-    case MainCtl::Start: return ui.Start;
-    case MainCtl::MainFrame: return ui.MainFrame;
-    case MainCtl::About_Cmd: return ui.About_Cmd;
-    case MainCtl::Quit: return ui.Quit;
-    case MainCtl::StatusBar: return ui.StatusBar;
-    }
-    return nullptr;
+    return m_layoutControls[std::size_t(control)];
 }
 
 void Main::GetInitCtlPosition()
@@ -677,11 +629,12 @@ void Main::swapPlaybackCaption()
 void Main::load()
 {
     auto &d = shared::declare();
-    d.MainWindow = this;
-    d.MenuCompil = m_ui.MenuCompil;
-    d.MenuOptions = m_ui.MenuOptions;
-    d.MenuLanguage = m_ui.MenuLanguage;
-    d.MenuHelp = m_ui.MenuHelp;
+    shared::WindowRegistry &w = shared::windows();
+    w.MainWindow = this;
+    w.MenuCompil = m_ui.MenuCompil;
+    w.MenuOptions = m_ui.MenuOptions;
+    w.MenuLanguage = m_ui.MenuLanguage;
+    w.MenuHelp = m_ui.MenuHelp;
 
     // Pictures beside the menu entries; closing is refused in closeEvent().
     setMenuPictures();

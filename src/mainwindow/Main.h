@@ -14,20 +14,20 @@
 // controls. Its client area keeps between its design size and its screen's
 // size while it is loaded (HookMainWindow).
 //
-// The pieces that later parts of the window provide (recent list, playlist
-// document, file browser, output choices, media control) come in through
-// MainOptions::parts; missing ones are stand-ins. The
-// playlist file and its commands (New, Open, Save, Save As) are the
-// window's DocumentCommands, working on its document fields.
+// The window's pieces (playlist document, file browser, output choices,
+// media control) come in through MainOptions::parts; the window builds its
+// own for every one missing. The playlist file and its commands (New, Open,
+// Save, Save As) are the window's DocumentCommands, working on its document
+// fields.
 //
 // UI thread only. One instance at a time (it registers itself and its menus
-// in the program-wide state).
+// in the window registry, shared::windows()).
 
 #include "mainwindow/MainParts.h"
 #include "mainwindow/OtherWindows.h"
 #include "mainwindow/core/DocumentState.h"
 #include "mainwindow/core/MainLayout.h"
-#include "shared/MainWindowHost.h"
+#include "shared/core/MainWindowHost.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -248,6 +248,8 @@ private:
     void connectCommands();
     // The control a layout rectangle belongs to.
     QWidget *layoutControl(MainCtl control) const;
+    // The controls of the control table, in MainCtl order.
+    std::array<QWidget *, MainCtlCount> m_layoutControls{};
     void setMenuPictures();
     void applyWindowPosition();
     void setTrackingLimits();

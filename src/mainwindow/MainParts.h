@@ -3,8 +3,8 @@
 // the window's load, unload and language switch.
 //
 // `Main` calls them at fixed points and owns one object of each interface.
-// Until a piece exists, a stand-in supplies a minimal object for it;
-// tests give their own to see the calls.
+// It builds its own piece for every member left empty; tests give their own
+// to see the calls.
 //
 // UI thread only.
 

@@ -13,6 +13,8 @@
 #include "mainwindow/core/MainTexts.h"
 #include "mainwindow/core/OutputSize.h"
 
+#include "platform/BusyPointer.h"
+#include "platform/Modal.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
 
@@ -47,6 +49,18 @@ void MainRunHost::setUntitled(bool changed)
 bool &MainRunHost::silentCallFlag()
 {
     return m_main.SilentCall;
+}
+
+// ---- boxes and the pointer ----
+
+void MainRunHost::showMessage(const QString &text, int style, const QString &title)
+{
+    platform::MessageBox(&m_main, text, style, title);
+}
+
+void MainRunHost::setBusyPointer(bool busy)
+{
+    platform::setBusyPointer(busy);
 }
 
 // ---- the run boxes ----

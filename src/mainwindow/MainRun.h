@@ -5,7 +5,7 @@
 //
 // UI thread only. The window must outlive the host.
 
-#include "mainwindow/ProcessingRun.h"
+#include "mainwindow/core/ProcessingRun.h"
 
 namespace mainwindow {
 
@@ -20,6 +20,9 @@ public:
     SaveResult AskSaveChanges() override;
     void setUntitled(bool changed) override;
     bool &silentCallFlag() override;
+
+    void showMessage(const QString &text, int style, const QString &title) override;
+    void setBusyPointer(bool busy) override;
 
     shared::QuestionAnswer showOverwrite() override;
     void showWaveFilter(const QStringList &ignoreList, int selected) override;

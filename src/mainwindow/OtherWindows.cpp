@@ -7,7 +7,7 @@
 #include "settings/AboutBox.h"
 #include "settings/Configuration.h"
 #include "settings/Custom.h"
-#include "shared/MainWindowHost.h"
+#include "shared/core/MainWindowHost.h"
 #include "shared/core/Declare.h"
 
 namespace mainwindow {

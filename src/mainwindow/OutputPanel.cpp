@@ -7,6 +7,7 @@
 #include "shared/WindowTexts.h"
 #include "shared/core/Language.h"
 #include "shared/core/TextNumbers.h"
+#include "shared/core/TimeText.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -42,12 +43,12 @@ void OutputPanel::UpdateOutputInfo()
     const double seconds = m_area.playlist().PlaylistSeconds;
     const double size = ComputeOutputSize(seconds);
 
-    int unitText = 169;
+    int unitText = txt::Megabytes;
     shared::textTag(v.OutFileSize_Value, unitText);
     const QString caption = formatTenths(megabyteTenths(size)) + shared::GetLocalString(unitText);
     v.OutFileSize_Value->setText(caption);
 
-    const QString time = formatSecondsTenths(seconds) + QStringLiteral(" sec");
+    const QString time = formatSecondsTenths(seconds) + shared::SecondsUnit;
     v.TotalDuration->setToolTip(time);
     v.TotalDuration_Value->setToolTip(time);
 

@@ -1,6 +1,6 @@
 #include "mainwindow/PleaseWait.h"
 
-#include "platform/Twips.h"
+#include "platform/core/Twips.h"
 #include "shared/FallbackFont.h"
 #include "shared/WindowTexts.h"
 

@@ -4,7 +4,7 @@
 
 #include "controls/GraphicButton.h"
 #include "platform/Modal.h"
-#include "platform/Twips.h"
+#include "platform/core/Twips.h"
 #include "shared/DesignControls.h"
 #include "shared/BoxParts.h"
 #include "shared/FallbackFont.h"

@@ -8,7 +8,7 @@
 #include "mainwindow/core/MainTexts.h"
 #include "platform/BusyPointer.h"
 #include "platform/Modal.h"
-#include "platform/Twips.h"
+#include "platform/core/Twips.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/FolderList.h"
 #include "shared/HeaderCheck.h"

@@ -94,6 +94,16 @@ void ModalScript::answerFolder(const QString &folder)
 void ModalScript::push(ModalStep step) { script().steps.push_back(std::move(step)); }
 
 const std::vector<ModalRecord> &ModalScript::records() { return script().records; }
+
+std::vector<ModalRecord> ModalScript::records(ModalRecord::Kind kind)
+{
+    std::vector<ModalRecord> out;
+    for (const ModalRecord &r : script().records)
+        if (r.kind == kind)
+            out.push_back(r);
+    return out;
+}
+
 void ModalScript::clearRecords() { script().records.clear(); }
 int ModalScript::pending() { return int(script().steps.size()); }
 

@@ -123,6 +123,8 @@ public:
     static void push(ModalStep step);
 
     static const std::vector<ModalRecord> &records();
+    // The records of one kind, in order.
+    static std::vector<ModalRecord> records(ModalRecord::Kind kind);
     static void clearRecords();
     static int pending();
 

@@ -1,6 +1,6 @@
 #include "platform/WindowPlacement.h"
 
-#include "platform/Twips.h"
+#include "platform/core/Twips.h"
 
 #include <QGuiApplication>
 #include <QRect>

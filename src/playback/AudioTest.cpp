@@ -4,7 +4,7 @@
 #include "platform/Modal.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Rounding.h"
-#include "shared/MainWindowHost.h"
+#include "shared/core/MainWindowHost.h"
 #include "shared/core/Declare.h"
 #include "shared/core/ErrorConvention.h"
 #include "shared/core/FileUtils.h"
@@ -21,7 +21,6 @@ namespace playback {
 namespace {
 
 namespace txt = shared::txt;
-using shared::MainControl;
 
 // The test's questions and boxes, owned by the preview window.
 class WindowAsker final : public shared::Asker {
@@ -44,23 +43,16 @@ int64_t floorRatio(int64_t a, int64_t n, int64_t d)
 }
 
 // The conversion reads the output lists and the settings: while it runs,
-// neither they nor the configuration dialog can change. The about box's
-// button is off too: its modal box inside the conversion's event pump would
-// stop the conversion while its clock runs on.
-class OutputChoicesLock {
+// neither they nor the configuration dialog can change (the main window's
+// enabled rule in its audio-test state).
+class AudioTestState {
 public:
-    explicit OutputChoicesLock(shared::MainWindowHost &main) : m_main(main) { set(false); }
-    ~OutputChoicesLock() { set(true); }
-    OutputChoicesLock(const OutputChoicesLock &) = delete;
-    OutputChoicesLock &operator=(const OutputChoicesLock &) = delete;
+    explicit AudioTestState(shared::MainWindowHost &main) : m_main(main) { m_main.setAudioTest(true); }
+    ~AudioTestState() { m_main.setAudioTest(false); }
+    AudioTestState(const AudioTestState &) = delete;
+    AudioTestState &operator=(const AudioTestState &) = delete;
 
 private:
-    void set(bool enabled)
-    {
-        m_main.enableControls({MainControl::ChannelInfo, MainControl::OutputSampleRate,
-                               MainControl::OutputBitResolution, MainControl::Config_Cmd, MainControl::About_Cmd},
-                              enabled);
-    }
     shared::MainWindowHost &m_main;
 };
 
@@ -125,7 +117,7 @@ TestOutcome MakeTestFile(AudioTestWindow &window, shared::MainWindowHost &main,
 
     // 5.
     {
-        const OutputChoicesLock locked(main);
+        const AudioTestState testing(main);
         const PreviewModeScope previewMode;
         d.ProcessAborted = false;
         const shared::OutputChoice output = main.outputChoice();

@@ -2,7 +2,7 @@
 
 #include "playback/MainLock.h"
 #include "platform/core/MediaControl.h"
-#include "shared/MainWindowHost.h"
+#include "shared/core/MainWindowHost.h"
 #include "shared/core/Declare.h"
 
 namespace playback {
@@ -60,7 +60,7 @@ void JukeBoxRun::unload()
     m_playing = false;
     m_face.setTimerRunning(false);
     m_face.sendMedia(QStringLiteral("Close"));
-    unlockMainWindow(m_main, true);
+    unlockMainWindow(m_main);
     m_main.setCaption(m_savedMainCaption);
 }
 

@@ -2,7 +2,7 @@
 
 #include "controls/Label3D.h"
 #include "controls/SelectionSlider.h"
-#include "platform/Twips.h"
+#include "platform/core/Twips.h"
 #include "platform/WindowPlacement.h"
 #include "platform/core/Clock.h"
 #include "platform/core/RegistryStore.h"
@@ -12,7 +12,8 @@
 #include "playback/MainLock.h"
 #include "playback/WavePlayer.h"
 #include "shared/FallbackFont.h"
-#include "shared/MainWindowHost.h"
+#include "shared/WindowRegistry.h"
+#include "shared/core/MainWindowHost.h"
 #include "shared/Resources.h"
 #include "shared/core/Declare.h"
 #include "shared/core/FileUtils.h"
@@ -83,8 +84,8 @@ Preview_OutWave::Preview_OutWave(shared::MainWindowHost &main, WavePlayer &playe
 
 Preview_OutWave::~Preview_OutWave()
 {
-    if (shared::declare().PreviewWindow == this)
-        shared::declare().PreviewWindow = nullptr;
+    if (shared::windows().PreviewWindow == this)
+        shared::windows().PreviewWindow = nullptr;
 }
 
 void Preview_OutWave::buildControls()
@@ -236,7 +237,7 @@ bool Preview_OutWave::load()
         return false;
     }
     m_player.SeekSample(0);
-    d.PreviewWindow = this;
+    shared::windows().PreviewWindow = this;
 
     // 4.
     const std::pair<QPushButton *, int> tips[] = {
@@ -315,8 +316,8 @@ void Preview_OutWave::unload()
     if (m_loaded)
         savePosition();
 
-    if (d.PreviewWindow == this)
-        d.PreviewWindow = nullptr;
+    if (shared::windows().PreviewWindow == this)
+        shared::windows().PreviewWindow = nullptr;
     hide();
     deleteLater();
 }
@@ -343,7 +344,7 @@ void Preview_OutWave::unlockMainWindow()
     if (!m_mainLocked)
         return;
     m_mainLocked = false;
-    playback::unlockMainWindow(m_main, false);
+    playback::unlockMainWindow(m_main);
 }
 
 void Preview_OutWave::showEvent(QShowEvent *event)

@@ -7,7 +7,7 @@
 #include "settings/DialogDesign.h"
 #include "shared/DesignControls.h"
 #include "shared/FallbackFont.h"
-#include "shared/MainWindowHost.h"
+#include "shared/core/MainWindowHost.h"
 #include "shared/Resources.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
@@ -115,7 +115,7 @@ AboutBox::AboutBox(QWidget *owner)
     setWindowTitle(QStringLiteral(" ") + GetLocalString(shared::txt::About) + d.AppShortName + QStringLiteral(" - [")
                    + d.AppTitle + QStringLiteral("]"));
     m_ui.Comment->setText(d.AppComments);
-    m_ui.SiteWeb->setToolTip(GetLocalString(266));
+    m_ui.SiteWeb->setToolTip(GetLocalString(shared::txt::GoToWebSite));
     m_ui.lbl3DTitle->setText(d.AppShortName + QStringLiteral(" - ") + d.AppVersion);
     m_ui.lbl3DVersion->setText(d.AppLegalNotice);
 

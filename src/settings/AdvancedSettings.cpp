@@ -1,7 +1,7 @@
 #include "settings/AdvancedSettings.h"
 
 #include "controls/GraphicButton.h"
-#include "platform/Twips.h"
+#include "platform/core/Twips.h"
 #include "settings/DialogDesign.h"
 #include "shared/DesignControls.h"
 #include "shared/FallbackFont.h"

@@ -1,7 +1,7 @@
 #include "settings/ChannelChoices.h"
 
 #include "platform/Modal.h"
-#include "platform/Twips.h"
+#include "platform/core/Twips.h"
 #include "settings/DialogDesign.h"
 #include "shared/WindowTexts.h"
 #include "shared/Resources.h"

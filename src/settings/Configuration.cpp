@@ -2,7 +2,7 @@
 
 #include "controls/GraphicButton.h"
 #include "platform/Modal.h"
-#include "platform/Twips.h"
+#include "platform/core/Twips.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/FolderList.h"
 #include "settings/AdvancedSettings.h"
@@ -115,9 +115,7 @@ Configuration::Configuration(QWidget *owner)
     m_ui.Picture3->setAccessibleName(m_ui.AdvancedSettingsLabel->text());
     connectControls();
     SetControlsSettings();
-    const auto &d = shared::declare();
-    m_snapshot = {d.WorkFolder, d.AutoLoad,     d.AutoDelete,       d.LChannel,   d.RChannel,
-                  d.MChannel,   d.NamingOption, d.HideNonSupported, d.HighQuality};
+    m_snapshot = shared::SettingsSnapshot::take();
     TabStrip_Click();
     OutFolderName_Change();
     m_animationFrame = kAnimationFirst;
@@ -385,20 +383,6 @@ void Configuration::SetControlsSettings()
     m_updatingControls = false;
 }
 
-void Configuration::restoreSnapshot()
-{
-    auto &d = shared::declare();
-    d.WorkFolder = m_snapshot.WorkFolder;
-    d.AutoLoad = m_snapshot.AutoLoad;
-    d.AutoDelete = m_snapshot.AutoDelete;
-    d.LChannel = m_snapshot.LChannel;
-    d.RChannel = m_snapshot.RChannel;
-    d.MChannel = m_snapshot.MChannel;
-    d.NamingOption = m_snapshot.NamingOption;
-    d.HideNonSupported = m_snapshot.HideNonSupported;
-    d.HighQuality = m_snapshot.HighQuality;
-}
-
 void Configuration::setControlsEnabled(bool enabled)
 {
     for (QObject *child : children())
@@ -494,13 +478,13 @@ void Configuration::SaveSettings_Click()
 void Configuration::Cancel_Click()
 {
     shared::PlaySoundFile();
-    restoreSnapshot();
+    m_snapshot.restore();
     QDialog::reject();
 }
 
 void Configuration::reject()
 {
-    restoreSnapshot();
+    m_snapshot.restore();
     QDialog::reject();
 }
 
@@ -511,7 +495,7 @@ void Configuration::CloseConfig_Click()
         return;
     GetControlsSettings();
     auto &d = shared::declare();
-    if (d.HideNonSupported != m_snapshot.HideNonSupported)
+    if (d.HideNonSupported != m_snapshot.value(&shared::Declare::HideNonSupported))
         d.RefreshAfterConfig = true;
     accept();
 }

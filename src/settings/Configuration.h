@@ -12,7 +12,7 @@
 //     controls, the three advanced ones from the running settings); no
 //     running setting changes; the dialog stays open;
 //   - Cancel puts the nine running settings back as they were when the
-//     dialog opened (Snapshot) and closes;
+//     dialog opened (a shared::SettingsSnapshot) and closes;
 //   - CloseConfig copies the six choices of the controls into the running
 //     settings and closes; RefreshAfterConfig is set when HideNonSupported
 //     (which the advanced dialog's OK changes at once) now differs from the
@@ -26,6 +26,7 @@
 // UI thread only.
 
 #include "shared/core/FileUtils.h"
+#include "shared/core/Settings.h"
 
 #include <QDialog>
 #include <QString>
@@ -69,19 +70,6 @@ using shared::IsFolderWritable;
 class Configuration : public QDialog {
     Q_OBJECT
 public:
-    // The nine running settings as they were when the dialog loaded.
-    struct Snapshot {
-        QString WorkFolder;
-        bool AutoLoad = false;
-        bool AutoDelete = false;
-        QString LChannel;
-        QString RChannel;
-        QString MChannel;
-        uint8_t NamingOption = 0;
-        bool HideNonSupported = false;
-        bool HighQuality = false;
-    };
-
     explicit Configuration(QWidget *owner);
     ~Configuration() override;
 
@@ -100,7 +88,8 @@ public:
     void reject() override;
 
     // ---- the window's fields ----
-    const Snapshot &snapshot() const { return m_snapshot; }
+    // The nine running settings as they were when the dialog loaded.
+    const shared::SettingsSnapshot &snapshot() const { return m_snapshot; }
     int AnimationFrame() const { return m_animationFrame; }
     bool UpdatingControls() const { return m_updatingControls; }
 
@@ -152,14 +141,13 @@ private:
     // Runs the handler of the group's selected option.
     void replaySelected(ChannelGroup &group);
     bool channelChecksPass();
-    void restoreSnapshot();
     // The pictures of the tab on show drawn again (after Restore).
     void redrawShownTab();
 
     Controls m_ui;
     QFrame *m_tabPanel = nullptr;
     std::unique_ptr<ChannelPictures> m_pictures;
-    Snapshot m_snapshot;
+    shared::SettingsSnapshot m_snapshot;
     int m_animationFrame = 101;
     bool m_updatingControls = false;
 };

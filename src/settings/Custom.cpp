@@ -2,7 +2,7 @@
 
 #include "controls/GraphicButton.h"
 #include "platform/Modal.h"
-#include "platform/Twips.h"
+#include "platform/core/Twips.h"
 #include "platform/WindowPlacement.h"
 #include "platform/core/FolderList.h"
 #include "platform/core/RegistryStore.h"
@@ -10,11 +10,12 @@
 #include "settings/DialogDesign.h"
 #include "shared/DesignControls.h"
 #include "shared/FallbackFont.h"
-#include "shared/MainWindowHost.h"
+#include "shared/core/MainWindowHost.h"
 #include "shared/WindowTexts.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
 #include "shared/core/SoundUtils.h"
+#include "shared/core/TextNumbers.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -26,6 +27,7 @@
 
 namespace settings {
 
+namespace txt = shared::txt;
 using shared::GetLocalString;
 
 namespace {
@@ -90,10 +92,10 @@ Custom::Custom(shared::MainWindowHost &main)
     setStartFolderBox();
     // The captions, and the picture buttons' tool tips from their Tags.
     shared::ApplyWindowTexts(this);
-    const QString size = GetLocalString(306) + QString::number(d.MRUSize) + GetLocalString(288);
+    const QString size = GetLocalString(txt::RecentListSize) + QString::number(d.MRUSize) + GetLocalString(txt::FileNames);
     for (QWidget *control : std::initializer_list<QWidget *>{m_ui.Label1, m_ui.Label2, m_ui.Combo1})
         control->setToolTip(size);
-    m_ui.Check1->setToolTip(GetLocalString(304));
+    m_ui.Check1->setToolTip(GetLocalString(txt::ResetWindowPositions));
     m_ui.Combo1->setCurrentIndex(std::min<int>(d.MaxMRUSize, m_ui.Combo1->count() - 1));
     fitButtonsToCaptions(this);
 
@@ -151,14 +153,14 @@ void Custom::setStartFolderBox()
     const QString current = comparedFolder(m_main.browserFolder());
     // Exact comparison: folders that differ in letter case are two folders.
     if (saved != current) {
-        m_ui.Check2->setText(GetLocalString(283));
-        QString tip = GetLocalString(285) + current;
+        m_ui.Check2->setText(GetLocalString(txt::StartInCurrentFolder));
+        QString tip = GetLocalString(txt::StartFolderWillBe) + current;
         if (!saved.isEmpty())
-            tip += GetLocalString(286) + saved;
+            tip += GetLocalString(txt::InsteadOf) + saved;
         m_ui.Check2->setToolTip(tip);
         m_ui.Check2->setEnabled(true);
     } else {
-        m_ui.Check2->setText(GetLocalString(287));
+        m_ui.Check2->setText(GetLocalString(txt::AlreadyDefaultFolder));
         m_ui.Check2->setToolTip(QString());
         m_ui.Check2->setEnabled(false);
     }

@@ -4,7 +4,7 @@
 
 #include "platform/Fade.h"
 #include "platform/Modal.h"
-#include "platform/Twips.h"
+#include "platform/core/Twips.h"
 #include "platform/WindowPlacement.h"
 #include "platform/core/Clock.h"
 #include "platform/core/FileSystem.h"
@@ -14,7 +14,7 @@
 #include "platform/core/RegistryStore.h"
 #include "platform/core/TimedWait.h"
 #include "shared/FallbackFont.h"
-#include "shared/MainWindowHost.h"
+#include "shared/core/MainWindowHost.h"
 #include "shared/Resources.h"
 #include "shared/core/Declare.h"
 #include "shared/core/FileUtils.h"

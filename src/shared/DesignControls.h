@@ -6,7 +6,7 @@
 //
 // UI thread only.
 
-#include "platform/Twips.h"
+#include "platform/core/Twips.h"
 #include "shared/WindowTexts.h"
 
 #include <QString>

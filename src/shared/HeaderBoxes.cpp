@@ -3,7 +3,7 @@
 #include "controls/GraphicButton.h"
 #include "shared/BoxParts.h"
 #include "platform/BusyPointer.h"
-#include "platform/Twips.h"
+#include "platform/core/Twips.h"
 #include "shared/FallbackFont.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"

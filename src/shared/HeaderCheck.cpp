@@ -5,6 +5,7 @@
 #include "platform/core/ReadOnlyFile.h"
 #include "platform/core/RiffWalk.h"
 #include "shared/HeaderBoxes.h"
+#include "shared/WindowRegistry.h"
 #include "shared/core/Declare.h"
 #include "shared/core/HeaderTests.h"
 
@@ -70,12 +71,12 @@ void ReportWrongHeader(const QString &message, bool silent)
         return;
     d.WrongHeaderText = message;
     {
-        WrongHeader box(d.MainWindow);
+        WrongHeader box(shared::windows().MainWindow);
         platform::execDialog(box);
     }
     platform::setBusyPointer(true);
-    if (d.MainWindow)
-        d.MainWindow->repaint();
+    if (QWidget *main = shared::windows().MainWindow)
+        main->repaint();
 }
 
 void ReportNotCompatible(const QString &message, bool silent)
@@ -96,7 +97,7 @@ void ReportNotCompatible(const QString &message, bool silent)
     }
     d.NotCompatibleText = message;
     {
-        NotCompatible box(d.MainWindow);
+        NotCompatible box(shared::windows().MainWindow);
         platform::execDialog(box);
         d.NotCompatibleAnswer = box.answer();
     }

@@ -22,7 +22,7 @@
 // Silent (the wizard's search) shows neither reporter's box and leaves
 // NotCompatibleAnswer alone; the retry questions and error boxes still show.
 //
-// The boxes are owned by declare().MainWindow (none in tests). UI thread only.
+// The boxes are owned by shared::windows().MainWindow (none in tests). UI thread only.
 
 #include "shared/core/ErrorConvention.h"
 

@@ -1,6 +1,6 @@
 #include "shared/MenuSwitch.h"
 
-#include "shared/core/Declare.h"
+#include "shared/WindowRegistry.h"
 
 #include <QAction>
 #include <QMenu>
@@ -9,8 +9,8 @@ namespace shared {
 
 void EnableMainMenus(bool state)
 {
-    const Declare &d = declare();
-    for (QMenu *menu : {d.MenuCompil, d.MenuOptions, d.MenuLanguage, d.MenuHelp}) {
+    const WindowRegistry &w = windows();
+    for (QMenu *menu : {w.MenuCompil, w.MenuOptions, w.MenuLanguage, w.MenuHelp}) {
         // The menu bar shows a menu through its menuAction(); disabling the
         // menu widget alone would grey its items but not its title.
         if (menu)

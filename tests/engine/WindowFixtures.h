@@ -10,6 +10,7 @@
 #include "platform/Modal.h"
 #include "platform/WinColor.h"
 #include "shared/core/Declare.h"
+#include "shared/WindowRegistry.h"
 
 #include <QMainWindow>
 #include <QPushButton>
@@ -42,21 +43,17 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        shared::resetDeclare();
         shared::Declare &d = shared::declare();
-        d.AppTitle = QStringLiteral("Sonvarik");
         d.TahomaInstalled = true;
         main = std::make_unique<QMainWindow>();
         main->setCentralWidget(new QWidget);
         main->show();
-        d.MainWindow = main.get();
-        platform::ModalScript::begin();
+        shared::windows().MainWindow = main.get();
     }
     void TearDown() override
     {
-        EXPECT_EQ(platform::ModalScript::pending(), 0);
-        shared::declare().MainWindow = nullptr;
-        shared::declare().PreviewWindow = nullptr;
+        shared::windows().MainWindow = nullptr;
+        shared::windows().PreviewWindow = nullptr;
         EngineTest::TearDown();
     }
     // Loads a new window; `atPoint` runs at each progress point with its

@@ -62,8 +62,6 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        shared::resetDeclare();
-        shared::declare().AppTitle = QStringLiteral("Sonvarik");
     }
     QString out() const { return path(QStringLiteral("out.wav")); }
     // Only the input (and what a test put there) remains: no temporary file.
@@ -115,6 +113,8 @@ struct Source {
     int bits;
     int rate;
 };
+
+void PrintTo(const Source &c, std::ostream *os) { *os << c.bits << "bit" << c.rate; }
 
 class Grid : public Conversion8, public ::testing::WithParamInterface<Source> {};
 

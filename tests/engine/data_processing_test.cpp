@@ -3,6 +3,7 @@
 
 #include "PaintCounter.h"
 #include "platform/core/RegistryStore.h"
+#include "shared/WindowRegistry.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -239,7 +240,7 @@ TEST_F(Window, OwnedByThePreviewInAnAudioTest)
     main->showMinimized();
     QWidget preview;
     preview.show();
-    shared::declare().PreviewWindow = &preview;
+    shared::windows().PreviewWindow = &preview;
     shared::declare().PreviewMode = true;
     auto r = twoBlocks(false);
     r.previewMode = true;

@@ -53,8 +53,6 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        shared::resetDeclare();
-        shared::declare().AppTitle = QStringLiteral("Sonvarik");
     }
     // Runs Left/Right (a plain copy) and returns the output's data.
     QByteArray copyRun(const QByteArray &file, ScriptedObserver &obs)

@@ -20,8 +20,6 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        shared::resetDeclare();
-        shared::declare().AppTitle = QStringLiteral("Sonvarik");
     }
     // Writes a canonical file, maximises it, returns its data.
     QByteArray run(int channels, int bits, const QByteArray &data)

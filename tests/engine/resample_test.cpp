@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <deque>
 #include <functional>
@@ -308,6 +310,8 @@ struct EdgeCase {
     int bits;
     int channels;
 };
+
+void PrintTo(const EdgeCase &c, std::ostream *os) { *os << c.bits << "bit" << c.channels << "ch"; }
 
 class BlockEdges : public ResampleFile, public ::testing::WithParamInterface<EdgeCase> {};
 

@@ -199,21 +199,17 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(temp.isValid());
-        shared::resetDeclare();
         auto &d = shared::declare();
-        d.AppTitle = QStringLiteral("Sonvarik");
         d.AppPath = temp.path() + QStringLiteral("/app/");
         d.ShowHeaderWarning = true;
         d.HideNonSupported = true;
         d.TahomaInstalled = true;
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        ModalScript::begin();
         platform::FileFaults::clear();
         platform::SoundLog::clear();
     }
     void TearDown() override
     {
-        EXPECT_EQ(ModalScript::pending(), 0) << "scripted answers left unused";
         platform::FileFaults::clear();
         mainwindow::PleaseWait::unload();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -232,11 +228,7 @@ protected:
 
     static std::vector<ModalRecord> records(ModalRecord::Kind kind)
     {
-        std::vector<ModalRecord> out;
-        for (const auto &r : ModalScript::records())
-            if (r.kind == kind)
-                out.push_back(r);
-        return out;
+        return platform::ModalScript::records(kind);
     }
     static std::vector<ModalRecord> messages() { return records(ModalRecord::Kind::Message); }
     static std::vector<ModalRecord> dialogs() { return records(ModalRecord::Kind::Dialog); }

@@ -13,6 +13,7 @@
 #include "platform/core/FileFaults.h"
 #include "platform/core/Sounds.h"
 #include "shared/core/Declare.h"
+#include "shared/WindowRegistry.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -122,21 +123,17 @@ protected:
     {
         ASSERT_TRUE(programDir.isValid());
         ASSERT_TRUE(waveDir.isValid());
-        shared::resetDeclare();
         auto &d = shared::declare();
-        d.AppTitle = QStringLiteral("Sonvarik");
         d.AppPath = programDir.path() + QLatin1Char('/');
         d.TahomaInstalled = true;
         // The owner of the error boxes.
-        d.MainWindow = &window.widget;
-        ModalScript::begin();
+        shared::windows().MainWindow = &window.widget;
         platform::FileFaults::clear();
         platform::SoundLog::clear();
         window.document.untitle(false);
     }
     void TearDown() override
     {
-        EXPECT_EQ(ModalScript::pending(), 0) << "scripted answers left unused";
         platform::FileFaults::clear();
         platform::setBusyPointer(false);
     }
@@ -165,11 +162,7 @@ protected:
     // Message boxes shown so far.
     static std::vector<ModalRecord> messages()
     {
-        std::vector<ModalRecord> out;
-        for (const auto &r : ModalScript::records())
-            if (r.kind == ModalRecord::Kind::Message)
-                out.push_back(r);
-        return out;
+        return platform::ModalScript::records(ModalRecord::Kind::Message);
     }
 
     // The names in `folder`, hidden ones included.

@@ -101,7 +101,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_programFolder.isValid());
-        shared::resetDeclare();
         platform::Clock::setTimeScale(1000.0);
         platform::setProgramFolder(m_programFolder.path());
         platform::SoundLog::clear();
@@ -109,7 +108,6 @@ protected:
         clearStore();
         shared::SetLanguage(QStringLiteral("US"));
         auto &d = shared::declare();
-        d.AppTitle = QStringLiteral("Sonvarik");
         d.AppShortName = QStringLiteral("YRN");
         d.TahomaInstalled = true;
         d.ClickSoundFile = QStringLiteral("/tmp/click-for-tests.wav");

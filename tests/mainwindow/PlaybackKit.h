@@ -5,7 +5,7 @@
 // (24-bit stereo, 48 kHz, 0.25 s). Unsupported files are listed, the scan's
 // question answered "Yes to All".
 
-#include "BrowserKit.h"
+#include "RealMainKit.h"
 #include "ClickByName.h"
 
 #include "controls/GraphicButton.h"
@@ -64,10 +64,7 @@ protected:
     // files are asked about once: Yes to All).
     Main &openMain()
     {
-        mainwindow::MainOptions o;
-        o.arguments = QStringList{QStringLiteral("sonvarik")};
-        o.registerFileType = [](const platform::FileTypeRegistration &) {};
-        o.quit = [] {};
+        mainwindow::MainOptions o = browserkit::realMainOptions();
         o.parts.media = std::make_unique<platform::MediaControl>(m_layerGiven ? m_layerGiven : &layer);
         main = std::make_unique<Main>(std::move(o));
         main->load();

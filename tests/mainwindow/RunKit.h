@@ -12,13 +12,15 @@
 
 #include "engine/DataProcessing.h"
 #include "controls/GraphicButton.h"
-#include "mainwindow/ProcessingRun.h"
+#include "mainwindow/core/ProcessingRun.h"
 #include "mainwindow/RunBoxes.h"
+#include "platform/BusyPointer.h"
 #include "platform/Modal.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/RiffWalk.h"
 #include "platform/core/Sounds.h"
 #include "shared/core/Declare.h"
+#include "shared/WindowRegistry.h"
 #include "shared/core/FileUtils.h"
 #include "shared/core/HeaderTests.h"
 #include "shared/core/Language.h"
@@ -104,7 +106,7 @@ public:
         calls.push_back(QStringLiteral("AskSaveChanges"));
         if (entries.isEmpty() || !PlaylistChanged)
             return mainwindow::SaveResult::Proceed;
-        const int a = platform::MessageBox(shared::declare().MainWindow,
+        const int a = platform::MessageBox(shared::windows().MainWindow,
                                            shared::GetLocalString(295) + CrLf + CrLf + shared::GetLocalString(296),
                                            51, playlistPath());
         return a == 2 ? mainwindow::SaveResult::Cancelled : mainwindow::SaveResult::Proceed;
@@ -118,15 +120,20 @@ public:
     bool &silentCallFlag() override { return SilentCall; }
     QString playlistPath() const { return shared::declare().AppPath + QStringLiteral("Untitled"); }
 
-    // ---- boxes ----
-    shared::QuestionAnswer showOverwrite() override { return mainwindow::Overwrite::ask(shared::declare().MainWindow); }
+    // ---- boxes and the pointer ----
+    void showMessage(const QString &text, int style, const QString &title) override
+    {
+        platform::MessageBox(shared::windows().MainWindow, text, style, title);
+    }
+    void setBusyPointer(bool busy) override { platform::setBusyPointer(busy); }
+    shared::QuestionAnswer showOverwrite() override { return mainwindow::Overwrite::ask(shared::windows().MainWindow); }
     void showWaveFilter(const QStringList &ignoreList, int selectedLine) override
     {
-        mainwindow::WaveFilter::present(shared::declare().MainWindow, ignoreList, selectedLine);
+        mainwindow::WaveFilter::present(shared::windows().MainWindow, ignoreList, selectedLine);
     }
     int showSameOutName(const QString &file1, const QString &file2) override
     {
-        return mainwindow::SameOutName::choose(shared::declare().MainWindow, file1, file2);
+        return mainwindow::SameOutName::choose(shared::windows().MainWindow, file1, file2);
     }
 
     // ---- procedures ----
@@ -193,7 +200,10 @@ public:
             if (entries.isEmpty())
                 EmptyList_Click();
         }
-        return jukeBoxOpens && !entries.isEmpty();
+        const bool opened = jukeBoxOpens && !entries.isEmpty();
+        if (opened)
+            setPlaybackLock(shared::PlaybackLock::JukeBox); // as the juke-box's load does
+        return opened;
     }
     void loadProcessingWindow() override
     {
@@ -221,9 +231,7 @@ protected:
     {
         ASSERT_TRUE(work.isValid());
         ASSERT_TRUE(inputs.isValid());
-        shared::resetDeclare();
         shared::Declare &d = shared::declare();
-        d.AppTitle = QStringLiteral("Sonvarik");
         d.AppPath = QDir(QStringLiteral(SONVARIK_BINARY_DIR)).absolutePath() + QLatin1Char('/');
         d.TahomaInstalled = true;
         d.WorkFolder = W();
@@ -234,15 +242,13 @@ protected:
         d.HighQuality = false;
         window.setCentralWidget(new QWidget);
         window.show();
-        d.MainWindow = &window;
+        shared::windows().MainWindow = &window;
         host.windowCaption = QStringLiteral(" Sonvarik - Untitled");
-        ModalScript::begin();
         platform::SoundLog::clear();
     }
     void TearDown() override
     {
-        EXPECT_EQ(ModalScript::pending(), 0) << "scripted answers left unused";
-        shared::declare().MainWindow = nullptr;
+        shared::windows().MainWindow = nullptr;
     }
 
     QString W() const { return work.path() + QLatin1Char('/'); }
@@ -274,11 +280,7 @@ protected:
     // The message boxes asked, in order (the run boxes are dialogs).
     static std::vector<platform::ModalRecord> messages()
     {
-        std::vector<platform::ModalRecord> out;
-        for (const auto &r : ModalScript::records())
-            if (r.kind == platform::ModalRecord::Kind::Message)
-                out.push_back(r);
-        return out;
+        return platform::ModalScript::records(platform::ModalRecord::Kind::Message);
     }
     std::vector<int32_t> sounds() const { return platform::SoundLog::systemSounds(); }
     // Clicks Cancel at the first progress point of the processing window of

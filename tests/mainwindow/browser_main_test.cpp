@@ -1,6 +1,6 @@
 // The browser, the playlist and the output panel in the real main window.
 
-#include "BrowserKit.h"
+#include "RealMainKit.h"
 
 #include "controls/GraphicButton.h"
 #include "mainwindow/Main.h"
@@ -14,27 +14,7 @@ using mainwindow::Main;
 
 namespace {
 
-class MainBrowserTest : public BrowserTest {
-protected:
-    void SetUp() override
-    {
-        BrowserTest::SetUp();
-        platform::setProgramFolder(folder(QStringLiteral("program")));
-    }
-    void TearDown() override
-    {
-        platform::setProgramFolder(QString());
-        BrowserTest::TearDown();
-    }
-
-    static mainwindow::MainOptions options()
-    {
-        mainwindow::MainOptions o;
-        o.arguments = QStringList{QStringLiteral("sonvarik")};
-        o.registerFileType = [](const platform::FileTypeRegistration &) {};
-        o.quit = [] {};
-        return o;
-    }
+class MainBrowserTest : public RealMainTest {
 };
 
 TEST_F(MainBrowserTest, TickTagAllPurgeThroughTheWindow)

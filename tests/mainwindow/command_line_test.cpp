@@ -21,6 +21,8 @@ struct CommandCase {
     std::function<QStringList(const QString &folder, QString &opens)> make;
 };
 
+void PrintTo(const CommandCase &c, std::ostream *os) { *os << c.name; }
+
 QString makeFile(const QString &path)
 {
     EXPECT_TRUE(testsupport::writeFile(path, "playlist"));

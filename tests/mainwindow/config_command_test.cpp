@@ -1,7 +1,7 @@
 // The configuration command of the main window: the dialog opens over the
 // window, and a changed filter of unsupported files rescans the file list.
 
-#include "BrowserKit.h"
+#include "RealMainKit.h"
 #include "ClickByName.h"
 
 #include "controls/GraphicButton.h"
@@ -17,30 +17,16 @@ using mainwindow::Main;
 
 namespace {
 
-class ConfigCommandTest : public BrowserTest {
+class ConfigCommandTest : public RealMainTest {
 protected:
     void SetUp() override
     {
-        BrowserTest::SetUp();
-        platform::setProgramFolder(folder(QStringLiteral("program")));
+        RealMainTest::SetUp();
         waves = folder(QStringLiteral("waves"));
         write(waves + "/stereo.wav", aWav());
         write(waves + "/mono.wav", silentWave(1, 44100, 16, 88200));
     }
-    void TearDown() override
-    {
-        platform::setProgramFolder(QString());
-        BrowserTest::TearDown();
-    }
 
-    static mainwindow::MainOptions options()
-    {
-        mainwindow::MainOptions o;
-        o.arguments = QStringList{QStringLiteral("sonvarik")};
-        o.registerFileType = [](const platform::FileTypeRegistration &) {};
-        o.quit = [] {};
-        return o;
-    }
 
     // The configuration dialog's answer: the filter unticked in the
     // advanced dialog, OK, then `leave` pressed.

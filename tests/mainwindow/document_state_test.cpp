@@ -16,8 +16,6 @@ class DocumentStateTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        shared::resetDeclare();
-        shared::declare().AppTitle = QStringLiteral("Sonvarik");
         shared::declare().AppPath = QStringLiteral("/opt/sonvarik/");
     }
 

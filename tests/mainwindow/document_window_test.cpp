@@ -1,7 +1,7 @@
 // The playlist document in the real main window: the command line, the menu
 // commands and Quit.
 
-#include "BrowserKit.h"
+#include "RealMainKit.h"
 
 #include "controls/GraphicButton.h"
 #include "mainwindow/Main.h"
@@ -39,9 +39,7 @@ protected:
 
     mainwindow::MainOptions options(const QStringList &arguments = {})
     {
-        mainwindow::MainOptions o;
-        o.arguments = QStringList{QStringLiteral("sonvarik")} + arguments;
-        o.registerFileType = [](const platform::FileTypeRegistration &) {};
+        mainwindow::MainOptions o = browserkit::realMainOptions(arguments);
         o.quit = [this] { ++quits; };
         return o;
     }

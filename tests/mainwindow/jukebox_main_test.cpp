@@ -3,7 +3,7 @@
 // with the window locked but for the configuration button and the output
 // choices; closed, it gives everything back.
 
-#include "BrowserKit.h"
+#include "RealMainKit.h"
 
 #include "controls/GraphicButton.h"
 #include "mainwindow/Main.h"
@@ -62,10 +62,7 @@ protected:
 
     Main &start()
     {
-        mainwindow::MainOptions o;
-        o.arguments = QStringList{QStringLiteral("sonvarik")};
-        o.registerFileType = [](const platform::FileTypeRegistration &) {};
-        o.quit = [] {};
+        mainwindow::MainOptions o = browserkit::realMainOptions();
         o.windows.jukeBox = [this](shared::MainWindowHost &host) {
             PlayJukeBox::open(host, [this] { return new SpyMedia(&layer, played); });
         };

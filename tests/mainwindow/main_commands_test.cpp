@@ -3,12 +3,12 @@
 // are not part of the program yet are stand-ins; the scripts do what the real
 // window would do (set RefreshAfterConfig, add playlist entries).
 
-#include "BrowserKit.h"
+#include "RealMainKit.h"
 #include "ClickByName.h"
 
 #include "mainwindow/Main.h"
 #include "mainwindow/MainCommands.h"
-#include "mainwindow/ProcessingRun.h"
+#include "mainwindow/core/ProcessingRun.h"
 #include "platform/core/ProgramFolder.h"
 #include "shared/core/Declare.h"
 
@@ -49,30 +49,13 @@ private:
     QString m_name;
 };
 
-class Commands : public BrowserTest {
+class Commands : public RealMainTest {
 protected:
     void SetUp() override
     {
-        BrowserTest::SetUp();
-        platform::setProgramFolder(folder(QStringLiteral("program")));
+        RealMainTest::SetUp();
         F = folder(QStringLiteral("F"));
-        m_main = std::make_unique<Main>(options());
-        m_main->load();
-        m_main->showWindow();
-    }
-    void TearDown() override
-    {
-        m_main.reset();
-        platform::setProgramFolder(QString());
-        BrowserTest::TearDown();
-    }
-    static mainwindow::MainOptions options()
-    {
-        mainwindow::MainOptions o;
-        o.arguments = QStringList{QStringLiteral("sonvarik")};
-        o.registerFileType = [](const platform::FileTypeRegistration &) {};
-        o.quit = [] {};
-        return o;
+        loadMain();
     }
     Main &main() { return *m_main; }
 
@@ -98,14 +81,6 @@ protected:
             out << m_main->ui().FileList->topLevelItem(i)->text(0);
         return out;
     }
-    QStringList tickedRows() const
-    {
-        QStringList out;
-        for (int i = 0; i < m_main->ui().FileList->topLevelItemCount(); ++i)
-            if (m_main->ui().FileList->topLevelItem(i)->checkState(0) == Qt::Checked)
-                out << m_main->ui().FileList->topLevelItem(i)->text(0);
-        return out;
-    }
     // The preview window, a plain top-level window owned by the main window.
     QWidget *preview() const
     {
@@ -119,7 +94,6 @@ protected:
     static qsizetype clicks() { return platform::SoundLog::files().size(); }
 
     QString F;
-    std::unique_ptr<Main> m_main;
 };
 
 // ---- preview -----------------------------------------------------------------

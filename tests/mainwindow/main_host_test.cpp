@@ -8,7 +8,7 @@
 #include "TestSupport.h"
 
 #include "controls/GraphicButton.h"
-#include "shared/MainWindowHost.h"
+#include "shared/core/MainWindowHost.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -58,21 +58,12 @@ const QStringList TopMenus{QStringLiteral("MenuCompil"), QStringLiteral("MenuOpt
 // the unlock as it closes, driven through the interface alone.
 void lockLikePreview(shared::MainWindowHost &host)
 {
-    using C = MainControl;
-    host.enableControls({C::DriveList, C::FolderList, C::FileList, C::TagAll, C::PlaySelection0, C::PlaySelection1,
-                         C::JobList, C::UnSelect, C::EmptyList, C::Preview, C::Quit, C::MainMenus, C::JukeBox_Cmd,
-                         C::Start},
-                        false);
+    host.setPlaybackLock(shared::PlaybackLock::Preview);
 }
 
 void unlockLikePreview(shared::MainWindowHost &host)
 {
-    using C = MainControl;
-    host.enableControls({C::DriveList, C::FolderList, C::FileList}, true);
-    host.enableFileListButtons();
-    host.enableControls({C::JobList, C::UnSelect, C::EmptyList, C::Preview, C::Quit, C::MainMenus, C::JukeBox_Cmd,
-                         C::Start},
-                        true);
+    host.setPlaybackLock(shared::PlaybackLock::None);
 }
 
 class MainHostTest : public MainTest {
@@ -81,12 +72,6 @@ protected:
     {
         MainTest::SetUp();
         ASSERT_TRUE(m_folder.isValid());
-        platform::ModalScript::begin();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(platform::ModalScript::end(), 0);
-        MainTest::TearDown();
     }
     QString folder() const { return m_folder.path() + QLatin1Char('/'); }
     // A folder holding one usable wave file, shown in the browser.
@@ -135,6 +120,8 @@ TEST_F(MainHostTest, AModelessWindowLocksAndGivesBackTheWindow)
         if (withRows)
             browseFolderWithAWave(main);
         ASSERT_EQ(main.fileListHasRows(), withRows);
+        if (main.playlistCount() == 0)
+            main.addPlaylistEntry(folder() + QStringLiteral("A.wav"));
         for (MainControl c : everyControl())
             main.enableControl(c, true);
 

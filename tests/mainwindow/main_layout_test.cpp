@@ -2,7 +2,7 @@
 // window resized, maximised and minimised offscreen; the caption of a
 // minimised playback; the first folder scan.
 
-#include "BrowserKit.h"
+#include "RealMainKit.h"
 
 #include "mainwindow/Main.h"
 #include "platform/core/ProgramFolder.h"
@@ -127,32 +127,12 @@ TEST(MainLayout, FramesKeepTheirEdgesAndButtonsTheirSizeAtAnySize)
 
 // ---- the window ----------------------------------------------------------
 
-using browserkit::BrowserTest;
 using mainwindow::Main;
 using platform::ModalRecord;
 using platform::ModalScript;
 
-class MainLayoutWindow : public BrowserTest {
+class MainLayoutWindow : public browserkit::RealMainTest {
 protected:
-    static mainwindow::MainOptions options()
-    {
-        mainwindow::MainOptions o;
-        o.arguments = QStringList{QStringLiteral("sonvarik")};
-        o.registerFileType = [](const platform::FileTypeRegistration &) {};
-        o.quit = [] {};
-        return o;
-    }
-    void SetUp() override
-    {
-        BrowserTest::SetUp();
-        platform::setProgramFolder(folder(QStringLiteral("program")));
-    }
-    void TearDown() override
-    {
-        platform::setProgramFolder(QString());
-        BrowserTest::TearDown();
-    }
-
     // Every laid-out control against the function for the area's size.
     static void expectLaidOut(Main &m)
     {

@@ -9,6 +9,7 @@
 #include "controls/ProgressBar.h"
 #include "mainwindow/core/MainStore.h"
 #include "shared/MainWindowHook.h"
+#include "shared/WindowRegistry.h"
 
 #include "TestSupport.h"
 
@@ -269,9 +270,9 @@ TEST_F(MainTest, LoadPreparesTheWindow)
     Main &m = loadMain();
     const auto &d = shared::declare();
     const auto &ui = m.ui();
-    EXPECT_EQ(d.MainWindow, &m);
-    EXPECT_EQ(d.MenuCompil, ui.MenuCompil);
-    EXPECT_EQ(d.MenuHelp, ui.MenuHelp);
+    EXPECT_EQ(shared::windows().MainWindow, &m);
+    EXPECT_EQ(shared::windows().MenuCompil, ui.MenuCompil);
+    EXPECT_EQ(shared::windows().MenuHelp, ui.MenuHelp);
     EXPECT_EQ(d.AppPath, programFolder() + QLatin1Char('/'));
     EXPECT_EQ(d.IniFile, programFolder() + QStringLiteral("/YRN.ini"));
     EXPECT_TRUE(QFile::exists(d.IniFile)); // the settings file was made
@@ -402,6 +403,8 @@ struct RecentCase {
     QStringList entries;
     std::set<QString> expected;
 };
+
+void PrintTo(const RecentCase &c, std::ostream *os) { *os << c.name; }
 
 class RecentKeys : public MainTest, public ::testing::WithParamInterface<RecentCase> {};
 

@@ -2,7 +2,7 @@
 // then the Reopen menu of the real window with a store, reopening, a vanished
 // entry, Clear this list and the custom-settings command.
 
-#include "BrowserKit.h"
+#include "RealMainKit.h"
 #include "ClickByName.h"
 
 #include "mainwindow/DocumentCommands.h"
@@ -21,6 +21,8 @@
 #include <QSettings>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include <set>
 
@@ -44,6 +46,8 @@ struct AddCase {
     QString path;
     QStringList after;
 };
+
+void PrintTo(const AddCase &c, std::ostream *os) { *os << c.name; }
 
 class AddToRecent : public ::testing::TestWithParam<AddCase> {};
 
@@ -102,7 +106,7 @@ TEST(RecentCaption, ShortensLongPathsAfterASlash)
 
 // ---- the window ------------------------------------------------------------
 
-using browserkit::BrowserTest;
+using browserkit::RealMainTest;
 using mainwindow::Main;
 using platform::ModalRecord;
 using platform::ModalScript;
@@ -110,12 +114,11 @@ using platform::RegistryStore;
 
 const QString History = QStringLiteral("History");
 
-class RecentWindow : public BrowserTest {
+class RecentWindow : public RealMainTest {
 protected:
     void SetUp() override
     {
-        BrowserTest::SetUp();
-        platform::setProgramFolder(folder(QStringLiteral("program")));
+        RealMainTest::SetUp();
         QFile::remove(RegistryStore::filePath());
         // A saved position, as the start-up window reads it: no first run,
         // the capacity as stored.
@@ -126,27 +129,6 @@ protected:
         P = folder(QStringLiteral("P"));
         wave = folder(QStringLiteral("W")) + QStringLiteral("/song.wav");
         write(wave, browserkit::aWav());
-    }
-    void TearDown() override
-    {
-        m_main.reset();
-        platform::setProgramFolder(QString());
-        BrowserTest::TearDown();
-    }
-    static mainwindow::MainOptions options()
-    {
-        mainwindow::MainOptions o;
-        o.arguments = QStringList{QStringLiteral("sonvarik")};
-        o.registerFileType = [](const platform::FileTypeRegistration &) {};
-        o.quit = [] {};
-        return o;
-    }
-    Main &loadMain(mainwindow::MainOptions o = options())
-    {
-        m_main = std::make_unique<Main>(std::move(o));
-        m_main->load();
-        m_main->showWindow();
-        return *m_main;
     }
     static void store(const QString &key, const QString &value) { RegistryStore::SaveSetting(History, key, value); }
     // A playlist file holding the one wave file.
@@ -203,7 +185,6 @@ protected:
 
     QString P;
     QString wave;
-    std::unique_ptr<Main> m_main;
 };
 
 TEST_F(RecentWindow, TheStoredListIsReopenedChosenClearedAndWrittenBack)

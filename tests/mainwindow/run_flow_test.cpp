@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 
+#include <map>
+
 using namespace runtest;
 
 namespace {
@@ -172,6 +174,8 @@ struct SameNameCase {
     int survivor;
 };
 
+void PrintTo(const SameNameCase &c, std::ostream *os) { *os << c.name; }
+
 class SameNames : public RunTest, public ::testing::WithParamInterface<SameNameCase> {};
 
 TEST_P(SameNames, OneMemberOfTheGroupStays)
@@ -299,22 +303,20 @@ TEST_F(RunTest, PreviewModeLeftOnStillConvertsTheWholeFile)
     EXPECT_FALSE(d.PreviewMode);
 }
 
-TEST_F(RunTest, ConversionDisablesInTheOrderOfTheWindow)
+TEST_F(RunTest, ConversionHoldsEveryControlOfTheWindow)
 {
     const QString a = input(QStringLiteral("A.wav"), stereoWave());
     playlist({a});
-    std::vector<std::pair<MainControl, bool>> atLoad;
-    host.windowCreated = [&](engine::DataProcessing &) { atLoad = host.switches; };
+    std::map<MainControl, bool> atLoad;
+    host.windowCreated = [&](engine::DataProcessing &) { atLoad = host.enabled; };
     run.Start_Click();
     using RC = MainControl;
-    const std::vector<RC> order{RC::DriveList, RC::FolderList, RC::FileList, RC::TagAll, RC::PlaySelection0,
-                                RC::PlaySelection1, RC::JobList, RC::UnSelect, RC::EmptyList, RC::Preview,
-                                RC::About_Cmd, RC::Quit, RC::MainMenus, RC::JukeBox_Cmd, RC::Config_Cmd,
-                                RC::Start, RC::ChannelInfo, RC::OutputSampleRate, RC::OutputBitResolution};
-    ASSERT_EQ(atLoad.size(), order.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        EXPECT_EQ(atLoad[i].first, order[i]) << i;
-        EXPECT_FALSE(atLoad[i].second);
+    for (RC c : {RC::DriveList, RC::FolderList, RC::FileList, RC::TagAll, RC::PlaySelection0, RC::PlaySelection1,
+                 RC::JobList, RC::UnSelect, RC::EmptyList, RC::Preview, RC::About_Cmd, RC::Quit, RC::MainMenus,
+                 RC::JukeBox_Cmd, RC::Config_Cmd, RC::Start, RC::ChannelInfo, RC::OutputSampleRate,
+                 RC::OutputBitResolution}) {
+        ASSERT_EQ(atLoad.count(c), 1u) << shared::mainControlName(c).toStdString();
+        EXPECT_FALSE(atLoad[c]) << shared::mainControlName(c).toStdString();
     }
 }
 
@@ -365,9 +367,10 @@ TEST_F(Endings, CancelKeepsWithoutAutoLoad)
     EXPECT_EQ(host.entries, (QStringList{a, b}));
     EXPECT_EQ(sounds(), (std::vector<int32_t>{3, 1}));
     EXPECT_EQ(host.calls.back(), QStringLiteral("FolderList_Change"));
-    // Without AutoLoad, EnableFunctions(True) gives Start back.
+    // Without AutoLoad, EnableFunctions(True) recounts the playlist; the
+    // enabled rule gives Start back to the playlist that is left.
     EXPECT_EQ(host.calls[host.calls.size() - 2], QStringLiteral("EnableFunctions(1)"));
-    expectWindowBack(/*Start: EnableFunctions' business*/ false);
+    expectWindowBack(true);
 }
 
 TEST_F(Endings, CancelKeepsWithAutoLoad)

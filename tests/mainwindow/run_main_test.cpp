@@ -1,7 +1,7 @@
 // The processing run through the real main window: the Start button, the
 // window's playlist, browser and output choices, the real processing window.
 
-#include "BrowserKit.h"
+#include "RealMainKit.h"
 
 #include "controls/GraphicButton.h"
 #include "mainwindow/Main.h"
@@ -18,29 +18,15 @@ using mainwindow::Main;
 
 namespace {
 
-class MainRunTest : public BrowserTest {
+class MainRunTest : public RealMainTest {
 protected:
     void SetUp() override
     {
-        BrowserTest::SetUp();
-        platform::setProgramFolder(folder(QStringLiteral("program")));
+        RealMainTest::SetUp();
         inputs = folder(QStringLiteral("I"));
         work = folder(QStringLiteral("W")) + QLatin1Char('/');
         write(inputs + QStringLiteral("/A.wav"), silentWave(2, 44100, 16, 176400));
         write(inputs + QStringLiteral("/B.wav"), silentWave(2, 44100, 16, 176400));
-    }
-    void TearDown() override
-    {
-        platform::setProgramFolder(QString());
-        BrowserTest::TearDown();
-    }
-    static mainwindow::MainOptions options()
-    {
-        mainwindow::MainOptions o;
-        o.arguments = QStringList{QStringLiteral("sonvarik")};
-        o.registerFileType = [](const platform::FileTypeRegistration &) {};
-        o.quit = [] {};
-        return o;
     }
     // Loads the window, shows folder I, ticks both files and settles the
     // settings of the run.

@@ -15,6 +15,8 @@ struct NameCase {
     const char *output;
 };
 
+void PrintTo(const NameCase &c, std::ostream *os) { *os << "option" << c.option; }
+
 class Names : public RunTest, public ::testing::WithParamInterface<NameCase> {};
 
 } // namespace

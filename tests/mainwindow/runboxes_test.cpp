@@ -46,13 +46,9 @@ class RunBoxes : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        shared::resetDeclare();
-        shared::declare().AppTitle = QStringLiteral("Sonvarik");
         shared::declare().TahomaInstalled = true;
-        ModalScript::begin();
         platform::SoundLog::clear();
     }
-    void TearDown() override { EXPECT_EQ(ModalScript::pending(), 0); }
 
     QWidget owner;
 };

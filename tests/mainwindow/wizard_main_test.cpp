@@ -2,7 +2,7 @@
 // opens it, a scan and "All to playlist" fill the real playlist, Close gives
 // the window back with its rows ticked and the playlist marked changed.
 
-#include "BrowserKit.h"
+#include "RealMainKit.h"
 
 #include "controls/GraphicButton.h"
 #include "mainwindow/Main.h"
@@ -25,40 +25,13 @@ using mainwindow::Main;
 
 namespace {
 
-class WizardOverMain : public BrowserTest {
+class WizardOverMain : public RealMainTest {
 protected:
     void SetUp() override
     {
-        BrowserTest::SetUp();
-        platform::setProgramFolder(folder(QStringLiteral("program")));
-        m_main = std::make_unique<Main>(options());
-        m_main->load();
-        m_main->showWindow();
+        RealMainTest::SetUp();
+        loadMain();
     }
-    void TearDown() override
-    {
-        m_main.reset();
-        platform::setProgramFolder(QString());
-        BrowserTest::TearDown();
-    }
-    static mainwindow::MainOptions options()
-    {
-        mainwindow::MainOptions o;
-        o.arguments = QStringList{QStringLiteral("sonvarik")};
-        o.registerFileType = [](const platform::FileTypeRegistration &) {};
-        o.quit = [] {};
-        return o;
-    }
-    QStringList tickedRows() const
-    {
-        QStringList out;
-        for (int i = 0; i < m_main->ui().FileList->topLevelItemCount(); ++i)
-            if (m_main->ui().FileList->topLevelItem(i)->checkState(0) == Qt::Checked)
-                out << m_main->ui().FileList->topLevelItem(i)->text(0);
-        return out;
-    }
-
-    std::unique_ptr<Main> m_main;
 };
 
 } // namespace

@@ -11,8 +11,8 @@
 #include "mainwindow/Wizard.h"
 #include "platform/BusyPointer.h"
 #include "platform/Modal.h"
-#include "platform/Twips.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Twips.h"
 #include "platform/core/FileFaults.h"
 #include "platform/core/FolderList.h"
 #include "platform/core/RegistryStore.h"
@@ -67,10 +67,8 @@ protected:
     {
         ASSERT_TRUE(temp.isValid());
         root = platform::normalFolderPath(temp.path());
-        shared::resetDeclare();
         shared::SetLanguage(QStringLiteral("US"));
         auto &d = shared::declare();
-        d.AppTitle = QStringLiteral("Sonvarik");
         d.TahomaInstalled = true;
         d.ClickSoundFile = ClickSound;
         QFile::remove(platform::RegistryStore::filePath());
@@ -78,7 +76,6 @@ protected:
         platform::ModalScript::clearRecords();
     }
 
-    void TearDown() override { EXPECT_EQ(platform::ModalScript::pending(), 0); }
 
     // The tree R of the scan's checks (see the scan's own tests).
     QString makeTree()

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <limits>
 
 namespace {
@@ -21,6 +23,8 @@ struct Case {
     bool placed;
     QPoint expected;   // when placed
 };
+
+void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
 
 class Placement : public ::testing::TestWithParam<Case> {};
 

@@ -56,15 +56,11 @@ class PlayerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        shared::resetDeclare();
-        shared::declare().AppTitle = QStringLiteral("Sonvarik");
-        ModalScript::begin();
         platform::FileFaults::clear();
         ASSERT_TRUE(dir.isValid());
     }
     void TearDown() override
     {
-        EXPECT_EQ(ModalScript::pending(), 0) << "scripted answers left unused";
         platform::FileFaults::clear();
     }
 
@@ -77,11 +73,7 @@ protected:
 
     static std::vector<ModalRecord> boxes()
     {
-        std::vector<ModalRecord> out;
-        for (const auto &r : ModalScript::records())
-            if (r.kind == ModalRecord::Kind::Message)
-                out.push_back(r);
-        return out;
+        return platform::ModalScript::records(ModalRecord::Kind::Message);
     }
 
     QTemporaryDir dir;

@@ -70,8 +70,11 @@ protected:
         return openFile(path, seconds);
     }
 
+    // The preview opens on an entry of the main window's playlist.
     Preview_OutWave *openFile(const QString &path, int seconds)
     {
+        if (!main.hasPlaylistEntry(path))
+            main.addPlaylistEntry(path);
         shared::declare().InputFile = path;
         shared::declare().TrackSeconds = seconds;
         window = playback::ShowPreview(main, player);

@@ -45,9 +45,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        shared::resetDeclare();
         shared::SetLanguage(QStringLiteral("US"));
-        shared::declare().AppTitle = QStringLiteral("Sonvarik");
         platform::SoundLog::clear();
     }
     void TearDown() override { delete box.data(); }

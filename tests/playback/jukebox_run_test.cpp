@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <map>
 
@@ -47,8 +49,6 @@ class JukeRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        shared::resetDeclare();
-        shared::declare().AppTitle = QStringLiteral("Sonvarik");
         main.windowCaption = QStringLiteral(" Sonvarik - t.yrn (changed)");
     }
 
@@ -80,6 +80,8 @@ struct RunCase {
     int endEntry; // 1-based, loaded and selected
     bool endPlaying;
 };
+
+void PrintTo(const RunCase &c, std::ostream *os) { *os << c.name; }
 
 class RunTable : public JukeRun, public ::testing::WithParamInterface<RunCase> {};
 

@@ -7,7 +7,7 @@
 #include "RecordingMainWindow.h"
 
 #include "controls/ProgressBar.h"
-#include "platform/Twips.h"
+#include "platform/core/Twips.h"
 #include "platform/core/MediaControl.h"
 #include "platform/core/RegistryStore.h"
 #include "platform/core/Sounds.h"
@@ -85,10 +85,8 @@ class JukeWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        shared::resetDeclare();
         shared::SetLanguage(QStringLiteral("US"));
         auto &d = shared::declare();
-        d.AppTitle = QStringLiteral("Sonvarik");
         d.ClickSoundFile = QStringLiteral("/tmp/click-for-tests.wav");
         d.TahomaInstalled = true;
         platform::SoundLog::clear();
@@ -165,8 +163,7 @@ TEST_F(JukeWindow, LoadOpensTheFirstEntrySilentlyAndLocksTheMainWindow)
                  MC::JobList, MC::UnSelect, MC::EmptyList, MC::Preview, MC::About_Cmd, MC::Quit, MC::MainMenus,
                  MC::JukeBox_Cmd, MC::Start})
         EXPECT_FALSE(main.isEnabled(c)) << shared::mainControlName(c).toStdString();
-    for (const auto &[c, on] : main.switches)
-        EXPECT_NE(c, MC::Config_Cmd);
+    EXPECT_TRUE(main.isEnabled(MC::Config_Cmd));
 }
 
 TEST_F(JukeWindow, AfterAnAutoLoadRunItStartsPlayingWithoutAClick)

@@ -11,6 +11,7 @@
 #include "platform/core/FileFaults.h"
 #include "playback/AudioTest.h"
 #include "shared/core/Declare.h"
+#include "shared/WindowRegistry.h"
 #include "shared/core/Language.h"
 #include "shared/core/TextNumbers.h"
 
@@ -115,27 +116,23 @@ protected:
     {
         ASSERT_TRUE(work.isValid());
         ASSERT_TRUE(inputs.isValid());
-        shared::resetDeclare();
         shared::Declare &d = shared::declare();
-        d.AppTitle = QStringLiteral("Sonvarik");
         d.TahomaInstalled = true;
         d.WorkFolder = work.path() + QLatin1Char('/');
         d.LChannel = d.RChannel = d.MChannel = shared::ModeKaraoke;
         d.HighQuality = false;
         mainWindow.setCentralWidget(new QWidget);
         mainWindow.show();
-        d.MainWindow = &mainWindow;
+        shared::windows().MainWindow = &mainWindow;
         preview.window.show();
-        d.PreviewWindow = &preview.window;
+        shared::windows().PreviewWindow = &preview.window;
         entry = inputs.path() + QStringLiteral("/entry.wav");
         d.InputFile = entry;
-        ModalScript::begin();
     }
     void TearDown() override
     {
-        EXPECT_EQ(ModalScript::pending(), 0) << "scripted answers left unused";
-        shared::declare().MainWindow = nullptr;
-        shared::declare().PreviewWindow = nullptr;
+        shared::windows().MainWindow = nullptr;
+        shared::windows().PreviewWindow = nullptr;
     }
 
     void writeEntry(const QByteArray &bytes) { ASSERT_TRUE(testsupport::writeFile(entry, bytes)); }

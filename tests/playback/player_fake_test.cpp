@@ -90,6 +90,8 @@ struct RotationCase {
     int writes;      // buffers written in all
 };
 
+void PrintTo(const RotationCase &c, std::ostream *os) { *os << c.name; }
+
 class PlayerRotation : public PlayerOnFake, public ::testing::WithParamInterface<RotationCase> {};
 
 TEST_P(PlayerRotation, FiveBuffersRotateAndTheDeviceClosesAfterTheLastFrame)

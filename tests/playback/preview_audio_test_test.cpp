@@ -7,6 +7,7 @@
 #include "engine/DataProcessing.h"
 #include "platform/core/FileFaults.h"
 #include "shared/core/TextNumbers.h"
+#include "shared/WindowRegistry.h"
 
 #include <QDir>
 #include <QChildEvent>
@@ -85,11 +86,11 @@ protected:
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("work")));
         d.WorkFolder = dir.filePath(QStringLiteral("work")) + QLatin1Char('/');
         main.window.show();
-        d.MainWindow = &main.window;
+        shared::windows().MainWindow = &main.window;
     }
     void TearDown() override
     {
-        shared::declare().MainWindow = nullptr;
+        shared::windows().MainWindow = nullptr;
         PreviewTest::TearDown();
     }
 

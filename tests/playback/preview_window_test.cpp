@@ -9,6 +9,7 @@
 #include "controls/Label3D.h"
 #include "platform/core/RegistryStore.h"
 #include "shared/Resources.h"
+#include "shared/WindowRegistry.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -66,7 +67,7 @@ TEST_F(PreviewTest, LoadSetsCaptionTextsVolumeAndLeavesTheClockAndTimerAlone)
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->isWindow());
     EXPECT_EQ(window->parentWidget(), main.widget());
-    EXPECT_EQ(shared::declare().PreviewWindow, window.data());
+    EXPECT_EQ(shared::windows().PreviewWindow, window.data());
     EXPECT_EQ(ui().Frame2->title(), QStringLiteral("Timer"));
     EXPECT_EQ(ui().Label3DLeft->Caption(), QStringLiteral("Left"));
     EXPECT_EQ(ui().Label3DRight->Caption(), QStringLiteral("Right"));
@@ -106,35 +107,34 @@ TEST_F(PreviewTest, EveryControlHasARoleAndAName)
 
 // ---- lock and unlock ----
 
-TEST_F(PreviewTest, LocksAndUnlocksExactlyTheListedControlsInOrder)
+TEST_F(PreviewTest, LocksAndUnlocksExactlyTheListedControls)
 {
     using C = Control;
     const std::vector<C> locked = {C::DriveList, C::FolderList,  C::FileList, C::TagAll,     C::PlaySelection0,
                                    C::PlaySelection1, C::JobList, C::UnSelect, C::EmptyList, C::Preview,
                                    C::Quit,      C::MainMenus,   C::JukeBox_Cmd, C::Start};
+    // The about box, the configuration and the output choices stay usable.
+    const std::vector<C> kept = {C::About_Cmd, C::Config_Cmd, C::ChannelInfo, C::OutputSampleRate,
+                                 C::OutputBitResolution};
     for (const bool rows : {true, false}) {
         SCOPED_TRACE(rows ? "file list with rows" : "empty file list");
         main.rows = rows;
         main.switches.clear();
         main.enabled.clear();
         ASSERT_NE(open(5), nullptr);
-        std::vector<std::pair<C, bool>> expected;
-        for (C c : locked)
-            expected.emplace_back(c, false);
-        EXPECT_EQ(main.switches, expected);
         for (C c : locked)
             EXPECT_FALSE(main.isEnabled(c)) << shared::mainControlName(c).toStdString();
+        for (C c : kept)
+            EXPECT_TRUE(main.isEnabled(c)) << shared::mainControlName(c).toStdString();
 
         window->close();
         EXPECT_FALSE(window->isVisible());
         for (C c : locked) {
             const bool fileListButton = c == C::TagAll || c == C::PlaySelection0 || c == C::PlaySelection1;
-            expected.emplace_back(c, fileListButton ? rows : true);
+            EXPECT_EQ(main.isEnabled(c), fileListButton ? rows : true) << shared::mainControlName(c).toStdString();
         }
-        EXPECT_EQ(main.switches, expected);
-        // The about box, the configuration and the output choices are never touched.
-        for (C c : {C::About_Cmd, C::Config_Cmd, C::ChannelInfo, C::OutputSampleRate, C::OutputBitResolution})
-            EXPECT_EQ(main.enabled.count(c), 0u) << shared::mainControlName(c).toStdString();
+        for (C c : kept)
+            EXPECT_TRUE(main.isEnabled(c)) << shared::mainControlName(c).toStdString();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(window.isNull()) << "deleted once its handlers have returned";
     }
@@ -601,7 +601,7 @@ TEST_F(PreviewTest, UnloadDeletesTheTestFileAndPutsTheVolumeBack)
     EXPECT_FALSE(QFile::exists(testFile));
     EXPECT_EQ(player.volume(), 0x7FFF7FFFu);
     EXPECT_FALSE(player.isFileOpen());
-    EXPECT_EQ(shared::declare().PreviewWindow, nullptr);
+    EXPECT_EQ(shared::windows().PreviewWindow, nullptr);
 }
 
 TEST_F(PreviewTest, ClosingWhilePlayingStopsWithoutAClick)
@@ -661,7 +661,7 @@ TEST_F(PreviewTest, AnEntryThatCannotBeOpenedShowsItsBoxAndNoWindow)
     EXPECT_TRUE(main.widget()->findChildren<Preview_OutWave *>().isEmpty());
     for (int c = 0; c < shared::MainControlCount; ++c)
         EXPECT_TRUE(main.isEnabled(Control(c))) << shared::mainControlName(Control(c)).toStdString();
-    EXPECT_EQ(shared::declare().PreviewWindow, nullptr);
+    EXPECT_EQ(shared::windows().PreviewWindow, nullptr);
 }
 
 // ---- a device that cannot be opened ----

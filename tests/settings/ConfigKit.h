@@ -95,11 +95,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_programFolder.isValid());
-        shared::resetDeclare();
         platform::setProgramFolder(m_programFolder.path());
         shared::SetLanguage(QStringLiteral("US"));
         auto &d = shared::declare();
-        d.AppTitle = QStringLiteral("Sonvarik");
         d.AppShortName = QStringLiteral("YRN");
         d.TahomaInstalled = true;
         d.ClickSoundFile = QStringLiteral("/tmp/click-for-tests.wav");
@@ -108,7 +106,6 @@ protected:
         shared::LoadIniSettings(); // the default file
         defaultFile = testsupport::readFile(d.IniFile);
         ASSERT_FALSE(defaultFile.isEmpty());
-        ModalScript::begin();
         platform::SoundLog::clear();
         owner.resize(632, 434);
         owner.show();
@@ -116,7 +113,6 @@ protected:
 
     void TearDown() override
     {
-        EXPECT_EQ(ModalScript::end(), 0) << "scripted answers left unused";
         platform::FileFaults::clear();
         platform::setProgramFolder(QString());
     }
@@ -172,11 +168,7 @@ protected:
     // The messages shown so far.
     std::vector<ModalRecord> messages() const
     {
-        std::vector<ModalRecord> out;
-        for (const ModalRecord &r : ModalScript::records())
-            if (r.kind == ModalRecord::Kind::Message)
-                out.push_back(r);
-        return out;
+        return platform::ModalScript::records(ModalRecord::Kind::Message);
     }
 
     QWidget owner;

@@ -13,7 +13,7 @@
 #include "platform/core/RegistryStore.h"
 #include "platform/core/TimedWait.h"
 #include "settings/Splash.h"
-#include "shared/MainWindowHost.h"
+#include "shared/core/MainWindowHost.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
 #include "shared/core/Startup.h"
@@ -94,8 +94,6 @@ class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        shared::resetDeclare();
-        platform::ModalScript::begin();
         QFile::remove(platform::RegistryStore::filePath());
         ASSERT_TRUE(m_temp.isValid());
         tempFolder = m_temp.path() + QStringLiteral("/");
@@ -116,7 +114,6 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_EQ(platform::ModalScript::end(), 0) << "scripted answers left unused";
         platform::Clock::setManual(false);
         shared::SetLanguage(QString()); // releases the server
         platform::setPluginLoadHook({});

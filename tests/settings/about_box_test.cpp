@@ -82,10 +82,8 @@ class AboutBoxTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        shared::resetDeclare();
         shared::SetLanguage(QStringLiteral("US"));
         auto &d = shared::declare();
-        d.AppTitle = QStringLiteral("Sonvarik");
         d.AppShortName = QStringLiteral("YRN");
         d.AppVersion = QStringLiteral("Version %1.%2.%3").arg(version::Major).arg(version::Minor).arg(version::Revision);
         d.AppLegalNotice = QString::fromUtf8(version::LegalNotice);
@@ -93,7 +91,6 @@ protected:
         d.AboutMidiFile = QStringLiteral("/tmp/YRN_tune.mid");
         d.TahomaInstalled = true;
         d.ClickSoundFile = QStringLiteral("/tmp/click-for-tests.wav");
-        ModalScript::begin();
         platform::SoundLog::clear();
         platform::registerMediaDeviceType(QStringLiteral("Sequencer"), [this](const platform::MediaDeviceContext &c) {
             return std::make_unique<FakeDevice>(fake, c);
@@ -105,7 +102,6 @@ protected:
     void TearDown() override
     {
         platform::registerMediaDeviceType(QStringLiteral("Sequencer"), &platform::makeSequencerDevice);
-        EXPECT_EQ(ModalScript::end(), 0) << "scripted answers left unused";
         platform::setDefaultPointer();
     }
 
@@ -121,13 +117,7 @@ protected:
     }
 
     int clicks() const { return int(platform::SoundLog::files().count(shared::declare().ClickSoundFile)); }
-    int urls() const
-    {
-        int n = 0;
-        for (const ModalRecord &r : ModalScript::records())
-            n += r.kind == ModalRecord::Kind::Url ? 1 : 0;
-        return n;
-    }
+    int urls() const { return int(ModalScript::records(ModalRecord::Kind::Url).size()); }
 
     // A notice from the device, as the event loop delivers it.
     void notice(int code)
@@ -274,10 +264,8 @@ TEST_P(AboutBoxWayOutTest, EveryWayOutStopsTheTuneAndPutsThePointerBack)
     EXPECT_EQ(clicks(), w.clicks);
     EXPECT_EQ(urls(), w.urls);
     if (w.urls == 1) {
-        const auto &records = ModalScript::records();
-        const auto it = std::find_if(records.begin(), records.end(),
-                                     [](const ModalRecord &r) { return r.kind == ModalRecord::Kind::Url; });
-        EXPECT_EQ(it->url, QUrl(QString::fromUtf8(version::WebAddress)));
+        EXPECT_EQ(ModalScript::records(ModalRecord::Kind::Url).front().url,
+                  QUrl(QString::fromUtf8(version::WebAddress)));
     }
     // However the box went, the tune was closed once and the pointer is the
     // default.

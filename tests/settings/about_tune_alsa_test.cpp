@@ -65,10 +65,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        shared::resetDeclare();
         shared::SetLanguage(QStringLiteral("US"));
         auto &d = shared::declare();
-        d.AppTitle = QStringLiteral("Sonvarik");
         d.AppShortName = QStringLiteral("YRN");
         d.TahomaInstalled = true;
         d.ClickSoundFile = QStringLiteral("/tmp/click-for-tests.wav");

@@ -61,11 +61,7 @@ TEST(IsFolderWritable, CreatesWritesAndDeletesItsProbe)
 
 std::vector<ModalRecord> choosers()
 {
-    std::vector<ModalRecord> out;
-    for (const ModalRecord &r : ModalScript::records())
-        if (r.kind == ModalRecord::Kind::Folder)
-            out.push_back(r);
-    return out;
+    return platform::ModalScript::records(ModalRecord::Kind::Folder);
 }
 
 TEST_F(ConfigTest, BrowseShowsAWritableFolderUntilItIsApplied)

@@ -64,21 +64,17 @@ class CustomTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        shared::resetDeclare();
         shared::SetLanguage(QStringLiteral("US"));
         auto &d = shared::declare();
-        d.AppTitle = QStringLiteral("Sonvarik");
         d.TahomaInstalled = true;
         d.ClickSoundFile = QStringLiteral("/tmp/click-for-tests.wav");
         QFile::remove(RegistryStore::filePath());
-        ModalScript::begin();
         platform::SoundLog::clear();
         main.window.resize(632, 434);
         main.window.show();
     }
     void TearDown() override
     {
-        EXPECT_EQ(ModalScript::end(), 0) << "scripted answers left unused";
         QFile::remove(RegistryStore::filePath());
     }
 

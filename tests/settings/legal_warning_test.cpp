@@ -44,9 +44,7 @@ class LegalWarningTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        shared::resetDeclare();
         shared::declare().TahomaInstalled = true;
-        ModalScript::begin();
         QFile::remove(platform::RegistryStore::filePath());
         platform::SoundLog::clear();
         owner.resize(632, 434);
@@ -54,7 +52,6 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_EQ(ModalScript::end(), 0);
         QFile::remove(platform::RegistryStore::filePath());
     }
     QWidget owner;

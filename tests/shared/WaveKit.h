@@ -34,19 +34,15 @@ class WaveTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        shared::resetDeclare();
         auto &d = shared::declare();
-        d.AppTitle = QStringLiteral("Sonvarik");
         d.ShowHeaderWarning = true;
         d.TahomaInstalled = true;
-        ModalScript::begin();
         platform::FileFaults::clear();
         platform::SoundLog::clear();
         ASSERT_TRUE(dir.isValid());
     }
     void TearDown() override
     {
-        EXPECT_EQ(ModalScript::pending(), 0) << "scripted answers left unused";
         platform::FileFaults::clear();
         platform::setBusyPointer(false);
     }
@@ -61,19 +57,11 @@ protected:
     // Boxes (dialogs) and message boxes shown so far, by kind.
     static std::vector<ModalRecord> dialogs()
     {
-        std::vector<ModalRecord> out;
-        for (const auto &r : ModalScript::records())
-            if (r.kind == ModalRecord::Kind::Dialog)
-                out.push_back(r);
-        return out;
+        return platform::ModalScript::records(ModalRecord::Kind::Dialog);
     }
     static std::vector<ModalRecord> messages()
     {
-        std::vector<ModalRecord> out;
-        for (const auto &r : ModalScript::records())
-            if (r.kind == ModalRecord::Kind::Message)
-                out.push_back(r);
-        return out;
+        return platform::ModalScript::records(ModalRecord::Kind::Message);
     }
 
     QTemporaryDir dir;

@@ -38,13 +38,6 @@ namespace {
 // Every box the test opens is scripted; none may be left over or unanswered.
 class ErrorBoxTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        shared::resetDeclare();
-        shared::declare().AppTitle = QStringLiteral("Sonvarik");
-        ModalScript::begin();
-    }
-    void TearDown() override { EXPECT_EQ(ModalScript::pending(), 0); }
 };
 
 } // namespace

@@ -54,7 +54,6 @@ protected:
             loads << path;
             return true;
         });
-        shared::resetDeclare();
     }
 
     void TearDown() override

@@ -1,6 +1,7 @@
 // EnableMainMenus greys the titles of the main window's four top menus.
 
 #include "shared/MenuSwitch.h"
+#include "shared/WindowRegistry.h"
 #include "shared/core/Declare.h"
 
 #include <QAction>
@@ -20,20 +21,18 @@ class MenuSwitch : public testing::Test {
 protected:
     void SetUp() override
     {
-        resetDeclare();
         QMenuBar *bar = window.menuBar();
-        declare().MenuCompil = bar->addMenu(QStringLiteral("Compilation"));
-        declare().MenuOptions = bar->addMenu(QStringLiteral("Options"));
+        shared::windows().MenuCompil = bar->addMenu(QStringLiteral("Compilation"));
+        shared::windows().MenuOptions = bar->addMenu(QStringLiteral("Options"));
         other = bar->addMenu(QStringLiteral("Other"));
-        declare().MenuLanguage = bar->addMenu(QStringLiteral("Language"));
-        declare().MenuHelp = bar->addMenu(QStringLiteral("?"));
-        declare().MenuCompil->addAction(QStringLiteral("Start"));
-        const QMenu *menus[] = {declare().MenuCompil, declare().MenuOptions, declare().MenuLanguage,
-                                declare().MenuHelp};
+        shared::windows().MenuLanguage = bar->addMenu(QStringLiteral("Language"));
+        shared::windows().MenuHelp = bar->addMenu(QStringLiteral("?"));
+        shared::windows().MenuCompil->addAction(QStringLiteral("Start"));
+        const QMenu *menus[] = {shared::windows().MenuCompil, shared::windows().MenuOptions, shared::windows().MenuLanguage,
+                                shared::windows().MenuHelp};
         for (int i = 0; i < 4; ++i)
             QObject::connect(menus[i]->menuAction(), &QAction::changed, [this, i] { changes.push_back(i); });
     }
-    void TearDown() override { resetDeclare(); }
 
     // The enabled state of the titles as the menu bar shows them.
     std::vector<bool> titles() const
@@ -64,12 +63,12 @@ TEST_F(MenuSwitch, FalseGreysTheFourTitlesInOrder)
 
 TEST_F(MenuSwitch, MenusNotHandedOverAreSkipped)
 {
-    declare().MenuOptions = nullptr;
+    shared::windows().MenuOptions = nullptr;
     EnableMainMenus(false);
     EXPECT_EQ(titles(), (std::vector<bool>{false, true, true, false, false}));
 
     // Nothing handed over: no title changes, whatever its state.
-    resetDeclare();
+    shared::resetWindows();
     changes.clear();
     EnableMainMenus(true);
     EXPECT_EQ(titles(), (std::vector<bool>{false, true, true, false, false}));

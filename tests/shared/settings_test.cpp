@@ -67,7 +67,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        resetDeclare();
         P = QDir(dir.path()).absolutePath();
         declare().AppPath = P + QLatin1Char('/');
         declare().IniFile = declare().AppPath + QStringLiteral("YRN.ini");
@@ -307,5 +306,30 @@ INSTANTIATE_TEST_SUITE_P(
         RepairCase{"quality_zero", HighQuality, "HighQuality=0", "False", "HighQuality=0"},
         RepairCase{"quality_missing", HighQuality, std::nullopt, "True", "HighQuality=True"}),
     [](const testing::TestParamInfo<RepairCase> &i) { return std::string(i.param.name); });
+
+// ---- the snapshot a dialog keeps ------------------------------------------
+
+TEST_F(Settings, ASnapshotPutsBackEveryRunningSettingAsTaken)
+{
+    LoadIniSettings();
+    const QStringList loaded = runningValues();
+    const SettingsSnapshot taken = SettingsSnapshot::take();
+    EXPECT_TRUE(taken.value(&Declare::HideNonSupported));
+    EXPECT_EQ(taken.value(&Declare::MChannel), QStringLiteral("Karaoke"));
+
+    Declare &d = declare();
+    d.WorkFolder = QStringLiteral("/elsewhere/");
+    d.AutoLoad = !d.AutoLoad;
+    d.AutoDelete = !d.AutoDelete;
+    d.LChannel = d.RChannel = d.MChannel = QStringLiteral("Mix");
+    d.NamingOption = 3;
+    d.HideNonSupported = !d.HideNonSupported;
+    d.HighQuality = !d.HighQuality;
+    EXPECT_FALSE(SettingsSnapshot::take() == taken);
+
+    taken.restore();
+    EXPECT_EQ(runningValues(), loaded);
+    EXPECT_TRUE(SettingsSnapshot::take() == taken);
+}
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "controls/Label3D.h"
 #include "controls/ProgressBar.h"
 #include "shared/FallbackFont.h"
+#include "shared/WindowRegistry.h"
 #include "shared/HeaderBoxes.h"
 #include "shared/HeaderCheck.h"
 
@@ -167,7 +168,7 @@ TEST_F(Boxes, OwnedByTheMainWindowWhichRepaintsAfterTheWarning)
     main.resize(200, 100);
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    shared::declare().MainWindow = &main;
+    shared::windows().MainWindow = &main;
 
     testsupport::PaintCounter counter;
     main.installEventFilter(&counter);
@@ -186,7 +187,7 @@ TEST_F(Boxes, OwnedByTheMainWindowWhichRepaintsAfterTheWarning)
     ASSERT_EQ(dialogs().size(), 2u);
     EXPECT_EQ(dialogs()[0].owner, &main);
     EXPECT_EQ(dialogs()[1].owner, &main);
-    shared::declare().MainWindow = nullptr;
+    shared::windows().MainWindow = nullptr;
 }
 
 TEST_F(Boxes, WithoutTahomaBothBoxesUseTheFallbackFamily)

@@ -67,7 +67,6 @@ class WindowTextsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        shared::resetDeclare();
         platform::setProgramFolder(dir.path());
     }
     void TearDown() override

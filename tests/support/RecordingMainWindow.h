@@ -6,7 +6,7 @@
 // Tests derive from it to add what their window needs (the run's own host,
 // the start-up sequence's log) and override a call to see it differently.
 
-#include "shared/MainWindowHost.h"
+#include "shared/core/MainWindowHost.h"
 
 #include <QString>
 #include <QStringList>

@@ -7,12 +7,18 @@
 // one), makes every unscripted modal request a test failure instead of a
 // blocked run, and records sound requests instead of playing them (a test
 // that wants the device turns that off).
+//
+// Every test starts from the same program-wide state (the variables of
+// shared::declare() cleared, the program's title set, no window registered,
+// an empty script of box answers) and ends with no scripted answer left.
 
 #include "TestSupport.h"
 
 #include "platform/Modal.h"
 #include "platform/core/Sounds.h"
 #include "shared/BoxAsker.h"
+#include "shared/WindowRegistry.h"
+#include "shared/core/Declare.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,6 +27,25 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+namespace {
+
+class ProgramStateListener : public testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const testing::TestInfo &) override
+    {
+        shared::resetDeclare();
+        shared::declare().AppTitle = QStringLiteral("Sonvarik");
+        shared::resetWindows();
+        platform::ModalScript::begin();
+    }
+    void OnTestEnd(const testing::TestInfo &) override
+    {
+        EXPECT_EQ(platform::ModalScript::pending(), 0) << "scripted answers left unused";
+    }
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -37,6 +62,13 @@ int main(int argc, char **argv)
     shared::installBoxAsker();
     platform::SoundLog::recordFiles(true);
     platform::SoundLog::recordSystemSounds(true);
+
+    // Before the printer, so that a leftover answer shows under its test.
+    testing::TestEventListeners &listeners = testing::UnitTest::GetInstance()->listeners();
+    testing::TestEventListener *printer = listeners.Release(listeners.default_result_printer());
+    listeners.Append(new ProgramStateListener);
+    if (printer)
+        listeners.Append(printer);
 
     const int rc = RUN_ALL_TESTS();
     QDir(QString::fromLocal8Bit(home)).removeRecursively();

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "WaveFixtures.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -71,22 +73,12 @@ void putU32(QByteArray &b, uint32_t v)
 
 QByteArray makeWave(int channels, int sampleRate, int bits, const QByteArray &data)
 {
-    QByteArray b;
-    const int align = channels * bits / 8;
-    b.append("RIFF");
-    putU32(b, uint32_t(36 + data.size()));
-    b.append("WAVEfmt ");
-    putU32(b, 16);
-    putU16(b, 1);
-    putU16(b, uint16_t(channels));
-    putU32(b, uint32_t(sampleRate));
-    putU32(b, uint32_t(sampleRate * align));
-    putU16(b, uint16_t(align));
-    putU16(b, uint16_t(bits));
-    b.append("data");
-    putU32(b, uint32_t(data.size()));
-    b.append(data);
-    return b;
+    WaveSpec w;
+    w.channels = uint16_t(channels);
+    w.sampleRate = uint32_t(sampleRate);
+    w.bits = uint16_t(bits);
+    w.data = data;
+    return w.bytes();
 }
 
 } // namespace testsupport

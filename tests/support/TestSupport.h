@@ -18,7 +18,8 @@ QByteArray prepareEnvironment();
 bool writeFile(const QString &path, const QByteArray &bytes);
 QByteArray readFile(const QString &path);
 
-// A canonical 44-byte PCM wave header followed by `data`.
+// A canonical 44-byte PCM wave header followed by `data`: the default
+// testsupport::WaveSpec with these fields.
 QByteArray makeWave(int channels, int sampleRate, int bits, const QByteArray &data);
 
 // Little-endian helpers for building fixtures by hand.

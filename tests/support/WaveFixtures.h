@@ -1,8 +1,8 @@
 #pragma once
 // The one place the suites build sample data and wave files: samples as
 // bytes and back, repeatable data of any length, and wave files with chosen
-// header fields, chunks and damage. (makeWave, the canonical 44-byte file,
-// is among the test support functions.)
+// header fields, chunks and damage (WaveSpec, the one builder; makeWave and
+// silentWave are its canonical files).
 
 #include "TestSupport.h"
 

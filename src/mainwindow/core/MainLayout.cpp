@@ -2,7 +2,7 @@
 
 // Header-only conversions of platform/ (Qt Core types alone): the one
 // twips-to-pixel rounding the program uses.
-#include "platform/Twips.h"
+#include "platform/core/Twips.h"
 
 namespace mainwindow {
 
@@ -49,6 +49,43 @@ constexpr TwipsRect Design[MainCtlCount] = {
     {480, 240, 1575, 375},   // About_Cmd
     {2520, 240, 1575, 375},  // Quit
     {0, 6255, 9480, 255},    // StatusBar
+};
+
+constexpr auto Area = MainCtlArea;
+constexpr MainCtlSpec Specs[MainCtlCount] = {
+    {CtlKind::Frame, "DriveFrame", Area, 101},
+    {CtlKind::DropDown, "DriveList", C::DriveFrame},
+    {CtlKind::Frame, "FolderFrame", Area, 102},
+    {CtlKind::List, "FolderList", C::FolderFrame},
+    {CtlKind::Frame, "FileFrame", Area, 110},
+    {CtlKind::Tree, "FileList", C::FileFrame},
+    {CtlKind::TextBox, "NoWaveFile", C::FileFrame},
+    {CtlKind::Button, "TagAll", C::FileFrame, 127, "tagall"},
+    {CtlKind::Progress, "ProgressBar", C::FileFrame},
+    {CtlKind::Button, "PlaySelection(0)", C::FileFrame, 104, "play"},
+    {CtlKind::Button, "PlaySelection(1)", C::FileFrame, 160, "stop"},
+    {CtlKind::Frame, "JobFrame", Area, 126},
+    {CtlKind::Frame, "OutInfoFrame", C::JobFrame},
+    {CtlKind::Label, "TotalDuration", C::OutInfoFrame, 141},
+    {CtlKind::Value, "TotalDuration_Value", C::OutInfoFrame},
+    {CtlKind::Label, "OutFileSize", C::OutInfoFrame, 156},
+    {CtlKind::Value, "OutFileSize_Value", C::OutInfoFrame, 169},
+    {CtlKind::DropDown, "ChannelInfo", C::OutInfoFrame},
+    {CtlKind::DropDown, "OutputSampleRate", C::OutInfoFrame},
+    {CtlKind::DropDown, "OutputBitResolution", C::OutInfoFrame},
+    {CtlKind::List, "JobList", C::JobFrame},
+    {CtlKind::TextBox, "NoJobFile", C::JobFrame},
+    {CtlKind::Button, "UnSelect", C::JobFrame, 117, "unselect"},
+    {CtlKind::Button, "EmptyList", C::JobFrame, 140, "emptylist"},
+    {CtlKind::Button, "Preview", C::JobFrame, 178, "preview"},
+    {CtlKind::Button, "JukeBox_Cmd", C::JobFrame, 123, "jukebox"},
+    {CtlKind::Frame, "ExecFrame", Area, 107},
+    {CtlKind::Button, "Config_Cmd", C::ExecFrame, 112, "config"},
+    {CtlKind::Button, "Start", C::ExecFrame, 179, "start"},
+    {CtlKind::Frame, "MainFrame", Area, 228},
+    {CtlKind::Button, "About_Cmd", C::MainFrame, 125, "about"},
+    {CtlKind::Button, "Quit", C::MainFrame, 227, "quit"},
+    {CtlKind::StatusBar, "StatusBar", Area},
 };
 
 const TwipsRect &d(C c)
@@ -191,6 +228,11 @@ PixelRect toPixels(const TwipsRect &r)
 }
 
 } // namespace
+
+const MainCtlSpec &controlSpec(MainCtl control)
+{
+    return Specs[std::size_t(control)];
+}
 
 TwipsRect designRect(MainCtl control)
 {

@@ -63,6 +63,35 @@ enum class MainCtl {
 
 inline constexpr std::size_t MainCtlCount = std::size_t(MainCtl::StatusBar) + 1;
 
+// The container of the controls that stand on the client area itself.
+inline constexpr MainCtl MainCtlArea = MainCtl(-1);
+
+// What the window builds for each control.
+enum class CtlKind {
+    Frame,     // a group box, its caption the text `tag`
+    DropDown,  // a drop-down list
+    List,      // a list of lines
+    Tree,      // a list with columns
+    TextBox,   // a read-only notice
+    Button,    // a picture button, its tool tip the text `tag`
+    Progress,  // the scan's progress bar
+    Label,     // a caption, the text `tag`
+    Value,     // a figure the window writes; `tag` (if any) its unit
+    StatusBar,
+};
+
+// The control table: how the window builds each control of the design
+// table, in MainCtl order (which is the order of building, so of drawing).
+struct MainCtlSpec {
+    CtlKind kind;
+    const char *name;     // object name
+    MainCtl container;    // the control it stands in, or MainCtlArea
+    int tag = 0;          // text number (0: none)
+    const char *picture = nullptr; // a button's pictures, :/buttons/<picture>_up.png ...
+};
+
+const MainCtlSpec &controlSpec(MainCtl control);
+
 // The design client area, in twips and in pixels.
 inline constexpr int DesignAreaWidthTwips = 9480;
 inline constexpr int DesignAreaHeightTwips = 6510;

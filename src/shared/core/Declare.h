@@ -18,9 +18,6 @@
 #include <memory>
 #include <vector>
 
-class QWidget;
-class QMenu;
-
 namespace shared {
 
 class TextServer; // the loaded language text server
@@ -115,14 +112,6 @@ struct Declare {
     int32_t MinTrackWidth = 0, MinTrackHeight = 0;
     int32_t MaxTrackWidth = 0, MaxTrackHeight = 0;
     bool FirstScanPending = false;
-
-    // ---- windows the shared procedures need (not owned) ----
-    QWidget *MainWindow = nullptr;     // owner of the header boxes and run windows
-    QWidget *PreviewWindow = nullptr;  // owner of the processing window in preview mode
-    QMenu *MenuCompil = nullptr;       // the main window's four top menus
-    QMenu *MenuOptions = nullptr;
-    QMenu *MenuLanguage = nullptr;
-    QMenu *MenuHelp = nullptr;
 };
 
 // The one instance.

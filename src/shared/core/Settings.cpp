@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace shared {
 
@@ -23,6 +24,27 @@ const std::array<SettingDef, kSettingCount> kSettings = {{
     {"Advanced Settings", "HideNonSupported", SettingKind::Boolean, "True", &Declare::HideNonSupported},
     {"Advanced Settings", "HighQuality", SettingKind::Boolean, "True", &Declare::HighQuality},
 }};
+
+SettingsSnapshot SettingsSnapshot::take()
+{
+    const Declare &d = declare();
+    SettingsSnapshot s;
+    for (size_t i = 0; i < kSettingCount; ++i)
+        std::visit([&](auto member) { s.m_values[i] = d.*member; }, kSettings[i].variable);
+    return s;
+}
+
+void SettingsSnapshot::restore() const
+{
+    Declare &d = declare();
+    for (size_t i = 0; i < kSettingCount; ++i)
+        std::visit(
+            [&](auto member) {
+                using T = std::remove_reference_t<decltype(d.*member)>;
+                d.*member = std::get<T>(m_values[i]);
+            },
+            kSettings[i].variable);
+}
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <variant>
 
 namespace shared {
@@ -43,6 +44,34 @@ inline constexpr size_t kSettingCount = 9;
 
 // The settings in file order.
 extern const std::array<SettingDef, kSettingCount> kSettings;
+
+// The nine running settings as values, taken from the program-wide variables
+// and put back by walking kSettings: a dialog keeps one to undo its changes.
+class SettingsSnapshot {
+public:
+    using Value = std::variant<QString, bool, uint8_t>;
+
+    // The nine variables as they are now.
+    static SettingsSnapshot take();
+    // Sets the nine variables back to the values taken.
+    void restore() const;
+    // The value `member` (one of the nine) had when taken.
+    template <class T>
+    const T &value(T Declare::*member) const
+    {
+        for (size_t i = 0; i < kSettingCount; ++i) {
+            const auto *held = std::get_if<T Declare::*>(&kSettings[i].variable);
+            if (held && *held == member)
+                return std::get<T>(m_values[i]);
+        }
+        throw std::invalid_argument("not a running setting");
+    }
+
+    friend bool operator==(const SettingsSnapshot &, const SettingsSnapshot &) = default;
+
+private:
+    std::array<Value, kSettingCount> m_values;
+};
 
 // The default text of a setting (AppPath for the work folder).
 QString defaultSettingText(const SettingDef &def);

@@ -133,6 +133,17 @@ inline constexpr int OutputWillBe = 210;       // "output file name will be :"
 inline constexpr int SeeOnTab = 226;           // "See on tab : "
 inline constexpr int ReadOnlyDenied = 250;     // "Selection denied : destination folder is read only !"
 
+// ---- the custom settings ----
+inline constexpr int StartInCurrentFolder = 283; // "Go directly to the current folder on next start"
+inline constexpr int StartFolderWillBe = 285;    // "Open folder on start will be "
+inline constexpr int AlreadyDefaultFolder = 287; // "Current folder is already the default folder"
+inline constexpr int FileNames = 288;            // " file name(s)"
+inline constexpr int ResetWindowPositions = 304; // "Initialize windows positions to default"
+inline constexpr int RecentListSize = 306;       // "Current playlist list size : "
+
+// ---- the about box ----
+inline constexpr int GoToWebSite = 266;
+
 // ---- the drive probe ----
 inline constexpr int InsertDisk = 212;         // "Insert a disk in the drive and close the door."
 inline constexpr int DriveNotAvailable = 215;

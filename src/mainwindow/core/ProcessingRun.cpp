@@ -1,15 +1,13 @@
-#include "mainwindow/ProcessingRun.h"
+#include "mainwindow/core/ProcessingRun.h"
 
 #include "mainwindow/core/MainTexts.h"
 #include "mainwindow/core/RunChecks.h"
-#include "playback/MainLock.h"
 
-#include "platform/BusyPointer.h"
-#include "platform/Modal.h"
-#include "shared/core/FlagScope.h"
-#include "shared/core/TextNumbers.h"
+#include "platform/core/BoxCodes.h"
 #include "platform/core/FileSystem.h"
 #include "shared/core/Declare.h"
+#include "shared/core/FlagScope.h"
+#include "shared/core/TextNumbers.h"
 #include "shared/core/FileUtils.h"
 #include "shared/core/Language.h"
 #include "shared/core/SoundUtils.h"
@@ -28,20 +26,27 @@ using shared::GetLocalString;
 
 namespace {
 
-// Clears the flag it guards when the handler returns, whichever way.
-class RunningFlag {
+// Sets the run's flag for the handler's life and, whichever way it
+// returns, clears the busy pointer and never leaves the main window in its
+// running state.
+class RunningFlag : public shared::FlagScope {
 public:
-    explicit RunningFlag(bool &flag) : m_flag(flag) { m_flag = true; }
+    RunningFlag(bool &flag, shared::MainWindowHost &main, RunHost &host)
+        : FlagScope(flag, true)
+        , m_main(main)
+        , m_host(host)
+    {
+    }
     ~RunningFlag()
     {
-        m_flag = false;
-        platform::setBusyPointer(false);
+        m_host.setBusyPointer(false);
+        if (m_main.windowState().running)
+            m_main.setRunning(false);
     }
-    RunningFlag(const RunningFlag &) = delete;
-    RunningFlag &operator=(const RunningFlag &) = delete;
 
 private:
-    bool &m_flag;
+    shared::MainWindowHost &m_main;
+    RunHost &m_host;
 };
 
 QString outputNameOf(const QString &entryPath)
@@ -50,10 +55,9 @@ QString outputNameOf(const QString &entryPath)
     return BuildOutputName(entryPath, d.WorkFolder, d.NamingOption);
 }
 
-void unableToDelete(const QString &path)
+void unableToDelete(RunHost &host, const QString &path)
 {
-    platform::MessageBox(shared::declare().MainWindow, GetLocalString(txt::UnableToDelete) + path,
-                         platform::mb::Stop, GetLocalString(txt::Warning));
+    host.showMessage(GetLocalString(txt::UnableToDelete) + path, platform::mb::Stop, GetLocalString(txt::Warning));
 }
 
 } // namespace
@@ -89,7 +93,7 @@ void ProcessingRun::Start_Click()
     // otherwise start a second run inside the first.
     if (m_running)
         return;
-    RunningFlag flag(m_running);
+    RunningFlag flag(m_running, m_main, m_host);
 
     shared::PlaySoundFile();
 
@@ -125,7 +129,7 @@ bool ProcessingRun::runChecks(State &state)
     // The answer to the last overwrite question, Yes or No to All standing
     // for the rest of the entries.
     shared::QuestionAnswer overwrite = shared::QuestionAnswer::None;
-    platform::setBusyPointer(true);
+    m_host.setBusyPointer(true);
 
     const int n = m_main.playlistCount();
     state.SkipFlags.assign(size_t(n), false);
@@ -145,11 +149,11 @@ bool ProcessingRun::runChecks(State &state)
                 state.dropped = true;
             } else {
                 d.OverwriteMessage = GetLocalString(txt::OutputExists) + CrLf + CrLf + d.OutputFile;
-                platform::setBusyPointer(false);
+                m_host.setBusyPointer(false);
                 // A box closed by its title bar answers None, never an
                 // earlier "Yes": the entry is dropped.
                 overwrite = m_host.showOverwrite();
-                platform::setBusyPointer(true);
+                m_host.setBusyPointer(true);
                 if (shared::isYes(overwrite)) {
                     state.OverwriteList << d.OutputFile;
                 } else {
@@ -169,7 +173,7 @@ bool ProcessingRun::runChecks(State &state)
     }
 
     // The dropped entries leave the playlist and the box lists them.
-    platform::setBusyPointer(false);
+    m_host.setBusyPointer(false);
     if (state.dropped) {
         QStringList ignoreList;
         for (int i = std::min(n, m_main.playlistCount()) - 1; i >= 0; --i) {
@@ -308,8 +312,8 @@ bool ProcessingRun::diskSpaceRefuses()
     const std::optional<int64_t> missing = missingDiskBytes(in);
     if (!missing)
         return false;
-    platform::MessageBox(d.MainWindow, diskSpaceMessage(workVolume, *missing, d.AutoDelete), platform::mb::Exclamation,
-                         GetLocalString(txt::Warning));
+    m_host.showMessage(diskSpaceMessage(workVolume, *missing, d.AutoDelete), platform::mb::Exclamation,
+                       GetLocalString(txt::Warning));
     return true;
 }
 
@@ -331,12 +335,7 @@ void ProcessingRun::emptyPlaylistEnding(const QStringList &removedList)
 
 void ProcessingRun::convertEntries(State &state)
 {
-    using RC = shared::MainControl;
-    m_main.enableControls({RC::DriveList, RC::FolderList, RC::FileList, RC::TagAll, RC::PlaySelection0, RC::PlaySelection1,
-                RC::JobList, RC::UnSelect, RC::EmptyList, RC::Preview, RC::About_Cmd, RC::Quit, RC::MainMenus,
-                RC::JukeBox_Cmd, RC::Config_Cmd, RC::Start, RC::ChannelInfo, RC::OutputSampleRate,
-                RC::OutputBitResolution},
-               false);
+    m_main.setRunning(true);
 
     const int count = m_main.playlistCount();
     state.SkipFlags.assign(size_t(count), false);
@@ -358,7 +357,7 @@ void ProcessingRun::convertOne(State &state, int i)
     QString aside;
     if (state.OverwriteList.contains(d.OutputFile) && QFileInfo::exists(d.OutputFile)) {
         if (!moveAside(d.OutputFile, aside)) {
-            unableToDelete(d.OutputFile);
+            unableToDelete(m_host, d.OutputFile);
             state.setSkip(i, true);
             return;
         }
@@ -378,14 +377,13 @@ void ProcessingRun::convertOne(State &state, int i)
     if (!aside.isEmpty())
         platform::deleteFile(aside);
     if (d.AutoDelete && !platform::deleteFile(d.InputFile))
-        unableToDelete(d.InputFile);
+        unableToDelete(m_host, d.InputFile);
 }
 
 // ---------------------------------------------------------------- after-processing
 
 void ProcessingRun::afterAutoLoad(const State &state)
 {
-    using RC = shared::MainControl;
     shared::Declare &d = shared::declare();
 
     // The playlist becomes the outputs of the entries converted.
@@ -406,10 +404,11 @@ void ProcessingRun::afterAutoLoad(const State &state)
     bool filled = false;
     if (m_main.playlistCount() > 0) {
         m_host.setUntitled(true);
-        bool opened = false;
         {
+            // An open juke-box holds the main window (a playback lock)
+            // once the run has given it back.
             const shared::FlagScope silent(m_host.silentCallFlag(), true);
-            opened = m_host.JukeBox_Cmd_Click();
+            m_host.JukeBox_Cmd_Click();
         }
         // The juke-box command drops outputs that have vanished, possibly
         // all of them.
@@ -418,16 +417,6 @@ void ProcessingRun::afterAutoLoad(const State &state)
             m_host.setNoJobFileVisible(false);
             m_host.setJobListToolTip(jobListToolTip());
             m_host.EnableFunctions(true);
-            if (opened) {
-                // The juke-box's unload enables them again.
-                m_main.enableControls({RC::DriveList, RC::FolderList, RC::FileList, RC::TagAll, RC::PlaySelection0,
-                            RC::PlaySelection1, RC::JobList, RC::UnSelect, RC::EmptyList, RC::Preview, RC::About_Cmd,
-                            RC::Quit, RC::MainMenus, RC::JukeBox_Cmd, RC::Start},
-                           false);
-            } else {
-                // No juke-box to give the window back: what its unload does.
-                playback::unlockMainWindow(m_main, true);
-            }
         }
     }
 
@@ -436,21 +425,14 @@ void ProcessingRun::afterAutoLoad(const State &state)
         m_host.setUntitled(false);
         m_host.setNoJobFileVisible(true);
         m_host.setJobListToolTip(QString());
-        m_main.enableControls({RC::DriveList, RC::FolderList, RC::FileList}, true);
-        m_main.enableFileListButtons();
-        m_main.enableControls({RC::JobList}, true);
-        m_main.enableControls({RC::UnSelect, RC::EmptyList, RC::MenuSave, RC::MenuSaveAs, RC::Preview}, false);
-        m_main.enableControls({RC::About_Cmd, RC::Quit, RC::MainMenus}, true);
-        m_main.enableControls({RC::JukeBox_Cmd, RC::Start}, false);
     }
 
     d.PostProcessRefresh = false;
-    m_main.enableControls({RC::Config_Cmd, RC::ChannelInfo, RC::OutputSampleRate, RC::OutputBitResolution}, true);
+    m_main.setRunning(false);
 }
 
 void ProcessingRun::afterWithoutAutoLoad(const State &state)
 {
-    using RC = shared::MainControl;
     // The entries the checks dropped come back, where their files still
     // exist.
     for (const QString &path : state.RemovedList)
@@ -465,10 +447,7 @@ void ProcessingRun::afterWithoutAutoLoad(const State &state)
     // The folder is read again (it holds the outputs now) and the window
     // given back.
     m_main.refreshFileList();
-    m_main.enableFileListButtons();
-    m_main.enableControls({RC::DriveList, RC::FolderList, RC::FileList, RC::JobList, RC::About_Cmd, RC::Quit, RC::MainMenus,
-                RC::Config_Cmd, RC::ChannelInfo, RC::OutputSampleRate, RC::OutputBitResolution},
-               true);
+    m_main.setRunning(false);
     // The run's end is heard.
     shared::PlaySystemSound(shared::SystemAsterisk);
 }

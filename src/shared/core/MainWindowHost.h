@@ -12,7 +12,12 @@
 // The program's main window (mainwindow::Main) implements it; tests use a
 // stand-in that records every call (testsupport::RecordingMainWindow).
 //
+// The interface names no widget but the top-level window, so that classes
+// without widgets (the processing run) can drive the main window too.
+//
 // UI thread only. The main window outlives every window that holds it.
+
+#include "shared/core/MainControl.h"
 
 #include <QString>
 
@@ -22,60 +27,6 @@
 class QWidget;
 
 namespace shared {
-
-// The main window's controls that other windows switch on and off, each by
-// the name it carries in the main window (its object name).
-enum class MainControl {
-    // the file browser
-    DriveList,
-    FolderList,
-    FileList,
-    TagAll,
-    PlaySelection0, // "PlaySelection(0)", the Play button of the file list
-    PlaySelection1, // "PlaySelection(1)", its Stop button
-    // the playlist and its commands
-    JobList,
-    UnSelect,
-    EmptyList,
-    Preview,
-    JukeBox_Cmd,
-    // the bottom commands
-    Config_Cmd,
-    Start,
-    About_Cmd,
-    Quit,
-    // the output lists
-    ChannelInfo,
-    OutputSampleRate,
-    OutputBitResolution,
-    // the four top menus together, in order (shared::EnableMainMenus)
-    MainMenus,
-    // each top menu and each menu entry alone
-    MenuCompil,
-    MenuNew,
-    MenuOpen,
-    MenuRecent,
-    MenuClearMRU,
-    MenuWizard,
-    MenuSave,
-    MenuSaveAs,
-    MenuExit,
-    MenuOptions,
-    MenuConfig,
-    MenuCustom,
-    MenuLanguage,
-    MenuLanguageFR,
-    MenuLanguageUS,
-    MenuHelp,
-    MenuWeb,
-    MenuAbout,
-};
-
-inline constexpr int MainControlCount = int(MainControl::MenuAbout) + 1;
-
-// The control's object name in the main window ("PlaySelection(0)",
-// "DriveList", ...); "MainMenus" for the four menus together.
-QString mainControlName(MainControl control);
 
 // The output format chosen on the main window, as the positions of its three
 // lists, which the processing window reads.
@@ -90,7 +41,7 @@ public:
     virtual ~MainWindowHost() = default;
 
     // ---- start-up and end (the start-up window) ----
-    // Runs the main window's load (it registers itself in declare().MainWindow).
+    // Runs the main window's load (it registers itself in shared::windows().MainWindow).
     virtual void load() = 0;
     // Runs the main window's unload (saves to the store, deletes temporary
     // files); the program ends after it.
@@ -110,10 +61,18 @@ public:
     void enableControls(std::initializer_list<MainControl> controls, bool enabled);
     // True when the file list holds at least one row.
     virtual bool fileListHasRows() const = 0;
-    // The one rule for the file list's buttons: TagAll and both
-    // PlaySelection buttons are enabled exactly when the file list has rows.
-    // Every window that gives the main window back uses it.
-    void enableFileListButtons();
+
+    // ---- the state the enabled rule reads (shared::mainControlEnabled) ----
+    // Each change sets the controls the rule decides for the new state, the
+    // playlist and the file list being read as they are now. The window's
+    // own handlers and other windows never switch those controls by hand.
+    void setRunning(bool running);
+    void setPlaybackLock(PlaybackLock lock);
+    void setAudioTest(bool audioTest);
+    // Sets them again after the playlist or the file list changed.
+    void applyEnabledRule();
+    // The state as the rule last read it.
+    const MainWindowState &windowState() const { return m_windowState; }
 
     // ---- the output choices ----
     virtual OutputChoice outputChoice() const = 0;
@@ -152,6 +111,9 @@ public:
     // MaxMRUSize, lowers MRUSize to it and stores "MaxMRUSize". The recent
     // menu is rebuilt by the main window's own command afterwards.
     virtual void saveRecentCapacity(int capacity) = 0;
+
+private:
+    MainWindowState m_windowState;
 };
 
 } // namespace shared

@@ -34,10 +34,13 @@
 // - PreviewMode is False before every load of the processing window;
 // - the main window is never left disabled.
 //
+// The run shows no box and touches no widget itself: it lives without
+// widgets and reaches the screen only through its two hosts.
+//
 // UI thread only. The host must outlive the run.
 
 #include "mainwindow/core/DocumentState.h"
-#include "shared/MainWindowHost.h"
+#include "shared/core/MainWindowHost.h"
 #include "shared/core/Declare.h"
 
 #include <QString>
@@ -67,6 +70,13 @@ public:
     virtual void setUntitled(bool changed) = 0;
     // SilentCall of the main window (handlers then play no click).
     virtual bool &silentCallFlag() = 0;
+
+    // ---- boxes and the pointer ----
+    // A message box over the main window (style and answer codes as in
+    // platform::mb); the run's warnings.
+    virtual void showMessage(const QString &text, int style, const QString &title) = 0;
+    // The application-wide busy pointer, set or cleared.
+    virtual void setBusyPointer(bool busy) = 0;
 
     // ---- the run boxes, modal over the main window ----
     // Shows OverwriteMessage and returns the answer (None when the box was
