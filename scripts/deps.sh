@@ -6,6 +6,7 @@ SONVARIK_PACKAGES=(
   qt6-base-dev libgtest-dev libgmock-dev
   libasound2-dev libcanberra-dev libfluidsynth-dev timgm6mb-soundfont
   fonts-dejavu-core desktop-file-utils shared-mime-info ccache
+  qt6-translations-l10n
 )
 
 sonvarik_install_deps() {

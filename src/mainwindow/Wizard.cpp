@@ -231,6 +231,9 @@ void Wizard::stabilize()
     ui.CloseWizardBtn->Enabled(idle);
     ui.StopBtn->Enabled(m_activity == Activity::Scanning);
     ui.CheckYRNCompat->setEnabled(m_activity != Activity::Scanning);
+    // The folder being searched stays readable, but cannot change under
+    // the scan.
+    ui.SearchFrom->setReadOnly(m_activity == Activity::Scanning);
     ui.OneToBtn->Enabled(m_transfersEnabled);
     ui.AllToBtn->Enabled(m_transfersEnabled);
     ui.Frame2->setEnabled(m_activity != Activity::Transferring);

@@ -256,6 +256,10 @@ TEST_F(MainHostTest, EveryControlHasAnAccessibleName)
     EXPECT_EQ(testsupport::accessibleName(main.ui().JobList), QStringLiteral("Playlist"));
     EXPECT_EQ(testsupport::accessibleName(main.ui().PlaySelection[1]->findChild<QAbstractButton *>()),
               QStringLiteral("Stop playing"));
+    // The output choices by what they choose, not by the value they show.
+    EXPECT_EQ(main.ui().ChannelInfo->accessibleName(), QStringLiteral("Output mode"));
+    EXPECT_EQ(main.ui().OutputSampleRate->accessibleName(), QStringLiteral("Sample rate"));
+    EXPECT_EQ(main.ui().OutputBitResolution->accessibleName(), QStringLiteral("Bit resolution"));
 }
 
 } // namespace

@@ -338,6 +338,20 @@ TEST_F(MainTest, APositionOnNoScreenCentresTheWindowAtItsSavedSize)
     EXPECT_EQ(calls.registrations, 0);
 }
 
+TEST_F(MainTest, ASavedSizeLargerThanTheScreenIsFittedIntoIt)
+{
+    auto &d = shared::declare();
+    d.MainTop = 30 * 15;
+    d.MainLeft = 40 * 15;
+    d.MainHeight = 999999;
+    d.MainWidth = 999999;
+    Main &m = loadMain();
+    const QRect area = m.screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(m.frameGeometry())) << m.frameGeometry().x() << "," << m.frameGeometry().y() << " "
+                                                  << m.frameGeometry().width() << "x" << m.frameGeometry().height();
+    EXPECT_EQ(m.frameGeometry().topLeft(), area.topLeft());
+}
+
 TEST_F(MainTest, ExitUnloadsSavesGeometryClosesTheMediaAndQuits)
 {
     QTemporaryDir temp;
