@@ -145,6 +145,8 @@ protected:
 
 private:
     void buildControls();
+    // Gives the captions in the language in force the room they need.
+    void fitCaptions();
     void connectControls();
     void GetControlsSettings();
     void SetControlsSettings();

@@ -47,7 +47,7 @@ namespace {
 // Every window and box the walk must have looked at.
 const std::set<QString> kOtherWindows = {
     "configuration, general", "configuration, stereo", "configuration, mono", "advanced settings",
-    "custom settings",        "wizard",                "wizard, expanded",    "about box",
+    "custom settings",        "custom settings, another folder", "wizard", "wizard, expanded", "about box",
 };
 
 const std::set<QString> kWindows = {
@@ -283,8 +283,11 @@ TEST_P(TextFit, EveryTextOfTheOtherWindowsShowsWhole)
     });
     m.commands().Config_Cmd_Click();
 
-    // ---- the custom settings
+    // ---- the custom settings, the start folder as saved, then another one
     lookAtDialog(QStringLiteral("custom settings"), QStringLiteral("Cancel"));
+    m.commands().MenuCustom_Click();
+    ASSERT_TRUE(m.work().browser().setFolderPath(m_files.path() + QStringLiteral("/Music/")));
+    lookAtDialog(QStringLiteral("custom settings, another folder"), QStringLiteral("Cancel"));
     m.commands().MenuCustom_Click();
 
     // ---- the wizard as it opens, then with the list of a scan
