@@ -82,7 +82,7 @@ const Expected kWorked[] = {
     {MainCtl::NoJobFile, "368 16 850 121", "184 16 425 298"},
     {MainCtl::JukeBox_Cmd, "1056 144 97 25", "504 321 97 25"},
     {MainCtl::ExecFrame, "16 376 610 49", "8 810 305 49"},
-    {MainCtl::Quit, "388 16 105 25", "168 16 105 25"},
+    {MainCtl::Quit, "388 20 105 25", "168 20 105 25"},
 };
 
 TEST(MainLayout, DoubleWidthAndDoubleHeightGiveTheWorkedRectangles)

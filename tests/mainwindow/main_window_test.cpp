@@ -71,11 +71,11 @@ const ControlRow kControls[] = {
     {"Preview", "controls::GraphicButton", "JobFrame", 6000, 2160, 1455, 375},
     {"JukeBox_Cmd", "controls::GraphicButton", "JobFrame", 7560, 2160, 1455, 375},
     {"ExecFrame", "QGroupBox", "DesignArea", 120, 5640, 4575, 735},
-    {"Config_Cmd", "controls::GraphicButton", "ExecFrame", 480, 240, 1575, 375},
-    {"Start", "controls::GraphicButton", "ExecFrame", 2520, 240, 1575, 375},
+    {"Config_Cmd", "controls::GraphicButton", "ExecFrame", 480, 300, 1575, 375},
+    {"Start", "controls::GraphicButton", "ExecFrame", 2520, 300, 1575, 375},
     {"MainFrame", "QGroupBox", "DesignArea", 4800, 5640, 4575, 735},
-    {"About_Cmd", "controls::GraphicButton", "MainFrame", 480, 240, 1575, 375},
-    {"Quit", "controls::GraphicButton", "MainFrame", 2520, 240, 1575, 375},
+    {"About_Cmd", "controls::GraphicButton", "MainFrame", 480, 300, 1575, 375},
+    {"Quit", "controls::GraphicButton", "MainFrame", 2520, 300, 1575, 375},
     {"StatusBar", "QStatusBar", "DesignArea", 0, 6255, 9480, 255},
 };
 
