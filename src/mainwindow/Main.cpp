@@ -1085,9 +1085,9 @@ void Main::LoadLocalStrings()
     // The output choices have no caption of their own: a screen reader
     // names each after what it chooses (the file list's column of the same
     // value), never by the value it shows.
-    ui.ChannelInfo->setAccessibleName(GetLocalString(268));
-    ui.OutputSampleRate->setAccessibleName(GetLocalString(261));
-    ui.OutputBitResolution->setAccessibleName(GetLocalString(262));
+    shared::nameForScreenReaders(ui.ChannelInfo, GetLocalString(268));
+    shared::nameForScreenReaders(ui.OutputSampleRate, GetLocalString(261));
+    shared::nameForScreenReaders(ui.OutputBitResolution, GetLocalString(262));
     for (controls::GraphicButton *button : ui.PlaySelection)
         button->setAccessibleName(tagText(button));
     if (m_work)
