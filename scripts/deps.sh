@@ -9,6 +9,7 @@ SONVARIK_PACKAGES=(
   libasound2-dev libcanberra-dev libfluidsynth-dev timgm6mb-soundfont
   pulseaudio libasound2-plugins
   fonts-dejavu-core desktop-file-utils shared-mime-info ccache
+  qt6-translations-l10n
 )
 
 sonvarik_install_deps() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Makes the main window's thirteen 12 x 12 menu pictures, the up, down and
 disabled 16 x 16 pictures of its picture buttons and the playlist wizard's,
-the wizard's four 32 x 32 animation pictures, the 48 x 48 program icon
+the wizard's four 32 x 32 animation pictures, the program icon in every
+size a desktop uses
 and the 32 x 32 icons known by number that several windows share (icons
 101 to 108, the turning record of the juke-box and the configuration
 dialog, and 112, the record at rest) under resources/. Python 3 standard library only; the output is
@@ -577,10 +578,18 @@ def greyed(out):
     return result
 
 
+# The sizes a desktop asks for (menus, title bars, task bars, file
+# managers, the about box); each is drawn at its size, not scaled down.
+PROGRAM_ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+
+
 def program_icon(size=48):
-    """A blue disc with a white pair of quavers."""
+    """A blue disc with a white pair of quavers, drawn on a 48-unit grid
+    laid over `size` pixels."""
     rows = []
     c = (size - 1) / 2.0
+    u = size / 48.0  # pixels per unit of the grid
+    rim = max(1.0, 2.5 * u)
     for y in range(size):
         line = []
         for x in range(size):
@@ -589,17 +598,18 @@ def program_icon(size=48):
                 line.append((0, 0, 0, 0))
                 continue
             colour = (0x20, 0x50, 0xC0, 255)
-            if d2 > (size / 2.0 - 3) ** 2:
+            if d2 > (size / 2.0 - 0.5 - rim) ** 2:
                 colour = (0x10, 0x28, 0x60, 255)
+            gx, gy = (x + 0.5) / u - 0.5, (y + 0.5) / u - 0.5
             # two note heads, their stems and the beam
             for hx, hy in ((17, 32), (31, 29)):
-                if ((x - hx) / 4.5) ** 2 + ((y - hy) / 3.5) ** 2 <= 1.0:
+                if ((gx - hx) / 4.5) ** 2 + ((gy - hy) / 3.5) ** 2 <= 1.0:
                     colour = (255, 255, 255, 255)
-            if (20 <= x <= 21 and 13 <= y <= 32) or (34 <= x <= 35 and 10 <= y <= 29):
+            if (19.5 <= gx <= 21.5 and 13 <= gy <= 32) or (33.5 <= gx <= 35.5 and 10 <= gy <= 29):
                 colour = (255, 255, 255, 255)
-            if 20 <= x <= 35:
-                top = 13 - (x - 20) * 3 / 15.0
-                if top - 0.5 <= y <= top + 3.5:
+            if 19.5 <= gx <= 35.5:
+                top = 13 - (gx - 20) * 3 / 15.0
+                if top - 0.5 <= gy <= top + 3.5:
                     colour = (255, 255, 255, 255)
             line.append(colour)
         rows.append(line)
@@ -649,7 +659,8 @@ def main():
         up = palette_rows(rows, PALETTE, 16)
         for state, out in (("up", up), ("down", darker(up)), ("disabled", greyed(up))):
             save(os.path.join(RES, "buttons", "%s_%s.png" % (name, state)), png(16, 16, out))
-    save(os.path.join(RES, "icons", "sonvarik.png"), program_icon())
+    for size in PROGRAM_ICON_SIZES:
+        save(os.path.join(RES, "icons", "sonvarik_%d.png" % size), program_icon(size))
     for frame in (2, 3, 4, 5):
         save(os.path.join(RES, "wizard", "picture%d.png" % frame), wizard_icon(frame))
     for frame in range(8):

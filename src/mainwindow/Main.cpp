@@ -28,6 +28,8 @@
 #include "shared/FallbackFont.h"
 #include "shared/MainWindowHook.h"
 #include "shared/MenuSwitch.h"
+#include "shared/OneLineNames.h"
+#include "shared/Resources.h"
 #include "shared/WindowTexts.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
@@ -361,6 +363,8 @@ void Main::buildControls()
 
     ui.FileList->setRootIsDecorated(false);
     ui.FileList->setColumnCount(6);
+    ui.FileList->setItemDelegate(new shared::OneLineNames(ui.FileList));
+    ui.JobList->setItemDelegate(new shared::OneLineNames(ui.JobList));
     {
         const int columnTags[6] = {258, 259, 260, 261, 262, 268};
         QTreeWidgetItem *header = ui.FileList->headerItem();
@@ -737,7 +741,7 @@ void Main::registerPlaylistType()
     r.description = GetLocalString(txt::FileTypeDescription);
     r.extension = QStringLiteral(".yrn");
     r.programPath = m_options.programFile.isEmpty() ? QCoreApplication::applicationFilePath() : m_options.programFile;
-    r.iconFile = QStringLiteral(":/icons/sonvarik.png");
+    r.iconFiles = shared::programIconFiles();
     // A registration that fails leaves the program without it; nothing to tell.
     if (m_options.registerFileType)
         m_options.registerFileType(r);
@@ -1031,8 +1035,16 @@ void Main::LoadLocalStrings()
     ui.FolderList->setAccessibleName(ui.FolderFrame->title());
     ui.FileList->setAccessibleName(ui.FileFrame->title());
     ui.JobList->setAccessibleName(ui.JobFrame->title());
+    // The output choices have no caption of their own: a screen reader
+    // names each after what it chooses (the file list's column of the same
+    // value), never by the value it shows.
+    shared::nameForScreenReaders(ui.ChannelInfo, GetLocalString(268));
+    shared::nameForScreenReaders(ui.OutputSampleRate, GetLocalString(261));
+    shared::nameForScreenReaders(ui.OutputBitResolution, GetLocalString(262));
     for (controls::GraphicButton *button : ui.PlaySelection)
         button->setAccessibleName(tagText(button));
+    if (m_work)
+        m_work->browser().FileList_SelectionChanged();
 }
 
 void Main::ChangeLanguage(const QString &lang)
@@ -1041,8 +1053,8 @@ void Main::ChangeLanguage(const QString &lang)
 
     shared::SetLanguage(lang);
     LoadLocalStrings();
-    // The caption's " (changed)" in the new language.
-    m_document.showCaption();
+    // The caption's "Untitled" and " (changed)" in the new language.
+    m_document.languageChanged();
     // The language in force, which is "US" when the server could not be had.
     platform::RegistryStore::SaveSetting(QStringLiteral("Custom"), QStringLiteral("Language"), d.Language);
     // The Play and Stop tool tips name their files.

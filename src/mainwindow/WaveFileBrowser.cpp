@@ -430,17 +430,38 @@ void WaveFileBrowser::FileList_ColumnClick(int column)
     list->sortItems(m_sortColumn, m_sortOrder);
 }
 
+namespace {
+
+// "Play" and the selected row's file name without its extension; "Play"
+// alone without a selected row.
+QString playSelectedText(const MainView &v)
+{
+    int tag = 104;
+    shared::textTag(v.PlaySelection[0], tag);
+    QString text = shared::GetLocalString(tag);
+    const QList<QTreeWidgetItem *> selected = v.FileList->selectedItems();
+    if (!selected.isEmpty()) {
+        const QString name = selected.first()->text(0);
+        text += QLatin1Char(' ') + (name.size() >= 4 ? name.left(name.size() - 4) : QString());
+    }
+    return text;
+}
+
+} // namespace
+
 void WaveFileBrowser::FileList_Click()
 {
     const MainView &v = m_area.view();
-    const QList<QTreeWidgetItem *> selected = v.FileList->selectedItems();
-    if (selected.isEmpty())
+    if (v.FileList->selectedItems().isEmpty())
         return;
-    int tag = 104;
-    shared::textTag(v.PlaySelection[0], tag);
-    const QString name = selected.first()->text(0);
-    v.PlaySelection[0]->ToolTip(shared::GetLocalString(tag) + QLatin1Char(' ')
-                                   + (name.size() >= 4 ? name.left(name.size() - 4) : QString()));
+    v.PlaySelection[0]->ToolTip(playSelectedText(v));
+    FileList_SelectionChanged();
+}
+
+void WaveFileBrowser::FileList_SelectionChanged()
+{
+    const MainView &v = m_area.view();
+    v.PlaySelection[0]->setAccessibleName(playSelectedText(v));
 }
 
 void WaveFileBrowser::FileList_DblClick()

@@ -99,6 +99,9 @@ public:
     // the highlighted folder; true when the key was one of them.
     bool FolderList_KeyPress(int keyAscii);
     void FileList_Click();
+    // A screen reader names the Play button after the selected row, however
+    // it was selected (click, keys, or the reader's own selection).
+    void FileList_SelectionChanged();
     // `column` is zero-based.
     void FileList_ColumnClick(int column);
     void FileList_DblClick();

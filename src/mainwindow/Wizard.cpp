@@ -15,6 +15,7 @@
 #include "shared/FolderProbe.h"
 #include "shared/HeaderCheck.h"
 #include "shared/core/MainWindowHost.h"
+#include "shared/TextRoom.h"
 #include "shared/WindowTexts.h"
 #include "shared/core/Declare.h"
 #include "shared/core/FileUtils.h"
@@ -126,6 +127,7 @@ Wizard::Wizard(shared::MainWindowHost &main)
     collapse();
 
     shared::ApplyWindowTexts(this);
+    fitCaptions();
     m_ui.SearchFrom->setAccessibleName(m_ui.Label1->text());
     m_ui.MatchList->setAccessibleName(m_ui.Frame2->title());
     m_ui.NoMatchList->setAccessibleName(m_ui.Frame2->title());
@@ -143,6 +145,20 @@ Wizard::Wizard(shared::MainWindowHost &main)
 }
 
 Wizard::~Wizard() = default;
+
+void Wizard::fitCaptions()
+{
+    // The folder box gives up the width its label's caption needs; the
+    // tick box widens up to the picture beside it, then takes a second line.
+    QLabel *label = m_ui.Label1;
+    const int missing = label->fontMetrics().size(0, label->text()).width() - label->contentsRect().width();
+    if (missing > 0) {
+        label->resize(label->width() + missing, label->height());
+        const QRect box = m_ui.SearchFrom->geometry();
+        m_ui.SearchFrom->setGeometry(box.adjusted(missing, 0, 0, 0));
+    }
+    shared::giveCaptionRoom(m_ui.CheckYRNCompat, m_ui.Picture1->x() - 2, m_ui.CheckYRNCompat->height());
+}
 
 void Wizard::buildControls()
 {
@@ -236,6 +252,9 @@ void Wizard::stabilize()
     ui.CloseWizardBtn->Enabled(idle);
     ui.StopBtn->Enabled(m_activity == Activity::Scanning);
     ui.CheckYRNCompat->setEnabled(m_activity != Activity::Scanning);
+    // The folder being searched stays readable, but cannot change under
+    // the scan.
+    ui.SearchFrom->setReadOnly(m_activity == Activity::Scanning);
     ui.OneToBtn->Enabled(m_transfersEnabled);
     ui.AllToBtn->Enabled(m_transfersEnabled);
     ui.Frame2->setEnabled(m_activity != Activity::Transferring);

@@ -155,6 +155,8 @@ private:
     // The enabled state of every control, from the activity and whether the
     // found list can be transferred.
     void stabilize();
+    // Gives the captions in the language in force the room they need.
+    void fitCaptions();
     void collapse();
     void expand();
     void showPicture(int number);

@@ -85,6 +85,7 @@ void WorkArea::connectControls()
             m_browser->userTicked(item);
     });
     connect(v.FileList, &QTreeWidget::itemClicked, this, [this] { m_browser->FileList_Click(); });
+    connect(v.FileList, &QTreeWidget::itemSelectionChanged, this, [this] { m_browser->FileList_SelectionChanged(); });
     connect(v.FileList, &QTreeWidget::itemDoubleClicked, this, [this] { m_browser->FileList_DblClick(); });
     v.FileList->installEventFilter(this);
 

@@ -2,9 +2,11 @@
 
 #include "platform/core/AtomicSave.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -167,22 +169,27 @@ RegisterResult RegisterFileType(const FileTypeRegistration &r)
                                          "NoDisplay=true\n")
                               .arg(entryEscaped(r.appTitle), exec, base, mimeType);
 
-    QFile icon(r.iconFile);
-    QByteArray iconBytes;
-    if (icon.open(QIODevice::ReadOnly))
-        iconBytes = icon.readAll();
-
     const QString mimeFolder = data + QStringLiteral("/mime");
     const QString appsFolder = data + QStringLiteral("/applications");
     bool ok = writeAtomically(mimeFolder + QStringLiteral("/packages/") + base + QStringLiteral(".xml"),
                               mimeXml.toUtf8());
     ok = writeAtomically(appsFolder + QLatin1Char('/') + base + QStringLiteral(".desktop"), entry.toUtf8()) && ok;
-    if (!iconBytes.isEmpty())
-        ok = writeAtomically(data + QStringLiteral("/icons/hicolor/48x48/apps/") + base + QStringLiteral(".png"),
-                             iconBytes)
-             && ok;
-    else
-        ok = false;
+    // Each picture goes to the theme folder of its own size, where the
+    // desktop looks for the icon the entry names.
+    ok = !r.iconFiles.isEmpty() && ok;
+    for (const QString &file : r.iconFiles) {
+        QFile icon(file);
+        const QByteArray bytes = icon.open(QIODevice::ReadOnly) ? icon.readAll() : QByteArray();
+        QBuffer buffer;
+        buffer.setData(bytes);
+        const QSize size = QImageReader(&buffer).size();
+        if (bytes.isEmpty() || size.isEmpty() || size.width() != size.height()) {
+            ok = false;
+            continue;
+        }
+        const QString folder = QStringLiteral("/icons/hicolor/%1x%1/apps/").arg(size.width());
+        ok = writeAtomically(data + folder + base + QStringLiteral(".png"), bytes) && ok;
+    }
 
     runToolIfPresent(QStringLiteral("update-mime-database"), {mimeFolder});
     runToolIfPresent(QStringLiteral("update-desktop-database"), {appsFolder});

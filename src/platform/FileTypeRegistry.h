@@ -9,7 +9,8 @@
 //   applications/<name>.desktop       a desktop entry that opens such a file
 //                                     with the program (Exec), not shown in
 //                                     menus (NoDisplay=true);
-//   icons/hicolor/48x48/apps/<name>.png  the icon both of them name.
+//   icons/hicolor/<N>x<N>/apps/<name>.png  the icon both of them name, one
+//                                     file per size given.
 // Then update-mime-database and update-desktop-database are run on their
 // folders, each only when it is installed, with an argument list (never a
 // shell). Nothing else is written: no default-application choice is made.
@@ -23,6 +24,7 @@
 // for the update tools, at most a few seconds each).
 
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -31,7 +33,7 @@ struct FileTypeRegistration {
     QString description; // the file type's description (MIME comment), plain text
     QString extension;   // with its point: ".yrn"
     QString programPath; // absolute path of the program file
-    QString iconFile;    // a PNG picture (file or ":/" resource) to install as the icon
+    QStringList iconFiles; // square PNG pictures (files or ":/" resources), one per size, installed as the icon
 };
 
 enum class RegisterResult {

@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -19,19 +21,70 @@ bool onSomeScreen(const QRect &frame)
     return false;
 }
 
+// The screen that holds the frame's top-left corner, where its title bar
+// starts; else the one that shows most of it; else the primary screen.
+const QScreen *screenShowing(const QRect &frame)
+{
+    for (QScreen *screen : QGuiApplication::screens())
+        if (screen->geometry().contains(frame.topLeft()))
+            return screen;
+    const QScreen *best = QGuiApplication::primaryScreen();
+    qint64 bestArea = 0;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect common = screen->geometry().intersected(frame);
+        const qint64 area = qint64(common.width()) * common.height();
+        if (area > bestArea) {
+            best = screen;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
+// First slot of `span` pixels inside [low, low + room) nearest to `start`;
+// `low` when the span is longer than the room.
+int clampInto(int start, int span, int low, int room)
+{
+    return std::max(low, std::min(start, low + room - span));
+}
+
 } // namespace
 
 bool placeWindow(QWidget &window, bool isSet, int64_t leftTwips, int64_t topTwips)
 {
+    bool placed = false;
     if (isSet) {
         const QPoint position = twipsToPixels(double(leftTwips), double(topTwips));
         if (onSomeScreen(QRect(position, window.frameGeometry().size()))) {
             window.move(position);
-            return true;
+            placed = true;
         }
     }
-    centreOnPrimaryScreen(window);
-    return false;
+    if (!placed)
+        centreOnPrimaryScreen(window);
+    keepOnScreen(window);
+    return placed;
+}
+
+void keepOnScreen(QWidget &window)
+{
+    const QScreen *screen = screenShowing(window.frameGeometry());
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // Size first: a size saved on a larger screen shrinks to this one's
+    // room (the frame included), never below the window's own minimum.
+    const QSize decoration = window.frameGeometry().size() - window.size();
+    const QSize room = (area.size() - decoration).expandedTo(QSize(0, 0));
+    const QSize size = window.size().boundedTo(room).expandedTo(window.minimumSize());
+    if (size != window.size())
+        window.resize(size);
+    // Then the place: the whole frame, title bar first, inside the area.
+    const QRect frame = window.frameGeometry();
+    const QPoint inside(clampInto(frame.x(), frame.width(), area.x(), area.width()),
+                        clampInto(frame.y(), frame.height(), area.y(), area.height()));
+    if (inside != frame.topLeft())
+        window.move(inside);
 }
 
 namespace {

@@ -4,8 +4,9 @@
 // Every window of the program that remembers its place keeps it in twips
 // (the platform's twip conversions) and opens through placeWindow(): at that place when
 // one is saved and the window would show there on some screen, otherwise
-// centred on the primary screen. A position left on a screen that is gone
-// would leave the window where nobody can reach it.
+// centred on the primary screen; either way whole inside that screen. A
+// position left on a screen that is gone would leave the window where
+// nobody can reach it.
 //
 // Positions are those of the window's frame (its top-left corner with the
 // title bar). Before a window is first shown its frame is not known yet: a
@@ -27,9 +28,18 @@ inline bool isPositionSet(int64_t leftTwips, int64_t topTwips)
 }
 
 // Moves `window` to (leftTwips, topTwips) when `isSet` and the window there
-// would overlap at least one screen, else centres it on the primary screen.
-// Returns true when the window went to the saved position.
+// would overlap at least one screen, else centres it on the primary screen;
+// then keeps it on screen (keepOnScreen). Returns true when the window went
+// to the saved position.
 bool placeWindow(QWidget &window, bool isSet, int64_t leftTwips, int64_t topTwips);
+
+// Fits the window into the available area (less panels and docks) of the
+// screen it lands on (the one holding its top-left corner, else the one
+// showing most of it): its size first (never below its minimum
+// size), then its place, so that its title bar can always be reached. A
+// place or size saved on a larger screen, or with a screen since gone,
+// would leave it out of reach.
+void keepOnScreen(QWidget &window);
 
 // Centres the window's frame on the primary screen.
 void centreOnPrimaryScreen(QWidget &window);

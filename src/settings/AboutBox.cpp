@@ -107,8 +107,7 @@ AboutBox::AboutBox(QWidget *owner)
 
     // The load, in its order.
     shared::ApplyFallbackFont(this);
-    if (owner)
-        m_ui.Icone->setPixmap(owner->windowIcon().pixmap(32, 32));
+    m_ui.Icone->setPixmap(shared::programIcon().pixmap(32, 32));
     m_animFrame = 122;
     m_ui.Timer1->start();
     const shared::Declare &d = shared::declare();

@@ -5,6 +5,7 @@
 #include "settings/DialogDesign.h"
 #include "shared/DesignControls.h"
 #include "shared/FallbackFont.h"
+#include "shared/TextRoom.h"
 #include "shared/WindowTexts.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
@@ -51,6 +52,12 @@ Advanced_Cfg::Advanced_Cfg(QWidget *owner, std::function<void(bool)> setOwnerCon
     // The load, in its order.
     shared::ApplyFallbackFont(this);
     shared::ApplyWindowTexts(this);
+    // A longer translation takes the lines it needs; a tick box widens
+    // across its frame before it takes a second line.
+    for (QLabel *label : {m_ui.InfoFilterLabel, m_ui.HQLabel})
+        shared::growLabelToText(label);
+    for (QCheckBox *box : {m_ui.HideBadFormat, m_ui.HQ})
+        shared::giveCaptionRoom(box, box->parentWidget()->contentsRect().right() - 2, box->height());
     fitButtonsToCaptions(this);
     const auto &d = shared::declare();
     if (d.NamingOption >= 1 && d.NamingOption <= 3)

@@ -12,6 +12,7 @@
 #include "shared/FallbackFont.h"
 #include "shared/FolderProbe.h"
 #include "shared/Resources.h"
+#include "shared/TextRoom.h"
 #include "shared/WindowTexts.h"
 #include "shared/core/Declare.h"
 #include "shared/core/ErrorConvention.h"
@@ -106,6 +107,7 @@ Configuration::Configuration(QWidget *owner)
     m_ui.TabStrip->setTabText(0, GetLocalString(shared::txt::GeneralSettings));
     m_ui.TabStrip->setTabText(1, GetLocalString(shared::txt::StereoSettings));
     m_ui.TabStrip->setTabText(2, GetLocalString(shared::txt::MonoSettings));
+    fitCaptions();
     fitButtonsToCaptions(this);
     // The box is named by its label; the folder is its value.
     m_ui.OutFolderName->setAccessibleName(GetLocalString(shared::txt::DestinationFolder));
@@ -124,6 +126,33 @@ Configuration::Configuration(QWidget *owner)
 }
 
 Configuration::~Configuration() = default;
+
+void Configuration::fitCaptions()
+{
+    // Tab captions that do not fit side by side take two lines each; the
+    // strip grows and everything under it moves down, the window with it.
+    QTabBar *tabs = m_ui.TabStrip;
+    if (tabs->sizeHint().width() > tabs->width()) {
+        tabs->setElideMode(Qt::ElideNone);
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QString caption = tabs->tabText(i);
+            tabs->setAccessibleTabName(i, caption);
+            tabs->setTabText(i, shared::brokenInTwo(caption, tabs->fontMetrics()));
+        }
+        const QRect panel = m_tabPanel->geometry();
+        shared::makeRoomBelow(tabs, tabs->sizeHint().height() - tabs->height());
+        m_tabPanel->setGeometry(panel.x(), tabs->geometry().bottom(), panel.width(), panel.height());
+    }
+    // An option's caption takes a second line in the room up to the next
+    // option rather than run past its frame.
+    const int optionSlot = platform::twipsToPixels(570);
+    for (ChannelGroup *group : {m_ui.StereoLeftCfgFrame, m_ui.StereoRightCfgFrame, m_ui.MonoCfgFrame})
+        for (int i = 0; i < group->optionCount(); ++i)
+            shared::giveCaptionRoom(group->option(i), group->contentsRect().right() - 2, optionSlot);
+    for (QCheckBox *box : {m_ui.AutoLoadBox, m_ui.AutoDeleteBox})
+        shared::giveCaptionRoom(box, m_ui.WhenEndedFrame->contentsRect().right() - 2, box->height());
+    shared::growLabelToText(m_ui.AdvancedSettingsLabel);
+}
 
 void Configuration::buildControls()
 {
@@ -318,7 +347,7 @@ void Configuration::Option_Click(ChannelGroup &group, int index)
 {
     if (!m_updatingControls)
         shared::PlaySoundFile();
-    m_pictures->draw(group.side(), group.word(index), group.option(index)->text());
+    m_pictures->draw(group.side(), group.word(index), shared::oneLineCaption(group.option(index)->text()));
 }
 
 void Configuration::replaySelected(ChannelGroup &group)

@@ -133,6 +133,8 @@ protected:
 
 private:
     void buildControls();
+    // Gives the captions in the language in force the room they need.
+    void fitCaptions();
     void connectControls();
     void GetControlsSettings();
     void SetControlsSettings();

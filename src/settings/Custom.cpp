@@ -11,6 +11,7 @@
 #include "shared/DesignControls.h"
 #include "shared/FallbackFont.h"
 #include "shared/core/MainWindowHost.h"
+#include "shared/TextRoom.h"
 #include "shared/WindowTexts.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
@@ -97,6 +98,12 @@ Custom::Custom(shared::MainWindowHost &main)
         control->setToolTip(size);
     m_ui.Check1->setToolTip(GetLocalString(txt::ResetWindowPositions));
     m_ui.Combo1->setCurrentIndex(std::min<int>(d.MaxMRUSize, m_ui.Combo1->count() - 1));
+    // A longer translation widens a tick box across its frame, then takes
+    // a second line.
+    for (QCheckBox *box : {m_ui.Check1, m_ui.Check2})
+        shared::giveCaptionRoom(box, m_ui.Frame2->contentsRect().right() - 2, box->height());
+    for (QLabel *label : {m_ui.Label1, m_ui.Label2})
+        shared::growLabelToText(label);
     fitButtonsToCaptions(this);
 
     // A screen reader names the list by the label before it, and the

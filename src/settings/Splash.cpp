@@ -24,6 +24,7 @@
 
 #include "Version.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -137,6 +138,9 @@ bool Splash::run()
     auto &d = shared::declare();
 
     d.FirstScanPending = false;
+    // Every window of the program, its task-bar entry included, shows the
+    // program's icon.
+    QApplication::setWindowIcon(shared::programIcon());
 
     // The store's language; without one, the user's locale. A language
     // found from the locale is not stored (only the Language menu does that).

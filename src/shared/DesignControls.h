@@ -9,6 +9,7 @@
 #include "platform/core/Twips.h"
 #include "shared/WindowTexts.h"
 
+#include <QLabel>
 #include <QString>
 #include <QWidget>
 
@@ -30,6 +31,24 @@ T *makeControl(QWidget *parent, const char *name, int textTag = 0)
 inline void placeTwips(QWidget *control, int left, int top, int width, int height)
 {
     control->setGeometry(platform::twipsRectToPixels(left, top, width, height));
+}
+
+// Names a control that shows no caption of its own. The accessible name
+// serves most screen readers; on Linux a drop-down list is announced by its
+// value and its caption comes from the label it is the buddy of, so the
+// control also gets a label that stays hidden. Call again to rename it.
+inline void nameForScreenReaders(QWidget *control, const QString &caption)
+{
+    control->setAccessibleName(caption);
+    const QString labelName = control->objectName() + QStringLiteral("Caption");
+    auto *label = control->parentWidget()->findChild<QLabel *>(labelName, Qt::FindDirectChildrenOnly);
+    if (!label) {
+        label = new QLabel(control->parentWidget());
+        label->setObjectName(labelName);
+        label->hide();
+        label->setBuddy(control);
+    }
+    label->setText(caption);
 }
 
 } // namespace shared

@@ -33,6 +33,22 @@ constexpr std::array<Range, 9> Table{{
 
 } // namespace
 
+QStringList programIconFiles()
+{
+    QStringList files;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        files << QStringLiteral(":/icons/sonvarik_%1.png").arg(size);
+    return files;
+}
+
+QIcon programIcon()
+{
+    QIcon icon;
+    for (const QString &file : programIconFiles())
+        icon.addFile(file);
+    return icon;
+}
+
 QString resourcePath(ResourceKind kind, int number)
 {
     for (const Range &r : Table) {

@@ -14,8 +14,10 @@
 // The pictures need a QGuiApplication; UI thread only.
 
 #include <QByteArray>
+#include <QIcon>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 namespace shared {
 
@@ -32,5 +34,11 @@ QPixmap resourcePicture(ResourceKind kind, int number);
 
 inline QPixmap resourceBitmap(int number) { return resourcePicture(ResourceKind::Bitmap, number); }
 inline QPixmap resourceIcon(int number) { return resourcePicture(ResourceKind::Icon, number); }
+
+// The program's own icon (every window's, the about box's, the desktop
+// entry's): one square PNG per size a desktop uses, smallest first, each
+// drawn at its size.
+QStringList programIconFiles();
+QIcon programIcon();
 
 } // namespace shared

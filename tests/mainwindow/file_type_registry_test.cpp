@@ -1,9 +1,11 @@
 // Registration of the playlist file type with the desktop.
 
+#include "shared/Resources.h"
 #include "platform/FileTypeRegistry.h"
 
 #include "TestSupport.h"
 
+#include <QImage>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -109,7 +111,7 @@ QString execLine(const QString &entryPath)
 FileTypeRegistration registration(const QString &program)
 {
     return {QStringLiteral("Sonvarik"), QStringLiteral("Sonvarik File"), QStringLiteral(".yrn"), program,
-            QStringLiteral(SONVARIK_SOURCE_DIR "/resources/icons/sonvarik.png")};
+            shared::programIconFiles()};
 }
 
 // Points XDG_DATA_HOME at a fresh folder for one test.
@@ -161,9 +163,22 @@ TEST_F(Registration, WritesTheMimePackageTheDesktopEntryAndTheIcon)
     EXPECT_EQ(execArguments(execLine(desktopFile())),
               (QStringList{QStringLiteral("/opt/sonvarik/sonvarik"), QStringLiteral("%f")}));
 
-    EXPECT_TRUE(QFileInfo::exists(dataHome() + QStringLiteral("/icons/hicolor/48x48/apps/sonvarik.png")));
+    // The icon the entry names, in the theme folder of each of its sizes.
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QString installed = dataHome() + QStringLiteral("/icons/hicolor/%1x%1/apps/sonvarik.png").arg(size);
+        EXPECT_EQ(QImage(installed).size(), QSize(size, size)) << installed.toStdString();
+    }
     // Nothing chooses a default application.
     EXPECT_FALSE(QFileInfo::exists(dataHome() + QStringLiteral("/applications/mimeapps.list")));
+}
+
+TEST_F(Registration, AnIconThatIsNoSquarePictureIsAFailure)
+{
+    FileTypeRegistration r = registration(QStringLiteral("/opt/sonvarik/sonvarik"));
+    r.iconFiles = QStringList{QStringLiteral(":/no/such/icon.png")};
+    EXPECT_EQ(platform::RegisterFileType(r), RegisterResult::WriteFailed);
+    r.iconFiles.clear();
+    EXPECT_EQ(platform::RegisterFileType(r), RegisterResult::WriteFailed);
 }
 
 TEST_F(Registration, TheDescriptionIsEscapedForXml)

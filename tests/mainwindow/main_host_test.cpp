@@ -10,6 +10,7 @@
 #include "controls/GraphicButton.h"
 #include "shared/core/MainWindowHost.h"
 
+#include <QAccessible>
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
@@ -243,6 +244,21 @@ TEST_F(MainHostTest, EveryControlHasAnAccessibleName)
     EXPECT_EQ(testsupport::accessibleName(main.ui().JobList), QStringLiteral("Playlist"));
     EXPECT_EQ(testsupport::accessibleName(main.ui().PlaySelection[1]->findChild<QAbstractButton *>()),
               QStringLiteral("Stop playing"));
+    // The output choices by what they choose, not by the value they show.
+    // (On Linux a reader takes a list's caption from the label it is the
+    // buddy of, its name being its value.)
+    const std::pair<QWidget *, QString> lists[] = {{main.ui().ChannelInfo, QStringLiteral("Output mode")},
+                                                   {main.ui().OutputSampleRate, QStringLiteral("Sample rate")},
+                                                   {main.ui().OutputBitResolution, QStringLiteral("Bit resolution")}};
+    for (const auto &[list, caption] : lists) {
+        EXPECT_EQ(list->accessibleName(), caption);
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(list);
+        ASSERT_NE(iface, nullptr);
+        QStringList labels;
+        for (const auto &[other, relation] : iface->relations(QAccessible::Label))
+            labels << other->text(QAccessible::Name);
+        EXPECT_EQ(labels, QStringList{caption}) << list->objectName().toStdString();
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "RealMainKit.h"
 
+#include "controls/GraphicButton.h"
 #include "mainwindow/Main.h"
 #include "platform/core/ProgramFolder.h"
 #include "mainwindow/core/MainLayout.h"
@@ -12,6 +13,8 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -79,7 +82,7 @@ const Expected kWorked[] = {
     {MainCtl::NoJobFile, "368 16 850 121", "184 16 425 298"},
     {MainCtl::JukeBox_Cmd, "1056 144 97 25", "504 321 97 25"},
     {MainCtl::ExecFrame, "16 376 610 49", "8 810 305 49"},
-    {MainCtl::Quit, "388 16 105 25", "168 16 105 25"},
+    {MainCtl::Quit, "388 20 105 25", "168 20 105 25"},
 };
 
 TEST(MainLayout, DoubleWidthAndDoubleHeightGiveTheWorkedRectangles)
@@ -208,6 +211,36 @@ TEST_F(MainLayoutWindow, ResizedAndMaximisedTheWindowShowsTheFunctionsRectangles
     m.showNormal();
     QApplication::processEvents();
     expectLaidOut(m);
+}
+
+// A frame's border and caption are the frame's own: no picture button of
+// the main window covers them, at the design size or enlarged.
+TEST_F(MainLayoutWindow, PictureButtonsStayInsideTheirFramesBorders)
+{
+    Main m(options());
+    m.load();
+    m.showWindow();
+    QApplication::processEvents();
+    for (const QSize grow : {QSize(0, 0), QSize(150, 90)}) {
+        m.resize(m.size() + grow);
+        QApplication::processEvents();
+        for (controls::GraphicButton *button : m.findChildren<controls::GraphicButton *>()) {
+            auto *frame = qobject_cast<QGroupBox *>(button->parentWidget());
+            if (!frame || !button->isVisibleTo(&m))
+                continue;
+            QStyleOptionGroupBox option;
+            option.initFrom(frame);
+            option.text = frame->title();
+            option.lineWidth = 1;
+            option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+            const QRect inside = frame->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                                QStyle::SC_GroupBoxContents, frame);
+            EXPECT_TRUE(inside.contains(button->geometry()))
+                << button->objectName().toStdString() << " in " << frame->objectName().toStdString() << ": "
+                << button->geometry().y() << "+" << button->geometry().height() << " against " << inside.y() << "+"
+                << inside.height() << ", window grown by " << grow.width() << "x" << grow.height();
+        }
+    }
 }
 
 TEST_F(MainLayoutWindow, MinimisedNothingMoves)

@@ -200,8 +200,9 @@ TEST_F(MainTest, FrenchShowsFrenchTextsAndIsStored)
     EXPECT_EQ(m.ui().ChannelInfo->itemText(0), french(120));
     EXPECT_EQ(m.ui().MenuAbout->text(), french(125) + QStringLiteral("YRN..."));
     EXPECT_NE(m.ui().DriveFrame->title(), QStringLiteral("Drive"));
-    // "Untitled" keeps its language; the marker is there once, in French.
-    EXPECT_EQ(m.windowTitle(), QStringLiteral(" Sonvarik - Untitled") + french(294));
+    // The whole caption in French, the marker there once.
+    EXPECT_EQ(m.windowTitle(), QStringLiteral(" Sonvarik - ") + french(293) + french(294));
+    EXPECT_FALSE(m.document().hasName());
 
     m.ui().MenuLanguageUS->trigger();
     EXPECT_EQ(storedLanguage(), QStringLiteral("US"));

@@ -72,11 +72,11 @@ const ControlRow kControls[] = {
     {"Preview", "controls::GraphicButton", "JobFrame", 6000, 2160, 1455, 375},
     {"JukeBox_Cmd", "controls::GraphicButton", "JobFrame", 7560, 2160, 1455, 375},
     {"ExecFrame", "QGroupBox", "DesignArea", 120, 5640, 4575, 735},
-    {"Config_Cmd", "controls::GraphicButton", "ExecFrame", 480, 240, 1575, 375},
-    {"Start", "controls::GraphicButton", "ExecFrame", 2520, 240, 1575, 375},
+    {"Config_Cmd", "controls::GraphicButton", "ExecFrame", 480, 300, 1575, 375},
+    {"Start", "controls::GraphicButton", "ExecFrame", 2520, 300, 1575, 375},
     {"MainFrame", "QGroupBox", "DesignArea", 4800, 5640, 4575, 735},
-    {"About_Cmd", "controls::GraphicButton", "MainFrame", 480, 240, 1575, 375},
-    {"Quit", "controls::GraphicButton", "MainFrame", 2520, 240, 1575, 375},
+    {"About_Cmd", "controls::GraphicButton", "MainFrame", 480, 300, 1575, 375},
+    {"Quit", "controls::GraphicButton", "MainFrame", 2520, 300, 1575, 375},
     {"StatusBar", "QStatusBar", "DesignArea", 0, 6255, 9480, 255},
 };
 
@@ -337,6 +337,20 @@ TEST_F(MainTest, APositionOnNoScreenCentresTheWindowAtItsSavedSize)
     EXPECT_EQ(m.size(), QSize(700, 500));
     EXPECT_EQ(m.pos(), QPoint((screen.width() - 700) / 2, (screen.height() - 500) / 2));
     EXPECT_EQ(calls.registrations, 0);
+}
+
+TEST_F(MainTest, ASavedSizeLargerThanTheScreenIsFittedIntoIt)
+{
+    auto &d = shared::declare();
+    d.MainTop = 30 * 15;
+    d.MainLeft = 40 * 15;
+    d.MainHeight = 999999;
+    d.MainWidth = 999999;
+    Main &m = loadMain();
+    const QRect area = m.screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(m.frameGeometry())) << m.frameGeometry().x() << "," << m.frameGeometry().y() << " "
+                                                  << m.frameGeometry().width() << "x" << m.frameGeometry().height();
+    EXPECT_EQ(m.frameGeometry().topLeft(), area.topLeft());
 }
 
 TEST_F(MainTest, ExitUnloadsSavesGeometryClosesTheMediaAndQuits)

@@ -1,7 +1,10 @@
-// Every text the main road shows is whole at design size, in English and in
-// French: the start-up window and the legal warning, the main window with an
-// empty and a filled playlist, the header question boxes of a scan, the
-// run's boxes, the processing window, the wait box and the message boxes.
+// Every text the program shows is whole at design size, in English and in
+// French. The main road: the start-up window and the legal warning, the main
+// window with an empty and a filled playlist, the header question boxes of a
+// scan, the run's boxes, the processing window, the wait box and the message
+// boxes. The other windows: the configuration dialog on each of its three
+// tabs, the advanced and custom settings, the wizard collapsed and expanded,
+// and the about box.
 // Each text is measured with its control's own font (testsupport::
 // clippedTexts) while the window is shown, as the program opens it.
 
@@ -11,18 +14,24 @@
 #include "TextFit.h"
 #include "WaveFixtures.h"
 
+#include "controls/GraphicButton.h"
 #include "engine/DataProcessing.h"
 #include "mainwindow/DocumentCommands.h"
+#include "mainwindow/MainCommands.h"
 #include "mainwindow/PlaylistEditor.h"
 #include "mainwindow/PleaseWait.h"
 #include "mainwindow/WaveFileBrowser.h"
+#include "mainwindow/Wizard.h"
 #include "mainwindow/WorkArea.h"
+#include "settings/Configuration.h"
 #include "settings/Splash.h"
 #include "shared/core/ErrorConvention.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
+#include <QTabBar>
 #include <QTreeWidget>
 
 #include <map>
@@ -36,6 +45,11 @@ using platform::ModalStep;
 namespace {
 
 // Every window and box the walk must have looked at.
+const std::set<QString> kOtherWindows = {
+    "configuration, general", "configuration, stereo", "configuration, mono", "advanced settings",
+    "custom settings",        "custom settings, another folder", "wizard", "wizard, expanded", "about box",
+};
+
 const std::set<QString> kWindows = {
     "start-up window", "legal warning",  "main window",       "main window, filled playlist",
     "main window, empty folder",
@@ -74,6 +88,34 @@ protected:
         mainwindow::PleaseWait::unload();
         shared::SetLanguage(QString());
         MainTest::TearDown();
+    }
+
+    // The program started as a user starts it, the start-up window looked at
+    // at each of its steps.
+    mainwindow::Main &startProgram()
+    {
+        std::unique_ptr<settings::Splash> splash;
+        settings::SplashOptions options;
+        options.trace = [&](const QString &) { look(QStringLiteral("start-up window"), splash.get()); };
+        lookAtDialog(QStringLiteral("legal warning"), QStringLiteral("Ok"));
+        mainwindow::MainOptions o;
+        o.arguments = QStringList{QStringLiteral("sonvarik")};
+        o.registerFileType = [](const platform::FileTypeRegistration &) {};
+        o.quit = [] {};
+        m_main = std::make_unique<mainwindow::Main>(std::move(o));
+        splash = std::make_unique<settings::Splash>(*m_main, options);
+        EXPECT_TRUE(splash->run());
+        EXPECT_EQ(shared::declare().Language, QString::fromLatin1(GetParam()));
+        return *m_main;
+    }
+    void expectAllLooked(const std::set<QString> &windows)
+    {
+        EXPECT_EQ(ModalScript::pending(), 0) << "a box the walk expected never opened";
+        std::set<QString> missing;
+        for (const QString &name : windows)
+            if (!m_looked.count(name))
+                missing.insert(name);
+        EXPECT_TRUE(missing.empty()) << QStringList(missing.begin(), missing.end()).join(QStringLiteral(", ")).toStdString();
     }
 
     QString program() const { return m_files.path() + QStringLiteral("/Sonvarik"); }
@@ -145,19 +187,8 @@ private:
 TEST_P(TextFit, EveryTextOfTheMainRoadShowsWhole)
 {
     // ---- start-up: the start-up window at each of its steps, the warning
-    std::unique_ptr<settings::Splash> splash;
-    settings::SplashOptions options;
-    options.trace = [&](const QString &) { look(QStringLiteral("start-up window"), splash.get()); };
-    lookAtDialog(QStringLiteral("legal warning"), QStringLiteral("Ok"));
-    mainwindow::MainOptions o;
-    o.arguments = QStringList{QStringLiteral("sonvarik")};
-    o.registerFileType = [](const platform::FileTypeRegistration &) {};
-    o.quit = [] {};
-    m_main = std::make_unique<mainwindow::Main>(std::move(o));
-    mainwindow::Main &m = *m_main;
-    splash = std::make_unique<settings::Splash>(m, options);
-    ASSERT_TRUE(splash->run());
-    ASSERT_EQ(shared::declare().Language, QString::fromLatin1(GetParam()));
+    mainwindow::Main &m = startProgram();
+    ASSERT_FALSE(HasFailure());
 
     // ---- the main window, its playlist empty, then filled
     mainwindow::WorkArea &area = m.work();
@@ -225,12 +256,56 @@ TEST_P(TextFit, EveryTextOfTheMainRoadShowsWhole)
     lookAtMessage(QStringLiteral("error box"), platform::answer::Ok);
     shared::ReportError(QStringLiteral("GetWaveTime"), 76, shared::GetLocalString(244), 16);
 
-    EXPECT_EQ(ModalScript::pending(), 0) << "a box the walk expected never opened";
-    std::set<QString> missing;
-    for (const QString &name : kWindows)
-        if (!m_looked.count(name))
-            missing.insert(name);
-    EXPECT_TRUE(missing.empty()) << QStringList(missing.begin(), missing.end()).join(QStringLiteral(", ")).toStdString();
+    expectAllLooked(kWindows);
+}
+
+TEST_P(TextFit, EveryTextOfTheOtherWindowsShowsWhole)
+{
+    mainwindow::Main &m = startProgram();
+    ASSERT_FALSE(HasFailure());
+
+    // ---- the configuration dialog, tab by tab, and the advanced settings
+    // opened from its first tab
+    ModalScript::answerDialog([this](QDialog &box) {
+        auto &dialog = static_cast<settings::Configuration &>(box);
+        QTabBar *tabs = dialog.ui().TabStrip;
+        look(QStringLiteral("configuration, general"), &box);
+        lookAtDialog(QStringLiteral("advanced settings"), QStringLiteral("Cancel"));
+        dialog.Adv_Cfg_Click();
+        tabs->setCurrentIndex(1);
+        look(QStringLiteral("configuration, stereo"), &box);
+        tabs->setCurrentIndex(2);
+        look(QStringLiteral("configuration, mono"), &box);
+        // Two tabs that read alike could not be told apart.
+        const QString stereo = tabs->tabText(1), mono = tabs->tabText(2);
+        EXPECT_NE(stereo.left(std::min(stereo.size(), mono.size())), mono.left(std::min(stereo.size(), mono.size())));
+        testsupport::press(&box, QStringLiteral("Cancel"));
+    });
+    m.commands().Config_Cmd_Click();
+
+    // ---- the custom settings, the start folder as saved, then another one
+    lookAtDialog(QStringLiteral("custom settings"), QStringLiteral("Cancel"));
+    m.commands().MenuCustom_Click();
+    ASSERT_TRUE(m.work().browser().setFolderPath(m_files.path() + QStringLiteral("/Music/")));
+    lookAtDialog(QStringLiteral("custom settings, another folder"), QStringLiteral("Cancel"));
+    m.commands().MenuCustom_Click();
+
+    // ---- the wizard as it opens, then with the list of a scan
+    ModalScript::answerDialog([this](QDialog &box) {
+        auto &wizard = static_cast<mainwindow::Wizard &>(box);
+        look(QStringLiteral("wizard"), &box);
+        wizard.ui().SearchFrom->setText(songs());
+        emit wizard.ui().ScanBtn->Click();
+        look(QStringLiteral("wizard, expanded"), &box);
+        testsupport::press(&box, QStringLiteral("CloseWizardBtn"));
+    });
+    m.commands().MenuWizard_Click();
+
+    // ---- the about box
+    lookAtDialog(QStringLiteral("about box"), QStringLiteral("cmdOK"));
+    m.commands().About_Cmd_Click();
+
+    expectAllLooked(kOtherWindows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextFit, ::testing::Values("US", "FR"),

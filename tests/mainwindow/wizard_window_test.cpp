@@ -475,6 +475,29 @@ TEST_F(WizardTest, StopBeforeAnyListedFileSaysNoMatch)
     EXPECT_EQ(w->height(), 187);
 }
 
+TEST_F(WizardTest, TheSearchFolderCannotBeChangedDuringAScan)
+{
+    const QString R = makeTree();
+    auto w = open();
+    QLineEdit *folder = w->ui().SearchFrom;
+    bool tried = false;
+    w->setFileTest([&](const QString &path) {
+        if (!tried) {
+            tried = true;
+            const QString before = folder->text();
+            folder->setFocus();
+            QTest::keyClicks(folder, QStringLiteral("xyz"));
+            EXPECT_EQ(folder->text(), before);
+            EXPECT_TRUE(folder->isReadOnly());
+            EXPECT_TRUE(folder->isEnabled()) << "the folder stays readable";
+        }
+        return mainwindow::WizardFileTest(path);
+    });
+    scan(*w, R);
+    EXPECT_TRUE(tried);
+    EXPECT_FALSE(folder->isReadOnly()) << "editable again once the scan is over";
+}
+
 // ---------------------------------------------------------------- closing
 
 TEST_F(WizardTest, OnlyCloseClosesTheWindow)

@@ -49,13 +49,50 @@ const Case cases[] = {
     {"OnThePrimaryScreen", true, 1500, 3000, true, {100, 200}},
     {"NearestPixel", true, 22, 23, true, {1, 2}}, // 1.47 and 1.53 px
     {"OnTheSecondScreen", true, 40000, 300, true, {2667, 20}},
-    {"PartlyOnAScreen", true, -2250, -750, true, {-150, -50}},
+    // Placed there, then moved in so that its title bar can be reached.
+    {"PartlyOnAScreen", true, -2250, -750, true, {0, 0}},
+    {"PastTheRightEdge", true, 10200, 7500, true, {600, 500}},
+    {"AcrossBothScreens", true, 11250, 300, true, {600, 20}},
     {"BelowEveryScreen", true, 0, 40000, false, {}},
     {"LeftOfEveryScreen", true, -4500, 0, false, {}},
     {"FarBeyond", true, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(), false, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, Placement, ::testing::ValuesIn(cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A size saved on a larger screen: the window shrinks to the room of the
+// screen it lands on, then moves inside it; never below its minimum size.
+struct SizeCase {
+    const char *name;
+    QSize saved;
+    QSize minimum;
+    int64_t left, top; // twips
+    QRect expected;
+};
+
+class PlacementSize : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(PlacementSize, TheWholeWindowIsOnTheScreenItLandsOn)
+{
+    const SizeCase &c = GetParam();
+    QWidget window;
+    window.setMinimumSize(c.minimum);
+    window.resize(c.saved);
+    platform::placeWindow(window, true, c.left, c.top);
+    EXPECT_EQ(window.frameGeometry(), c.expected);
+}
+
+const SizeCase sizeCases[] = {
+    {"HugeOnThePrimaryScreen", {999999, 999999}, {100, 100}, 600, 450, {0, 0, 800, 600}},
+    {"LargeMonitorSizeOnTheSmallScreen", {2560, 1400}, {632, 434}, 1500, 1500, {0, 0, 800, 600}},
+    {"TallerOnly", {300, 900}, {100, 100}, 1500, 1500, {100, 0, 300, 600}},
+    {"LargeOnTheLargeScreenStays", {2560, 1400}, {632, 434}, 15000, 1500, {1000, 100, 2560, 1400}},
+    {"HugeOnTheLargeScreen", {999999, 999999}, {632, 434}, 15000, 1500, {800, 0, 3840, 2160}},
+    {"MinimumWinsOverTheScreen", {900, 700}, {850, 650}, 1500, 1500, {0, 0, 850, 650}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, PlacementSize, ::testing::ValuesIn(sizeCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PlacementRule, APairSummingToZeroIsNotSet)

@@ -149,6 +149,8 @@ TEST_F(AboutBoxTest, LoadShowsTheProgramsTextsAndStartsTheTune)
         EXPECT_TRUE(ui.cmdOK->isDefault());
         // No key reaches the link: the Help menu's web entry is the keyboard's way.
         EXPECT_EQ(ui.SiteWeb->focusPolicy(), Qt::NoFocus);
+        // The program's own icon, whatever the owner shows.
+        EXPECT_EQ(ui.Icone->pixmap().toImage(), shared::programIcon().pixmap(32, 32).toImage());
         EXPECT_FALSE(ui.Icone->pixmap().isNull());
         EXPECT_EQ(box.parentWidget(), &main.window);
         EXPECT_TRUE(box.isModal());

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSettings>
@@ -36,10 +37,14 @@ TEST_F(StartupTest, SequenceRunsItsStepsInOrder)
     QString captionAtStep4, etapeAtStep4, captionAtStep7, versionAtStep7, commentAtStep7, etapeAtStep10;
     bool splashShownWhenMainShown = true;
     settings::SplashOptions options;
+    QApplication::setWindowIcon(QIcon());
+    QSize iconAtCaption;
     options.trace = [&](const QString &step) {
         log << step;
         at[step] = Clock::now();
         if (step == QLatin1String("caption")) {
+            // The start-up window, the first the user sees, has the program's icon.
+            iconAtCaption = splash->windowIcon().actualSize(QSize(256, 256));
             captionAtStep4 = splash->windowTitle();
             etapeAtStep4 = splash->Etape()->text();
         } else if (step == QLatin1String("texts")) {
@@ -56,6 +61,7 @@ TEST_F(StartupTest, SequenceRunsItsStepsInOrder)
     const double start = Clock::now();
     ASSERT_TRUE(runSplash(options));
 
+    EXPECT_EQ(iconAtCaption, QSize(256, 256));
     const QStringList expected = {
         "language", "font",         "caption", "fade-in",    "texts",       "files",
         "wait",     "step",         "aligned-wait", "store", "main-load",   "closed",

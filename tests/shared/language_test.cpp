@@ -1,9 +1,12 @@
+#include "platform/Modal.h"
 #include "platform/core/Locale.h"
 #include "platform/core/PluginLibrary.h"
 #include "platform/core/ProgramFolder.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
 
+#include <QAbstractButton>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -383,4 +386,45 @@ TEST_F(LanguageTest, DetectLanguageDoesNotTryAUSServer)
     EXPECT_EQ(declare().Language, QStringLiteral("US"));
     EXPECT_EQ(declare().ResServer, nullptr);
     EXPECT_TRUE(loads.isEmpty());
+}
+
+// ---- Qt's own texts follow the interface language ---------------------------
+
+// The buttons a Yes/No/Cancel question box shows, left to right, without
+// their mnemonic marks.
+QStringList questionButtons()
+{
+    QStringList texts;
+    platform::ModalScript::begin();
+    platform::ModalStep step;
+    step.answer = platform::answer::Cancel;
+    step.act = [&texts](QDialog &box) {
+        for (QAbstractButton *button : box.findChildren<QAbstractButton *>())
+            texts << button->text().remove(QLatin1Char('&'));
+    };
+    platform::ModalScript::push(step);
+    platform::MessageBox(nullptr, QStringLiteral("?"), platform::mb::YesNoCancel, QStringLiteral("t"));
+    platform::ModalScript::end();
+    texts.sort();
+    return texts;
+}
+
+TEST_F(LanguageTest, QuestionBoxButtonsSpeakTheLanguageInForceAndChangeWithIt)
+{
+    installFrench();
+    shared::SetLanguage(QStringLiteral("FR"));
+    EXPECT_EQ(questionButtons(), (QStringList{QStringLiteral("Annuler"), QStringLiteral("Non"), QStringLiteral("Oui")}));
+    shared::SetLanguage(QStringLiteral("US"));
+    EXPECT_EQ(questionButtons(), (QStringList{QStringLiteral("Cancel"), QStringLiteral("No"), QStringLiteral("Yes")}));
+    // A language found from the user's locale is followed as well.
+    platform::setUserDefaultLcidOverride(0x040C);
+    shared::DetectLanguage();
+    EXPECT_EQ(questionButtons(), (QStringList{QStringLiteral("Annuler"), QStringLiteral("Non"), QStringLiteral("Oui")}));
+}
+
+TEST(ToolkitTranslation, NamesQtsFileForEachLanguageButEnglish)
+{
+    EXPECT_EQ(shared::toolkitTranslationFile(QStringLiteral("FR")), QStringLiteral("qtbase_fr"));
+    EXPECT_EQ(shared::toolkitTranslationFile(QStringLiteral("US")), QString());
+    EXPECT_EQ(shared::toolkitTranslationFile(QStringLiteral("../x")), QString());
 }

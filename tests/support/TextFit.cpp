@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -85,10 +86,10 @@ void checkButton(QAbstractButton *button, QStringList &out)
         return;
     const QRect area = button->style()->subElementRect(element, &option, button);
     const QFontMetrics fm(button->font());
-    int width = fm.horizontalAdvance(text);
+    // A caption may be given a second line; each line must fit.
+    QSize need = fm.size(Qt::TextShowMnemonic, button->text());
     if (!button->icon().isNull())
-        width += button->iconSize().width() + 4;
-    const QSize need(width, fm.height());
+        need.rwidth() += button->iconSize().width() + 4;
     if (!fits(need, area.size()))
         out << describe(button, text, need, area.size());
 }
@@ -126,6 +127,28 @@ void checkList(QComboBox *list, QStringList &out)
     }
 }
 
+// Each tab's caption beside the tab's own margins, in the room the bar
+// gave the tab (a bar too narrow for its tabs elides their captions).
+void checkTabs(QTabBar *bar, QStringList &out)
+{
+    const QFontMetrics fm(bar->font());
+    for (int i = 0; i < bar->count(); ++i) {
+        const QString text = bar->tabText(i);
+        if (text.isEmpty() || !bar->isTabVisible(i))
+            continue;
+        QStyleOptionTab option;
+        option.initFrom(bar);
+        option.shape = bar->shape();
+        option.text = text;
+        const int margins = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, bar);
+        const QRect tab = bar->tabRect(i);
+        const QSize need(fm.size(Qt::TextShowMnemonic, text).width() + margins, fm.height());
+        const QSize have(std::min(tab.right() + 1, bar->width()) - tab.left(), tab.height());
+        if (!fits(need, have))
+            out << describe(bar, text, need, have);
+    }
+}
+
 void checkTextBox(QAbstractScrollArea *box, const QString &text, QStringList &out)
 {
     if (text.isEmpty())
@@ -156,6 +179,8 @@ QStringList clippedTexts(QWidget *root)
             checkFrame(box, out);
         else if (auto *list = qobject_cast<QComboBox *>(w))
             checkList(list, out);
+        else if (auto *tabs = qobject_cast<QTabBar *>(w))
+            checkTabs(tabs, out);
         else if (auto *plain = qobject_cast<QPlainTextEdit *>(w); plain && plain->isReadOnly())
             checkTextBox(plain, plain->toPlainText(), out);
         else if (auto *rich = qobject_cast<QTextEdit *>(w); rich && rich->isReadOnly())

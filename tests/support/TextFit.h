@@ -12,6 +12,7 @@
 //   in the contents area the style gives the text beside its indicator;
 // - frame (group box): the title inside the frame's width;
 // - drop-down list: every entry, since any may be chosen, in the edit field;
+// - tab strip: each tab's caption with the tab's margins inside its tab;
 // - read-only text box: the whole text without scrolling.
 // Lists and tables scroll by nature and are not measured.
 

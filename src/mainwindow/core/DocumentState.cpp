@@ -28,6 +28,13 @@ void DocumentState::showCaption() const
         m_showCaption(caption());
 }
 
+void DocumentState::languageChanged()
+{
+    if (!m_hasName)
+        m_path = untitledPath();
+    showCaption();
+}
+
 QString DocumentState::untitledPath()
 {
     return shared::declare().AppPath + shared::GetLocalString(shared::txt::Untitled);

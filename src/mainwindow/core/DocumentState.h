@@ -7,8 +7,8 @@
 //
 // States (hasName, changed): new (false, false), changed (either, true),
 // named and clean (true, false). A playlist without a file has the path
-// AppPath + text 293 ("Untitled", in the language in force when it became
-// untitled), so that the caption names it.
+// AppPath + text 293 ("Untitled", in the language in force), so that the
+// caption names it.
 //
 // Values are handed out as copies: a caller holding the path keeps it when
 // the document is reset underneath.
@@ -40,8 +40,12 @@ public:
     // " " + AppTitle + " - " + the file part of the path, followed by text
     // 294 " (changed)" while changed.
     QString caption() const;
-    // Shows the caption again (after the language changed).
+    // Shows the caption again.
     void showCaption() const;
+    // The language changed: a playlist without a file takes the new
+    // language's name, so that the caption never mixes two languages; the
+    // caption is shown again.
+    void languageChanged();
 
     // AppPath + text 293, the path of a playlist without a file.
     static QString untitledPath();

@@ -43,11 +43,13 @@ constexpr TwipsRect Design[MainCtlCount] = {
     {6000, 2160, 1455, 375}, // Preview
     {7560, 2160, 1455, 375}, // JukeBox_Cmd
     {120, 5640, 4575, 735},  // ExecFrame
-    {480, 240, 1575, 375},   // Config_Cmd
-    {2520, 240, 1575, 375},  // Start
+    // The bottom row's buttons sit under their frames' captions, which a
+    // frame draws above its border rather than across it.
+    {480, 300, 1575, 375},   // Config_Cmd
+    {2520, 300, 1575, 375},  // Start
     {4800, 5640, 4575, 735}, // MainFrame
-    {480, 240, 1575, 375},   // About_Cmd
-    {2520, 240, 1575, 375},  // Quit
+    {480, 300, 1575, 375},   // About_Cmd
+    {2520, 300, 1575, 375},  // Quit
     {0, 6255, 9480, 255},    // StatusBar
 };
 

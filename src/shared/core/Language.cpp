@@ -6,8 +6,11 @@
 #include "shared/core/Declare.h"
 #include "shared/core/TextServerAbi.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <algorithm>
 #include <array>
@@ -63,6 +66,36 @@ bool connectServer(const QString &code)
     declare().ResServer = connectedServer().get();
     declare().Language = code;
     return true;
+}
+
+// Qt's own texts (the buttons of question boxes, the choosers' captions)
+// in the language of the program's texts, so that a French window never
+// offers "Yes" and "Cancel". Replaced at every language change.
+std::unique_ptr<QTranslator> &toolkitTranslator()
+{
+    static std::unique_ptr<QTranslator> translator;
+    return translator;
+}
+
+void followLanguageInToolkit()
+{
+    // Without an application object there is no window to translate, and
+    // Qt would only warn.
+    if (QCoreApplication::instance() == nullptr)
+        return;
+    auto &installed = toolkitTranslator();
+    if (installed) {
+        QCoreApplication::removeTranslator(installed.get());
+        installed.reset();
+    }
+    const QString file = toolkitTranslationFile(declare().Language);
+    if (file.isEmpty())
+        return;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(file, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    QCoreApplication::installTranslator(translator.get());
+    installed = std::move(translator);
 }
 
 #if defined(_WIN32)
@@ -161,17 +194,25 @@ void DetectLanguage()
         QStringLiteral("040C"), QStringLiteral("080C"), QStringLiteral("0C0C"),
         QStringLiteral("100C"), QStringLiteral("140C"), QStringLiteral("180C")};
     const bool isFrench = std::find(french.begin(), french.end(), hex) != french.end();
-    if (isFrench && connectServer(QStringLiteral("FR")))
-        return;
-    declare().Language = QStringLiteral("US");
+    if (!isFrench || !connectServer(QStringLiteral("FR")))
+        declare().Language = QStringLiteral("US");
+    followLanguageInToolkit();
 }
 
 void SetLanguage(const QString &code)
 {
     releaseServer();
-    if (connectServer(code))
-        return;
-    declare().Language = QStringLiteral("US");
+    if (!connectServer(code))
+        declare().Language = QStringLiteral("US");
+    followLanguageInToolkit();
+}
+
+QString toolkitTranslationFile(const QString &code)
+{
+    // Qt's texts are English already; other codes name their language.
+    if (!isLanguageCode(code) || code == QLatin1String("US"))
+        return {};
+    return QStringLiteral("qtbase_") + code.toLower();
 }
 
 } // namespace shared

@@ -80,6 +80,12 @@ void DetectLanguage();
 // Language to `code`. A code that is not two upper-case ASCII letters, or a
 // server that cannot be loaded, leaves "US" with the built-in table and no
 // server ("US" itself uses a YRN_US server when one exists). Nobody is told.
+// Both also put Qt's own texts (standard buttons, choosers) into the
+// language in force, from Qt's translations folder, when they are there.
 void SetLanguage(const QString &code);
+
+// The base name of Qt's translation file for a language code ("qtbase_fr"
+// for "FR"); "" for "US", whose texts Qt has already.
+QString toolkitTranslationFile(const QString &code);
 
 } // namespace shared
