@@ -85,8 +85,9 @@ public:
     // GetSampleCount of the entry the player has open.
     virtual int64_t entrySampleCount() const = 0;
 
-    // Step 1: the transport (PlayAll, CloseForm, PlaySelection, AudioTest),
-    // then Stop_It, Begin_Selection and End_Selection off.
+    // Before anything else: the transport (PlayAll, CloseForm,
+    // PlaySelection, AudioTest), then Stop_It, Begin_Selection and
+    // End_Selection off.
     virtual void disableForTest() = 0;
     // The user gave up a retry question: Stop_It on again; the test ends
     // there (Stop then gives the transport back).
