@@ -4,9 +4,9 @@
 // options; sliders that a value set through the reader moves as the user's
 // own move does.
 
+#include "JukeKit.h"
 #include "PreviewKit.h"
 
-#include "platform/core/MediaControl.h"
 #include "playback/PlayJukeBox.h"
 #include "shared/core/TextNumbers.h"
 
@@ -19,12 +19,8 @@ using namespace previewkit;
 
 namespace {
 
+using jukekit::SilentMedia;
 using playback::PlayJukeBox;
-
-class SilentMedia : public platform::MediaControl {
-public:
-    int command(const QString &) override { return 0; }
-};
 
 class ScreenReader : public PreviewTest {
 protected:

@@ -4,11 +4,11 @@
 // included.
 
 #include "ClickByName.h"
+#include "JukeKit.h"
 #include "PreviewKit.h"
 #include "StatusBarFit.h"
 #include "TextFit.h"
 
-#include "platform/core/MediaControl.h"
 #include "platform/core/ProgramFolder.h"
 #include "playback/PlayJukeBox.h"
 #include "shared/core/TextNumbers.h"
@@ -23,13 +23,8 @@ using namespace previewkit;
 
 namespace {
 
+using jukekit::SilentMedia;
 using playback::PlayJukeBox;
-
-// A media control that plays nothing: the juke-box's texts need no sound.
-class SilentMedia : public platform::MediaControl {
-public:
-    int command(const QString &) override { return 0; }
-};
 
 struct LanguageCase {
     const char *code;
