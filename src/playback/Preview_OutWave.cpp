@@ -24,8 +24,8 @@
 #include "shared/core/TimeText.h"
 
 #include <QCloseEvent>
-#include <QFontMetrics>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
