@@ -3,6 +3,7 @@
 #include "controls/GraphicButton.h"
 #include "controls/Label3D.h"
 #include "controls/ProgressBar.h"
+#include "controls/SelectionSlider.h"
 
 #include <QAccessibleWidget>
 
@@ -109,6 +110,49 @@ public:
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
 };
 
+// A value set through the screen reader's value interface is a user's
+// move, as the arrow keys make it: the window acts on it (seeks, sets the
+// balance) as it does on theirs.
+class SelectionSliderAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit SelectionSliderAccessible(SelectionSlider *slider)
+        : QAccessibleWidget(slider, QAccessible::Slider)
+    {
+    }
+
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return QString::number(slider()->value());
+        return QAccessibleWidget::text(t);
+    }
+
+    QVariant currentValue() const override { return slider()->value(); }
+    void setCurrentValue(const QVariant &value) override { slider()->moveAsUser(value.toInt()); }
+    QVariant maximumValue() const override { return slider()->maximum(); }
+    QVariant minimumValue() const override { return slider()->minimum(); }
+    QVariant minimumStepSize() const override { return slider()->singleStep(); }
+
+private:
+    SelectionSlider *slider() const { return static_cast<SelectionSlider *>(widget()); }
+};
+
+// A window built on a plain widget would reach a screen reader as a mere
+// area of its owner ("filler"), not as a window it can list and switch to.
+bool isPlainWindow(const QString &className, const QWidget *widget)
+{
+    const Qt::WindowType type = widget->windowType();
+    return className == QLatin1String("QWidget") && widget->isWindow()
+           && (type == Qt::Window || type == Qt::Dialog);
+}
+
 } // namespace
 
 namespace detail {
@@ -127,6 +171,10 @@ QAccessibleInterface *controlAccessibleFactory(const QString &className, QObject
         return new ProgressBarAccessible(static_cast<ProgressBar *>(widget));
     if (className == QLatin1String("controls::Label3D"))
         return new Label3DAccessible(static_cast<Label3D *>(widget));
+    if (className == QLatin1String("controls::SelectionSlider"))
+        return new SelectionSliderAccessible(static_cast<SelectionSlider *>(widget));
+    if (isPlainWindow(className, widget))
+        return new QAccessibleWidget(widget, QAccessible::Window);
     return nullptr;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
-// Accessible interfaces of the three controls (internal to the controls).
+// Accessible interfaces of the controls (internal to the controls).
 //
 // ProgressBar reports a progress bar with its value and bounds; Label3D a
 // static text named by its caption, without its two inner copies; the inner
 // button of GraphicButton a push button named by the tool tip (the caption
 // when there is none, else the accessible name the host window gave the
-// GraphicButton) whose Press action completes a press (Click).
+// GraphicButton) whose Press action completes a press (Click);
+// SelectionSlider a slider whose value set through the value interface is a
+// user's move (Scroll, then Change). A top-level window built on a plain
+// QWidget reports a window (Qt would report a client area).
 
 #include <QPushButton>
 

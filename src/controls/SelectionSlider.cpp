@@ -1,5 +1,7 @@
 #include "controls/SelectionSlider.h"
 
+#include "controls/Hosting.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,6 +22,15 @@ SelectionSlider::SelectionSlider(Qt::Orientation orientation, QWidget *parent)
             emit Scroll();
     });
     applyTicks();
+    installControlAccessibility();
+}
+
+void SelectionSlider::moveAsUser(int value)
+{
+    const int before = this->value();
+    asUserMove([&] { setValue(value); });
+    if (this->value() != before)
+        emit Change();
 }
 
 void SelectionSlider::SelStart(int start)

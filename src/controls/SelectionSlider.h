@@ -14,7 +14,8 @@
 // - Change, once at the end of the move: when a mouse press ends (also back
 //   at the value it started from, and also when the value never changed),
 //   and after a key or wheel move that changed the value.
-// A value set by the program (setValue) raises neither. valueChanged is
+// A value set by the program (setValue) raises neither; one set through the
+// accessible value interface is a user's move. valueChanged is
 // QSlider's own and is raised for every change.
 //
 // UI thread only.
@@ -40,6 +41,11 @@ public:
     // Where the ticks go while TickFrequency is above 0.
     QSlider::TickPosition TickMarks() const { return m_tickMarks; }
     void TickMarks(QSlider::TickPosition where);
+
+    // A move to `value` made for the user (by a screen reader's value
+    // interface): Scroll and Change as a key move raises them, nothing when
+    // the value stays.
+    void moveAsUser(int value);
 
     // The user is holding the mouse on the slider.
     bool mouseMoveUnderWay() const { return m_mouseDown; }

@@ -1064,8 +1064,11 @@ void Main::ChangeLanguage(const QString &lang)
         m_ui.PlaySelection[0]->ToolTip(tagText(m_ui.PlaySelection[0]) + QLatin1Char(' ')
                                           + name.left(std::max<qsizetype>(0, name.size() - 4)));
     }
-    m_ui.PlaySelection[1]->ToolTip(tagText(m_ui.PlaySelection[1]) + QStringLiteral(" (") + PlayingFile
-                                      + QLatin1Char(')'));
+    // Empty brackets would name no file: with nothing playing, Stop alone.
+    QString stopTip = tagText(m_ui.PlaySelection[1]);
+    if (!PlayingFile.isEmpty())
+        stopTip += QStringLiteral(" (") + PlayingFile + QLatin1Char(')');
+    m_ui.PlaySelection[1]->ToolTip(stopTip);
 }
 
 } // namespace mainwindow

@@ -66,9 +66,9 @@ public:
     PreviewModeScope &operator=(const PreviewModeScope &) = delete;
 };
 
-// Step 4. False when the user gave up the retry question. Any other
-// failure has been reported; the test goes on, and the conversion's result
-// then decides.
+// An older test file goes before the conversion. False when the user gave
+// up the retry question. Any other failure has been reported; the test goes
+// on, and the conversion's result then decides.
 bool deleteOldTestFile(const QString &path, shared::Asker &asker)
 {
     QString onDisk;
@@ -102,20 +102,19 @@ TestOutcome MakeTestFile(AudioTestWindow &window, shared::MainWindowHost &main,
     shared::Declare &d = shared::declare();
     WindowAsker asker(window.widget());
 
-    // 1 to 3.
+    // The transport off, then the segment of the selection to convert.
     window.disableForTest();
     d.OutputFile = testFilePath();
     const TestSegment segment = testSegment(window.selection(), window.entrySampleCount());
     d.PreviewStart = segment.start;
     d.PreviewEnd = segment.end;
 
-    // 4.
     if (!deleteOldTestFile(d.OutputFile, asker)) {
         window.leaveTest();
         return TestOutcome::Left;
     }
 
-    // 5.
+    // The conversion of the segment, with the output choices held still.
     {
         const AudioTestState testing(main);
         const PreviewModeScope previewMode;
@@ -125,8 +124,8 @@ TestOutcome MakeTestFile(AudioTestWindow &window, shared::MainWindowHost &main,
                                    processingWindow);
     }
 
-    // 6, 7. The processing window has told the user about a cancel or a
-    // failure already.
+    // Nothing to show: the processing window has told the user about a
+    // cancel or a failure already.
     if (d.ProcessAborted || !platform::outputIsComplete(d.OutputFile)) {
         window.unloadAfterTest();
         return TestOutcome::Closed;

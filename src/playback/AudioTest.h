@@ -86,7 +86,7 @@ public:
     // GetSampleCount of the entry the player has open.
     virtual int64_t entrySampleCount() const = 0;
 
-    // Step 1: the transport (PlayAll, CloseForm, PlaySelection, AudioTest),
+    // Before anything else: the transport (PlayAll, CloseForm, PlaySelection, AudioTest),
     // then Stop_It, Begin_Selection and End_Selection off; and whatever can
     // start a loop of its own inside the conversion (the fast wind, the
     // markers, the position slider) until the test ends.

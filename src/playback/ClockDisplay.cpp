@@ -22,6 +22,13 @@ public:
             return static_cast<ClockDisplay *>(widget())->text();
         return QAccessibleWidget::text(t);
     }
+
+    // The eight pictures are that one text: without them a screen reader
+    // finds no unnamed images under it.
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
 };
 
 QAccessibleInterface *clockFactory(const QString &className, QObject *object)

@@ -1,5 +1,6 @@
 #include "playback/PlayJukeBox.h"
 
+#include "controls/Hosting.h"
 #include "controls/ProgressBar.h"
 #include "platform/Modal.h"
 #include "platform/core/Twips.h"
@@ -15,6 +16,7 @@
 #include "shared/core/FlagScope.h"
 #include "shared/core/Language.h"
 #include "shared/core/SoundUtils.h"
+#include "shared/core/TextNumbers.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -31,17 +33,7 @@ namespace playback {
 
 namespace {
 
-constexpr int TextJukeBox = 123;
-constexpr int TextRewind = 166;
-constexpr int TextPlay = 159;
-constexpr int TextStop = 160;
-constexpr int TextPrevious = 254;
-constexpr int TextNext = 255;
-constexpr int TextPlayMode = 186;
-constexpr int TextPlayAll = 187;
-constexpr int TextPlayTrack = 188;
-constexpr int TextLoop = 189;
-constexpr int TextContinuous = 190;
+namespace txt = shared::txt;
 
 constexpr int AnimationMs = 125;
 
@@ -191,6 +183,8 @@ PlayJukeBox *PlayJukeBox::open(shared::MainWindowHost &main, const MediaMaker &m
     QWidget *owner = main.widget();
     auto *window = owner->findChild<PlayJukeBox *>(QStringLiteral("PlayJukeBox"), Qt::FindDirectChildrenOnly);
     if (!window) {
+        // Before the window exists, so that a screen reader meets it as a window.
+        controls::installControlAccessibility();
         window = new PlayJukeBox(main, makeMedia);
         window->load();
     }
@@ -205,7 +199,7 @@ PlayJukeBox::PlayJukeBox(shared::MainWindowHost &main, const MediaMaker &makeMed
     , m_main(main)
 {
     setObjectName(QStringLiteral("PlayJukeBox"));
-    shared::setTextTag(this, TextJukeBox);
+    shared::setTextTag(this, txt::JukeBox);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::NonModal);
     m_media = makeMedia ? makeMedia() : new platform::MediaControl();
@@ -229,11 +223,11 @@ void PlayJukeBox::buildControls()
 
     ui.Frame = shared::makeControl<QGroupBox>(this, "Frame");
     shared::placeTwips(ui.Frame, 120, 60, 3060, 780);
-    ui.BTN_REW = makeTransport(ui.Frame, "BTN_REW", TextRewind, Glyph::Rewind, 90);
-    ui.BTN_PLAY = makeTransport(ui.Frame, "BTN_PLAY", TextPlay, Glyph::Play, 675);
-    ui.BTN_STOP = makeTransport(ui.Frame, "BTN_STOP", TextStop, Glyph::Stop, 1260);
-    ui.BTN_PREV = makeTransport(ui.Frame, "BTN_PREV", TextPrevious, Glyph::Previous, 1845);
-    ui.BTN_NEXT = makeTransport(ui.Frame, "BTN_NEXT", TextNext, Glyph::Next, 2430);
+    ui.BTN_REW = makeTransport(ui.Frame, "BTN_REW", txt::FastRewind, Glyph::Rewind, 90);
+    ui.BTN_PLAY = makeTransport(ui.Frame, "BTN_PLAY", txt::Play, Glyph::Play, 675);
+    ui.BTN_STOP = makeTransport(ui.Frame, "BTN_STOP", txt::StopPlaying, Glyph::Stop, 1260);
+    ui.BTN_PREV = makeTransport(ui.Frame, "BTN_PREV", txt::PreviousTrack, Glyph::Previous, 1845);
+    ui.BTN_NEXT = makeTransport(ui.Frame, "BTN_NEXT", txt::NextTrack, Glyph::Next, 2430);
 
     ui.Animation = shared::makeControl<QLabel>(this, "Animation");
     ui.Animation->setAlignment(Qt::AlignCenter);
@@ -243,35 +237,37 @@ void PlayJukeBox::buildControls()
     shared::placeTwips(ui.ProgressBar, 120, 960, 4680, 255);
 
     ui.FrameOptions = shared::makeControl<QGroupBox>(this, "FrameOptions");
-    shared::setTextTag(ui.FrameOptions, TextPlayMode);
+    shared::setTextTag(ui.FrameOptions, txt::PlayMode);
     shared::placeTwips(ui.FrameOptions, 120, 1320, 4680, 1500);
 
     ui.RepeatLoop = shared::makeControl<QRadioButton>(ui.FrameOptions, "RepeatLoop");
-    shared::setTextTag(ui.RepeatLoop, TextContinuous);
+    shared::setTextTag(ui.RepeatLoop, txt::ContinuousLoop);
     shared::placeTwips(ui.RepeatLoop, 180, 300, 2400, 300);
 
     ui.RepeatAll = shared::makeControl<QRadioButton>(ui.FrameOptions, "RepeatAll");
-    shared::setTextTag(ui.RepeatAll, TextPlayAll);
+    shared::setTextTag(ui.RepeatAll, txt::PlayAllTracks);
     shared::placeTwips(ui.RepeatAll, 180, 690, 2160, 300);
     ui.X2 = shared::makeControl<QLabel>(ui.FrameOptions, "X2");
     ui.X2->setText(QStringLiteral("X"));
     shared::placeTwips(ui.X2, 2400, 720, 180, 255);
     ui.RepeatAll_Value = makeCounts(ui.FrameOptions, "RepeatAll_Value");
+    ui.X2->setBuddy(ui.RepeatAll_Value);
     shared::placeTwips(ui.RepeatAll_Value, 2580, 660, 780, 315);
     ui.LblFois1 = shared::makeControl<QLabel>(ui.FrameOptions, "LblFois1");
-    shared::setTextTag(ui.LblFois1, TextLoop);
+    shared::setTextTag(ui.LblFois1, txt::Loop);
     shared::placeTwips(ui.LblFois1, 3450, 720, 1140, 255);
 
     ui.RepeatSong = shared::makeControl<QRadioButton>(ui.FrameOptions, "RepeatSong");
-    shared::setTextTag(ui.RepeatSong, TextPlayTrack);
+    shared::setTextTag(ui.RepeatSong, txt::PlayTrack);
     shared::placeTwips(ui.RepeatSong, 180, 1080, 2160, 300);
     ui.X1 = shared::makeControl<QLabel>(ui.FrameOptions, "X1");
     ui.X1->setText(QStringLiteral("X"));
     shared::placeTwips(ui.X1, 2400, 1110, 180, 255);
     ui.RepeatSong_Value = makeCounts(ui.FrameOptions, "RepeatSong_Value");
+    ui.X1->setBuddy(ui.RepeatSong_Value);
     shared::placeTwips(ui.RepeatSong_Value, 2580, 1050, 780, 315);
     ui.LblFois2 = shared::makeControl<QLabel>(ui.FrameOptions, "LblFois2");
-    shared::setTextTag(ui.LblFois2, TextLoop);
+    shared::setTextTag(ui.LblFois2, txt::Loop);
     shared::placeTwips(ui.LblFois2, 3450, 1110, 1140, 255);
 
     ui.RepeatAll->setChecked(true);
@@ -324,6 +320,11 @@ void PlayJukeBox::load()
         b->setAccessibleName(b->toolTip());
     m_ui.RepeatAll_Value->setAccessibleName(m_ui.RepeatAll->text());
     m_ui.RepeatSong_Value->setAccessibleName(m_ui.RepeatSong->text());
+    // On Linux a drop-down list's name is its value and a label beside it
+    // names it: the "X" before each count is that label, read as its
+    // option's caption.
+    m_ui.X2->setAccessibleName(m_ui.RepeatAll->text());
+    m_ui.X1->setAccessibleName(m_ui.RepeatSong->text());
     m_ui.Animation->setAccessibleName(windowTitle().trimmed());
 
     m_run->lockAndRest();
@@ -437,10 +438,7 @@ void PlayJukeBox::countChosen(QComboBox *list, QRadioButton *option, QLabel *lab
     option->setChecked(true);
     optionClick();
     m_silentCall = false;
-    QString text = shared::GetLocalString(TextLoop);
-    if (list->currentText().toInt() > 1)
-        text += QLatin1Char('s');
-    label->setText(text);
+    label->setText(shared::GetLocalString(list->currentText().toInt() > 1 ? txt::Loops : txt::Loop));
 }
 
 void PlayJukeBox::RepeatAll_Value_Click()

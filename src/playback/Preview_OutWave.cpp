@@ -1,5 +1,6 @@
 #include "playback/Preview_OutWave.h"
 
+#include "controls/Hosting.h"
 #include "controls/Label3D.h"
 #include "controls/SelectionSlider.h"
 #include "platform/core/Twips.h"
@@ -20,10 +21,12 @@
 #include "shared/core/FlagScope.h"
 #include "shared/core/Language.h"
 #include "shared/core/SoundUtils.h"
+#include "shared/core/TextNumbers.h"
 #include "shared/core/TimeText.h"
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
@@ -33,6 +36,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace playback {
@@ -40,6 +44,7 @@ namespace playback {
 namespace {
 
 using shared::GetLocalString;
+namespace txt = shared::txt;
 
 // Window, frame and control rectangles, in pixels.
 constexpr int WindowWidth = 440;
@@ -65,6 +70,8 @@ int64_t clockMicroseconds()
 
 Preview_OutWave *ShowPreview(shared::MainWindowHost &main, WavePlayer &player)
 {
+    // Before the window exists, so that a screen reader meets it as a window.
+    controls::installControlAccessibility();
     auto *window = new Preview_OutWave(main, player);
     if (!window->load())
         return nullptr; // unloaded; deleted later
@@ -224,12 +231,13 @@ bool Preview_OutWave::load()
     shared::Declare &d = shared::declare();
     const Controls &ui = m_ui;
 
-    // 1, 2.
+    // The font, then the saved place (or the centre).
     shared::ApplyFallbackFont(this);
     m_placedAtSaved =
         platform::placeWindow(*this, platform::isPositionSet(d.PreviewLeft, d.PreviewTop), d.PreviewLeft, d.PreviewTop);
 
-    // 3. An entry the player cannot open has shown its box: nothing to preview.
+    // The entry at its first frame. One the player cannot open has shown
+    // its box: nothing to preview.
     m_player.HookWaveWindow(this);
     m_player.OpenWaveFile(d.InputFile);
     if (!m_player.isFileOpen()) {
@@ -239,50 +247,55 @@ bool Preview_OutWave::load()
     m_player.SeekSample(0);
     shared::windows().PreviewWindow = this;
 
-    // 4.
+    // The buttons' tool tips, which name them for screen readers too, and
+    // the caption.
     const std::pair<QPushButton *, int> tips[] = {
-        {ui.Previous_Marker, 157}, {ui.Next_Marker, 158},     {ui.PlayAll, 159},   {ui.Stop_It, 160},
-        {ui.PlaySelection, 161},   {ui.Begin_Selection, 162}, {ui.End_Selection, 163}, {ui.AudioTest, 164},
-        {ui.CloseForm, 165},
+        {ui.Previous_Marker, txt::PreviousMarker}, {ui.Next_Marker, txt::NextMarker},
+        {ui.PlayAll, txt::Play},                   {ui.Stop_It, txt::StopPlaying},
+        {ui.PlaySelection, txt::PlaySelection},    {ui.Begin_Selection, txt::SetBeginMarker},
+        {ui.End_Selection, txt::SetEndMarker},     {ui.AudioTest, txt::AudioTest},
+        {ui.CloseForm, txt::Close},
     };
     for (const auto &[button, text] : tips) {
         button->setToolTip(GetLocalString(text));
         button->setAccessibleName(button->toolTip());
     }
-    setWindowTitle(QStringLiteral(" ") + d.AppTitle + QStringLiteral(" - ") + GetLocalString(122));
-    for (const auto &[button, text] : {std::pair{ui.FFWD, 167}, std::pair{ui.RWD, 166}}) {
+    setWindowTitle(QStringLiteral(" ") + d.AppTitle + QStringLiteral(" - ") + GetLocalString(txt::TrialRun));
+    for (const auto &[button, text] : {std::pair{ui.FFWD, txt::FastForward}, std::pair{ui.RWD, txt::FastRewind}}) {
         button->setToolTip(GetLocalString(text));
         button->setAccessibleName(button->toolTip());
     }
 
-    // 5, 6.
-    ui.StatusBar1->showMessage(previewStatusText(d.InputFile, d.TrackSeconds));
-    ui.Frame2->setTitle(GetLocalString(168));
+    // The file and its length, the clock's frame.
+    showStatus(d.InputFile);
+    ui.Frame2->setTitle(GetLocalString(txt::Timer));
 
-    // 7.
+    // The position slider over the whole file.
     Duration = d.TrackSeconds;
     ui.Slider1->setMaximum(Duration);
     ui.Slider1->setSingleStep(1);
     ui.Slider1->setPageStep(5);
     ui.Slider1->TickFrequency(tickFrequencyFor(Duration));
-    ui.Slider1->setAccessibleName(GetLocalString(259));
-    ui.Balance->setAccessibleName(GetLocalString(184) + QStringLiteral("/") + GetLocalString(185));
-    ui.DisplayHL->setAccessibleName(GetLocalString(168));
+    ui.Slider1->setAccessibleName(GetLocalString(txt::TrackTime));
+    ui.Balance->setAccessibleName(GetLocalString(txt::Left) + QStringLiteral("/") + GetLocalString(txt::Right));
+    // The switch is named by what it chooses, not by the frame it stands in.
+    ui.DisplayHL->setToolTip(GetLocalString(txt::ClockDigitStyle));
+    ui.DisplayHL->setAccessibleName(ui.DisplayHL->toolTip());
 
-    // 8 (the cells were placed side by side when built), 9.
-    ui.Label3DLeft->Caption(GetLocalString(184));
-    ui.Label3DRight->Caption(GetLocalString(185));
+    // The balance's captions (the clock's cells were placed side by side
+    // when built).
+    ui.Label3DLeft->Caption(GetLocalString(txt::Left));
+    ui.Label3DRight->Caption(GetLocalString(txt::Right));
 
-    // 10.
     lockMainWindow();
 
-    // 11, 12.
+    // No "SEL"; both channels at full volume.
     ui.Timing->setText(QString());
     m_player.SetVolume(MiddleVolume);
     Volume = FullChannelVolume;
     LeftVolume = RightVolume = FullChannelVolume;
 
-    // 13.
+    // No selection yet: nothing to play or test.
     enableSelectionButtons(false);
     IsTestFile = false;
     SelectionValid = false;
@@ -298,21 +311,18 @@ void Preview_OutWave::unload()
     m_unloaded = true;
     shared::Declare &d = shared::declare();
 
-    // 1.
+    // Sound stopped without a click, the file closed, the main window given
+    // back, the volume in the middle whatever the balance was.
     if (m_player.IsWaveOutOpen())
         silentStop();
     m_ui.Timer1->stop();
-    // 2.
     m_player.CloseWaveFile();
-    // 3.
     unlockMainWindow();
-    // 4.
     m_player.SetVolume(MiddleVolume);
-    // 5.
+    // The audio test's file lives only as long as the window.
     QString onDisk;
     if (shared::FileExists(d.WorkFolder + QStringLiteral("Preview.wav"), &onDisk))
         QFile::remove(onDisk);
-    // 6.
     if (m_loaded)
         savePosition();
 
@@ -529,7 +539,7 @@ void Preview_OutWave::showTestFile()
 {
     const shared::Declare &d = shared::declare();
     const Controls &ui = m_ui;
-    ui.StatusBar1->showMessage(previewStatusText(d.OutputFile, d.TrackSeconds));
+    showStatus(d.OutputFile);
     // Set by code: neither slider runs its Scroll. SelStart and SelLength
     // stay as they were; hidden, they still place the markers and colour
     // the clock.
@@ -552,6 +562,21 @@ void Preview_OutWave::showTestFile()
 void Preview_OutWave::unloadAfterTest()
 {
     unload();
+}
+
+void Preview_OutWave::showStatus(const QString &file)
+{
+    // A long path gives way in its middle so that the length stays in view;
+    // the whole path is the bar's tool tip, the whole text its name for a
+    // screen reader. The room is that which the bar gives a message: 6
+    // pixels on the left, 12 on the right.
+    const QString length = previewStatusLength(shared::declare().TrackSeconds);
+    QStatusBar *bar = m_ui.StatusBar1;
+    const QFontMetrics metrics(bar->font());
+    const int room = bar->width() - 18 - metrics.horizontalAdvance(length) - 1;
+    bar->showMessage(metrics.elidedText(file, Qt::ElideMiddle, std::max(room, 0)) + length);
+    bar->setToolTip(file);
+    bar->setAccessibleName(file + length);
 }
 
 void Preview_OutWave::silentPlayAll()
@@ -611,21 +636,21 @@ void Preview_OutWave::setSelection(const PreviewPosition &p)
 
 void Preview_OutWave::Timer1_Timer()
 {
-    // 1.
+    // A drag or a wind moves the slider itself.
     if (Dragging || KeyHeld)
         return;
     if (m_player.IsWaveOutOpen()) {
-        // 2.
+        // Sound plays or drains: the slider and the clock follow it.
         m_ui.Timing->setText(SelectionMode ? QStringLiteral("SEL") : QString());
         const int64_t f = m_player.GetPlayPosition();
         const int64_t n = m_player.GetSampleCount();
         setValue(int32_t(secondOfFrame(f, n, Duration)));
         showClock(secondOfFrame(f, n, shared::declare().TrackSeconds));
     } else {
-        // 3. The device has closed: the end of the file, or it never opened.
+        // The device has closed: the end of the file, or it never opened.
         playEnded();
     }
-    // 4.
+    // A selection's playback stops at the first tick that reaches its end.
     if (SelectionMode && m_ui.Slider1->value() >= position().selectionEnd())
         silentStop();
 }

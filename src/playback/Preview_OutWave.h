@@ -196,6 +196,8 @@ private:
     void setValue(int32_t value);
     void setSelection(const PreviewPosition &p);
     void enableSelectionButtons(bool enabled);
+    // The status text of `file`, TrackSeconds long.
+    void showStatus(const QString &file);
     // The clock at `seconds`, coloured by the slider's value.
     void showClock(int64_t seconds);
     void windDown(Wind wind);

@@ -253,4 +253,12 @@ TEST_F(MainTest, TheLanguageSwitchRewritesThePlayButtonsToolTips)
     EXPECT_EQ(m.ui().PlaySelection[0]->ToolTip(), QStringLiteral("kept"));
 }
 
+TEST_F(MainTest, WithNothingPlayingTheLanguageSwitchNamesNoFileOnStop)
+{
+    Main &m = loadMain();
+    ASSERT_TRUE(m.PlayingFile.isEmpty());
+    m.ChangeLanguage(QStringLiteral("US"));
+    EXPECT_EQ(m.ui().PlaySelection[1]->ToolTip(), QStringLiteral("Stop playing"));
+}
+
 } // namespace

@@ -1,8 +1,10 @@
 #pragma once
 // A juke-box face that records what the run does: the media commands (with
 // the file loaded when each was sent), the files played, the enabled state
-// of the controls, the timer and the icon.
+// of the controls, the timer and the icon; and a media control that plays
+// nothing, for tests of the window's texts and names.
 
+#include "platform/core/MediaControl.h"
 #include "playback/JukeBoxRun.h"
 
 #include <QString>
@@ -52,6 +54,11 @@ public:
         const auto it = enabled.find(c);
         return it == enabled.end() || it->second;
     }
+};
+
+class SilentMedia : public platform::MediaControl {
+public:
+    int command(const QString &) override { return 0; }
 };
 
 } // namespace jukekit

@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QStatusBar>
 
 namespace previewkit {
 
@@ -82,6 +83,9 @@ protected:
     }
 
     const Preview_OutWave::Controls &ui() const { return window->ui(); }
+    // The whole status text: the bar shows a long path cut in its middle,
+    // its name for a screen reader holds the text whole.
+    QString statusText() const { return ui().StatusBar1->accessibleName(); }
 
     // Lets the device workers and the buffer notices run until nothing more
     // happens at the current clock reading.

@@ -176,7 +176,7 @@ TEST_F(AudioTestPreview, ShowsAndPlaysPreviewWav)
     EXPECT_TRUE(outputsOn());
     const QByteArray file = testsupport::readFile(testFile());
     ASSERT_EQ(file.size(), 1790504);
-    EXPECT_EQ(ui().StatusBar1->currentMessage(), testFile() + QStringLiteral(" - 00:00:10 - [10 sec]"));
+    EXPECT_EQ(statusText(), testFile() + QStringLiteral(" - 00:00:10 - [10 sec]"));
     EXPECT_EQ(d.TrackSeconds, 10);
     EXPECT_EQ(window->Duration, 10);
     EXPECT_EQ(ui().Slider1->minimum(), 0);

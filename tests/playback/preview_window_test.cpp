@@ -42,7 +42,7 @@ TEST_P(PreviewOpening, StatusSliderAndTicks)
 {
     const OpenCase &c = GetParam();
     ASSERT_NE(open(c.seconds), nullptr);
-    EXPECT_EQ(ui().StatusBar1->currentMessage(), shared::declare().InputFile + QString::fromUtf8(c.status));
+    EXPECT_EQ(statusText(), shared::declare().InputFile + QString::fromUtf8(c.status));
     EXPECT_EQ(ui().Slider1->maximum(), c.seconds);
     EXPECT_EQ(ui().Slider1->minimum(), 0);
     EXPECT_EQ(ui().Slider1->TickFrequency(), c.ticks);

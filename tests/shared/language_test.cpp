@@ -85,10 +85,14 @@ protected:
 
 // ---- the built-in English table ---------------------------------------------
 
+// The last number of the table: the design's texts end at 345, the
+// program's own follow.
+constexpr int LastText = 348;
+
 TEST(StringTable, HoldsExactlyTheNumbersOfTheTable)
 {
     for (int n = 90; n <= 360; ++n) {
-        const bool expected = n >= 101 && n <= 345 && n != 253 && n != 340;
+        const bool expected = n >= 101 && n <= LastText && n != 253 && n != 340;
         EXPECT_EQ(shared::builtInString(n) != QStringLiteral("[X]"), expected) << n;
     }
     for (int n : {-1, 0, 999, INT32_MIN, INT32_MAX})
@@ -118,8 +122,8 @@ TEST(StringTable, ReadsBackExactly)
 TEST(StringTable, BlanksAtTheEndsBelongToExactlyTheseTexts)
 {
     const QList<int> withBlanks{113, 115, 116, 118, 121, 124, 125, 141, 156, 169, 173, 181, 226, 237,
-                                238, 240, 285, 286, 288, 294, 306, 319, 320, 327, 328, 339, 344, 345};
-    for (int n = 101; n <= 345; ++n) {
+                                238, 240, 285, 286, 288, 294, 306, 319, 320, 327, 328, 339, 344, 345, 346};
+    for (int n = 101; n <= LastText; ++n) {
         const QString s = shared::builtInString(n);
         EXPECT_EQ(s != s.trimmed(), withBlanks.contains(n)) << n;
     }
@@ -139,7 +143,7 @@ TEST_F(LanguageTest, FrenchServerAnswersEveryNumberWithTheSameBlanks)
     installFrench();
     const auto server = shared::TextServer::create(QStringLiteral("FR"));
     ASSERT_NE(server, nullptr);
-    for (int n = 101; n <= 345; ++n) {
+    for (int n = 101; n <= LastText; ++n) {
         const QString english = shared::builtInString(n);
         const std::optional<QString> french = server->text(n);
         if (english == QStringLiteral("[X]")) {
@@ -155,7 +159,7 @@ TEST_F(LanguageTest, FrenchServerAnswersEveryNumberWithTheSameBlanks)
     }
     for (int n : {291, 297})
         EXPECT_EQ(server->text(n)->section(QLatin1Char('|'), 1), shared::builtInString(n).section(QLatin1Char('|'), 1));
-    for (int n : {253, 340, 999, 100, 346, 0, -5})
+    for (int n : {253, 340, 999, 100, LastText + 1, 0, -5})
         EXPECT_FALSE(server->text(n).has_value()) << n;
 }
 

@@ -1,6 +1,8 @@
 #include "playback/core/PreviewModel.h"
 
 #include "platform/core/Rounding.h"
+#include "shared/core/Language.h"
+#include "shared/core/TextNumbers.h"
 #include "shared/core/TimeText.h"
 
 #include <algorithm>
@@ -29,8 +31,13 @@ int32_t tickFrequencyFor(int32_t duration)
 
 QString previewStatusText(const QString &inputFile, int32_t trackSeconds)
 {
-    return inputFile + QStringLiteral(" - ") + shared::formatHms(trackSeconds) + QStringLiteral(" - [")
-           + QString::number(trackSeconds) + QStringLiteral(" sec]");
+    return inputFile + previewStatusLength(trackSeconds);
+}
+
+QString previewStatusLength(int32_t trackSeconds)
+{
+    return QStringLiteral(" - ") + shared::formatHms(trackSeconds) + QStringLiteral(" - [")
+           + QString::number(trackSeconds) + shared::GetLocalString(shared::txt::SecondsUnit) + QLatin1Char(']');
 }
 
 bool clockIsYellow(int64_t value, int64_t selStart, int64_t selLength)

@@ -27,8 +27,11 @@ int64_t secondOfFrame(int64_t f, int64_t sampleCount, int64_t duration);
 // The position slider's tick spacing: nearest(duration / 20), 0 for none.
 int32_t tickFrequencyFor(int32_t duration);
 
-// The status bar: file & " - " & hh:mm:ss & " - [" & seconds & " sec]".
+// The status bar: file & " - " & hh:mm:ss & " - [" & seconds & " sec]",
+// the unit in the interface language.
 QString previewStatusText(const QString &inputFile, int32_t trackSeconds);
+// The part after the file: " - hh:mm:ss - [seconds sec]".
+QString previewStatusLength(int32_t trackSeconds);
 
 // ---- the clock ------------------------------------------------------------
 

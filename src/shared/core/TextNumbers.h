@@ -166,4 +166,33 @@ inline constexpr int AlwaysShowWarning = 339;
 inline constexpr int EntryGone = 252;  // "This file doesn't exist any more and will be removed from the playlist :"
 inline constexpr int TooShortForTest = 324; // "Audio test can't be performed on a file shorter than 1 sec."
 
+// ---- the preview and the juke-box ----
+inline constexpr int TrialRun = 122;           // the preview's caption
+inline constexpr int JukeBox = 123;            // the juke-box's caption
+inline constexpr int PreviousMarker = 157;
+inline constexpr int NextMarker = 158;
+inline constexpr int Play = 159;
+inline constexpr int StopPlaying = 160;
+inline constexpr int PlaySelection = 161;
+inline constexpr int SetBeginMarker = 162;     // "Set begin selection marker"
+inline constexpr int SetEndMarker = 163;       // "Set end selection marker"
+inline constexpr int AudioTest = 164;
+inline constexpr int Close = 165;
+inline constexpr int FastRewind = 166;
+inline constexpr int FastForward = 167;
+inline constexpr int Timer = 168;              // the frame around the clock
+inline constexpr int Left = 184;
+inline constexpr int Right = 185;
+inline constexpr int PlayMode = 186;
+inline constexpr int PlayAllTracks = 187;
+inline constexpr int PlayTrack = 188;
+inline constexpr int Loop = 189;               // after a count of 1
+inline constexpr int ContinuousLoop = 190;
+inline constexpr int PreviousTrack = 254;
+inline constexpr int NextTrack = 255;
+inline constexpr int TrackTime = 259;
+inline constexpr int SecondsUnit = 346;        // " sec", after a number of seconds
+inline constexpr int Loops = 347;              // after a count above 1
+inline constexpr int ClockDigitStyle = 348;    // what the clock's two-position switch chooses
+
 } // namespace shared::txt

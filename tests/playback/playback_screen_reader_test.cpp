@@ -1,0 +1,150 @@
+// The preview and the juke-box as a screen reader meets them: windows, not
+// areas of the main window; a clock that is one text, the time it shows; a
+// style switch named by what it chooses; count lists labelled by their
+// options; sliders that a value set through the reader moves as the user's
+// own move does.
+
+#include "JukeKit.h"
+#include "PreviewKit.h"
+
+#include "playback/PlayJukeBox.h"
+#include "shared/core/TextNumbers.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
+
+using namespace previewkit;
+
+namespace {
+
+using jukekit::SilentMedia;
+using playback::PlayJukeBox;
+
+class ScreenReader : public PreviewTest {
+protected:
+    void SetUp() override
+    {
+        PreviewTest::SetUp();
+        shared::SetLanguage(QStringLiteral("US"));
+    }
+    void TearDown() override
+    {
+        delete box.data();
+        PreviewTest::TearDown();
+    }
+
+    PlayJukeBox &openJukeBox()
+    {
+        main.entries << QStringLiteral("/music/1.wav") << QStringLiteral("/music/2.wav");
+        box = PlayJukeBox::open(main, [] { return new SilentMedia; });
+        return *box;
+    }
+
+    static QAccessibleInterface *reader(QWidget *w) { return QAccessible::queryAccessibleInterface(w); }
+
+    // Sets `slider` to `value` through its accessible value interface.
+    static void setThroughReader(QWidget *slider, int value)
+    {
+        QAccessibleValueInterface *v = reader(slider)->valueInterface();
+        ASSERT_NE(v, nullptr);
+        v->setCurrentValue(value);
+    }
+
+    QPointer<PlayJukeBox> box;
+};
+
+TEST_F(ScreenReader, ThePreviewAndTheJukeBoxAreWindows)
+{
+    ASSERT_NE(open(30), nullptr);
+    EXPECT_EQ(reader(window.data())->role(), QAccessible::Window);
+    EXPECT_EQ(reader(window.data())->text(QAccessible::Name), QStringLiteral(" Sonvarik - Trial run"));
+    PlayJukeBox &juke = openJukeBox();
+    EXPECT_EQ(reader(&juke)->role(), QAccessible::Window);
+    EXPECT_EQ(reader(&juke)->text(QAccessible::Name), QStringLiteral(" Juke-Box"));
+}
+
+TEST_F(ScreenReader, TheClockIsOneTextThatFollowsTheTimeItShows)
+{
+    ASSERT_NE(open(30), nullptr);
+    QAccessibleInterface *clock = reader(ui().Clock);
+    EXPECT_EQ(clock->role(), QAccessible::StaticText);
+    EXPECT_EQ(clock->childCount(), 0) << "its picture cells are not shown on their own";
+    press(ui().PlayAll);
+    tick(12500);
+    EXPECT_EQ(clock->text(QAccessible::Name), QStringLiteral("00:00:12"));
+    ui().Slider1->setValue(25);
+    press(ui().Stop_It);
+    EXPECT_EQ(clock->text(QAccessible::Name), QStringLiteral("00:00:25"));
+}
+
+TEST_F(ScreenReader, TheClockStyleSwitchIsNamedByWhatItChooses)
+{
+    ASSERT_NE(open(30), nullptr);
+    const QString name = shared::GetLocalString(shared::txt::ClockDigitStyle);
+    EXPECT_EQ(name, QStringLiteral("Clock digits: plain or with unlit segments"));
+    EXPECT_EQ(reader(ui().DisplayHL)->text(QAccessible::Name), name);
+    EXPECT_EQ(ui().DisplayHL->toolTip(), name);
+    EXPECT_NE(reader(ui().DisplayHL)->text(QAccessible::Name), ui().Frame2->title());
+}
+
+TEST_F(ScreenReader, EachCountListIsLabelledByItsOption)
+{
+    PlayJukeBox &juke = openJukeBox();
+    const std::pair<QComboBox *, QRadioButton *> rows[] = {{juke.ui().RepeatAll_Value, juke.ui().RepeatAll},
+                                                           {juke.ui().RepeatSong_Value, juke.ui().RepeatSong}};
+    for (const auto &[list, option] : rows) {
+        QStringList labels;
+        for (const auto &[label, relation] : reader(list)->relations(QAccessible::Label))
+            labels << label->text(QAccessible::Name);
+        EXPECT_TRUE(labels.contains(option->text())) << list->objectName().toStdString() << ": "
+                                                     << labels.join(QStringLiteral(", ")).toStdString();
+    }
+}
+
+// ---- sliders moved through the reader ----
+
+TEST_F(ScreenReader, ThePositionSetWhileIdleSeeksThere)
+{
+    ASSERT_NE(open(30), nullptr);
+    setThroughReader(ui().Slider1, 12);
+    pump();
+    EXPECT_EQ(value(), 12);
+    EXPECT_EQ(fileFrame(), 12 * 44100);
+    EXPECT_EQ(window->ClockText, QStringLiteral("00:00:12"));
+    EXPECT_FALSE(window->Dragging);
+    EXPECT_FALSE(window->Playing);
+}
+
+TEST_F(ScreenReader, ThePositionSetWhilePlayingPausesOnceAndResumesThere)
+{
+    ASSERT_NE(open(30), nullptr);
+    press(ui().PlayAll);
+    for (int i = 0; i < 30; ++i)
+        tick();
+    const int startsBefore = starts();
+    const int stopsBefore = stops();
+    setThroughReader(ui().Slider1, 20);
+    pump();
+    EXPECT_EQ(value(), 20);
+    EXPECT_EQ(stops(), stopsBefore + 1);
+    EXPECT_EQ(starts(), startsBefore + 1);
+    EXPECT_EQ(player.playStartPos(), 20 * 44100 * 4);
+    EXPECT_TRUE(window->Playing);
+    EXPECT_FALSE(window->Dragging);
+}
+
+TEST_F(ScreenReader, TheBalanceAndTheStyleSwitchSetThroughTheReaderTakeEffect)
+{
+    ASSERT_NE(open(30), nullptr);
+    setThroughReader(ui().Balance, 10);
+    EXPECT_EQ(window->LeftVolume, 0);
+    EXPECT_EQ(window->RightVolume, 32767);
+    EXPECT_EQ(player.volume(), 0x7FFF0000u);
+    setThroughReader(ui().DisplayHL, 0);
+    EXPECT_EQ(window->ClockStyle, 0);
+    EXPECT_EQ(window->clockCells()[0], 101) << "digits with their unlit segments";
+}
+
+} // namespace
