@@ -29,28 +29,41 @@ namespace {
 [[maybe_unused]] testing::Environment *const server =
     testing::AddGlobalTestEnvironment(new testsupport::PacedSoundServer);
 
+// A media control on the program's kind of layer, playing one file of 16-bit
+// stereo at 44.1 kHz (`bytes` of samples) written to a folder of its own.
+// (A play fed while the window is busy is shown on the fake back end: this
+// server's null sink takes its first half second and then asks for more only
+// when its first block of up to two seconds has passed, whoever feeds it.)
+struct PacedPlay {
+    explicit PacedPlay(int bytes, unsigned seed)
+    {
+        EXPECT_TRUE(dir.isValid());
+        testsupport::WaveSpec waveFile;
+        waveFile.data = testsupport::randomBytes(bytes, seed);
+        data = *waveFile.data;
+        const QString path = dir.filePath(QStringLiteral("sound.wav"));
+        EXPECT_TRUE(testsupport::writeFile(path, waveFile.bytes()));
+        control.setNotify(true);
+        control.setWait(false);
+        control.setDeviceType(QStringLiteral("WaveAudio"));
+        QObject::connect(&control, &MediaControl::done, [this](int code) { dones.push_back(code); });
+        control.setFileName(path);
+    }
+
+    QTemporaryDir dir;
+    QByteArray data;
+    WaveOut layer;
+    MediaControl control{&layer};
+    std::vector<int> dones;
+};
+
 // Every play of a short file reaches the server whole: none is lost to a
 // stream that was not ready yet.
 TEST(MediaControlPaced, EveryPlayOfAShortFileIsHeardWhole)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    testsupport::WaveSpec waveFile;
-    waveFile.channels = 2;
-    waveFile.sampleRate = 44100;
-    waveFile.bits = 16;
-    waveFile.data = testsupport::randomBytes(44100 / 20 * 4, 3); // 50 ms
-    const QString path = dir.filePath(QStringLiteral("short.wav"));
-    ASSERT_TRUE(testsupport::writeFile(path, waveFile.bytes()));
-
-    WaveOut layer;
-    MediaControl control(&layer);
-    control.setNotify(true);
-    control.setWait(false);
-    control.setDeviceType(QStringLiteral("WaveAudio"));
-    std::vector<int> dones;
-    QObject::connect(&control, &MediaControl::done, [&](int code) { dones.push_back(code); });
-    control.setFileName(path);
+    PacedPlay p(44100 / 20 * 4, 3); // 50 ms
+    MediaControl &control = p.control;
+    std::vector<int> &dones = p.dones;
     int heard = 0;
     constexpr int Plays = 50;
     for (int i = 0; i < Plays; ++i) {
@@ -61,43 +74,11 @@ TEST(MediaControlPaced, EveryPlayOfAShortFileIsHeardWhole)
         ASSERT_EQ(control.command(QStringLiteral("Play")), 0) << control.errorText().toStdString();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !dones.empty(); }, 5000));
         EXPECT_EQ(dones, std::vector<int>{1});
-        if (testsupport::readFile(testsupport::alsaCapturePath()) == *waveFile.data)
+        if (testsupport::readFile(testsupport::alsaCapturePath()) == p.data)
             ++heard;
         control.command(QStringLiteral("Close"));
     }
     EXPECT_EQ(heard, Plays);
-}
-
-// The window busy for longer than the whole file (a folder of thousands of
-// files being listed): the sound layer's thread has fed and played all of
-// it meanwhile, without a single event run on the UI thread.
-TEST(MediaControlPaced, APlayGoesOnWhileTheWindowIsBusy)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    testsupport::WaveSpec waveFile;
-    waveFile.channels = 2;
-    waveFile.sampleRate = 44100;
-    waveFile.bits = 16;
-    waveFile.data = testsupport::randomBytes(44100 * 4, 4); // 1 s
-    const QString path = dir.filePath(QStringLiteral("second.wav"));
-    ASSERT_TRUE(testsupport::writeFile(path, waveFile.bytes()));
-
-    WaveOut layer;
-    MediaControl control(&layer);
-    control.setNotify(true);
-    control.setWait(false);
-    control.setDeviceType(QStringLiteral("WaveAudio"));
-    std::vector<int> dones;
-    QObject::connect(&control, &MediaControl::done, [&](int code) { dones.push_back(code); });
-    control.setFileName(path);
-    ASSERT_EQ(control.command(QStringLiteral("Open")), 0);
-    ASSERT_EQ(control.command(QStringLiteral("Play")), 0) << control.errorText().toStdString();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1800)); // no events run
-    EXPECT_GE(control.position(), control.length() - 100) << "heard while the window was busy";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dones.empty(); }, 5000));
-    EXPECT_EQ(dones, std::vector<int>{1});
-    EXPECT_EQ(testsupport::readFile(testsupport::alsaCapturePath()), *waveFile.data);
 }
 
 // With the server stopped, a click can neither open nor drain a device:
