@@ -263,8 +263,8 @@ bool ProcessingRun::workFolderRefused()
     const shared::Declare &d = shared::declare();
     if (shared::IsFolderWritable(d.WorkFolder))
         return false;
-    platform::MessageBox(d.MainWindow, GetLocalString(txt::ReadOnlyDenied) + CrLf + CrLf + d.WorkFolder,
-                         platform::mb::Exclamation, GetLocalString(txt::Warning));
+    m_host.showMessage(GetLocalString(txt::ReadOnlyDenied) + CrLf + CrLf + d.WorkFolder, platform::mb::Exclamation,
+                       GetLocalString(txt::Warning));
     return true;
 }
 
