@@ -33,19 +33,24 @@ constexpr std::array<Range, 9> Table{{
 
 } // namespace
 
+namespace {
+constexpr std::array<int, 7> ProgramIconSizes = {16, 24, 32, 48, 64, 128, 256};
+}
+
 QStringList programIconFiles()
 {
     QStringList files;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
+    for (int size : ProgramIconSizes)
         files << QStringLiteral(":/icons/sonvarik_%1.png").arg(size);
     return files;
 }
 
 QIcon programIcon()
 {
+    // With their sizes given, only the picture a window asks for is read.
     QIcon icon;
-    for (const QString &file : programIconFiles())
-        icon.addFile(file);
+    for (int size : ProgramIconSizes)
+        icon.addFile(QStringLiteral(":/icons/sonvarik_%1.png").arg(size), QSize(size, size));
     return icon;
 }
 
