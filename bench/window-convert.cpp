@@ -9,6 +9,7 @@
 // folder of the benchmark's own (the window stores its position there).
 
 #include "engine/DataProcessing.h"
+#include "shared/WindowRegistry.h"
 #include "shared/core/Declare.h"
 
 #include "Version.h"
@@ -31,7 +32,7 @@ int main(int argc, char **argv)
     d.AppTitle = QString::fromUtf8(version::ProductName);
     QMainWindow main;
     main.show();
-    d.MainWindow = &main;
+    shared::windows().MainWindow = &main;
 
     engine::ConversionRequest request;
     request.inputFile = args[0];
@@ -44,7 +45,7 @@ int main(int argc, char **argv)
     window.Load(request);
     window.Unload();
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
-    d.MainWindow = nullptr;
+    shared::windows().MainWindow = nullptr;
     if (d.ProcessAborted)
         return 1;
     std::printf("%.3f s\n", seconds);
