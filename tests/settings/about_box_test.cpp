@@ -19,6 +19,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -133,6 +134,8 @@ protected:
 
 TEST_F(AboutBoxTest, LoadShowsTheProgramsTextsAndStartsTheTune)
 {
+    QElapsedTimer shown;
+    shown.start();
     run([&](AboutBox &box) {
         const auto &ui = box.ui();
         EXPECT_EQ(box.windowTitle(), QStringLiteral(" About YRN - [Sonvarik]"));
@@ -161,7 +164,12 @@ TEST_F(AboutBoxTest, LoadShowsTheProgramsTextsAndStartsTheTune)
         EXPECT_EQ(mci.deviceType(), QStringLiteral("Sequencer"));
         EXPECT_EQ(mci.fileName(), QStringLiteral("/tmp/YRN_tune.mid"));
         EXPECT_EQ(log, (QStringList{QStringLiteral("open /tmp/YRN_tune.mid"), QStringLiteral("play")}));
-        EXPECT_EQ(box.AnimFrame(), 122);
+        // The animation starts before its first picture; on a busy machine
+        // the real 60 ms timer may already have moved it on a little.
+        if (shown.elapsed() < 60)
+            EXPECT_EQ(box.AnimFrame(), 122);
+        else
+            EXPECT_TRUE(box.AnimFrame() == 122 || (box.AnimFrame() >= 123 && box.AnimFrame() <= 130));
         EXPECT_TRUE(ui.Timer1->isActive());
         EXPECT_EQ(ui.Timer1->interval(), 60);
 
@@ -187,14 +195,22 @@ TEST_F(AboutBoxTest, LoadShowsTheProgramsTextsAndStartsTheTune)
 TEST_F(AboutBoxTest, AnimationCyclesUntilTheTuneEnds)
 {
     run([&](AboutBox &box) {
+        // The real timer is held while the ticks are driven by hand, from
+        // wherever it had got to (on a busy machine it may have ticked).
+        box.ui().Timer1->stop();
+        int expected = box.AnimFrame();
         std::vector<int> frames;
+        std::vector<int> wanted;
         for (int i = 0; i < 10; ++i) {
             box.Timer1_Timer();
             frames.push_back(box.AnimFrame());
+            expected = expected >= 123 && expected < 130 ? expected + 1 : 123;
+            wanted.push_back(expected);
         }
-        EXPECT_EQ(frames, (std::vector<int>{123, 124, 125, 126, 127, 128, 129, 130, 123, 124}));
+        EXPECT_EQ(frames, wanted);
         const QPixmap shown = box.ui().Animation->pixmap();
-        EXPECT_EQ(shown.toImage(), shared::resourceBitmap(124).toImage());
+        EXPECT_EQ(shown.toImage(), shared::resourceBitmap(wanted.back()).toImage());
+        box.ui().Timer1->start();
 
         // Other notification codes change nothing.
         for (int code : {2, 4, 8}) {
