@@ -1038,9 +1038,9 @@ void Main::LoadLocalStrings()
     // The output choices have no caption of their own: a screen reader
     // names each after what it chooses (the file list's column of the same
     // value), never by the value it shows.
-    shared::nameForScreenReaders(ui.ChannelInfo, GetLocalString(268));
-    shared::nameForScreenReaders(ui.OutputSampleRate, GetLocalString(261));
-    shared::nameForScreenReaders(ui.OutputBitResolution, GetLocalString(262));
+    shared::nameForScreenReaders(ui.ChannelInfo, GetLocalString(txt::OutputModeColumn));
+    shared::nameForScreenReaders(ui.OutputSampleRate, GetLocalString(txt::SampleRateColumn));
+    shared::nameForScreenReaders(ui.OutputBitResolution, GetLocalString(txt::BitResolutionColumn));
     for (controls::GraphicButton *button : ui.PlaySelection)
         button->setAccessibleName(tagText(button));
     if (m_work)

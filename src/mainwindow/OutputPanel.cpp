@@ -48,7 +48,7 @@ void OutputPanel::UpdateOutputInfo()
     const QString caption = formatTenths(megabyteTenths(size)) + shared::GetLocalString(unitText);
     v.OutFileSize_Value->setText(caption);
 
-    const QString time = formatSecondsTenths(seconds) + shared::SecondsUnit;
+    const QString time = formatSecondsTenths(seconds) + shared::GetLocalString(txt::SecondsUnit);
     v.TotalDuration->setToolTip(time);
     v.TotalDuration_Value->setToolTip(time);
 

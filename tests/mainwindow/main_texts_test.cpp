@@ -5,9 +5,12 @@
 
 #include "controls/GraphicButton.h"
 #include "controls/ProgressBar.h"
+#include "mainwindow/PlaylistEditor.h"
+#include "mainwindow/WorkArea.h"
 #include "mainwindow/core/MainTexts.h"
 
 #include "TestSupport.h"
+#include "WaveFixtures.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -208,6 +211,21 @@ TEST_F(MainTest, FrenchShowsFrenchTextsAndIsStored)
     EXPECT_EQ(storedLanguage(), QStringLiteral("US"));
     EXPECT_EQ(m.ui().DriveFrame->title(), QStringLiteral("Drive"));
     EXPECT_EQ(m.windowTitle(), QStringLiteral(" Sonvarik - Untitled (changed)"));
+}
+
+TEST_F(MainTest, ThePlaylistLengthsUnitFollowsTheLanguage)
+{
+    if (!provideFrenchServer(programFolder()))
+        GTEST_SKIP() << "The French text server is not built yet (YRN_FR.clsResources.so)";
+    Main &m = loadMain();
+    const QString song = programFolder() + QStringLiteral("/song.wav");
+    testsupport::writeFile(song, testsupport::makeWave(2, 44100, 16, QByteArray(176400, '\0')));
+    m.ChangeLanguage(QStringLiteral("FR"));
+    m.work().playlist().addEntry(song);
+    m.work().playlist().EnableFunctions(true);
+
+    EXPECT_EQ(m.ui().TotalDuration->toolTip(), QStringLiteral("1") + french(346));
+    EXPECT_FALSE(m.ui().TotalDuration->toolTip().contains(QStringLiteral("sec")));
 }
 
 TEST_F(MainTest, FrenchWithoutItsServerKeepsEnglishAndStoresUS)

@@ -93,6 +93,12 @@ inline constexpr int SelectAFolder = 263;
 inline constexpr int TickTheFiles = 264;
 inline constexpr int FileVanished = 269;       // "This file doesn't exist any more ..."
 
+// The file list's column captions, which also name the output choices of
+// the same value for screen readers.
+inline constexpr int SampleRateColumn = 261;    // "Sample rate"
+inline constexpr int BitResolutionColumn = 262; // "Bit resolution"
+inline constexpr int OutputModeColumn = 268;    // "Output mode"
+
 // ---- the wave-out player's file messages ----
 inline constexpr int UnableToOpenInput = 173;  // "Unable to open input file, error code : "
 inline constexpr int NotAWaveFile = 174;       // "Not a wave file !"
