@@ -132,12 +132,13 @@ TEST_P(FailAt, LeavesNothingUnderTheOutputsName)
     EXPECT_EQ(testsupport::readFile(path("in.wav")), input);
 }
 
-// Writes on the output: 1 the header, 2-4 generation (two blocks and the
-// remainder), 5-7 resampling, 8-10 the gain.
+// Writes on the output: 1 the header, then each sample once, already
+// resampled and scaled, by the gain step: 2-3 the two pieces of its first
+// block, 4 its remainder.
 INSTANTIATE_TEST_SUITE_P(Points, FailAt,
-                         ::testing::Values(FailCase{"generation", FileOperation::Write, 3, 61},
-                                           FailCase{"resampling", FileOperation::Write, 6, 61},
-                                           FailCase{"gain", FileOperation::Write, 9, 61},
+                         ::testing::Values(FailCase{"first_samples", FileOperation::Write, 2, 61},
+                                           FailCase{"later_samples", FileOperation::Write, 3, 61},
+                                           FailCase{"last_samples", FileOperation::Write, 4, 61},
                                            FailCase{"rename", FileOperation::Rename, 1, 70}),
                          [](const auto &info) { return std::string(info.param.name); });
 
@@ -195,9 +196,9 @@ TEST_P(KilledAt, NoDamagedOutputAndTheLeftoverIsReplaced)
 
 INSTANTIATE_TEST_SUITE_P(Points, KilledAt,
                          ::testing::Values(KillCase{"after_the_header", FileOperation::Write, 2, false},
-                                           KillCase{"generating", FileOperation::Write, 4, true},
-                                           KillCase{"resampling", FileOperation::Write, 6, false},
-                                           KillCase{"maximising", FileOperation::Write, 9, true},
+                                           KillCase{"writing", FileOperation::Write, 3, true},
+                                           KillCase{"last_samples", FileOperation::Write, 4, false},
+                                           KillCase{"last_samples_old_output", FileOperation::Write, 4, true},
                                            KillCase{"renaming", FileOperation::Rename, 1, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 

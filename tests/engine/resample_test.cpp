@@ -22,6 +22,7 @@
 #include <deque>
 #include <functional>
 #include <random>
+#include <tuple>
 #include <vector>
 
 using engine::ResampleFactor;
@@ -239,6 +240,54 @@ TEST(ResampleArguments, FactorsAndTemporaryName)
     EXPECT_EQ(engine::selectResampleKernel(24, 2, ResampleFactor::Double), nullptr);
     EXPECT_EQ(engine::selectResampleKernel(16, 3, ResampleFactor::Double), nullptr);
 }
+
+// ---- resampling while the samples are produced ---------------------------------------------
+
+// Pieces cut anywhere (inside blocks, across a block edge, a last piece of
+// one frame) give the bytes of the block rules on whole blocks, for every
+// format and factor.
+using StreamCase = std::tuple<int, int, ResampleFactor>; // bits, channels, factor
+
+class StreamPieces : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(StreamPieces, SameBytesAsWholeBlocks)
+{
+    const auto [bits, channels, factor] = GetParam();
+    const int frameBytes = bits / 8 * channels;
+    const int64_t blockFrames = engine::BlockBytes / frameBytes;
+    const int64_t total = 2 * blockFrames + 5;
+    const QByteArray data = testsupport::randomBytes(total * frameBytes, 7);
+    const auto *in = reinterpret_cast<const uint8_t *>(data.constData());
+    const engine::ResampleKernel kernel = engine::selectResampleKernel(bits, channels, factor);
+
+    std::vector<uint8_t> whole;
+    for (int64_t first = 0; first < total; first += blockFrames) {
+        const int64_t frames = std::min(blockFrames, total - first);
+        std::vector<uint8_t> out(size_t(engine::resampledFrames(frames, factor) * frameBytes));
+        kernel(in + first * frameBytes, frames, out.data());
+        whole.insert(whole.end(), out.begin(), out.end());
+    }
+
+    const engine::StreamResampler stream(factor, kernel, frameBytes, total);
+    const int64_t cuts[] = {0, 12, blockFrames - 4, blockFrames + 8, 2 * blockFrames + 4, total};
+    std::vector<uint8_t> pieces;
+    for (size_t i = 0; i + 1 < std::size(cuts); ++i) {
+        const int64_t first = cuts[i], end = cuts[i + 1];
+        const auto read = stream.framesRead(first, end);
+        const auto made = stream.outputOf(first, end);
+        EXPECT_EQ(stream.sourceOf(made.first, made.end).first, first);
+        std::vector<uint8_t> out(size_t(stream.scratchBytes(end - first)));
+        const int64_t at = stream.run(in + read.first * frameBytes, first, end, out.data());
+        pieces.insert(pieces.end(), out.begin() + at, out.begin() + at + made.count() * frameBytes);
+    }
+    ASSERT_EQ(pieces.size(), whole.size());
+    EXPECT_TRUE(pieces == whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, StreamPieces,
+                         ::testing::Combine(::testing::Values(8, 16), ::testing::Values(1, 2),
+                                            ::testing::Values(ResampleFactor::Quarter, ResampleFactor::Half,
+                                                              ResampleFactor::Double, ResampleFactor::Quadruple)));
 
 // ---- the step over a file ----------------------------------------------------------------
 

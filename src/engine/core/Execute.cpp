@@ -3,12 +3,14 @@
 #include "engine/core/BlockWalk.h"
 #include "engine/core/EngineFile.h"
 #include "engine/core/GainKernels.h"
-#include "engine/core/Maximize.h"
 #include "engine/core/Resample.h"
 #include "platform/core/BlockBuffer.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/PartialOutput.h"
 #include "platform/core/RiffWalk.h"
+
+#include <functional>
+#include <optional>
 
 namespace engine {
 
@@ -91,7 +93,7 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
                 return s.error;
             // The most the file ever holds: a full disk shows here, before
             // any work.
-            const int64_t most = WaveHeaderBytes + std::max<int64_t>(sizes.generatedBytes, sizes.dataSize);
+            const int64_t most = WaveHeaderBytes + int64_t(sizes.dataSize);
             if (Status s = platform::reserveFileSpace(output.device(), most); !s)
                 return s.error;
             if (Status s = output.seek(0); !s)
@@ -107,55 +109,108 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
 
     const BlockKernel kernel = selectKernel(in.bits, out.bits, *plan);
     const int64_t inFrame = in.frameBytes();
-    const int64_t outPerFrame = out.blockAlign();
-    const int64_t blockCapacity = std::min<int64_t>(sizes.inputBytes, BlockBytes);
-    // Maximisation at the input's rate needs no written samples to find its
-    // peaks: the first pass converts and measures, and the gain pass
-    // converts again and writes each sample once, already scaled. Both
-    // passes run the same kernel on the same input, so the bytes are those
-    // of converting, then rescaling the converted file.
-    const bool measureOnly = request.highQuality && !ratesDiffer;
+    const int64_t outFrame = out.blockAlign();
+    const int64_t totalFrames = sizes.inputFrames;
+    std::optional<StreamResampler> resampler;
+    if (ratesDiffer) {
+        // computeSizes accepted the pair: a supported factor.
+        const ResampleFactor factor = *resampleFactorOf(float(out.sampleRate) / float(in.sampleRate));
+        resampler.emplace(factor, selectResampleKernel(out.bits, out.channels, factor), int(outFrame), totalFrames);
+    }
+    const auto outputOf = [&](int64_t first, int64_t end) {
+        return resampler ? resampler->outputOf(first, end) : StreamResampler::Range{first, end};
+    };
+    const auto sourceOf = [&](int64_t first, int64_t end) {
+        return resampler ? resampler->sourceOf(first, end) : StreamResampler::Range{first, end};
+    };
+
+    // The converted frames go through the resampler and the gain on their
+    // way to the file, piece by piece: no sample is written before it is
+    // final. A piece is at most a block of input, of converted frames and
+    // of output, so that memory stays flat whatever the ratio.
+    const int64_t growth = resampler && out.sampleRate > in.sampleRate ? out.sampleRate / in.sampleRate : 1;
+    const int64_t pieceFrames = BlockBytes / std::max(inFrame, outFrame * growth);
+    // Raising reads one neighbour on each side of a piece.
+    const int64_t pieceSpan = pieceFrames + (resampler ? 2 : 0);
+    const int64_t outCapacity = resampler ? resampler->scratchBytes(pieceFrames) : 0;
+    platform::BlockBuffer buffers(size_t(pieceSpan * inFrame + pieceSpan * outFrame + outCapacity));
+    uint8_t *const inBuffer = buffers.data();
+    uint8_t *const convertedBuffer = inBuffer + pieceSpan * inFrame;
+    uint8_t *const outBuffer = convertedBuffer + pieceSpan * outFrame;
+
+    // Hands `sink` the final samples of output frames [first, end) in
+    // pieces, in order: (output frame of the piece, samples, bytes).
+    using Sink = std::function<int(int64_t, uint8_t *, int64_t)>;
+    const auto produce = [&](int64_t first, int64_t end, const Sink &sink) -> int {
+        const StreamResampler::Range source = sourceOf(first, end);
+        for (int64_t s = source.first; s < source.end; s += pieceFrames) {
+            const int64_t e = std::min(source.end, s + pieceFrames);
+            const StreamResampler::Range read = resampler ? resampler->framesRead(s, e) : StreamResampler::Range{s, e};
+            if (Status st = input.seek(sizes.inputOffset + read.first * inFrame); !st)
+                return st.error;
+            if (Status st = input.read(inBuffer, read.count() * inFrame); !st)
+                return st.error;
+            const int64_t converted = int64_t(kernel(inBuffer, size_t(read.count() * inFrame), convertedBuffer, *plan));
+            const StreamResampler::Range made = outputOf(s, e);
+            uint8_t *samples = convertedBuffer;
+            int64_t bytes = converted;
+            if (resampler) {
+                samples = outBuffer + resampler->run(convertedBuffer, s, e, outBuffer);
+                bytes = made.count() * outFrame;
+            }
+            if (int error = sink(made.first, samples, bytes))
+                return error;
+        }
+        return 0;
+    };
+    const auto write = [&](int64_t frame, uint8_t *samples, int64_t bytes) {
+        if (Status st = output.seek(WaveHeaderBytes + frame * outFrame); !st)
+            return st.error;
+        return output.write(samples, bytes).error;
+    };
+
+    // With high quality the first pass only measures the final samples'
+    // peaks; the gain pass produces them again and writes each once, already
+    // scaled. Both passes run the same kernels on the same input, so the
+    // bytes are those of converting, resampling, then rescaling the file.
+    const bool measureOnly = request.highQuality;
     Peak16 peaks16[2];
     Peak8 peaks8[2];
-    {
-        // Both buffers in one allocation: with huge pages, one page fault.
-        platform::BlockBuffer buffers(size_t(blockCapacity + blockCapacity / inFrame * outPerFrame));
-        uint8_t *const inBuffer = buffers.data();
-        uint8_t *const outBuffer = buffers.data() + blockCapacity;
+    const auto measure = [&](int64_t, uint8_t *samples, int64_t bytes) {
+        // Maxima are idempotent: a retried block counts nothing twice.
+        if (out.bits == 16)
+            scanPeaks16(samples, bytes, out.channels, peaks16);
+        else
+            scanPeaks8(samples, bytes, out.channels, peaks8);
+        return 0;
+    };
+    const StepOutcome generated = walkBlocks(sizes.inputBytes, steps, row, [&](int64_t offset, int64_t bytes) {
+        // A retry repeats the whole block: every piece seeks both files.
+        const int64_t first = offset / inFrame;
+        const StreamResampler::Range made = outputOf(first, first + bytes / inFrame);
+        return produce(made.first, made.end, measureOnly ? Sink(measure) : Sink(write));
+    });
+    if (!generated.completed())
+        return abort(generated);
 
-        const StepOutcome generated = walkBlocks(sizes.inputBytes, steps, row, [&](int64_t offset, int64_t bytes) {
-            // Both files are sought to the block's start, so a retry repeats
-            // the whole block.
-            if (Status s = input.seek(sizes.inputOffset + offset); !s)
-                return s.error;
-            if (Status s = input.read(inBuffer, bytes); !s)
-                return s.error;
-            // No kernel runs on zero frames (an empty data chunk, one
-            // shorter than a frame, an empty audio-test range): there is no
-            // buffer then.
-            const size_t produced = bytes >= inFrame ? kernel(inBuffer, size_t(bytes), outBuffer, *plan) : 0;
-            if (measureOnly) {
-                // The peaks of a block are merged only once it is whole, and
-                // maxima are idempotent: a retried block counts nothing twice.
-                if (out.bits == 16)
-                    scanPeaks16(outBuffer, int64_t(produced), out.channels, peaks16);
-                else
-                    scanPeaks8(outBuffer, int64_t(produced), out.channels, peaks8);
-                return 0;
-            }
-            if (Status s = output.seek(WaveHeaderBytes + offset / inFrame * outPerFrame); !s)
-                return s.error;
-            return output.write(outBuffer, int64_t(produced)).error;
-        });
-        if (!generated.completed())
-            return abort(generated);
+    if (resampler) {
+        // The resampling was done with the generation: the step shows its
+        // points (one per block of converted samples, then one at 1) at once.
+        steps.start(captions::Resampling, colours::Resampling, /*clearMessage=*/false);
+        const int64_t blocks = totalFrames / (BlockBytes / outFrame);
+        for (int64_t i = 1; i <= blocks; ++i)
+            if (steps.progress(i, blocks))
+                return abort(StepOutcome::cancelled());
+        if (steps.progressAt(1.0f))
+            return abort(StepOutcome::cancelled());
     }
 
     if (measureOnly) {
         const shared::ErrorRow &gainRow = shared::rows::Maximize;
+        const int64_t dataBytes = int64_t(sizes.dataSize);
         // The peak search was the first pass: its step shows its points at once.
         steps.start(captions::PeakSearch, colours::PeakSearch, true);
-        if (StepOutcome o = walkBlocks(sizes.generatedBytes, steps, gainRow, [](int64_t, int64_t) { return 0; });
+        if (StepOutcome o = walkBlocks(dataBytes, steps, gainRow, [](int64_t, int64_t) { return 0; });
             !o.completed())
             return abort(o);
 
@@ -164,29 +219,18 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
         for (int c = 0; c < 2; ++c)
             gains[c] = out.bits == 16 ? gainFor(peaks16[c]) : gainFor(peaks8[c]);
         const Gain8Tables tables8(gains, out.bits == 8 ? out.channels : 0);
-        // The blocks are those of the output, as for a rewrite of the
-        // converted file: each takes the input frames that make it.
-        const int64_t outCapacity = std::min<int64_t>(sizes.generatedBytes, BlockBytes);
-        const int64_t inCapacity = outCapacity / outPerFrame * inFrame;
-        platform::BlockBuffer buffers(size_t(inCapacity + outCapacity));
-        uint8_t *const inBuffer = buffers.data();
-        uint8_t *const outBuffer = buffers.data() + inCapacity;
-        const StepOutcome scaled = walkBlocks(sizes.generatedBytes, steps, gainRow, [&](int64_t offset, int64_t bytes) {
-            if (bytes <= 0)
-                return 0;
-            const int64_t inBytes = bytes / outPerFrame * inFrame;
-            if (Status s = input.seek(sizes.inputOffset + offset / outPerFrame * inFrame); !s)
-                return s.error;
-            if (Status s = input.read(inBuffer, inBytes); !s)
-                return s.error;
-            kernel(inBuffer, size_t(inBytes), outBuffer, *plan);
-            const bool inRange = out.bits == 16 ? applyGain16(outBuffer, bytes, out.channels, gains)
-                                                : applyGain8(outBuffer, bytes, out.channels, tables8);
+        const auto scaleAndWrite = [&](int64_t frame, uint8_t *samples, int64_t bytes) {
+            const bool inRange = out.bits == 16 ? applyGain16(samples, bytes, out.channels, gains)
+                                                : applyGain8(samples, bytes, out.channels, tables8);
             if (!inRange)
                 return int(err::Overflow);
-            if (Status s = output.seek(WaveHeaderBytes + offset); !s)
-                return s.error;
-            return output.write(outBuffer, bytes).error;
+            return write(frame, samples, bytes);
+        };
+        // The blocks are those of the output, as for a rewrite of the
+        // finished file.
+        const StepOutcome scaled = walkBlocks(dataBytes, steps, gainRow, [&](int64_t offset, int64_t bytes) {
+            const int64_t first = offset / outFrame;
+            return produce(first, first + bytes / outFrame, scaleAndWrite);
         });
         if (!scaled.completed())
             return abort(scaled);
@@ -194,17 +238,6 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
     input.close();
     output.close();
 
-    if (ratesDiffer) {
-        const float ratio = float(out.sampleRate) / float(in.sampleRate);
-        const StepOutcome resampled = Resample(partial.path(), ratio, out, steps, request.outputFile);
-        if (!resampled.completed())
-            return abort(resampled);
-        if (request.highQuality) {
-            const StepOutcome maximized = Maximize(partial.path(), out.bits, out.channels, steps, request.outputFile);
-            if (!maximized.completed())
-                return abort(maximized);
-        }
-    }
     if (StepOutcome o = runStep(row, asker, [&] { return partial.commit().error; }); !o.completed())
         return abort(o);
     return StepOutcome::done();

@@ -4,10 +4,15 @@
 //
 // Execute walks the input to its samples (the one shared chunk walk),
 // computes every size in advance, writes the output's 44-byte header once,
-// then converts whole frames in blocks of 1 MiB of input through the kernel
-// chosen for the file, with a progress point after each full block. When the
-// rates differ it calls Resample and, with high quality, Maximize; at an
-// unchanged rate it maximises by itself (below).
+// then converts whole frames through the kernel chosen for the file, with a
+// progress point after each full block of 1 MiB of input. Every sample
+// reaches the file once and final: when the rates differ the converted
+// frames go through the resampler (StreamResampler, the same bytes as
+// Resample on the whole file) on their way; with high quality the first
+// pass only measures the final samples' peaks and the gain step produces
+// them again, scaled, and writes them (the bytes of Maximize on the
+// finished file). The steps that no longer read or write anything
+// (resampling, peak search) show their progress points at once.
 //
 // Ends:
 //   Completed - the output holds exactly 44 + D bytes;
@@ -25,15 +30,8 @@
 // removes it. A file under the output's name is therefore never a cut or
 // half-maximised conversion, even when the process is killed.
 //
-// With high quality at an unchanged rate the samples are never written
-// twice: the generation step converts and measures each channel's peak
-// without writing, the peak search then has nothing left to read (its
-// progress points pass at once), and the gain step converts again and
-// writes every sample already scaled. The bytes are those of maximising the
-// converted file, as with a changed rate, where Maximize rewrites it.
-//
-// Memory: one input block and one output block (at most 4 MiB of input for
-// one output block in the gain step), whatever the file size.
+// Memory: one piece of at most 1 MiB of input, its converted frames and
+// its resampled output, whatever the file size and the ratio.
 
 #include "engine/core/Conversion.h"
 

@@ -290,6 +290,70 @@ ResampleKernel selectResampleKernel(int bits, int channels, ResampleFactor facto
     return nullptr;
 }
 
+StreamResampler::StreamResampler(ResampleFactor factor, ResampleKernel kernel, int frameBytes, int64_t totalFrames)
+    : m_factor(factor), m_kernel(kernel), m_frameBytes(frameBytes), m_total(totalFrames),
+      m_blockFrames(BlockBytes / frameBytes), m_scale(scaleOf(factor)), m_raising(!isLowering(factor))
+{
+}
+
+StreamResampler::Range StreamResampler::outputOf(int64_t first, int64_t end) const
+{
+    if (m_raising)
+        return {first * m_scale, end * m_scale};
+    return {(first + m_scale - 1) / m_scale, (end + m_scale - 1) / m_scale};
+}
+
+StreamResampler::Range StreamResampler::sourceOf(int64_t first, int64_t end) const
+{
+    if (m_raising)
+        return {first / m_scale, (end + m_scale - 1) / m_scale};
+    return {std::min(first * m_scale, m_total), std::min(end * m_scale, m_total)};
+}
+
+StreamResampler::Range StreamResampler::framesRead(int64_t first, int64_t end) const
+{
+    if (!m_raising || first >= end)
+        return {first, end};
+    // Blocks start at multiples of the block; the last one ends at the total.
+    const bool cutBefore = first % m_blockFrames != 0;
+    const bool cutAfter = end % m_blockFrames != 0 && end != m_total;
+    return {first - (cutBefore ? 1 : 0), end + (cutAfter ? 1 : 0)};
+}
+
+int64_t StreamResampler::scratchBytes(int64_t frames) const
+{
+    return m_raising ? (frames + 2) * m_scale * m_frameBytes : resampledFrames(frames, m_factor) * m_frameBytes;
+}
+
+int64_t StreamResampler::run(const uint8_t *in, int64_t first, int64_t end, uint8_t *out) const
+{
+    if (first >= end)
+        return 0;
+    if (!m_raising) {
+        // Blocks are multiples of 4 frames and pieces start on one: the
+        // frames kept from the piece are the ones each block keeps.
+        m_kernel(in, end - first, out);
+        return 0;
+    }
+    // Each part of the piece inside one block is raised with its block's
+    // neighbours: the frame before it (its interpolated frames are dropped)
+    // and the frame after it (the end rule's frames are dropped), so that
+    // only a block's true end takes the end rule.
+    const Range read = framesRead(first, end);
+    const int64_t lead = first - read.first;
+    int64_t at = 0; // output frames written so far, the dropped ones included
+    for (int64_t s = first; s < end;) {
+        const int64_t blockEnd = std::min((s / m_blockFrames + 1) * m_blockFrames, m_total);
+        const int64_t e = std::min(end, blockEnd);
+        const int64_t lo = s == first ? read.first : s;
+        const int64_t hi = e == end ? read.end : e;
+        m_kernel(in + (lo - read.first) * m_frameBytes, hi - lo, out + at * m_frameBytes);
+        at += (e - lo) * m_scale;
+        s = e;
+    }
+    return lead * m_scale * m_frameBytes;
+}
+
 StepOutcome Resample(const QString &fileName, float ratio, const OutputFormat &format, StepSequence &steps,
                      const QString &faultPath)
 {

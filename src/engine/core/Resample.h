@@ -54,6 +54,50 @@ using ResampleKernel = int64_t (*)(const uint8_t *in, int64_t frames, uint8_t *o
 // bits or channel count. Chosen once per file.
 ResampleKernel selectResampleKernel(int bits, int channels, ResampleFactor factor);
 
+// Resampling of converted frames while they are produced, piece by piece,
+// with the bytes Resample gives for the whole file: the block rules apply to
+// the same blocks of BlockBytes of converted frames, wherever the pieces are
+// cut. Frames are counted from the first converted frame; "source" frames
+// are at the input rate, "output" frames at the output rate. A piece starts
+// on a multiple of 4 source frames.
+class StreamResampler {
+public:
+    struct Range {
+        int64_t first = 0;
+        int64_t end = 0;
+        int64_t count() const { return end - first; }
+    };
+
+    // `totalFrames` converted frames in `format`'s channels and bits, to be
+    // resampled by `factor`; `kernel` is selectResampleKernel's for them.
+    StreamResampler(ResampleFactor factor, ResampleKernel kernel, int frameBytes, int64_t totalFrames);
+
+    // The output frames made from source frames [first, end).
+    Range outputOf(int64_t first, int64_t end) const;
+    // The source frames that make output frames [first, end).
+    Range sourceOf(int64_t first, int64_t end) const;
+    // The source frames run() reads for the piece [first, end): one more on
+    // a side where the piece is cut inside a block, since raising
+    // interpolates across the cut.
+    Range framesRead(int64_t first, int64_t end) const;
+    // Output bytes run() may touch for a piece of `frames` source frames.
+    int64_t scratchBytes(int64_t frames) const;
+
+    // Resamples the piece [first, end) from `in` (the frames of framesRead,
+    // from its first) into `out` (scratchBytes long); returns the offset in
+    // `out` at which the piece's outputOf frames start.
+    int64_t run(const uint8_t *in, int64_t first, int64_t end, uint8_t *out) const;
+
+private:
+    ResampleFactor m_factor;
+    ResampleKernel m_kernel;
+    int64_t m_frameBytes;
+    int64_t m_total;
+    int64_t m_blockFrames;
+    int64_t m_scale;
+    bool m_raising;
+};
+
 StepOutcome Resample(const QString &fileName, float ratio, const OutputFormat &format,
                      StepSequence &steps, const QString &faultPath = QString());
 
