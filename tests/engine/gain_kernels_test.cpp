@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -184,6 +186,74 @@ TEST(GainKernels, Gain16ReportsAResultOutsideTheRange)
         EXPECT_EQ(inRange, at % 2 == 1) << at;
     }
 }
+
+// The wide path (chosen at run time) against the baseline path, byte for
+// byte, on pairs of gains over edge samples at every lane position and a
+// tail after the last whole vector; and the out-of-range flag from any lane.
+struct PathCase {
+    const char *name;
+    int leftPeak, rightPeak; // the gains of these peaks; 0: gain 1
+    int channels;
+};
+
+void PrintTo(const PathCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class GainPaths : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(GainPaths, WideAndBaselineGiveTheSameBytes)
+{
+    if (!engine::gainPathAvailable(engine::GainPath::Wide))
+        GTEST_SKIP() << "no wide instructions on this processor";
+    const PathCase c = GetParam();
+    const auto gainOf = [](int peak) { return peak == 0 ? 1.0f : engine::gainFor(engine::Peak16{peak, -peak, peak}); };
+    const float gains[2] = {gainOf(c.leftPeak), gainOf(c.rightPeak)};
+    // Samples whose products land on and near halves, the extremes of the
+    // range scaled back by the larger gain, and a ramp across the peaks.
+    const float most = std::max(gains[0], gains[1]);
+    const int32_t limit = int32_t(32767.0f / most);
+    std::vector<int16_t> edges = {0, 1, -1, 2, -2, 3, -3, int16_t(limit), int16_t(-limit), int16_t(limit - 1),
+                                  int16_t(1 - limit)};
+    for (int peak : {c.leftPeak, c.rightPeak})
+        for (int d = -3; d <= 3; ++d)
+            if (peak + d > -limit && peak + d < limit)
+                edges.push_back(int16_t(peak + d)), edges.push_back(int16_t(-(peak + d)));
+    // Every edge sample at every position of a 16-sample vector, 53 samples
+    // per block so that the tail runs too.
+    for (size_t shift = 0; shift < 16; ++shift) {
+        std::vector<int16_t> in(53);
+        for (size_t k = 0; k < in.size(); ++k)
+            in[k] = edges[(k + shift) % edges.size()];
+        std::vector<uint8_t> wide = bytesOf(in), baseline = wide;
+        const int64_t bytes = int64_t(wide.size());
+        ASSERT_TRUE(engine::applyGain16On(engine::GainPath::Wide, wide.data(), bytes, c.channels, gains));
+        ASSERT_TRUE(engine::applyGain16On(engine::GainPath::Baseline, baseline.data(), bytes, c.channels, gains));
+        EXPECT_EQ(samplesOf(wide), samplesOf(baseline)) << shift;
+    }
+    // One sample outside the range for its gain, at every position.
+    for (size_t at = 0; at < 40; ++at) {
+        std::vector<int16_t> in(40, 5);
+        const int channel = c.channels == 2 ? int(at % 2) : 0;
+        if (gains[channel] <= 1.0f)
+            continue;
+        in[at] = -32768;
+        std::vector<uint8_t> wide = bytesOf(in), baseline = wide;
+        EXPECT_FALSE(engine::applyGain16On(engine::GainPath::Wide, wide.data(), int64_t(wide.size()), c.channels, gains)) << at;
+        EXPECT_FALSE(engine::applyGain16On(engine::GainPath::Baseline, baseline.data(), int64_t(baseline.size()),
+                                           c.channels, gains)) << at;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Gains, GainPaths,
+                         ::testing::Values(PathCase{"unit_mono", 0, 0, 1}, PathCase{"quiet_mono", 20, 20, 1},
+                                           PathCase{"half_mono", 16384, 16384, 1},
+                                           PathCase{"different_stereo", 20, 16384, 2},
+                                           PathCase{"odd_peaks_stereo", 8001, 333, 2},
+                                           PathCase{"loud_and_unit_stereo", 32766, 0, 2},
+                                           PathCase{"unit_and_quiet_stereo", 0, 7, 2}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(GainKernels, Gain8TablesMatchTheSampleRuleForEveryPeakPair)
 {

@@ -9,6 +9,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define SONVARIK_GAIN_WIDE 1
+#endif
 
 namespace engine {
 
@@ -149,13 +153,13 @@ int32_t gainSample8(int32_t byte, float gain)
     return int32_t(roundHalfEven(double(w2)));
 }
 
-bool applyGain16(uint8_t *data, int64_t bytes, int channels, const float *gains)
+namespace {
+
+// The samples from `i` on, rescaled in place; returns every result + 32768
+// or-ed together (a bit above the low 16 marks one outside the range).
+uint32_t gain16Baseline(uint8_t *data, int64_t samples, const float *g, int64_t i)
 {
-    const int64_t samples = bytes / (2 * channels) * channels;
-    const float g[2] = {gains[0], channels == 2 ? gains[1] : gains[0]};
-    // Every result + 32768: a bit above the low 16 marks one outside the range.
     uint32_t outside = 0;
-    int64_t i = 0;
 #if defined(__SSE2__)
     // Eight samples at a time, widened to 32 bits and converted to double two
     // at a time; samples 2k and 2k + 1 are a left and a right sample. Adding
@@ -193,7 +197,93 @@ bool applyGain16(uint8_t *data, int64_t bytes, int channels, const float *gains)
         s = int16_t(r);
         std::memcpy(data + 2 * i, &s, 2);
     }
-    return (outside & 0xFFFF0000u) == 0;
+    return outside;
+}
+
+#if defined(SONVARIK_GAIN_WIDE)
+// The same arithmetic sixteen samples at a time, four doubles per step; the
+// build does not assume the instructions, so the caller checks the
+// processor first. The product of a float32 gain and a 16-bit sample is
+// exact in double, so a fused multiply-add would round the same.
+// Four samples scaled: the low 32 bits of each of the four doubles.
+__attribute__((target("avx2"))) inline __m128i scaled4(__m128i four, __m256d gain)
+{
+    const __m256d shift = _mm256_set1_pd(6755399441055744.0);
+    const __m256i lowHalves = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
+    const __m256d d = _mm256_add_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(four), gain), shift);
+    return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_castpd_si256(d), lowHalves));
+}
+
+__attribute__((target("avx2"))) uint32_t gain16Wide(uint8_t *data, int64_t samples, const float *g)
+{
+    const __m256d gain = _mm256_set_pd(double(g[1]), double(g[0]), double(g[1]), double(g[0]));
+    const __m256i bias = _mm256_set1_epi32(32768);
+    __m256i outsideLanes = _mm256_setzero_si256();
+    int64_t i = 0;
+    for (; i + 16 <= samples; i += 16) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(data + 2 * i));
+        const __m256i low = _mm256_cvtepi16_epi32(_mm256_castsi256_si128(s));
+        const __m256i high = _mm256_cvtepi16_epi32(_mm256_extracti128_si256(s, 1));
+        const __m256i r0 = _mm256_set_m128i(scaled4(_mm256_extracti128_si256(low, 1), gain),
+                                            scaled4(_mm256_castsi256_si128(low), gain));
+        const __m256i r1 = _mm256_set_m128i(scaled4(_mm256_extracti128_si256(high, 1), gain),
+                                            scaled4(_mm256_castsi256_si128(high), gain));
+        outsideLanes = _mm256_or_si256(outsideLanes,
+                                       _mm256_or_si256(_mm256_add_epi32(r0, bias), _mm256_add_epi32(r1, bias)));
+        // The pack works within each 128-bit half; the permutation puts the
+        // four quarters back in sample order.
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(data + 2 * i),
+                            _mm256_permute4x64_epi64(_mm256_packs_epi32(r0, r1), 0xD8));
+    }
+    uint32_t lanes[8];
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(lanes), outsideLanes);
+    uint32_t outside = 0;
+    for (uint32_t lane : lanes)
+        outside |= lane;
+    return outside | gain16Baseline(data, samples, g, i);
+}
+#endif
+
+uint32_t gain16On(GainPath path, uint8_t *data, int64_t samples, const float *g)
+{
+#if defined(SONVARIK_GAIN_WIDE)
+    if (path == GainPath::Wide)
+        return gain16Wide(data, samples, g);
+#endif
+    (void)path;
+    return gain16Baseline(data, samples, g, 0);
+}
+
+bool applyGain16Path(GainPath path, uint8_t *data, int64_t bytes, int channels, const float *gains)
+{
+    const int64_t samples = bytes / (2 * channels) * channels;
+    const float g[2] = {gains[0], channels == 2 ? gains[1] : gains[0]};
+    return (gain16On(path, data, samples, g) & 0xFFFF0000u) == 0;
+}
+
+} // namespace
+
+bool gainPathAvailable(GainPath path)
+{
+    if (path == GainPath::Baseline)
+        return true;
+#if defined(SONVARIK_GAIN_WIDE)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+#else
+    return false;
+#endif
+}
+
+bool applyGain16On(GainPath path, uint8_t *data, int64_t bytes, int channels, const float *gains)
+{
+    return applyGain16Path(gainPathAvailable(path) ? path : GainPath::Baseline, data, bytes, channels, gains);
+}
+
+bool applyGain16(uint8_t *data, int64_t bytes, int channels, const float *gains)
+{
+    static const GainPath best = gainPathAvailable(GainPath::Wide) ? GainPath::Wide : GainPath::Baseline;
+    return applyGain16Path(best, data, bytes, channels, gains);
 }
 
 Gain8Tables::Gain8Tables(const float *gains, int channels)

@@ -10,8 +10,9 @@
 // 16-bit: s' = G × s formed exactly in double (a float32 gain times a 16-bit
 // sample needs at most 40 bits), rounded to the nearest integer with halves
 // to even. The block loop uses vector instructions where the processor has
-// them; `gainSample16` is the per-sample definition it must match bit for
-// bit (the tests compare the two over every sample value).
+// them (the wide path is chosen at run time, where the build cannot assume
+// it); `gainSample16` is the per-sample definition every path must match
+// bit for bit (the tests compare them over every sample value).
 //
 // 8-bit: b' from the scale around 127.5 with the two single-precision
 // stores of the work value (`gainSample8`); the block loop looks each byte
@@ -54,6 +55,14 @@ int32_t gainSample8(int32_t byte, float gain);
 // false when a result leaves the sample range (which the gains of gainFor
 // rule out); the block's contents are then unspecified.
 bool applyGain16(uint8_t *data, int64_t bytes, int channels, const float *gains);
+
+// The 16-bit block loop's paths: Baseline uses what every processor of the
+// build has (SSE2 on x86-64), Wide sixteen samples a step (AVX2).
+// applyGain16 takes the widest path the processor has.
+enum class GainPath { Baseline, Wide };
+bool gainPathAvailable(GainPath path);
+// applyGain16 on a chosen path (the baseline when `path` is not available).
+bool applyGain16On(GainPath path, uint8_t *data, int64_t bytes, int channels, const float *gains);
 
 // The 8-bit rewrite of every byte value for each channel, made once per
 // file. An entry above 255 marks a result outside the sample range.
