@@ -360,29 +360,33 @@ TEST_P(CancelDuringResampling, LeavesNeitherFileAndNoMaximize)
 
 INSTANTIATE_TEST_SUITE_P(Points, CancelDuringResampling, ::testing::Values(1, 2, 3, 4));
 
-TEST_F(Conversion8, ResamplingFailureLeavesNeitherFileAndNoMaximize)
+// The samples are resampled on their way to the file, in the generation
+// pass: a failure there (an input read, an output write) ends the run
+// through the generation's box, with neither file left and no later step.
+TEST_F(Conversion8, FailureWhileResamplingLeavesNeitherFileAndNoLaterStep)
 {
     const QString in = writeInput(testsupport::makeWave(2, 44100, 8, randomBytes(3 * MiB, 3)));
     struct Case {
+        QString file;
         FileOperation op;
         int error;
         std::deque<int> answers;
         int titleText;
     };
-    const std::vector<Case> cases{{FileOperation::Read, 57, {No}, 213},  // retry answered No
-                                  {FileOperation::Read, 62, {Ok}, 267},  // box 267
-                                  {FileOperation::Write, 70, {Ok}, 267}};
+    const std::vector<Case> cases{{in, FileOperation::Read, 57, {No}, 213},     // retry answered No
+                                  {in, FileOperation::Read, 62, {Ok}, 247},     // box 247
+                                  {out(), FileOperation::Write, 70, {Ok}, 247}};
     for (const auto &c : cases) {
         FileFaults::clear();
         ScriptedObserver obs;
-        // Generation makes 1.5 MiB of 8-bit mono (points 0-2); at the first
-        // point of resampling (3, after its first block was read) the next
-        // read (the remainder) or write (the first block) is made to fail.
+        // Generation reads 3 MiB and writes 0.75 MiB of 8-bit mono at a
+        // quarter of the rate (points 0-2); after its first block the next
+        // read or write is made to fail.
         obs.cancelAt = [&](int i) {
-            if (i == 3) {
+            if (i == 0) {
                 FileFaults::clear();
-                // The output's temporary file, known to the seam by the output's name.
-                FileFaults::failOnce(out(), c.op, c.error);
+                // The output's temporary file is known to the seam by the output's name.
+                FileFaults::failOnce(c.file, c.op, c.error);
             }
             return false;
         };
@@ -391,13 +395,13 @@ TEST_F(Conversion8, ResamplingFailureLeavesNeitherFileAndNoMaximize)
         // The output's name is taken only by a whole file: the samples are
         // still in the temporary file when the box comes.
         obs.onAsk = [&] { filesAtBox = QFile::exists(path(QStringLiteral(".out.wav.partial"))) && !QFile::exists(out()); };
-        const StepOutcome r = engine::Execute(req(in, 1, 11025, 8, true), obs);
+        const StepOutcome r = engine::Execute(req(in, 1, 11025, 8, false), obs);
         EXPECT_EQ(r.kind, StepOutcome::Kind::Failed) << c.error;
         EXPECT_EQ(r.error, c.error);
         ASSERT_EQ(obs.rec.titles.size(), 1u) << c.error;
         EXPECT_TRUE(obs.rec.titles[0].endsWith(shared::GetLocalString(c.titleText))) << c.error;
         EXPECT_TRUE(filesAtBox);
-        EXPECT_EQ(obs.rec.steps.size(), 2u); // no maximisation step
+        EXPECT_EQ(obs.rec.steps.size(), 1u); // no resampling step
         EXPECT_FALSE(QFile::exists(out()));
         EXPECT_TRUE(others().isEmpty());
     }

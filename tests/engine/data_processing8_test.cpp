@@ -89,6 +89,8 @@ TEST_P(CancelWhileResampling, YesAbortsAndLeavesNeitherFile)
 
 INSTANTIATE_TEST_SUITE_P(Points, CancelWhileResampling, ::testing::Values(2, 3, 4, 5, 6));
 
+// The samples are resampled on their way to the file, during generation: a
+// failure there shows the generation's box and no later step.
 TEST_F(ResamplingWindow, FailureAbortsAndLeavesNeitherFile)
 {
     struct Case {
@@ -97,23 +99,25 @@ TEST_F(ResamplingWindow, FailureAbortsAndLeavesNeitherFile)
         QString title;
     };
     const std::vector<Case> cases{{57, No, QStringLiteral("Access failure")},
-                                  {62, Ok, QStringLiteral("Sonvarik - Error during digital waveform resampling")}};
+                                  {62, Ok, QStringLiteral("Sonvarik - Error during digital waveform generation")}};
     for (const auto &c : cases) {
         shared::declare().ProcessAborted = false;
         ModalScript::begin();
         ModalScript::answerMessage(c.answer);
         seen.clear();
-        load(request8(), [&](int i) {
-            if (i == 3) { // resampling's second block read fails
+        auto r = request8();
+        r.highQuality = false;
+        load(r, [&](int i) {
+            if (i == 0) { // generation's second block read fails
                 FileFaults::clear();
-                FileFaults::failOnce(path(QStringLiteral("out.wav")), platform::FileOperation::Read, c.error);
+                FileFaults::failOnce(path(QStringLiteral("in.wav")), platform::FileOperation::Read, c.error);
             }
         });
         EXPECT_TRUE(shared::declare().ProcessAborted) << c.error;
         EXPECT_TRUE(neitherFile()) << c.error;
         ASSERT_EQ(ModalScript::records().size(), 1u) << c.error;
         EXPECT_EQ(ModalScript::records()[0].title, c.title);
-        EXPECT_FALSE(anyStep("Scanning maximum"));
+        EXPECT_FALSE(anyStep("Resampling"));
         FileFaults::clear();
     }
 }
