@@ -9,6 +9,7 @@
 #include "platform/core/PartialOutput.h"
 #include "platform/core/RiffWalk.h"
 
+#include <bit>
 #include <functional>
 #include <optional>
 
@@ -128,9 +129,15 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
     // way to the file, piece by piece: no sample is written before it is
     // final. A piece is at most a block of input, of converted frames and
     // of output, so that memory stays flat whatever the ratio.
+    // A piece's input, converted frames and output fit one 2 MiB page,
+    // which keeps the working set in the cache and memory flat. Raising
+    // reads one neighbour on each side of a piece, hence the 4 frames off
+    // the power of two; pieces start on multiples of 4 frames, as lowering
+    // needs.
     const int64_t growth = resampler && out.sampleRate > in.sampleRate ? out.sampleRate / in.sampleRate : 1;
-    const int64_t pieceFrames = BlockBytes / std::max(inFrame, outFrame * growth);
-    // Raising reads one neighbour on each side of a piece.
+    const int64_t pieceBudget = 2 * BlockBytes;
+    const int64_t bytesPerFrame = inFrame + outFrame + (resampler ? outFrame * growth : 0);
+    const int64_t pieceFrames = int64_t(std::bit_floor(uint64_t(pieceBudget / bytesPerFrame))) - (resampler ? 4 : 0);
     const int64_t pieceSpan = pieceFrames + (resampler ? 2 : 0);
     const int64_t outCapacity = resampler ? resampler->scratchBytes(pieceFrames) : 0;
     platform::BlockBuffer buffers(size_t(pieceSpan * inFrame + pieceSpan * outFrame + outCapacity));
