@@ -1,5 +1,7 @@
 #pragma once
 // Changing the sample rate of a finished output file by 1/4, 1/2, 2 or 4.
+// A conversion resamples its samples while it produces them
+// (StreamResampler, below), with the bytes Resample gives for the file.
 //
 // `fileName` holds the 44-byte header (already announcing the final sizes)
 // and the samples at the input rate, in `format`'s channels and bits.
@@ -68,8 +70,8 @@ public:
         int64_t count() const { return end - first; }
     };
 
-    // `totalFrames` converted frames in `format`'s channels and bits, to be
-    // resampled by `factor`; `kernel` is selectResampleKernel's for them.
+    // `totalFrames` converted frames of `frameBytes` bytes, to be resampled
+    // by `factor`; `kernel` is selectResampleKernel's for their format.
     StreamResampler(ResampleFactor factor, ResampleKernel kernel, int frameBytes, int64_t totalFrames);
 
     // The output frames made from source frames [first, end).
