@@ -279,13 +279,12 @@ void DataProcessing::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-void LoadDataProcessing(int16_t channelInfo, int16_t outputSampleRate, int16_t outputBitResolution,
-                        const std::function<void(DataProcessing &)> &created)
+void LoadDataProcessing(const ConversionRequest &request, const std::function<void(DataProcessing &)> &created)
 {
     auto window = std::make_unique<DataProcessing>();
     if (created)
         created(*window);
-    window->Load(ConversionRequest::fromDeclare(channelInfo, outputSampleRate, outputBitResolution));
+    window->Load(request);
     window->Unload();
 }
 
