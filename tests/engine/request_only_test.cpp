@@ -66,7 +66,7 @@ protected:
     }
 };
 
-TEST_P(RequestOnly, OutputFollowsTheRequestWhateverTheProgramState)
+TEST_P(RequestOnly, OutputFollowsTheRequestAlone)
 {
     const RequestCase c = GetParam();
     const QString in = writeInput(testsupport::makeWave(2, 44100, 16, randomBytes(4 * 3001, 35)));
