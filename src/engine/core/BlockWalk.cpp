@@ -1,6 +1,5 @@
 #include "engine/core/BlockWalk.h"
 
-
 #include <algorithm>
 
 namespace engine {

@@ -97,7 +97,7 @@ int ReportError(const QString &procedure, int number, const QString &title, int 
 int ReportError(const ErrorRow &row, int number, Asker &asker)
 {
     return ReportError(QString::fromUtf8(row.procedure.data(), qsizetype(row.procedure.size())), number,
-                GetLocalString(row.titleText), row.style, asker);
+                       GetLocalString(row.titleText), row.style, asker);
 }
 
 RetryResult runWithRetry(const ErrorRow &row, const std::function<int()> &operation, Asker &asker)
