@@ -386,7 +386,7 @@ struct UnplayableCase {
 
 class JukeUnplayable : public JukeRun, public ::testing::WithParamInterface<UnplayableCase> {};
 
-TEST_P(JukeUnplayable, IsSkippedOrStopsTheRunWithOneBox)
+TEST_P(JukeUnplayable, IsSkippedAndAnEmptyRunStopsWithOneBox)
 {
     const UnplayableCase &c = GetParam();
     for (const auto &[n, commands] : c.failing)
