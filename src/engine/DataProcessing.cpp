@@ -1,6 +1,7 @@
 #include "engine/DataProcessing.h"
 
 #include "controls/ProgressBar.h"
+#include "engine/StepCaption.h"
 #include "engine/core/Execute.h"
 #include "platform/Modal.h"
 #include "platform/core/Twips.h"

@@ -3,6 +3,7 @@
 // every step, progress point and question, and a folder for the files.
 
 #include "engine/ProgramRequest.h"
+#include "engine/StepCaption.h"
 #include "engine/core/Conversion.h"
 #include "engine/core/EngineFile.h"
 #include "platform/core/FileFaults.h"

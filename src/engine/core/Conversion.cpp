@@ -3,14 +3,10 @@
 #include "engine/core/Kernels16.h"
 #include "engine/core/Kernels8.h"
 #include "platform/core/LittleEndian.h"
-#include "shared/core/Language.h"
-#include "shared/core/TextNumbers.h"
 
 #include <algorithm>
 
 namespace engine {
-
-namespace txt = shared::txt;
 
 std::optional<ChannelMode> parseChannelMode(const QString &word)
 {
@@ -149,12 +145,6 @@ BlockKernel selectKernel(int inputBits, int outputBits, const ChannelPlan &plan)
 }
 
 // ---- steps ------------------------------------------------------------------------------
-
-QString stepCaption(const StepStart &step)
-{
-    return QStringLiteral(" ") + shared::GetLocalString(step.captionText) + shared::GetLocalString(txt::StepOf)
-           + QString::number(step.stepNumber) + step.countSuffix + QStringLiteral("]");
-}
 
 float progressValue(int64_t i, int64_t n)
 {

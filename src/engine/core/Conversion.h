@@ -192,9 +192,6 @@ struct StepStart {
     bool clearMessage = true; // false for resampling
 };
 
-// " " & text & " - [Step " & n & suffix & "]".
-QString stepCaption(const StepStart &step);
-
 // Value of a progress point after block i of n: float32(i / n).
 float progressValue(int64_t i, int64_t n);
 
