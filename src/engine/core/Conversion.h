@@ -4,9 +4,10 @@
 // A conversion turns one input wave file into one output wave file in up to
 // four steps: generation (channel modes and resolution), resampling when the
 // rates differ, and the two maximisation passes with high quality. Everything
-// here is plain data and plain functions over byte blocks; no widget. The
-// processing window (and the command-line driver) builds a ConversionRequest,
-// implements StepObserver and calls Execute.
+// here is plain data and plain functions over byte blocks; no widget, and
+// no program-wide variable. A caller builds a ConversionRequest of values
+// (the program's own run with requestFromProgram, the command-line driver
+// from its options), implements StepObserver and calls Execute.
 //
 // Units: byte counts and positions are int64_t (sizes "in bytes" say so);
 // frame counts are int64_t frames; the RIFF size fields are uint32_t.
