@@ -92,21 +92,21 @@ int main(int argc, char **argv)
         if (opt == "--channels") {
             const QString v = value();
             ok = v == "stereo" || v == "mono";
-            request.channelInfo = v == "mono" ? 1 : 0;
+            request.format.channels = v == "mono" ? 1 : 2;
         } else if (opt == "--rate") {
             const QString v = value();
             ok = v == "44100" || v == "22050" || v == "11025";
-            request.outputSampleRate = v == "22050" ? 1 : v == "11025" ? 2 : 0;
+            request.format.sampleRate = v == "22050" ? 22050 : v == "11025" ? 11025 : 44100;
         } else if (opt == "--bits") {
             const QString v = value();
             ok = v == "16" || v == "8";
-            request.outputBitResolution = v == "8" ? 1 : 0;
+            request.format.bits = v == "8" ? 8 : 16;
         } else if (opt == "--left") {
-            request.lChannel = value();
+            request.modes.left = engine::parseChannelMode(value());
         } else if (opt == "--right") {
-            request.rChannel = value();
+            request.modes.right = engine::parseChannelMode(value());
         } else if (opt == "--mono") {
-            request.mChannel = value();
+            request.modes.mono = engine::parseChannelMode(value());
         } else if (opt == "--hq") {
             const QString v = value();
             ok = v == "0" || v == "1";

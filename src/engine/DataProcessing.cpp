@@ -1,6 +1,7 @@
 #include "engine/DataProcessing.h"
 
 #include "controls/ProgressBar.h"
+#include "engine/StepCaption.h"
 #include "engine/core/Execute.h"
 #include "platform/Modal.h"
 #include "platform/core/Twips.h"
@@ -279,13 +280,12 @@ void DataProcessing::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-void LoadDataProcessing(int16_t channelInfo, int16_t outputSampleRate, int16_t outputBitResolution,
-                        const std::function<void(DataProcessing &)> &created)
+void LoadDataProcessing(const ConversionRequest &request, const std::function<void(DataProcessing &)> &created)
 {
     auto window = std::make_unique<DataProcessing>();
     if (created)
         created(*window);
-    window->Load(ConversionRequest::fromDeclare(channelInfo, outputSampleRate, outputBitResolution));
+    window->Load(request);
     window->Unload();
 }
 

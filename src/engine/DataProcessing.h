@@ -57,8 +57,8 @@ public:
     explicit DataProcessing(MonotonicClock *clock = nullptr);
     ~DataProcessing() override;
 
-    // Runs the conversion of `request` (built by the caller from the main
-    // window's list positions and the program-wide variables).
+    // Runs the conversion of `request`; whoever loads the window builds it
+    // (requestFromProgram for the program's own run).
     void Load(const ConversionRequest &request);
     // Writes "DSPTop"/"DSPLeft" of "WindowsPos" (twips) and the shared copies,
     // hides the window and detaches it from its owner (the caller deletes it).
@@ -123,13 +123,12 @@ private:
     bool m_placedFromStore = false;
 };
 
-// Loads one processing window for the program-wide request (InputFile,
-// OutputFile, PreviewMode and its segment) with the main window's three
-// list positions (ChannelInfo, OutputSampleRate, OutputBitResolution), runs
-// its conversion, unloads and destroys it; ProcessAborted tells the result.
-// `created` (optional) sees the window just before its load (tests use it
-// to reach Cancel). The processing run and the audio test both load it so.
-void LoadDataProcessing(int16_t channelInfo, int16_t outputSampleRate, int16_t outputBitResolution,
+// Loads one processing window for `request` (see ProgramRequest.h for the
+// program's own), runs its conversion, unloads and destroys it;
+// ProcessAborted tells the result. `created` (optional) sees the window just
+// before its load (tests use it to reach Cancel). The processing run and the
+// audio test both load it so.
+void LoadDataProcessing(const ConversionRequest &request,
                         const std::function<void(DataProcessing &)> &created = {});
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "mainwindow/MainRun.h"
 
 #include "engine/DataProcessing.h"
+#include "engine/ProgramRequest.h"
 
 #include "mainwindow/Main.h"
 #include "mainwindow/MainCommands.h"
@@ -141,8 +142,7 @@ bool MainRunHost::JukeBox_Cmd_Click()
 
 void MainRunHost::loadProcessingWindow()
 {
-    const shared::OutputChoice output = m_main.outputChoice();
-    engine::LoadDataProcessing(output.channelInfo, output.outputSampleRate, output.outputBitResolution);
+    engine::LoadDataProcessing(engine::requestFromProgram(m_main.outputChoice()));
 }
 
 } // namespace mainwindow

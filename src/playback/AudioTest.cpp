@@ -1,6 +1,7 @@
 #include "playback/AudioTest.h"
 
 #include "engine/DataProcessing.h"
+#include "engine/ProgramRequest.h"
 #include "platform/Modal.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Rounding.h"
@@ -119,9 +120,7 @@ TestOutcome MakeTestFile(AudioTestWindow &window, shared::MainWindowHost &main,
         const AudioTestState testing(main);
         const PreviewModeScope previewMode;
         d.ProcessAborted = false;
-        const shared::OutputChoice output = main.outputChoice();
-        engine::LoadDataProcessing(output.channelInfo, output.outputSampleRate, output.outputBitResolution,
-                                   processingWindow);
+        engine::LoadDataProcessing(engine::requestFromProgram(main.outputChoice()), processingWindow);
     }
 
     // Nothing to show: the processing window has told the user about a

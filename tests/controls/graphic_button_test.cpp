@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                      QTest::mouseClick(r.bouton, Qt::LeftButton, {}, {10, 10});
                  },
                  1},
-        Sequence{"other_window_takes_focus_during_press",
+        Sequence{"focus_taken_during_press",
                  [](Rig &r) {
                      r.press();
                      QWidget elsewhere;

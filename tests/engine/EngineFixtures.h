@@ -2,9 +2,12 @@
 // Fixtures shared by the engine tests: a scripted step observer that records
 // every step, progress point and question, and a folder for the files.
 
+#include "engine/ProgramRequest.h"
+#include "engine/StepCaption.h"
 #include "engine/core/Conversion.h"
 #include "engine/core/EngineFile.h"
 #include "platform/core/FileFaults.h"
+#include "shared/core/MainWindowHost.h"
 
 #include "WaveFixtures.h"
 
@@ -29,6 +32,42 @@ using testsupport::pattern;
 using testsupport::randomBytes;
 using testsupport::Samples;
 using testsupport::samplesOf;
+
+// A request in the main window's terms: its three list positions and the
+// settings' channel-mode words, turned into the engine's request the way the
+// program's own run does.
+struct WindowRequest {
+    QString inputFile;
+    QString outputFile;
+    int16_t channelInfo = 0;
+    int16_t outputSampleRate = 0;
+    int16_t outputBitResolution = 0;
+    QString lChannel = QStringLiteral("Karaoke");
+    QString rChannel = QStringLiteral("Karaoke");
+    QString mChannel = QStringLiteral("Karaoke");
+    bool highQuality = true;
+    bool previewMode = false;
+    int64_t previewStart = 0;
+    int64_t previewEnd = 0;
+
+    engine::OutputFormat outputFormat() const
+    {
+        return engine::outputFormatOf(shared::OutputChoice{channelInfo, outputSampleRate, outputBitResolution});
+    }
+    operator engine::ConversionRequest() const
+    {
+        engine::ConversionRequest r;
+        r.inputFile = inputFile;
+        r.outputFile = outputFile;
+        r.format = outputFormat();
+        r.modes = engine::parseChannelModes(lChannel, rChannel, mChannel);
+        r.highQuality = highQuality;
+        r.previewMode = previewMode;
+        r.previewStart = previewStart;
+        r.previewEnd = previewEnd;
+        return r;
+    }
+};
 
 // The data bytes after a canonical 44-byte header.
 inline QByteArray dataOf(const QString &path)
@@ -96,9 +135,9 @@ protected:
         EXPECT_TRUE(testsupport::writeFile(p, bytes));
         return p;
     }
-    engine::ConversionRequest request(const QString &in, const QString &out)
+    WindowRequest request(const QString &in, const QString &out)
     {
-        engine::ConversionRequest r;
+        WindowRequest r;
         r.inputFile = in;
         r.outputFile = out;
         r.highQuality = false;

@@ -75,7 +75,7 @@ protected:
         return f;
     }
 
-    engine::ConversionRequest req(const QString &in, int channels, int rate, int bits, bool hq)
+    WindowRequest req(const QString &in, int channels, int rate, int bits, bool hq)
     {
         auto r = request(in, out());
         r.channelInfo = channels == 1 ? 1 : 0;

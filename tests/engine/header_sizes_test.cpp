@@ -7,7 +7,6 @@
 #include <QFile>
 
 using namespace enginetest;
-using engine::ConversionRequest;
 using engine::InputFormat;
 using engine::OutputFormat;
 
@@ -37,7 +36,7 @@ class HeaderBytes : public ::testing::TestWithParam<HeaderCase> {};
 TEST_P(HeaderBytes, SizesAndBytes)
 {
     const HeaderCase c = GetParam();
-    ConversionRequest r;
+    WindowRequest r;
     r.channelInfo = c.channelInfo;
     r.outputSampleRate = c.rate;
     r.outputBitResolution = c.bits;
@@ -75,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Sizes, AudioTestSegmentIsClampedAndNeverNegative)
 {
-    ConversionRequest r;
+    WindowRequest r;
     r.previewMode = true;
     const OutputFormat out = r.outputFormat();
     engine::SizePlan plan;
@@ -109,7 +108,7 @@ TEST(Sizes, AudioTestSegmentIsClampedAndNeverNegative)
 
 TEST(Sizes, UnsupportedRatePairIsRefused)
 {
-    ConversionRequest r;
+    WindowRequest r;
     engine::SizePlan plan;
     EXPECT_EQ(engine::computeSizes(InputFormat{16, 48000}, r.outputFormat(), 44, 400, r, plan).error, 5);
     EXPECT_EQ(engine::computeSizes(InputFormat{16, 0}, r.outputFormat(), 44, 400, r, plan).error, 11);
@@ -117,7 +116,7 @@ TEST(Sizes, UnsupportedRatePairIsRefused)
 
 TEST(Sizes, GuardAtFourGibibytes)
 {
-    ConversionRequest r;
+    WindowRequest r;
     engine::SizePlan plan;
     const OutputFormat out = r.outputFormat();
     // D + 36 = 2^32 − 1 still fits; one frame more does not.

@@ -11,6 +11,7 @@
 #include "WaveFixtures.h"
 
 #include "engine/DataProcessing.h"
+#include "engine/ProgramRequest.h"
 #include "controls/GraphicButton.h"
 #include "mainwindow/core/ProcessingRun.h"
 #include "mainwindow/RunBoxes.h"
@@ -209,7 +210,7 @@ public:
     {
         converted.push_back(shared::declare().InputFile);
         EXPECT_FALSE(shared::declare().PreviewMode);
-        engine::LoadDataProcessing(0, 0, 0, windowCreated);
+        engine::LoadDataProcessing(engine::requestFromProgram(shared::OutputChoice{}), windowCreated);
         if (afterWindow)
             afterWindow();
     }

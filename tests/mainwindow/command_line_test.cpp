@@ -73,7 +73,7 @@ const CommandCase kCases[] = {
 
 class CommandLine : public MainTest, public ::testing::WithParamInterface<CommandCase> {};
 
-TEST_P(CommandLine, OpensOnlyAnExistingFileAsNamedOnDisk)
+TEST_P(CommandLine, OpensOnlyAnExistingFileAsNamed)
 {
     QTemporaryDir folder;
     QString opens;

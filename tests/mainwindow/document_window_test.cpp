@@ -166,7 +166,7 @@ TEST_F(DocumentWindowTest, QuitYesThenSaveAsCancelledStaysOpen)
 // A playlist that cannot be loaded, opened from the command line or with
 // Open: its box names the file the user chose (not the untitled playlist the
 // failed load leaves), and neither the recent list nor the store keeps it.
-TEST_F(DocumentWindowTest, FailedLoadNamesTheChosenFileAndOnlyAValidOneIsRemembered)
+TEST_F(DocumentWindowTest, FailedLoadNamesTheChosenFileAndOnlyAValidOneIsKept)
 {
     struct Case {
         const char *name;

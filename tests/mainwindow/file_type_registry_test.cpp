@@ -213,7 +213,7 @@ TEST(ExecValue, RefusesWhatTheRulesCannotExpress)
 
 class HostilePath : public FreshDataHome, public ::testing::WithParamInterface<const char *> {};
 
-TEST_P(HostilePath, UndoingTheRulesGivesThePathBackAsOneProgram)
+TEST_P(HostilePath, UndoingTheRulesGivesThePathBack)
 {
     const QString program = QStringLiteral("/opt/") + QString::fromUtf8(GetParam()) + QStringLiteral("/sonvarik");
     ASSERT_EQ(platform::RegisterFileType(registration(program)), RegisterResult::Registered);

@@ -264,7 +264,7 @@ TEST_F(Commands, JukeBoxKeepsTheRowsOfAnotherFolder)
     EXPECT_EQ(rows(), (QStringList{QStringLiteral("far.wav"), QStringLiteral("here.wav")}));
 }
 
-TEST_F(Commands, TheJukeBoxButtonPlaysOneClickAndTheJukeBoxGivesTheWindowBackWhenClosed)
+TEST_F(Commands, JukeBoxButtonClicksOnceAndTheClosedJukeBoxGivesTheWindowBack)
 {
     const QString a = F + QStringLiteral("/a.wav");
     write(a, aWav());

@@ -266,7 +266,7 @@ TEST_F(MainLayoutWindow, MinimisedNothingMoves)
     expectLaidOut(m);
 }
 
-TEST_F(MainLayoutWindow, MinimisingDuringAPlaybackShowsThePlayedFileAndRestoringBringsTheCaptionBack)
+TEST_F(MainLayoutWindow, MinimisedWhilePlayingShowsTheFileAndRestoredTheCaption)
 {
     Main m(options());
     m.load();

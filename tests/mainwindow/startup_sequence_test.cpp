@@ -41,7 +41,7 @@ protected:
     }
 };
 
-TEST_F(StartupSequence, FirstRunAndExitLeaveExactlyTheStoreAndASecondStartRestoresIt)
+TEST_F(StartupSequence, FirstRunAndExitLeaveTheStoreAndASecondStartRestoresIt)
 {
     // The legal warning, answered with its box ticked.
     platform::ModalScript::answerDialog([](QDialog &dialog) {

@@ -127,9 +127,9 @@ struct BoxCase {
 
 void PrintTo(const BoxCase &c, std::ostream *os) { *os << c.name; }
 
-class RealMessageBoxStyles : public RealMessageBox, public testing::WithParamInterface<BoxCase> {};
+class RealBoxStyles : public RealMessageBox, public testing::WithParamInterface<BoxCase> {};
 
-TEST_P(RealMessageBoxStyles, ButtonsIconDefaultAndAnswer)
+TEST_P(RealBoxStyles, ButtonsIconDefaultAndAnswer)
 {
     const BoxCase &c = GetParam();
     const int result = runRealBox(nullptr, QStringLiteral("Question"), c.style, [&](QMessageBox &box) {
@@ -144,7 +144,7 @@ TEST_P(RealMessageBoxStyles, ButtonsIconDefaultAndAnswer)
 
 using SB = QMessageBox;
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RealMessageBoxStyles,
+    Cases, RealBoxStyles,
     testing::Values(
         BoxCase{"ok_enter", 0, SB::Ok, SB::NoIcon, SB::Ok, Qt::Key_Return, answer::Ok},
         BoxCase{"ok_escape", 0, SB::Ok, SB::NoIcon, SB::Ok, Qt::Key_Escape, answer::Ok},

@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         // file's own mark, at its very start, is skipped.
         WriteCase{"key_starting_with_byte_order_mark", QByteArray("[S]\nA=1\n"), "S", QStringLiteral("\uFEFFA"),
                   "2", "[S]\nA=1\n\xEF\xBB\xBF" "A=2\n"},
-        WriteCase{"key_starting_with_byte_order_mark_after_the_files_own",
+        WriteCase{"key_with_mark_after_the_files_own",
                   QByteArray("\xEF\xBB\xBF[S]\nA=1\n"), "S", QStringLiteral("\uFEFFA"), "2",
                   "\xEF\xBB\xBF[S]\nA=1\n\xEF\xBB\xBF" "A=2\n"},
         WriteCase{"section_starting_with_byte_order_mark", QByteArray("[S]\nA=1\n"), QStringLiteral("\uFEFFS"), "A",

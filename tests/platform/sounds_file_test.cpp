@@ -80,7 +80,7 @@ QByteArray truncatedWave(const QByteArray &data)
 
 class PlaySoundFileOnDevice : public testing::TestWithParam<PlayCase> {};
 
-TEST_P(PlaySoundFileOnDevice, CaptureHoldsExactlyTheSampleBytes)
+TEST_P(PlaySoundFileOnDevice, CaptureIsTheSampleBytes)
 {
     const PlayCase &c = GetParam();
     QTemporaryDir dir;

@@ -114,7 +114,7 @@ TEST(LeftoverTemporaryFiles, AFolderThatCannotBeListedDeletesNothing)
     EXPECT_EQ(removeLeftoverTemporaryFiles(QStringLiteral("/nonexistent/folder/"), QStringLiteral("YRN_")), 0);
 }
 
-TEST(TerminationSignals, EachSignalReachesTheHandlerOnItsThreadAndTheOldDispositionReturns)
+TEST(TerminationSignals, HandlerRunsOnItsThreadAndTheOldDispositionReturns)
 {
     std::vector<int> received;
     {

@@ -73,7 +73,7 @@ struct SizeCase {
 
 class PlacementSize : public ::testing::TestWithParam<SizeCase> {};
 
-TEST_P(PlacementSize, TheWholeWindowIsOnTheScreenItLandsOn)
+TEST_P(PlacementSize, FitsItsScreen)
 {
     const SizeCase &c = GetParam();
     QWidget window;

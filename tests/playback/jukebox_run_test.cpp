@@ -85,7 +85,7 @@ void PrintTo(const RunCase &c, std::ostream *os) { *os << c.name; }
 
 class RunTable : public JukeRun, public ::testing::WithParamInterface<RunCase> {};
 
-TEST_P(RunTable, PlaysTheFilesInOrderAndEndsWhereItShould)
+TEST_P(RunTable, PlaysInOrderAndEnds)
 {
     const RunCase &c = GetParam();
     JukeBoxRun &r = open(c.entries);
@@ -386,7 +386,7 @@ struct UnplayableCase {
 
 class JukeUnplayable : public JukeRun, public ::testing::WithParamInterface<UnplayableCase> {};
 
-TEST_P(JukeUnplayable, IsSkippedAndARunWithNothingToPlayStopsWithOneBox)
+TEST_P(JukeUnplayable, IsSkippedAndAnEmptyRunStopsWithOneBox)
 {
     const UnplayableCase &c = GetParam();
     for (const auto &[n, commands] : c.failing)

@@ -137,7 +137,7 @@ TEST_P(PlaybackTexts, EveryTextIsWholeInItsControl)
     EXPECT_EQ(testsupport::clippedTexts(&juke), QStringList()) << "counts of 10";
 }
 
-TEST_P(PlaybackTexts, ALongPathGivesWayInItsMiddleAndStaysWholeInTheToolTipAndName)
+TEST_P(PlaybackTexts, LongPathElidedInItsMiddleWholeInToolTipAndName)
 {
     ASSERT_NE(openLongPath(), nullptr);
     const QString length = QString::fromUtf8(GetParam().length);

@@ -94,7 +94,7 @@ void PrintTo(const RotationCase &c, std::ostream *os) { *os << c.name; }
 
 class PlayerRotation : public PlayerOnFake, public ::testing::WithParamInterface<RotationCase> {};
 
-TEST_P(PlayerRotation, FiveBuffersRotateAndTheDeviceClosesAfterTheLastFrame)
+TEST_P(PlayerRotation, FiveBuffersRotateThenTheDeviceCloses)
 {
     const RotationCase &c = GetParam();
     const QByteArray data = signal(7 * kBlock + c.extraBytes, 1);

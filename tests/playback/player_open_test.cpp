@@ -154,7 +154,7 @@ std::vector<OpenCase> openCases()
 
 class PlayerOpen : public PlayerTest, public ::testing::WithParamInterface<OpenCase> {};
 
-TEST_P(PlayerOpen, FindsTheChunksOrSaysWhatIsMissing)
+TEST_P(PlayerOpen, FindsChunksOrWhatIsMissing)
 {
     const OpenCase &c = GetParam();
     platform::FakeWaveOutDriver driver;

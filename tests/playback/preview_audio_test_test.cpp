@@ -244,7 +244,7 @@ TEST_F(AudioTestPreview, MonoEightBitElevenKilohertzResultPlays)
     EXPECT_EQ(driver.devices().back().format.SamplesPerSec, 11025u);
 }
 
-TEST_F(AudioTestPreview, ClickSoundsAndTheProcessingWindowShowsOverAMinimisedMainWindow)
+TEST_F(AudioTestPreview, ClickSoundsAndProcessingWindowOverAMinimisedMainWindow)
 {
     openEntryWithSelection();
     main.window.showMinimized();
@@ -274,7 +274,7 @@ void PrintTo(const EndCase &c, std::ostream *os) { *os << c.name; }
 
 class AudioTestEnding : public AudioTestPreview, public ::testing::WithParamInterface<EndCase> {};
 
-TEST_P(AudioTestEnding, ClosesThePreviewAndUnlocksTheMainWindow)
+TEST_P(AudioTestEnding, ClosesThePreviewAndUnlocks)
 {
     const EndCase &c = GetParam();
     openEntryWithSelection();

@@ -159,7 +159,7 @@ void PrintTo(const TransportCase &c, std::ostream *os) { *os << c.name; }
 
 class PreviewTransport : public PreviewTest, public ::testing::WithParamInterface<TransportCase> {};
 
-TEST_P(PreviewTransport, ButtonsAndStateAfterEachSequence)
+TEST_P(PreviewTransport, ButtonsAndState)
 {
     const TransportCase &c = GetParam();
     ASSERT_NE(open(30), nullptr);
@@ -409,7 +409,7 @@ void PrintTo(const MarkerCase &c, std::ostream *os) { *os << c.name; }
 
 class PreviewMarkers : public PreviewTest, public ::testing::WithParamInterface<MarkerCase> {};
 
-TEST_P(PreviewMarkers, ValueSeekSelectionAndButtons)
+TEST_P(PreviewMarkers, SeekAndButtons)
 {
     const MarkerCase &c = GetParam();
     ASSERT_NE(open(30), nullptr);
@@ -670,7 +670,7 @@ TEST_F(PreviewTest, AnEntryThatCannotBeOpenedShowsItsBoxAndNoWindow)
 // start that failed must leave Playing as those steps left it.
 class PreviewRefusedDevice : public PreviewTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(PreviewRefusedDevice, LeavesThePlayingFlagAndTheButtonsAtRestAlike)
+TEST_P(PreviewRefusedDevice, LeavesTheFlagAndTheButtonsAtRest)
 {
     const bool selection = GetParam();
     ASSERT_NE(open(20), nullptr);

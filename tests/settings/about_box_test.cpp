@@ -264,7 +264,7 @@ void releaseOnLink(AboutBox &box, Qt::MouseButton button, QPoint pressAt, QPoint
 
 class AboutBoxWayOutTest : public AboutBoxTest, public ::testing::WithParamInterface<WayOut> {};
 
-TEST_P(AboutBoxWayOutTest, EveryWayOutStopsTheTuneAndPutsThePointerBack)
+TEST_P(AboutBoxWayOutTest, StopsTheTuneAndPutsThePointerBack)
 {
     const WayOut &w = GetParam();
     bool closed = false;

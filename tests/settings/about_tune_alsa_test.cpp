@@ -116,7 +116,7 @@ void PrintTo(const Silent &s, std::ostream *os) { *os << s.name; }
 
 class AboutTuneSilent : public AboutTuneOnAlsa, public ::testing::WithParamInterface<Silent> {};
 
-TEST_P(AboutTuneSilent, NothingIsHeardAndTheAnimationRunsUntilOk)
+TEST_P(AboutTuneSilent, NothingIsHeardAndTheAnimationRunsToOk)
 {
     QTemporaryDir empty;
     if (GetParam().emptyFontFolders)

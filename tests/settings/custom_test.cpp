@@ -232,7 +232,7 @@ std::ostream &operator<<(std::ostream &os, const FolderCase &c) { return os << c
 
 class CustomFolderTest : public CustomTest, public ::testing::WithParamInterface<FolderCase> {};
 
-TEST_P(CustomFolderTest, StartFolderBoxComparesExactlyAndStoresOneTrailingSlash)
+TEST_P(CustomFolderTest, StartFolderBoxComparesExactlyAndStoresOneSlash)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

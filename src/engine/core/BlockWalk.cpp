@@ -1,8 +1,5 @@
 #include "engine/core/BlockWalk.h"
 
-#include "shared/core/Declare.h"
-#include "shared/core/Language.h"
-
 #include <algorithm>
 
 namespace engine {
@@ -31,8 +28,7 @@ StepOutcome runStep(const shared::ErrorRow &row, shared::Asker &asker, const std
 
 StepOutcome refuseStep(const shared::ErrorRow &row, shared::Asker &asker, int error)
 {
-    shared::ReportError(row, error, asker);
-    return StepOutcome::failed(error);
+    return StepOutcome::failed(shared::ReportError(row, error, asker));
 }
 
 StepOutcome walkBlocks(int64_t totalBytes, StepSequence &steps, const shared::ErrorRow &row,

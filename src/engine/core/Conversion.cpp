@@ -2,15 +2,11 @@
 
 #include "engine/core/Kernels16.h"
 #include "engine/core/Kernels8.h"
-#include "shared/core/Declare.h"
-#include "shared/core/Language.h"
-#include "shared/core/TextNumbers.h"
+#include "platform/core/LittleEndian.h"
 
 #include <algorithm>
 
 namespace engine {
-
-namespace txt = shared::txt;
 
 std::optional<ChannelMode> parseChannelMode(const QString &word)
 {
@@ -28,57 +24,26 @@ std::optional<ChannelMode> parseChannelMode(const QString &word)
     return std::nullopt;
 }
 
-OutputFormat OutputFormat::fromListPositions(int16_t channelInfo, int16_t outputSampleRate,
-                                             int16_t outputBitResolution)
+ChannelModes parseChannelModes(const QString &left, const QString &right, const QString &mono)
 {
-    OutputFormat f;
-    f.channels = channelInfo == 1 ? 1 : 2;
-    switch (outputSampleRate) {
-    case 1: f.sampleRate = 22050; break;
-    case 2: f.sampleRate = 11025; break;
-    default: f.sampleRate = 44100; break;
-    }
-    f.bits = outputBitResolution == 1 ? 8 : 16;
-    return f;
-}
-
-ConversionRequest ConversionRequest::fromDeclare(int16_t channelInfo, int16_t outputSampleRate,
-                                                 int16_t outputBitResolution)
-{
-    const shared::Declare &d = shared::declare();
-    ConversionRequest r;
-    r.inputFile = d.InputFile;
-    r.outputFile = d.OutputFile;
-    r.channelInfo = channelInfo;
-    r.outputSampleRate = outputSampleRate;
-    r.outputBitResolution = outputBitResolution;
-    r.lChannel = d.LChannel;
-    r.rChannel = d.RChannel;
-    r.mChannel = d.MChannel;
-    r.highQuality = d.HighQuality;
-    r.previewMode = d.PreviewMode;
-    r.previewStart = d.PreviewStart;
-    r.previewEnd = d.PreviewEnd;
-    return r;
+    return ChannelModes{parseChannelMode(left), parseChannelMode(right), parseChannelMode(mono)};
 }
 
 std::optional<ChannelPlan> makeChannelPlan(const ConversionRequest &request)
 {
     ChannelPlan plan;
-    plan.monoOutput = request.outputFormat().channels == 1;
+    const ChannelModes &modes = request.modes;
+    plan.monoOutput = request.format.channels == 1;
     if (plan.monoOutput) {
-        const auto m = parseChannelMode(request.mChannel);
-        if (!m)
+        if (!modes.mono)
             return std::nullopt;
-        plan.mono = *m;
+        plan.mono = *modes.mono;
         return plan;
     }
-    const auto l = parseChannelMode(request.lChannel);
-    const auto r = parseChannelMode(request.rChannel);
-    if (!l || !r)
+    if (!modes.left || !modes.right)
         return std::nullopt;
-    plan.left = *l;
-    plan.right = *r;
+    plan.left = *modes.left;
+    plan.right = *modes.right;
     return plan;
 }
 
@@ -87,14 +52,8 @@ std::optional<ChannelPlan> makeChannelPlan(const ConversionRequest &request)
 std::array<uint8_t, 44> WaveHeader::bytes() const
 {
     std::array<uint8_t, 44> b{};
-    auto put16 = [&](int at, uint32_t v) {
-        b[size_t(at)] = uint8_t(v);
-        b[size_t(at + 1)] = uint8_t(v >> 8);
-    };
-    auto put32 = [&](int at, uint32_t v) {
-        put16(at, v & 0xFFFF);
-        put16(at + 2, v >> 16);
-    };
+    auto put16 = [&](int at, uint32_t v) { platform::le::write16(b.data() + at, uint16_t(v)); };
+    auto put32 = [&](int at, uint32_t v) { platform::le::write32(b.data() + at, v); };
     auto putId = [&](int at, const char *id) {
         for (int i = 0; i < 4; ++i)
             b[size_t(at + i)] = uint8_t(id[i]);
@@ -186,12 +145,6 @@ BlockKernel selectKernel(int inputBits, int outputBits, const ChannelPlan &plan)
 }
 
 // ---- steps ------------------------------------------------------------------------------
-
-QString stepCaption(const StepStart &step)
-{
-    return QStringLiteral(" ") + shared::GetLocalString(step.captionText) + shared::GetLocalString(txt::StepOf)
-           + QString::number(step.stepNumber) + step.countSuffix + QStringLiteral("]");
-}
 
 float progressValue(int64_t i, int64_t n)
 {

@@ -4,9 +4,10 @@
 // A conversion turns one input wave file into one output wave file in up to
 // four steps: generation (channel modes and resolution), resampling when the
 // rates differ, and the two maximisation passes with high quality. Everything
-// here is plain data and plain functions over byte blocks; no widget. The
-// processing window (and the command-line driver) builds a ConversionRequest,
-// implements StepObserver and calls Execute.
+// here is plain data and plain functions over byte blocks; no widget, and
+// no program-wide variable. A caller builds a ConversionRequest of values
+// (the program's own run with requestFromProgram, the command-line driver
+// from its options), implements StepObserver and calls Execute.
 //
 // Units: byte counts and positions are int64_t (sizes "in bytes" say so);
 // frame counts are int64_t frames; the RIFF size fields are uint32_t.
@@ -41,6 +42,17 @@ enum class ChannelMode : uint8_t { Karaoke, Mix, Left, Right, Mute };
 // "Right", "Mute"); nothing for any other text.
 std::optional<ChannelMode> parseChannelMode(const QString &word);
 
+// The three channel-mode words of a request, each parsed once by whoever
+// builds the request; nothing where the word is outside the set (a run that
+// needs that word refuses the file).
+struct ChannelModes {
+    std::optional<ChannelMode> left = ChannelMode::Karaoke;
+    std::optional<ChannelMode> right = ChannelMode::Karaoke;
+    std::optional<ChannelMode> mono = ChannelMode::Karaoke;
+};
+
+ChannelModes parseChannelModes(const QString &left, const QString &right, const QString &mono);
+
 // The modes of one file, resolved once before the first block.
 //   stereo: `left` and `right` give the two output channels; when both words
 //           are the same the right sample is a copy of the left one.
@@ -65,12 +77,6 @@ struct OutputFormat {
     int blockAlign() const { return channels * bits / 8; }   // bytes per frame
     int32_t byteRate() const { return sampleRate * blockAlign(); }
     bool operator==(const OutputFormat &) const = default;
-
-    // From the main window's three list positions: ChannelInfo (1 = mono,
-    // else stereo), OutputSampleRate (0/1/2 = 44100/22050/11025, anything
-    // else 44100) and OutputBitResolution (1 = 8-bit, else 16-bit).
-    static OutputFormat fromListPositions(int16_t channelInfo, int16_t outputSampleRate,
-                                          int16_t outputBitResolution);
 };
 
 // How the input's samples are read: always stereo, 16-bit when its
@@ -84,36 +90,22 @@ struct InputFormat {
 // ---- the request ------------------------------------------------------------
 
 // One file's conversion: everything the steps read, taken once before the
-// run (the main window's lists are disabled while it lasts).
+// run. A run reads nothing else of the program's state, so a request can be
+// built and run anywhere (the main window's lists are disabled meanwhile).
 struct ConversionRequest {
     QString inputFile;
     QString outputFile;
-    // The main window's list positions (signed 16-bit, as the lists give them).
-    int16_t channelInfo = 0;
-    int16_t outputSampleRate = 0;
-    int16_t outputBitResolution = 0;
-    // The channel-mode words, compared exactly once per file.
-    QString lChannel = QStringLiteral("Karaoke");
-    QString rChannel = QStringLiteral("Karaoke");
-    QString mChannel = QStringLiteral("Karaoke");
+    OutputFormat format;
+    ChannelModes modes;
     bool highQuality = true;
     // Audio test: only frames previewStart..previewEnd of the input.
     bool previewMode = false;
     int64_t previewStart = 0; // frames of the input
     int64_t previewEnd = 0;
-
-    OutputFormat outputFormat() const
-    {
-        return OutputFormat::fromListPositions(channelInfo, outputSampleRate, outputBitResolution);
-    }
-    // The request of the program-wide variables (input, output, modes, high
-    // quality, segment) with the given list positions.
-    static ConversionRequest fromDeclare(int16_t channelInfo, int16_t outputSampleRate,
-                                         int16_t outputBitResolution);
 };
 
-// The plan for `request`'s words and output channels; nothing when a word is
-// outside the set.
+// The plan for `request`'s modes and output channels; nothing when a mode
+// the output needs was outside the set.
 std::optional<ChannelPlan> makeChannelPlan(const ConversionRequest &request);
 
 // ---- output header -----------------------------------------------------------
@@ -200,9 +192,6 @@ struct StepStart {
     QString countSuffix;  // "/1", "/2", "/3" or "/4"
     bool clearMessage = true; // false for resampling
 };
-
-// " " & text & " - [Step " & n & suffix & "]".
-QString stepCaption(const StepStart &step);
 
 // Value of a progress point after block i of n: float32(i / n).
 float progressValue(int64_t i, int64_t n);

@@ -67,7 +67,7 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
         return abort(o);
 
     SizePlan sizes;
-    const OutputFormat out = request.outputFormat();
+    const OutputFormat out = request.format;
     InputFormat in;
     in.bits = layout.format.BitsPerSample == 16 ? 16 : 8;
     in.sampleRate = layout.format.SamplesPerSec;

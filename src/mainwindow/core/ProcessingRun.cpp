@@ -300,12 +300,12 @@ bool ProcessingRun::diskSpaceRefuses()
     // The files are converted one at a time: only the largest passing
     // excess of a lowered rate adds to the outputs.
     const shared::OutputChoice output = m_main.outputChoice();
-    const int32_t outputRate = output.outputSampleRate == 1 ? 22050 : output.outputSampleRate == 2 ? 11025 : 44100;
+    const int32_t outputRate = output.sampleRate();
     if (outputRate < 44100) {
         int64_t headroom = 0;
         for (int i = 0; i < m_main.playlistCount(); ++i)
-            headroom = std::max(headroom, conversionHeadroomBytes(m_main.playlistEntry(i), output.channelInfo == 1 ? 1 : 2,
-                                                                  outputRate, output.outputBitResolution == 1 ? 8 : 16));
+            headroom = std::max(headroom, conversionHeadroomBytes(m_main.playlistEntry(i), output.channels(),
+                                                                  outputRate, output.bits()));
         in.needed += headroom;
     }
 

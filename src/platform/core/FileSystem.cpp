@@ -2,6 +2,7 @@
 
 #include "platform/core/FileFaults.h"
 #include "platform/core/HeldTemporaryFile.h"
+#include "platform/core/LittleEndian.h"
 #include "platform/core/RiffWalk.h"
 
 #include <QDir>
@@ -308,8 +309,7 @@ bool outputIsComplete(const QString &path)
     const QByteArray d = file.read(4);
     if (d.size() != 4)
         return false;
-    const uint32_t dataSize = uint32_t(uint8_t(d[0])) | uint32_t(uint8_t(d[1])) << 8 | uint32_t(uint8_t(d[2])) << 16
-                              | uint32_t(uint8_t(d[3])) << 24;
+    const uint32_t dataSize = le::read32At(d, 0);
     return file.size() == int64_t(CanonicalHeaderBytes) + int64_t(dataSize);
 }
 

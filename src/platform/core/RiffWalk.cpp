@@ -1,5 +1,6 @@
 #include "platform/core/RiffWalk.h"
 
+#include "platform/core/LittleEndian.h"
 #include "platform/core/ReadOnlyFile.h"
 
 #include <QIODevice>
@@ -11,18 +12,10 @@
 namespace platform {
 
 namespace {
-uint8_t byteAt(QByteArrayView b, qsizetype at)
-{
-    return at >= 0 && at < b.size() ? uint8_t(b[at]) : 0;
-}
-uint16_t u16(QByteArrayView b, qsizetype at)
-{
-    return uint16_t(byteAt(b, at) | (uint16_t(byteAt(b, at + 1)) << 8));
-}
-uint32_t u32(QByteArrayView b, qsizetype at)
-{
-    return uint32_t(u16(b, at)) | (uint32_t(u16(b, at + 2)) << 16);
-}
+using le::byteAt;
+using le::read16At;
+using le::read32At;
+
 ChunkId idAt(QByteArrayView b, qsizetype at)
 {
     ChunkId r{};
@@ -49,22 +42,22 @@ RiffHeader parseRiffHeader(const QByteArray &b)
 {
     RiffHeader h;
     h.RiffId = idAt(b, 0);
-    h.RiffSize = u32(b, 4);
+    h.RiffSize = read32At(b, 4);
     h.WaveId = idAt(b, 8);
     h.FmtId = idAt(b, 12);
-    h.FmtLength = u32(b, 16);
+    h.FmtLength = read32At(b, 16);
     return h;
 }
 
 FormatRecord parseFormatRecord(const QByteArray &b)
 {
     FormatRecord f;
-    f.FormatTag = int16_t(u16(b, 0));
-    f.Channels = int16_t(u16(b, 2));
-    f.SamplesPerSec = int32_t(u32(b, 4));
-    f.AvgBytesPerSec = int32_t(u32(b, 8));
-    f.BlockAlign = int16_t(u16(b, 12));
-    f.BitsPerSample = int16_t(u16(b, 14));
+    f.FormatTag = int16_t(read16At(b, 0));
+    f.Channels = int16_t(read16At(b, 2));
+    f.SamplesPerSec = int32_t(read32At(b, 4));
+    f.AvgBytesPerSec = int32_t(read32At(b, 8));
+    f.BlockAlign = int16_t(read16At(b, 12));
+    f.BitsPerSample = int16_t(read16At(b, 14));
     return f;
 }
 
@@ -72,7 +65,7 @@ ChunkHeader parseChunkHeader(const QByteArray &b)
 {
     ChunkHeader c;
     c.Id = idAt(b, 0);
-    c.Size = u32(b, 4);
+    c.Size = read32At(b, 4);
     return c;
 }
 
@@ -181,7 +174,7 @@ Status findChunk(ChunkReader &reader, int64_t from, const char (&id)[5], std::op
             return Status::success();
         Chunk chunk;
         chunk.id = idAt(raw, 0);
-        chunk.size = u32(raw, 4);
+        chunk.size = read32At(raw, 4);
         chunk.offset = pos;
         if (idEquals(chunk.id, id)) {
             found = chunk;

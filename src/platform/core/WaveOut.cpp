@@ -27,6 +27,8 @@
 
 #include "platform/core/WaveOut.h"
 
+#include "platform/core/LittleEndian.h"
+
 #include <QMetaObject>
 #include <QPointer>
 #include <QTimer>
@@ -44,17 +46,6 @@
 namespace platform {
 
 namespace {
-
-uint16_t u16At(const char *b, int64_t size, int64_t at)
-{
-    const auto byte = [&](int64_t i) { return i < size ? uint16_t(uint8_t(b[i])) : uint16_t(0); };
-    return uint16_t(byte(at) | (byte(at + 1) << 8));
-}
-
-uint32_t u32At(const char *b, int64_t size, int64_t at)
-{
-    return uint32_t(u16At(b, size, at)) | (uint32_t(u16At(b, size, at + 2)) << 16);
-}
 
 std::atomic<WaveOutHandle> g_nextHandle{1};
 
@@ -105,15 +96,14 @@ QString waveOutErrorText(int32_t result)
 WaveFormat WaveFormat::fromBytes(const char *bytes, int64_t size)
 {
     WaveFormat f;
-    if (!bytes)
-        size = 0;
-    f.FormatTag = u16At(bytes, size, 0);
-    f.Channels = u16At(bytes, size, 2);
-    f.SamplesPerSec = u32At(bytes, size, 4);
-    f.AvgBytesPerSec = u32At(bytes, size, 8);
-    f.BlockAlign = u16At(bytes, size, 12);
-    f.BitsPerSample = u16At(bytes, size, 14);
-    f.cbSize = u16At(bytes, size, 16);
+    const QByteArrayView b(bytes, bytes ? std::max<int64_t>(size, 0) : 0);
+    f.FormatTag = le::read16At(b, 0);
+    f.Channels = le::read16At(b, 2);
+    f.SamplesPerSec = le::read32At(b, 4);
+    f.AvgBytesPerSec = le::read32At(b, 8);
+    f.BlockAlign = le::read16At(b, 12);
+    f.BitsPerSample = le::read16At(b, 14);
+    f.cbSize = le::read16At(b, 16);
     return f;
 }
 
@@ -152,30 +142,20 @@ void applyVolume(const WaveFormat &format, uint32_t volume, const char *from, ch
                 dst[at] = uint8_t(128 + scaled(int64_t(src[at]) - 128, v));
                 break;
             case 2: {
-                const int64_t s = int16_t(uint16_t(src[at] | (src[at + 1] << 8)));
-                const auto r = uint16_t(int16_t(scaled(s, v)));
-                dst[at] = uint8_t(r);
-                dst[at + 1] = uint8_t(r >> 8);
+                const int64_t s = int16_t(le::read16(src + at));
+                le::write16(dst + at, uint16_t(int16_t(scaled(s, v))));
                 break;
             }
             case 3: {
-                int32_t s = int32_t(uint32_t(src[at]) | (uint32_t(src[at + 1]) << 8) | (uint32_t(src[at + 2]) << 16));
+                int32_t s = int32_t(le::read24(src + at));
                 if (s & 0x800000)
                     s -= 0x1000000;
-                const auto r = uint32_t(int32_t(scaled(s, v)));
-                dst[at] = uint8_t(r);
-                dst[at + 1] = uint8_t(r >> 8);
-                dst[at + 2] = uint8_t(r >> 16);
+                le::write24(dst + at, uint32_t(int32_t(scaled(s, v))));
                 break;
             }
             default: {
-                const auto u = uint32_t(src[at]) | (uint32_t(src[at + 1]) << 8) | (uint32_t(src[at + 2]) << 16)
-                    | (uint32_t(src[at + 3]) << 24);
-                const auto r = uint32_t(int32_t(scaled(int32_t(u), v)));
-                dst[at] = uint8_t(r);
-                dst[at + 1] = uint8_t(r >> 8);
-                dst[at + 2] = uint8_t(r >> 16);
-                dst[at + 3] = uint8_t(r >> 24);
+                const auto u = le::read32(src + at);
+                le::write32(dst + at, uint32_t(int32_t(scaled(int32_t(u), v))));
                 break;
             }
             }

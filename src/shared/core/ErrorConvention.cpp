@@ -86,19 +86,18 @@ QString errorPrompt(std::string_view procedure, int number)
         + QStringLiteral(" - ") + platform::errorDescription(described);
 }
 
-void ReportError(const QString &procedure, int number, const QString &title, int style, Asker &asker)
+int ReportError(const QString &procedure, int number, const QString &title, int style, Asker &asker)
 {
-    auto &d = declare();
     const QByteArray name = procedure.toUtf8();
     const QString prompt = errorPrompt(std::string_view(name.constData(), size_t(name.size())), number);
-    asker.ask(prompt, style, d.AppTitle + QStringLiteral(" - ") + title);
-    d.LastErrorNumber = 0;
+    asker.ask(prompt, style, declare().AppTitle + QStringLiteral(" - ") + title);
+    return number;
 }
 
-void ReportError(const ErrorRow &row, int number, Asker &asker)
+int ReportError(const ErrorRow &row, int number, Asker &asker)
 {
-    ReportError(QString::fromUtf8(row.procedure.data(), qsizetype(row.procedure.size())), number,
-                GetLocalString(row.titleText), row.style, asker);
+    return ReportError(QString::fromUtf8(row.procedure.data(), qsizetype(row.procedure.size())), number,
+                       GetLocalString(row.titleText), row.style, asker);
 }
 
 RetryResult runWithRetry(const ErrorRow &row, const std::function<int()> &operation, Asker &asker)

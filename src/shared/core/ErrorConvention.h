@@ -70,13 +70,15 @@ QString errorPrompt(std::string_view procedure, int number);
 
 // Shows the error box for error `number` raised in `procedure`: the prompt
 // of errorPrompt(), `style`, and AppTitle + " - " + `title` as its title.
-// LastErrorNumber is 0 afterwards.
-void ReportError(const QString &procedure, int number, const QString &title, int style,
-                 Asker &asker = defaultAsker());
+// Returns `number`, so a caller can carry the failure on; it writes no
+// program-wide variable (LastErrorNumber is 0 after a report, and a caller
+// that keeps the number keeps it where it wants it).
+int ReportError(const QString &procedure, int number, const QString &title, int style,
+                Asker &asker = defaultAsker());
 
 // ReportError for error `number` under `row`: its procedure name, title and
 // style.
-void ReportError(const ErrorRow &row, int number, Asker &asker = defaultAsker());
+int ReportError(const ErrorRow &row, int number, Asker &asker = defaultAsker());
 
 enum class RetryOutcome {
     Done,     // the operation succeeded (possibly after retries)

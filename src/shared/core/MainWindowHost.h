@@ -34,6 +34,12 @@ struct OutputChoice {
     int16_t channelInfo = 0;         // ChannelInfo: 0 stereo, 1 mono
     int16_t outputSampleRate = 0;    // OutputSampleRate: 0 = 44100, 1 = 22050, 2 = 11025 Hz
     int16_t outputBitResolution = 0; // OutputBitResolution: 0 = 16, 1 = 8 bits
+
+    // What the positions stand for; a position outside its list stands for
+    // the first entry (stereo, 44100 Hz, 16 bits).
+    int channels() const { return channelInfo == 1 ? 1 : 2; }
+    int32_t sampleRate() const { return outputSampleRate == 1 ? 22050 : outputSampleRate == 2 ? 11025 : 44100; }
+    int bits() const { return outputBitResolution == 1 ? 8 : 16; }
 };
 
 class MainWindowHost {
