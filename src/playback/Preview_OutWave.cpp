@@ -5,10 +5,8 @@
 #include "controls/SelectionSlider.h"
 #include "platform/core/Twips.h"
 #include "platform/WindowPlacement.h"
-#include "platform/core/Clock.h"
 #include "platform/core/RegistryStore.h"
 #include "platform/core/Rounding.h"
-#include "platform/core/TimedWait.h"
 #include "playback/ClockDisplay.h"
 #include "playback/MainLock.h"
 #include "playback/WavePlayer.h"
@@ -18,7 +16,6 @@
 #include "shared/Resources.h"
 #include "shared/core/Declare.h"
 #include "shared/core/FileUtils.h"
-#include "shared/core/FlagScope.h"
 #include "shared/core/Language.h"
 #include "shared/core/SoundUtils.h"
 #include "shared/core/TextNumbers.h"
@@ -57,11 +54,6 @@ constexpr int CellHeight = 29;
 QPixmap previewPicture(const char *name)
 {
     return QPixmap(QStringLiteral(":/preview/%1.png").arg(QString::fromLatin1(name)));
-}
-
-int64_t clockMicroseconds()
-{
-    return std::llround(platform::Clock::now() * 1e6);
 }
 
 } // namespace
@@ -271,11 +263,10 @@ bool Preview_OutWave::load()
     ui.Frame2->setTitle(GetLocalString(txt::Timer));
 
     // The position slider over the whole file.
-    Duration = d.TrackSeconds;
-    ui.Slider1->setMaximum(Duration);
+    ui.Slider1->setMaximum(d.TrackSeconds);
     ui.Slider1->setSingleStep(1);
     ui.Slider1->setPageStep(5);
-    ui.Slider1->TickFrequency(tickFrequencyFor(Duration));
+    ui.Slider1->TickFrequency(tickFrequencyFor(d.TrackSeconds));
     ui.Slider1->setAccessibleName(GetLocalString(txt::TrackTime));
     ui.Balance->setAccessibleName(GetLocalString(txt::Left) + QStringLiteral("/") + GetLocalString(txt::Right));
     // The switch is named by what it chooses, not by the frame it stands in.
@@ -296,9 +287,7 @@ bool Preview_OutWave::load()
     LeftVolume = RightVolume = FullChannelVolume;
 
     // No selection yet: nothing to play or test.
-    enableSelectionButtons(false);
-    IsTestFile = false;
-    SelectionValid = false;
+    m_run.load(d.TrackSeconds);
     ClockStyle = ClockStylePlain;
     m_loaded = true;
     return true;
@@ -314,7 +303,7 @@ void Preview_OutWave::unload()
     // Sound stopped without a click, the file closed, the main window given
     // back, the volume in the middle whatever the balance was.
     if (m_player.IsWaveOutOpen())
-        silentStop();
+        m_run.stop();
     m_ui.Timer1->stop();
     m_player.CloseWaveFile();
     unlockMainWindow();
@@ -371,7 +360,7 @@ void Preview_OutWave::closeEvent(QCloseEvent *event)
     // Closing beneath a held wind would pull the window from under its loop,
     // and beneath the audio test's conversion, from under the processing
     // window it owns.
-    if (KeyHeld || TestRunning) {
+    if (!m_run.mayClose()) {
         event->ignore();
         return;
     }
@@ -382,114 +371,89 @@ void Preview_OutWave::closeEvent(QCloseEvent *event)
 void Preview_OutWave::CloseForm_Click()
 {
     shared::PlaySoundFile();
-    if (KeyHeld)
-        return;
-    unload();
+    if (!m_run.keyHeld())
+        unload();
 }
 
-// ---------------------------------------------------------------- transport
-
-void Preview_OutWave::EnableTransport()
-{
-    m_ui.PlayAll->setEnabled(true);
-    m_ui.CloseForm->setEnabled(true);
-    if (!IsTestFile && SelectionValid)
-        enableSelectionButtons(true);
-}
-
-void Preview_OutWave::DisableTransport()
-{
-    m_ui.PlayAll->setEnabled(false);
-    m_ui.CloseForm->setEnabled(false);
-    enableSelectionButtons(false);
-}
-
-void Preview_OutWave::enableSelectionButtons(bool enabled)
-{
-    m_ui.PlaySelection->setEnabled(enabled);
-    m_ui.AudioTest->setEnabled(enabled);
-}
-
-void Preview_OutWave::StopPreview()
-{
-    m_ui.Timer1->stop();
-    m_player.StopPlayback();
-}
+// ---------------------------------------------------------------- handlers
 
 void Preview_OutWave::PlayAll_Click()
 {
-    if (!SilentCall)
-        shared::PlaySoundFile();
-    if (m_ui.Slider1->value() == Duration) {
-        setValue(m_ui.Slider1->minimum());
-        m_player.SeekSample(0);
-    }
-    DisableTransport();
-    m_ui.Timer1->start();
-    startPlayer();
-}
-
-void Preview_OutWave::startPlayer()
-{
-    // Set before the start: a device box lets the timer run its end steps,
-    // which must find the flag to clear.
-    Playing = true;
-    if (!m_player.StartPlayback())
-        playEnded();
-}
-
-void Preview_OutWave::playEnded()
-{
-    m_ui.Timer1->stop();
-    m_player.SeekSample(0);
-    setValue(m_ui.Slider1->minimum());
-    UpdateClock();
-    EnableTransport();
-    enableSelectionButtons(SelectionValid && !IsTestFile);
-    SelectionMode = false;
-    Playing = false;
+    shared::PlaySoundFile();
+    m_run.playAll();
 }
 
 void Preview_OutWave::PlaySelection_Click()
 {
     shared::PlaySoundFile();
-    if (m_ui.Slider1->SelStart() == Duration)
-        return;
-    SelectionMode = true;
-    m_player.SeekSample(frameOf(m_ui.Slider1->SelStart()));
-    DisableTransport();
-    m_ui.Timer1->start();
-    startPlayer();
+    m_run.playSelection();
 }
 
 void Preview_OutWave::Stop_It_Click()
 {
-    if (!SilentCall)
-        shared::PlaySoundFile();
-    StopPreview();
-    if (m_ui.Slider1->value() == m_ui.Slider1->minimum())
-        m_player.SeekSample(0);
-    EnableTransport();
-    enableSelectionButtons(SelectionValid && !IsTestFile);
-    SelectionMode = false;
-    UpdateClock();
-    Playing = false;
+    shared::PlaySoundFile();
+    m_run.stop();
 }
 
 void Preview_OutWave::AudioTest_Click()
 {
     shared::PlaySoundFile();
-    if (TestRunning)
+    m_run.runTest([this] { MakeTestFile(*this, m_main); });
+}
+
+void Preview_OutWave::Timer1_Timer()
+{
+    m_run.tick();
+}
+
+void Preview_OutWave::Slider1_Scroll()
+{
+    m_run.sliderScrolled();
+}
+
+void Preview_OutWave::Slider1_Change()
+{
+    m_run.sliderChanged();
+}
+
+void Preview_OutWave::Next_Marker_Click()
+{
+    shared::PlaySoundFile();
+    m_run.nextMarker();
+}
+
+void Preview_OutWave::Previous_Marker_Click()
+{
+    shared::PlaySoundFile();
+    m_run.previousMarker();
+}
+
+void Preview_OutWave::Begin_Selection_Click()
+{
+    shared::PlaySoundFile();
+    m_run.beginSelection();
+}
+
+void Preview_OutWave::End_Selection_Click()
+{
+    shared::PlaySoundFile();
+    m_run.endSelection();
+}
+
+void Preview_OutWave::windDown(Wind wind)
+{
+    // A press while the other wind is held neither clicks nor winds.
+    if (m_run.keyHeld())
         return;
-    const shared::FlagScope running(TestRunning, true);
-    MakeTestFile(*this, m_main);
+    shared::PlaySoundFile();
+    m_run.windDown(wind);
 }
 
 // ---------------------------------------------------------------- the audio test's steps
 
 TestSelection Preview_OutWave::selection() const
 {
-    return {m_ui.Slider1->SelStart(), m_ui.Slider1->SelLength(), Duration};
+    return {m_ui.Slider1->SelStart(), m_ui.Slider1->SelLength(), m_run.duration()};
 }
 
 int64_t Preview_OutWave::entrySampleCount() const
@@ -499,27 +463,12 @@ int64_t Preview_OutWave::entrySampleCount() const
 
 void Preview_OutWave::disableForTest()
 {
-    DisableTransport();
-    m_ui.Stop_It->setEnabled(false);
-    m_ui.Begin_Selection->setEnabled(false);
-    m_ui.End_Selection->setEnabled(false);
-    enableMovesForTest(false);
-}
-
-void Preview_OutWave::enableMovesForTest(bool enabled)
-{
-    // A held wind runs a loop of its own and a drag or a marker seeks the
-    // player: inside the conversion's event pump either would stop the
-    // conversion while its clock runs on.
-    for (QWidget *w : std::initializer_list<QWidget *>{m_ui.FFWD, m_ui.RWD, m_ui.Next_Marker, m_ui.Previous_Marker,
-                                                       m_ui.Slider1})
-        w->setEnabled(enabled);
+    m_run.testStarted();
 }
 
 void Preview_OutWave::leaveTest()
 {
-    m_ui.Stop_It->setEnabled(true);
-    enableMovesForTest(true);
+    m_run.testLeft();
 }
 
 bool Preview_OutWave::openTestFile(const QString &path)
@@ -545,18 +494,10 @@ void Preview_OutWave::showTestFile()
     // the clock.
     ui.Slider1->setValue(0);
     ui.Balance->setValue(0);
-    Duration = d.TrackSeconds;
-    ui.Slider1->setMaximum(Duration);
-    ui.Slider1->TickFrequency(tickFrequencyFor(Duration));
+    ui.Slider1->setMaximum(d.TrackSeconds);
+    ui.Slider1->TickFrequency(tickFrequencyFor(d.TrackSeconds));
     ui.Slider1->SelectRange(false);
-    SelectionMode = false;
-    UpdateClock();
-    // Play selection and Audio test stay off for the rest of the window's life.
-    ui.CloseForm->setEnabled(true);
-    ui.PlayAll->setEnabled(true);
-    ui.Stop_It->setEnabled(true);
-    enableMovesForTest(true);
-    IsTestFile = true;
+    m_run.testFileShown(d.TrackSeconds);
 }
 
 void Preview_OutWave::unloadAfterTest()
@@ -579,244 +520,97 @@ void Preview_OutWave::showStatus(const QString &file)
     bar->setAccessibleName(file + length);
 }
 
-void Preview_OutWave::silentPlayAll()
-{
-    shared::FlagScope silent(SilentCall, true);
-    PlayAll_Click();
-}
+// ---------------------------------------------------------------- the run's face
 
-void Preview_OutWave::silentStop()
-{
-    shared::FlagScope silent(SilentCall, true);
-    Stop_It_Click();
-}
-
-void Preview_OutWave::resume()
-{
-    if (SelectionMode) {
-        if (position().insideSelection())
-            silentPlayAll();
-        else
-            silentStop();
-    } else {
-        silentPlayAll();
-    }
-}
-
-// ---------------------------------------------------------------- position
-
-PreviewPosition Preview_OutWave::position() const
+PreviewPosition Preview_OutWave::sliderPosition() const
 {
     PreviewPosition p;
     p.Value = m_ui.Slider1->value();
     p.Min = m_ui.Slider1->minimum();
-    p.Duration = Duration;
     p.SelStart = m_ui.Slider1->SelStart();
     p.SelLength = m_ui.Slider1->SelLength();
-    p.SelectionValid = SelectionValid;
     return p;
 }
 
-int64_t Preview_OutWave::frameOf(int64_t second) const
-{
-    return frameOfSecond(second, m_player.GetSampleCount(), Duration);
-}
-
-void Preview_OutWave::setValue(int32_t value)
+void Preview_OutWave::setSliderValue(int32_t value)
 {
     m_ui.Slider1->setValue(value);
 }
 
-void Preview_OutWave::setSelection(const PreviewPosition &p)
+void Preview_OutWave::setSliderSelection(int32_t selStart, int32_t selLength)
 {
-    m_ui.Slider1->SelStart(p.SelStart);
-    m_ui.Slider1->SelLength(p.SelLength);
-    SelectionValid = p.SelectionValid;
+    m_ui.Slider1->SelStart(selStart);
+    m_ui.Slider1->SelLength(selLength);
 }
 
-void Preview_OutWave::Timer1_Timer()
+void Preview_OutWave::enableControl(PreviewControl control, bool enabled)
 {
-    // A drag or a wind moves the slider itself.
-    if (Dragging || KeyHeld)
-        return;
-    if (m_player.IsWaveOutOpen()) {
-        // Sound plays or drains: the slider and the clock follow it.
-        m_ui.Timing->setText(SelectionMode ? QStringLiteral("SEL") : QString());
-        const int64_t f = m_player.GetPlayPosition();
-        const int64_t n = m_player.GetSampleCount();
-        setValue(int32_t(secondOfFrame(f, n, Duration)));
-        showClock(secondOfFrame(f, n, shared::declare().TrackSeconds));
-    } else {
-        // The device has closed: the end of the file, or it never opened.
-        playEnded();
-    }
-    // A selection's playback stops at the first tick that reaches its end.
-    if (SelectionMode && m_ui.Slider1->value() >= position().selectionEnd())
-        silentStop();
+    using C = PreviewControl;
+    const Controls &ui = m_ui;
+    QWidget *const widgets[PreviewControlCount] = {
+        ui.PlayAll,         ui.CloseForm, ui.PlaySelection, ui.AudioTest,   ui.Stop_It,         ui.Begin_Selection,
+        ui.End_Selection,   ui.FFWD,      ui.RWD,           ui.Next_Marker, ui.Previous_Marker, ui.Slider1,
+    };
+    static_assert(int(C::Slider1) == PreviewControlCount - 1);
+    widgets[int(control)]->setEnabled(enabled);
 }
 
-void Preview_OutWave::Slider1_Scroll()
+void Preview_OutWave::setTimerRunning(bool running)
 {
-    // A drag pauses the sound once, at its first move.
-    if (!Dragging && m_player.IsWaveOutOpen()) {
-        WasPlaying = true;
-        StopPreview();
-    }
-    Dragging = true;
-    UpdateClock();
+    if (running)
+        m_ui.Timer1->start();
+    else
+        m_ui.Timer1->stop();
 }
 
-void Preview_OutWave::Slider1_Change()
+void Preview_OutWave::showWindButtonDown(Wind wind, bool down)
 {
-    if (!Dragging)
-        return;
-    Dragging = false;
-    m_player.SeekSample(frameOf(m_ui.Slider1->value()));
-    if (WasPlaying) {
-        resume();
-        WasPlaying = false;
-    }
+    (wind == Wind::Forward ? m_ui.FFWD : m_ui.RWD)->setDown(down);
 }
 
-void Preview_OutWave::Next_Marker_Click()
+void Preview_OutWave::showClockAt(int64_t seconds)
 {
-    shared::PlaySoundFile();
-    setValue(position().nextMarker());
-    if (m_player.IsWaveOutOpen())
-        silentStop();
-    m_player.SeekSample(frameOf(m_ui.Slider1->value()));
-    UpdateClock();
+    m_ui.Timing->setText(m_run.selectionMode() ? QStringLiteral("SEL") : QString());
+    showClock(seconds);
 }
 
-void Preview_OutWave::Previous_Marker_Click()
+bool Preview_OutWave::deviceOpen() const
 {
-    shared::PlaySoundFile();
-    setValue(position().previousMarker());
-    if (m_player.IsWaveOutOpen())
-        silentStop();
-    m_player.SeekSample(frameOf(m_ui.Slider1->value()));
-    UpdateClock();
+    return m_player.IsWaveOutOpen();
 }
 
-void Preview_OutWave::Begin_Selection_Click()
+bool Preview_OutWave::startPlayback()
 {
-    shared::PlaySoundFile();
-    PreviewPosition p = position();
-    const bool valid = p.beginSelectionHere();
-    setSelection(p);
-    enableSelectionButtons(valid && !Playing && !IsTestFile);
-    UpdateClock();
+    return m_player.StartPlayback();
 }
 
-void Preview_OutWave::End_Selection_Click()
+void Preview_OutWave::stopPlayback()
 {
-    shared::PlaySoundFile();
-    PreviewPosition p = position();
-    const bool valid = p.endSelectionHere();
-    setSelection(p);
-    enableSelectionButtons(valid && !IsTestFile && !Playing);
-    UpdateClock();
+    m_player.StopPlayback();
+}
+
+void Preview_OutWave::seekFrame(int64_t frame)
+{
+    m_player.SeekSample(frame);
+}
+
+int64_t Preview_OutWave::playFrame() const
+{
+    return m_player.GetPlayPosition();
+}
+
+int64_t Preview_OutWave::sampleCount() const
+{
+    return m_player.GetSampleCount();
 }
 
 // ---------------------------------------------------------------- fast wind
-
-void Preview_OutWave::FFWD_MouseDown()
-{
-    windDown(Wind::Forward);
-}
-
-void Preview_OutWave::RWD_MouseDown()
-{
-    windDown(Wind::Back);
-}
-
-void Preview_OutWave::FFWD_MouseUp()
-{
-    windUp(Wind::Forward);
-}
-
-void Preview_OutWave::RWD_MouseUp()
-{
-    windUp(Wind::Back);
-}
-
-void Preview_OutWave::windDown(Wind wind)
-{
-    if (KeyHeld)
-        return;
-    shared::PlaySoundFile();
-    KeyHeld = true;
-    m_wind = wind;
-    (wind == Wind::Forward ? m_ui.FFWD : m_ui.RWD)->setDown(true);
-    if (m_player.IsWaveOutOpen()) {
-        WasPlaying = true;
-        StopPreview();
-    }
-    windLoop(wind);
-}
-
-void Preview_OutWave::windLoop(Wind wind)
-{
-    const auto step = [this, wind] {
-        PreviewPosition p = position();
-        if (wind == Wind::Forward)
-            p.stepForward();
-        else
-            p.stepBack();
-        setValue(p.Value);
-    };
-    const auto more = [this, wind] {
-        const int v = m_ui.Slider1->value();
-        return KeyHeld && (wind == Wind::Forward ? v < Duration : v > m_ui.Slider1->minimum());
-    };
-
-    // One step at once, the next after 0.2 s, then one every 0.08 s, on
-    // the program's monotonic clock. The waits let events run, so a
-    // release (or the end of the wind) is seen during the pause.
-    step();
-    UpdateClock();
-    int64_t t = clockMicroseconds();
-    platform::waitUntil(double(t + WindFirstPauseUs) / 1e6);
-    platform::runPendingEvents();
-    while (more()) {
-        platform::waitUntil(double(t + WindStepPauseUs) / 1e6);
-        if (!more())
-            break;
-        t = clockMicroseconds();
-        step();
-        platform::runPendingEvents();
-        UpdateClock();
-    }
-}
-
-void Preview_OutWave::windUp(Wind wind)
-{
-    if (!KeyHeld || m_wind != wind)
-        return;
-    KeyHeld = false;
-    m_wind = Wind::None;
-    (wind == Wind::Forward ? m_ui.FFWD : m_ui.RWD)->setDown(false);
-    m_player.SeekSample(frameOf(m_ui.Slider1->value()));
-    if (WasPlaying) {
-        WasPlaying = false;
-        // A forward wind released at the end stays as it was during
-        // playback (Play and Close disabled) until Stop.
-        if (wind == Wind::Back || m_ui.Slider1->value() != Duration)
-            resume();
-    }
-}
-
-void Preview_OutWave::abandonWind()
-{
-    if (KeyHeld)
-        windUp(m_wind);
-}
 
 void Preview_OutWave::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())
-        abandonWind();
+        m_run.abandonWind();
 }
 
 bool Preview_OutWave::eventFilter(QObject *watched, QEvent *event)
@@ -838,17 +632,17 @@ bool Preview_OutWave::eventFilter(QObject *watched, QEvent *event)
             const auto *mouse = static_cast<QMouseEvent *>(event);
             if (mouse->button() != Qt::LeftButton)
                 return false;
-            windUp(wind);
+            m_run.windUp(wind);
             return true;
         }
         case QEvent::FocusOut:
         case QEvent::Hide:
-            if (m_wind == wind)
-                abandonWind();
+            if (m_run.wind() == wind)
+                m_run.abandonWind();
             break;
         case QEvent::EnabledChange:
-            if (m_wind == wind && !static_cast<QWidget *>(watched)->isEnabled())
-                abandonWind();
+            if (m_run.wind() == wind && !static_cast<QWidget *>(watched)->isEnabled())
+                m_run.abandonWind();
             break;
         default:
             break;
@@ -871,7 +665,7 @@ void Preview_OutWave::UpdateClock()
     const int64_t s = max > 0
                           ? platform::nearestRatio(int64_t(m_ui.Slider1->value()) * shared::declare().TrackSeconds, max)
                           : 0;
-    m_ui.Timing->setText(SelectionMode ? QStringLiteral("SEL") : QString());
+    m_ui.Timing->setText(m_run.selectionMode() ? QStringLiteral("SEL") : QString());
     showClock(s);
 }
 
