@@ -1,7 +1,6 @@
 #include "playback/Preview_OutWave.h"
 
 #include "controls/Hosting.h"
-#include "controls/Label3D.h"
 #include "controls/SelectionSlider.h"
 #include "platform/core/Twips.h"
 #include "platform/WindowPlacement.h"
@@ -24,8 +23,6 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFontMetrics>
-#include <QGroupBox>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -34,7 +31,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
 
 namespace playback {
 
@@ -42,19 +38,6 @@ namespace {
 
 using shared::GetLocalString;
 namespace txt = shared::txt;
-
-// Window, frame and control rectangles, in pixels.
-constexpr int WindowWidth = 440;
-constexpr int WindowHeight = 238;
-constexpr int ButtonSize = 32;
-constexpr int DigitWidth = 16;
-constexpr int ColonWidth = 6;
-constexpr int CellHeight = 29;
-
-QPixmap previewPicture(const char *name)
-{
-    return QPixmap(QStringLiteral(":/preview/%1.png").arg(QString::fromLatin1(name)));
-}
 
 } // namespace
 
@@ -77,7 +60,7 @@ Preview_OutWave::Preview_OutWave(shared::MainWindowHost &main, WavePlayer &playe
     , m_player(player)
 {
     setObjectName(QStringLiteral("Preview_OutWave"));
-    buildControls();
+    buildPreviewControls(*this, m_ui, TimerIntervalMs);
     connectControls();
 }
 
@@ -85,107 +68,6 @@ Preview_OutWave::~Preview_OutWave()
 {
     if (shared::windows().PreviewWindow == this)
         shared::windows().PreviewWindow = nullptr;
-}
-
-void Preview_OutWave::buildControls()
-{
-    setFixedSize(WindowWidth, WindowHeight);
-    Controls &ui = m_ui;
-
-    ui.Frame1 = new QGroupBox(this);
-    ui.Frame1->setObjectName(QStringLiteral("Frame1"));
-    ui.Frame1->setGeometry(6, 2, 428, 112);
-
-    ui.Slider1 = new controls::SelectionSlider(Qt::Horizontal, ui.Frame1);
-    ui.Slider1->setObjectName(QStringLiteral("Slider1"));
-    ui.Slider1->setGeometry(8, 10, 412, 40);
-    ui.Slider1->setRange(0, 100);
-    ui.Slider1->SelectRange(true);
-    ui.Slider1->TickMarks(QSlider::TicksBelow);
-
-    const auto makeButton = [this](const char *name, const char *picture, int x) {
-        auto *b = new QPushButton(m_ui.Frame1);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setIcon(QIcon(previewPicture(picture)));
-        b->setIconSize(QSize(16, 16));
-        b->setGeometry(x, 62, ButtonSize, ButtonSize);
-        b->setAutoDefault(false);
-        return b;
-    };
-    int x = 8;
-    const int step = ButtonSize + 4;
-    ui.Previous_Marker = makeButton("Previous_Marker", "previous_marker", x);
-    ui.RWD = makeButton("RWD", "rwd", x += step);
-    ui.PlayAll = makeButton("PlayAll", "play", x += step);
-    ui.PlaySelection = makeButton("PlaySelection", "play_selection", x += step);
-    ui.Stop_It = makeButton("Stop_It", "stop", x += step);
-    ui.FFWD = makeButton("FFWD", "ffwd", x += step);
-    ui.Next_Marker = makeButton("Next_Marker", "next_marker", x += step);
-    ui.Begin_Selection = makeButton("Begin_Selection", "begin_selection", x += step + 8);
-    ui.End_Selection = makeButton("End_Selection", "end_selection", x += step);
-    ui.AudioTest = makeButton("AudioTest", "audio_test", x += step + 8);
-    ui.CloseForm = makeButton("CloseForm", "close", 388);
-
-    ui.Frame2 = new QGroupBox(this);
-    ui.Frame2->setObjectName(QStringLiteral("Frame2"));
-    ui.Frame2->setGeometry(6, 118, 200, 92);
-    ui.Clock = new ClockDisplay(ui.Frame2);
-    ui.Clock->setObjectName(QStringLiteral("ClockText"));
-    ui.Clock->setGeometry(12, 24, 6 * DigitWidth + 2 * ColonWidth, CellHeight);
-    const char *const cellNames[8] = {"DH", "UH", "SEP1", "DM", "UM", "SEP2", "DS", "US"};
-    const QPixmap designDigit = previewPicture("design_digit");
-    const QPixmap designColon = previewPicture("design_colon");
-    // The cells lie edge to edge, each after the one before it.
-    int left = 0;
-    for (size_t i = 0; i < ui.Cells.size(); ++i) {
-        const bool colon = i == 2 || i == 5;
-        auto *cell = new QLabel(ui.Clock);
-        cell->setObjectName(QString::fromLatin1(cellNames[i]));
-        const int width = colon ? ColonWidth : DigitWidth;
-        cell->setGeometry(left, 0, width, CellHeight);
-        cell->setPixmap(colon ? designColon : designDigit);
-        left += width;
-        ui.Cells[i] = cell;
-    }
-    ui.Timing = new QLabel(ui.Frame2);
-    ui.Timing->setObjectName(QStringLiteral("Timing"));
-    ui.Timing->setGeometry(12, 60, 60, 20);
-    ui.DisplayHL = new controls::SelectionSlider(Qt::Vertical, ui.Frame2);
-    ui.DisplayHL->setObjectName(QStringLiteral("DisplayHL"));
-    ui.DisplayHL->setGeometry(150, 16, 30, 66);
-    ui.DisplayHL->setRange(0, 1);
-    ui.DisplayHL->setPageStep(1);
-    ui.DisplayHL->setValue(1);
-
-    ui.Frame3 = new QGroupBox(this);
-    ui.Frame3->setObjectName(QStringLiteral("Frame3"));
-    ui.Frame3->setGeometry(212, 118, 222, 92);
-    ui.Label3DLeft = new controls::Label3D(ui.Frame3);
-    ui.Label3DLeft->setObjectName(QStringLiteral("Label3DLeft"));
-    ui.Label3DLeft->setGeometry(6, 14, 70, 18);
-    ui.Label3DLeft->ForeColor(0x00808080u);
-    ui.Label3DRight = new controls::Label3D(ui.Frame3);
-    ui.Label3DRight->setObjectName(QStringLiteral("Label3DRight"));
-    ui.Label3DRight->setGeometry(146, 14, 70, 18);
-    ui.Label3DRight->ForeColor(0x00808080u);
-    ui.Balance = new controls::SelectionSlider(Qt::Horizontal, ui.Frame3);
-    ui.Balance->setObjectName(QStringLiteral("Balance"));
-    ui.Balance->setGeometry(8, 36, 206, 44);
-    ui.Balance->setRange(-10, 10);
-    ui.Balance->setSingleStep(1);
-    ui.Balance->setPageStep(2);
-    ui.Balance->setValue(0);
-    ui.Balance->TickMarks(QSlider::TicksBothSides);
-    ui.Balance->TickFrequency(2);
-
-    ui.StatusBar1 = new QStatusBar(this);
-    ui.StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    ui.StatusBar1->setSizeGripEnabled(false);
-    ui.StatusBar1->setGeometry(0, WindowHeight - 24, WindowWidth, 24);
-
-    ui.Timer1 = new QTimer(this);
-    ui.Timer1->setObjectName(QStringLiteral("Timer1"));
-    ui.Timer1->setInterval(TimerIntervalMs);
 }
 
 void Preview_OutWave::connectControls()
@@ -239,44 +121,18 @@ bool Preview_OutWave::load()
     m_player.SeekSample(0);
     shared::windows().PreviewWindow = this;
 
-    // The buttons' tool tips, which name them for screen readers too, and
-    // the caption.
-    const std::pair<QPushButton *, int> tips[] = {
-        {ui.Previous_Marker, txt::PreviousMarker}, {ui.Next_Marker, txt::NextMarker},
-        {ui.PlayAll, txt::Play},                   {ui.Stop_It, txt::StopPlaying},
-        {ui.PlaySelection, txt::PlaySelection},    {ui.Begin_Selection, txt::SetBeginMarker},
-        {ui.End_Selection, txt::SetEndMarker},     {ui.AudioTest, txt::AudioTest},
-        {ui.CloseForm, txt::Close},
-    };
-    for (const auto &[button, text] : tips) {
-        button->setToolTip(GetLocalString(text));
-        button->setAccessibleName(button->toolTip());
-    }
+    // The texts in the interface language, the caption.
+    namePreviewControls(ui);
     setWindowTitle(QStringLiteral(" ") + d.AppTitle + QStringLiteral(" - ") + GetLocalString(txt::TrialRun));
-    for (const auto &[button, text] : {std::pair{ui.FFWD, txt::FastForward}, std::pair{ui.RWD, txt::FastRewind}}) {
-        button->setToolTip(GetLocalString(text));
-        button->setAccessibleName(button->toolTip());
-    }
 
-    // The file and its length, the clock's frame.
+    // The file and its length.
     showStatus(d.InputFile);
-    ui.Frame2->setTitle(GetLocalString(txt::Timer));
 
     // The position slider over the whole file.
     ui.Slider1->setMaximum(d.TrackSeconds);
     ui.Slider1->setSingleStep(1);
     ui.Slider1->setPageStep(5);
     ui.Slider1->TickFrequency(tickFrequencyFor(d.TrackSeconds));
-    ui.Slider1->setAccessibleName(GetLocalString(txt::TrackTime));
-    ui.Balance->setAccessibleName(GetLocalString(txt::Left) + QStringLiteral("/") + GetLocalString(txt::Right));
-    // The switch is named by what it chooses, not by the frame it stands in.
-    ui.DisplayHL->setToolTip(GetLocalString(txt::ClockDigitStyle));
-    ui.DisplayHL->setAccessibleName(ui.DisplayHL->toolTip());
-
-    // The balance's captions (the clock's cells were placed side by side
-    // when built).
-    ui.Label3DLeft->Caption(GetLocalString(txt::Left));
-    ui.Label3DRight->Caption(GetLocalString(txt::Right));
 
     lockMainWindow();
 

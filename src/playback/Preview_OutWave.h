@@ -29,6 +29,7 @@
 // thread only; the main window and the player outlive the window.
 
 #include "playback/AudioTest.h"
+#include "playback/PreviewControls.h"
 #include "playback/core/PreviewModel.h"
 #include "playback/core/PreviewRun.h"
 
@@ -39,17 +40,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QStatusBar;
-class QTimer;
-
-namespace controls {
-class Label3D;
-class SelectionSlider;
-}
 
 namespace shared {
 class MainWindowHost;
@@ -121,32 +111,7 @@ public:
     const std::array<int, 8> &clockCells() const { return m_cellBitmaps; }
 
     // ---- controls, by the names the program uses ----
-    struct Controls {
-        QPushButton *Previous_Marker = nullptr;
-        QPushButton *Next_Marker = nullptr;
-        QPushButton *PlayAll = nullptr;
-        QPushButton *Stop_It = nullptr;
-        QPushButton *PlaySelection = nullptr;
-        QPushButton *Begin_Selection = nullptr;
-        QPushButton *End_Selection = nullptr;
-        QPushButton *AudioTest = nullptr;
-        QPushButton *CloseForm = nullptr;
-        QPushButton *RWD = nullptr;
-        QPushButton *FFWD = nullptr;
-        controls::SelectionSlider *Slider1 = nullptr;
-        controls::SelectionSlider *Balance = nullptr;
-        controls::SelectionSlider *DisplayHL = nullptr;
-        QTimer *Timer1 = nullptr;
-        QLabel *Timing = nullptr;
-        QStatusBar *StatusBar1 = nullptr;
-        QGroupBox *Frame1 = nullptr;
-        QGroupBox *Frame2 = nullptr;
-        QGroupBox *Frame3 = nullptr;
-        ClockDisplay *Clock = nullptr; // holds the cells; its accessible name is ClockText
-        std::array<QLabel *, 8> Cells{}; // DH, UH, SEP1, DM, UM, SEP2, DS, US
-        controls::Label3D *Label3DLeft = nullptr;
-        controls::Label3D *Label3DRight = nullptr;
-    };
+    using Controls = PreviewControls;
     const Controls &ui() const { return m_ui; }
 
 protected:
