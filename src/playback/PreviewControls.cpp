@@ -35,29 +35,32 @@ QPixmap previewPicture(const char *name)
     return QPixmap(QStringLiteral(":/preview/%1.png").arg(QString::fromLatin1(name)));
 }
 
+// Names `control` and puts it on its design rectangle.
+template <class T>
+T *placed(T *control, const char *name, const QRect &rect)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(rect);
+    return control;
+}
+
 } // namespace
 
 void buildPreviewControls(QWidget &window, PreviewControls &ui, int timerIntervalMs)
 {
     window.setFixedSize(WindowWidth, WindowHeight);
 
-    ui.Frame1 = new QGroupBox(&window);
-    ui.Frame1->setObjectName(QStringLiteral("Frame1"));
-    ui.Frame1->setGeometry(6, 2, 428, 112);
+    ui.Frame1 = placed(new QGroupBox(&window), "Frame1", {6, 2, 428, 112});
 
-    ui.Slider1 = new controls::SelectionSlider(Qt::Horizontal, ui.Frame1);
-    ui.Slider1->setObjectName(QStringLiteral("Slider1"));
-    ui.Slider1->setGeometry(8, 10, 412, 40);
+    ui.Slider1 = placed(new controls::SelectionSlider(Qt::Horizontal, ui.Frame1), "Slider1", {8, 10, 412, 40});
     ui.Slider1->setRange(0, 100);
     ui.Slider1->SelectRange(true);
     ui.Slider1->TickMarks(QSlider::TicksBelow);
 
     const auto makeButton = [&ui](const char *name, const char *picture, int x) {
-        auto *b = new QPushButton(ui.Frame1);
-        b->setObjectName(QString::fromLatin1(name));
+        auto *b = placed(new QPushButton(ui.Frame1), name, {x, 62, ButtonSize, ButtonSize});
         b->setIcon(QIcon(previewPicture(picture)));
         b->setIconSize(QSize(16, 16));
-        b->setGeometry(x, 62, ButtonSize, ButtonSize);
         b->setAutoDefault(false);
         return b;
     };
@@ -75,12 +78,8 @@ void buildPreviewControls(QWidget &window, PreviewControls &ui, int timerInterva
     ui.AudioTest = makeButton("AudioTest", "audio_test", x += step + 8);
     ui.CloseForm = makeButton("CloseForm", "close", 388);
 
-    ui.Frame2 = new QGroupBox(&window);
-    ui.Frame2->setObjectName(QStringLiteral("Frame2"));
-    ui.Frame2->setGeometry(6, 118, 200, 92);
-    ui.Clock = new ClockDisplay(ui.Frame2);
-    ui.Clock->setObjectName(QStringLiteral("ClockText"));
-    ui.Clock->setGeometry(12, 24, 6 * DigitWidth + 2 * ColonWidth, CellHeight);
+    ui.Frame2 = placed(new QGroupBox(&window), "Frame2", {6, 118, 200, 92});
+    ui.Clock = placed(new ClockDisplay(ui.Frame2), "ClockText", {12, 24, 6 * DigitWidth + 2 * ColonWidth, CellHeight});
     const char *const cellNames[8] = {"DH", "UH", "SEP1", "DM", "UM", "SEP2", "DS", "US"};
     const QPixmap designDigit = previewPicture("design_digit");
     const QPixmap designColon = previewPicture("design_colon");
@@ -88,38 +87,24 @@ void buildPreviewControls(QWidget &window, PreviewControls &ui, int timerInterva
     int left = 0;
     for (size_t i = 0; i < ui.Cells.size(); ++i) {
         const bool colon = i == 2 || i == 5;
-        auto *cell = new QLabel(ui.Clock);
-        cell->setObjectName(QString::fromLatin1(cellNames[i]));
         const int width = colon ? ColonWidth : DigitWidth;
-        cell->setGeometry(left, 0, width, CellHeight);
+        auto *cell = placed(new QLabel(ui.Clock), cellNames[i], {left, 0, width, CellHeight});
         cell->setPixmap(colon ? designColon : designDigit);
         left += width;
         ui.Cells[i] = cell;
     }
-    ui.Timing = new QLabel(ui.Frame2);
-    ui.Timing->setObjectName(QStringLiteral("Timing"));
-    ui.Timing->setGeometry(12, 60, 60, 20);
-    ui.DisplayHL = new controls::SelectionSlider(Qt::Vertical, ui.Frame2);
-    ui.DisplayHL->setObjectName(QStringLiteral("DisplayHL"));
-    ui.DisplayHL->setGeometry(150, 16, 30, 66);
+    ui.Timing = placed(new QLabel(ui.Frame2), "Timing", {12, 60, 60, 20});
+    ui.DisplayHL = placed(new controls::SelectionSlider(Qt::Vertical, ui.Frame2), "DisplayHL", {150, 16, 30, 66});
     ui.DisplayHL->setRange(0, 1);
     ui.DisplayHL->setPageStep(1);
     ui.DisplayHL->setValue(1);
 
-    ui.Frame3 = new QGroupBox(&window);
-    ui.Frame3->setObjectName(QStringLiteral("Frame3"));
-    ui.Frame3->setGeometry(212, 118, 222, 92);
-    ui.Label3DLeft = new controls::Label3D(ui.Frame3);
-    ui.Label3DLeft->setObjectName(QStringLiteral("Label3DLeft"));
-    ui.Label3DLeft->setGeometry(6, 14, 70, 18);
+    ui.Frame3 = placed(new QGroupBox(&window), "Frame3", {212, 118, 222, 92});
+    ui.Label3DLeft = placed(new controls::Label3D(ui.Frame3), "Label3DLeft", {6, 14, 70, 18});
     ui.Label3DLeft->ForeColor(0x00808080u);
-    ui.Label3DRight = new controls::Label3D(ui.Frame3);
-    ui.Label3DRight->setObjectName(QStringLiteral("Label3DRight"));
-    ui.Label3DRight->setGeometry(146, 14, 70, 18);
+    ui.Label3DRight = placed(new controls::Label3D(ui.Frame3), "Label3DRight", {146, 14, 70, 18});
     ui.Label3DRight->ForeColor(0x00808080u);
-    ui.Balance = new controls::SelectionSlider(Qt::Horizontal, ui.Frame3);
-    ui.Balance->setObjectName(QStringLiteral("Balance"));
-    ui.Balance->setGeometry(8, 36, 206, 44);
+    ui.Balance = placed(new controls::SelectionSlider(Qt::Horizontal, ui.Frame3), "Balance", {8, 36, 206, 44});
     ui.Balance->setRange(-10, 10);
     ui.Balance->setSingleStep(1);
     ui.Balance->setPageStep(2);
@@ -127,10 +112,8 @@ void buildPreviewControls(QWidget &window, PreviewControls &ui, int timerInterva
     ui.Balance->TickMarks(QSlider::TicksBothSides);
     ui.Balance->TickFrequency(2);
 
-    ui.StatusBar1 = new QStatusBar(&window);
-    ui.StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    ui.StatusBar1 = placed(new QStatusBar(&window), "StatusBar1", {0, WindowHeight - 24, WindowWidth, 24});
     ui.StatusBar1->setSizeGripEnabled(false);
-    ui.StatusBar1->setGeometry(0, WindowHeight - 24, WindowWidth, 24);
 
     ui.Timer1 = new QTimer(&window);
     ui.Timer1->setObjectName(QStringLiteral("Timer1"));
