@@ -23,10 +23,14 @@
 //   window's owner;
 // - no mapping between seconds and frames divides by 0.
 //
-// The position and selection rules, the clock's bitmaps and the balance's
-// volume word are the widget-free PreviewModel's. Construction builds the
-// controls; load() is the window's load. Open it with ShowPreview(). UI
-// thread only; the main window and the player outlive the window.
+// The window shows and forwards: the transport's state and what it enables
+// are the widget-free PreviewRun's, which the handlers hand their events to
+// and which sees the slider and the player through the window
+// (PreviewFace); the position and selection rules, the clock's bitmaps and
+// the balance's volume word are PreviewModel's. Construction builds the
+// controls (PreviewControls); load() is the window's load. Open it with
+// ShowPreview(). UI thread only; the main window and the player outlive the
+// window.
 
 #include "playback/AudioTest.h"
 #include "playback/PreviewControls.h"
@@ -120,7 +124,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildControls();
     void connectControls();
     void lockMainWindow();
     void unlockMainWindow();
@@ -128,6 +131,7 @@ private:
     void showStatus(const QString &file);
     // The clock at `seconds`, coloured by the slider's value.
     void showClock(int64_t seconds);
+    // A press of FFWD or RWD: clicks and winds unless a wind is held already.
     void windDown(Wind wind);
     void savePosition();
 
