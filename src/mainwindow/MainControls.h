@@ -32,6 +32,8 @@ class ProgressBar;
 
 namespace mainwindow {
 
+// The main window's controls and menus, by the names the program uses; the
+// window owns them.
 struct MainControls {
     QWidget *DesignArea = nullptr; // the client area below the menu bar
     QGroupBox *DriveFrame = nullptr;
@@ -107,7 +109,6 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
 };
-
 
 // Builds the design area as `window`'s central widget and every control of
 // the control table on it, in MainCtl order into `controlsInOrder`, and

@@ -23,6 +23,8 @@ namespace playback {
 
 class ClockDisplay;
 
+// The preview window's controls, by the names the program uses; the window
+// owns them.
 struct PreviewControls {
     QPushButton *Previous_Marker = nullptr;
     QPushButton *Next_Marker = nullptr;
