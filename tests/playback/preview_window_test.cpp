@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
         TransportCase{"SelectionPlayedToItsEnd", "v10 B v20 E L t95", "11111111111", false, false, 20},
         TransportCase{"PlayAllKeepsSelectionModeOff", "v10 B v20 E v12 P t3", "11010110011", true, false, 12},
         TransportCase{"SelectionSetWhilePlaying", "P v10 B v20 E", "11010110011", true, false, 20},
-        TransportCase{"SelectionSetWhilePlayingThenStop", "P v10 B v20 E S", "11111111111", false, false, 20},
+        TransportCase{"SelectedWhilePlayingThenStop", "P v10 B v20 E S", "11111111111", false, false, 20},
         TransportCase{"EmptySelectionDisables", "v10 B v20 E v25 B", "11110110111", false, false, 25},
         TransportCase{"SelectionAtTheEndDoesNothing", "v30 B L!", "11110110111", false, false, 30},
         TransportCase{"PlayedToTheEnd", "P t310", "11110110111", false, false, 0}),
