@@ -172,6 +172,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"DragResumesPlay", {play, dragTo(60)}, true, false, 60, "000011111111"},
         Case{"DragOutsideSelectionStops", {selectTen, playSelection, dragTo(60)}, false, false, 60,
              "111111111111"},
+        Case{"TickWaitsDuringADrag",
+             {play, {"drag starts, tick", [](PreviewRun &r, FakeFace &f) {
+                         r.sliderScrolled();
+                         f.frame = 50000;
+                         r.tick();
+                     }}},
+             true, false, 0, "000011111111"},
         Case{"DragWithoutSoundStaysAtRest", {dragTo(60)}, false, false, 60, "110011111111"},
         Case{"NextMarkerStops", {selectTen, play, {"next marker", [](PreviewRun &r, FakeFace &) { r.nextMarker(); }}},
              false, false, 10, "111111111111"},
