@@ -99,7 +99,7 @@ void FilePlayback::play()
         // Nothing plays: back to rest as Stop leaves it, without its click,
         // and the user is told why.
         {
-            WorkArea::Silent silent(m_area);
+            const shared::FlagScope silent(m_area.silentFlag(), true);
             stop();
         }
         v.PlaySelection[0]->setFocus();
@@ -160,7 +160,7 @@ void FilePlayback::vanished(const QString &path)
     if (playlist.contains(path)) {
         playlist.RemoveJobList(path);
         if (playlist.count() == 0) {
-            WorkArea::Silent silent(m_area);
+            const shared::FlagScope silent(m_area.silentFlag(), true);
             playlist.EmptyList_Click();
         }
     }

@@ -23,6 +23,7 @@
 // UI thread only. One instance at a time (it registers itself and its menus
 // in the window registry, shared::windows()).
 
+#include "mainwindow/MainControls.h"
 #include "mainwindow/MainParts.h"
 #include "mainwindow/OtherWindows.h"
 #include "mainwindow/core/DocumentState.h"
@@ -37,23 +38,10 @@
 #include <memory>
 #include <optional>
 
-class QAction;
 class QComboBox;
-class QGroupBox;
-class QLabel;
-class QListWidget;
-class QMenu;
-class QPlainTextEdit;
-class QStatusBar;
-class QTreeWidget;
 
 namespace platform {
 struct FileTypeRegistration;
-}
-
-namespace controls {
-class GraphicButton;
-class ProgressBar;
 }
 
 namespace mainwindow {
@@ -158,66 +146,8 @@ public:
     std::array<int, 17> MenuTextId{};
 
     // ---- controls, by the names the program uses ----
-    struct Controls {
-        QWidget *DesignArea = nullptr; // the client area below the menu bar
-        QGroupBox *DriveFrame = nullptr;
-        QComboBox *DriveList = nullptr;
-        QGroupBox *FolderFrame = nullptr;
-        QListWidget *FolderList = nullptr;
-        QGroupBox *FileFrame = nullptr;
-        QTreeWidget *FileList = nullptr;
-        QPlainTextEdit *NoWaveFile = nullptr;
-        controls::GraphicButton *TagAll = nullptr;
-        controls::ProgressBar *ProgressBar = nullptr;
-        std::array<controls::GraphicButton *, 2> PlaySelection{};
-        QGroupBox *JobFrame = nullptr;
-        QGroupBox *OutInfoFrame = nullptr;
-        QLabel *TotalDuration = nullptr;
-        QLabel *TotalDuration_Value = nullptr;
-        QLabel *OutFileSize = nullptr;
-        QLabel *OutFileSize_Value = nullptr;
-        QComboBox *ChannelInfo = nullptr;
-        QComboBox *OutputSampleRate = nullptr;
-        QComboBox *OutputBitResolution = nullptr;
-        QListWidget *JobList = nullptr;
-        QPlainTextEdit *NoJobFile = nullptr;
-        controls::GraphicButton *UnSelect = nullptr;
-        controls::GraphicButton *EmptyList = nullptr;
-        controls::GraphicButton *Preview = nullptr;
-        controls::GraphicButton *JukeBox_Cmd = nullptr;
-        QGroupBox *ExecFrame = nullptr;
-        controls::GraphicButton *Config_Cmd = nullptr;
-        controls::GraphicButton *Start = nullptr;
-        QGroupBox *MainFrame = nullptr;
-        controls::GraphicButton *About_Cmd = nullptr;
-        controls::GraphicButton *Quit = nullptr;
-        QStatusBar *StatusBar = nullptr;
-
-        QMenu *MenuCompil = nullptr;
-        QAction *MenuNew = nullptr;
-        QAction *MenuOpen = nullptr;
-        QMenu *MenuRecent = nullptr;
-        QAction *RecentList0 = nullptr; // the hidden design entry of the recent list
-        QAction *MenuClearMRU = nullptr;
-        QAction *MenuWizard = nullptr;
-        QAction *MenuSave = nullptr;
-        QAction *MenuSaveAs = nullptr;
-        QAction *MenuExit = nullptr;
-        QMenu *MenuOptions = nullptr;
-        QAction *MenuConfig = nullptr;
-        QAction *MenuCustom = nullptr;
-        QMenu *MenuLanguage = nullptr;
-        QAction *MenuLanguageFR = nullptr;
-        QAction *MenuLanguageUS = nullptr;
-        QMenu *MenuHelp = nullptr;
-        QAction *MenuWeb = nullptr;
-        QAction *MenuAbout = nullptr;
-    };
+    using Controls = MainControls;
     const Controls &ui() const { return m_ui; }
-
-    // The 17 localised menu entries in the order of MenuTextId (a sub-menu by
-    // its menu action).
-    std::array<QAction *, 17> localisedMenuEntries() const;
 
     MainParts &parts() { return m_options.parts; }
     // The file browser, the playlist and the output panel.
@@ -243,14 +173,12 @@ protected:
 
 private:
     void buildControls();
-    void buildMenus();
     void buildWorkArea();
     void connectCommands();
     // The control a layout rectangle belongs to.
     QWidget *layoutControl(MainCtl control) const;
     // The controls of the control table, in MainCtl order.
     std::array<QWidget *, MainCtlCount> m_layoutControls{};
-    void setMenuPictures();
     void applyWindowPosition();
     void setTrackingLimits();
     void registerPlaylistType();

@@ -187,7 +187,7 @@ void PlaylistEditor::NewPlaylist()
 {
     const MainView &v = m_area.view();
     {
-        WorkArea::Silent silent(m_area);
+        const shared::FlagScope silent(m_area.silentFlag(), true);
         EmptyList_Click();
     }
     v.document->untitle(false);
@@ -340,7 +340,7 @@ void PlaylistEditor::TagAll_Click()
     }
 
     if (v.JobList->count() == 0) {
-        WorkArea::Silent silent(m_area);
+        const shared::FlagScope silent(m_area.silentFlag(), true);
         EmptyList_Click();
     } else {
         EnableFunctions(true);
@@ -382,7 +382,7 @@ void PlaylistEditor::UnSelect_Click()
 
 void PlaylistEditor::JobList_DblClick()
 {
-    WorkArea::Silent silent(m_area);
+    const shared::FlagScope silent(m_area.silentFlag(), true);
     m_area.Preview_Click();
 }
 

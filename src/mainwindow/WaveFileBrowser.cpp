@@ -389,7 +389,7 @@ void WaveFileBrowser::FileList_ItemCheck(QTreeWidgetItem *row)
         if (v.FileList->topLevelItemCount() == 0)
             FolderList_Change();
         if (listed && v.JobList->count() == 0) {
-            WorkArea::Silent silent(m_area);
+            const shared::FlagScope silent(m_area.silentFlag(), true);
             playlist.EmptyList_Click();
         }
     } else {
@@ -466,7 +466,7 @@ void WaveFileBrowser::FileList_SelectionChanged()
 
 void WaveFileBrowser::FileList_DblClick()
 {
-    WorkArea::Silent silent(m_area);
+    const shared::FlagScope silent(m_area.silentFlag(), true);
     m_area.PlaySelection_Click(1);
     m_area.PlaySelection_Click(0);
 }

@@ -52,15 +52,9 @@ public:
     // RunTimeError, which EnableFunctions reports.
     std::function<double(const QString &path)> waveTime;
 
-    // The flag SilentCall of the window, set for the life of the object and
-    // then put back as it was.
-    class Silent : public shared::FlagScope {
-    public:
-        explicit Silent(WorkArea &area)
-            : FlagScope(area.m_view.SilentCall, true)
-        {
-        }
-    };
+    // The window's flag SilentCall, for a shared::FlagScope around a
+    // handler the program runs itself (no click sound).
+    bool *silentFlag() { return m_view.SilentCall; }
     bool silentCall() const { return m_view.SilentCall && *m_view.SilentCall; }
     bool mciPlaying() const { return m_view.MciPlaying && *m_view.MciPlaying; }
 

@@ -9,6 +9,7 @@
 #include "shared/core/Declare.h"
 #include "shared/core/ErrorConvention.h"
 #include "shared/core/FileUtils.h"
+#include "shared/core/FlagScope.h"
 #include "shared/core/Language.h"
 #include "shared/core/TextNumbers.h"
 #include "shared/core/WaveTime.h"
@@ -55,16 +56,6 @@ public:
 
 private:
     shared::MainWindowHost &m_main;
-};
-
-// PreviewMode for one load of the processing window: a later processing
-// run must never convert a mere segment, whichever way the load ends.
-class PreviewModeScope {
-public:
-    PreviewModeScope() { shared::declare().PreviewMode = true; }
-    ~PreviewModeScope() { shared::declare().PreviewMode = false; }
-    PreviewModeScope(const PreviewModeScope &) = delete;
-    PreviewModeScope &operator=(const PreviewModeScope &) = delete;
 };
 
 // An older test file goes before the conversion. False when the user gave
@@ -118,7 +109,9 @@ TestOutcome MakeTestFile(AudioTestWindow &window, shared::MainWindowHost &main,
     // The conversion of the segment, with the output choices held still.
     {
         const AudioTestState testing(main);
-        const PreviewModeScope previewMode;
+        // PreviewMode for this load only: a later processing run must never
+        // convert a mere segment, whichever way the load ends.
+        const shared::FlagScope previewMode(d.PreviewMode, true);
         d.ProcessAborted = false;
         engine::LoadDataProcessing(engine::requestFromProgram(main.outputChoice()), processingWindow);
     }

@@ -244,31 +244,39 @@ void PlayJukeBox::buildControls()
     shared::setTextTag(ui.RepeatLoop, txt::ContinuousLoop);
     shared::placeTwips(ui.RepeatLoop, 180, 300, 2400, 300);
 
-    ui.RepeatAll = shared::makeControl<QRadioButton>(ui.FrameOptions, "RepeatAll");
-    shared::setTextTag(ui.RepeatAll, txt::PlayAllTracks);
-    shared::placeTwips(ui.RepeatAll, 180, 690, 2160, 300);
-    ui.X2 = shared::makeControl<QLabel>(ui.FrameOptions, "X2");
-    ui.X2->setText(QStringLiteral("X"));
-    shared::placeTwips(ui.X2, 2400, 720, 180, 255);
-    ui.RepeatAll_Value = makeCounts(ui.FrameOptions, "RepeatAll_Value");
-    ui.X2->setBuddy(ui.RepeatAll_Value);
-    shared::placeTwips(ui.RepeatAll_Value, 2580, 660, 780, 315);
-    ui.LblFois1 = shared::makeControl<QLabel>(ui.FrameOptions, "LblFois1");
-    shared::setTextTag(ui.LblFois1, txt::Loop);
-    shared::placeTwips(ui.LblFois1, 3450, 720, 1140, 255);
-
-    ui.RepeatSong = shared::makeControl<QRadioButton>(ui.FrameOptions, "RepeatSong");
-    shared::setTextTag(ui.RepeatSong, txt::PlayTrack);
-    shared::placeTwips(ui.RepeatSong, 180, 1080, 2160, 300);
-    ui.X1 = shared::makeControl<QLabel>(ui.FrameOptions, "X1");
-    ui.X1->setText(QStringLiteral("X"));
-    shared::placeTwips(ui.X1, 2400, 1110, 180, 255);
-    ui.RepeatSong_Value = makeCounts(ui.FrameOptions, "RepeatSong_Value");
-    ui.X1->setBuddy(ui.RepeatSong_Value);
-    shared::placeTwips(ui.RepeatSong_Value, 2580, 1050, 780, 315);
-    ui.LblFois2 = shared::makeControl<QLabel>(ui.FrameOptions, "LblFois2");
-    shared::setTextTag(ui.LblFois2, txt::Loop);
-    shared::placeTwips(ui.LblFois2, 3450, 1110, 1140, 255);
+    // An option with a count on one row at `top` twips: the option, "X",
+    // the count list (which the "X" labels for screen readers) and "time(s)".
+    struct CountedRow {
+        QRadioButton *&option;
+        const char *optionName;
+        int optionText;
+        QLabel *&x;
+        const char *xName;
+        QComboBox *&count;
+        const char *countName;
+        QLabel *&times;
+        const char *timesName;
+    };
+    const auto makeCountedRow = [&ui](const CountedRow &row, int top) {
+        row.option = shared::makeControl<QRadioButton>(ui.FrameOptions, row.optionName);
+        shared::setTextTag(row.option, row.optionText);
+        shared::placeTwips(row.option, 180, top, 2160, 300);
+        row.x = shared::makeControl<QLabel>(ui.FrameOptions, row.xName);
+        row.x->setText(QStringLiteral("X"));
+        shared::placeTwips(row.x, 2400, top + 30, 180, 255);
+        row.count = makeCounts(ui.FrameOptions, row.countName);
+        row.x->setBuddy(row.count);
+        shared::placeTwips(row.count, 2580, top - 30, 780, 315);
+        row.times = shared::makeControl<QLabel>(ui.FrameOptions, row.timesName);
+        shared::setTextTag(row.times, txt::Loop);
+        shared::placeTwips(row.times, 3450, top + 30, 1140, 255);
+    };
+    makeCountedRow({ui.RepeatAll, "RepeatAll", txt::PlayAllTracks, ui.X2, "X2", ui.RepeatAll_Value, "RepeatAll_Value",
+                    ui.LblFois1, "LblFois1"},
+                   690);
+    makeCountedRow({ui.RepeatSong, "RepeatSong", txt::PlayTrack, ui.X1, "X1", ui.RepeatSong_Value, "RepeatSong_Value",
+                    ui.LblFois2, "LblFois2"},
+                   1080);
 
     ui.RepeatAll->setChecked(true);
 

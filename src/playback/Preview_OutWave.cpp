@@ -1,14 +1,11 @@
 #include "playback/Preview_OutWave.h"
 
 #include "controls/Hosting.h"
-#include "controls/Label3D.h"
 #include "controls/SelectionSlider.h"
 #include "platform/core/Twips.h"
 #include "platform/WindowPlacement.h"
-#include "platform/core/Clock.h"
 #include "platform/core/RegistryStore.h"
 #include "platform/core/Rounding.h"
-#include "platform/core/TimedWait.h"
 #include "playback/ClockDisplay.h"
 #include "playback/MainLock.h"
 #include "playback/WavePlayer.h"
@@ -18,7 +15,6 @@
 #include "shared/Resources.h"
 #include "shared/core/Declare.h"
 #include "shared/core/FileUtils.h"
-#include "shared/core/FlagScope.h"
 #include "shared/core/Language.h"
 #include "shared/core/SoundUtils.h"
 #include "shared/core/TextNumbers.h"
@@ -27,8 +23,6 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFontMetrics>
-#include <QGroupBox>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -37,7 +31,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
 
 namespace playback {
 
@@ -45,24 +38,6 @@ namespace {
 
 using shared::GetLocalString;
 namespace txt = shared::txt;
-
-// Window, frame and control rectangles, in pixels.
-constexpr int WindowWidth = 440;
-constexpr int WindowHeight = 238;
-constexpr int ButtonSize = 32;
-constexpr int DigitWidth = 16;
-constexpr int ColonWidth = 6;
-constexpr int CellHeight = 29;
-
-QPixmap previewPicture(const char *name)
-{
-    return QPixmap(QStringLiteral(":/preview/%1.png").arg(QString::fromLatin1(name)));
-}
-
-int64_t clockMicroseconds()
-{
-    return std::llround(platform::Clock::now() * 1e6);
-}
 
 } // namespace
 
@@ -85,7 +60,7 @@ Preview_OutWave::Preview_OutWave(shared::MainWindowHost &main, WavePlayer &playe
     , m_player(player)
 {
     setObjectName(QStringLiteral("Preview_OutWave"));
-    buildControls();
+    buildPreviewControls(*this, m_ui, TimerIntervalMs);
     connectControls();
 }
 
@@ -93,107 +68,6 @@ Preview_OutWave::~Preview_OutWave()
 {
     if (shared::windows().PreviewWindow == this)
         shared::windows().PreviewWindow = nullptr;
-}
-
-void Preview_OutWave::buildControls()
-{
-    setFixedSize(WindowWidth, WindowHeight);
-    Controls &ui = m_ui;
-
-    ui.Frame1 = new QGroupBox(this);
-    ui.Frame1->setObjectName(QStringLiteral("Frame1"));
-    ui.Frame1->setGeometry(6, 2, 428, 112);
-
-    ui.Slider1 = new controls::SelectionSlider(Qt::Horizontal, ui.Frame1);
-    ui.Slider1->setObjectName(QStringLiteral("Slider1"));
-    ui.Slider1->setGeometry(8, 10, 412, 40);
-    ui.Slider1->setRange(0, 100);
-    ui.Slider1->SelectRange(true);
-    ui.Slider1->TickMarks(QSlider::TicksBelow);
-
-    const auto makeButton = [this](const char *name, const char *picture, int x) {
-        auto *b = new QPushButton(m_ui.Frame1);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setIcon(QIcon(previewPicture(picture)));
-        b->setIconSize(QSize(16, 16));
-        b->setGeometry(x, 62, ButtonSize, ButtonSize);
-        b->setAutoDefault(false);
-        return b;
-    };
-    int x = 8;
-    const int step = ButtonSize + 4;
-    ui.Previous_Marker = makeButton("Previous_Marker", "previous_marker", x);
-    ui.RWD = makeButton("RWD", "rwd", x += step);
-    ui.PlayAll = makeButton("PlayAll", "play", x += step);
-    ui.PlaySelection = makeButton("PlaySelection", "play_selection", x += step);
-    ui.Stop_It = makeButton("Stop_It", "stop", x += step);
-    ui.FFWD = makeButton("FFWD", "ffwd", x += step);
-    ui.Next_Marker = makeButton("Next_Marker", "next_marker", x += step);
-    ui.Begin_Selection = makeButton("Begin_Selection", "begin_selection", x += step + 8);
-    ui.End_Selection = makeButton("End_Selection", "end_selection", x += step);
-    ui.AudioTest = makeButton("AudioTest", "audio_test", x += step + 8);
-    ui.CloseForm = makeButton("CloseForm", "close", 388);
-
-    ui.Frame2 = new QGroupBox(this);
-    ui.Frame2->setObjectName(QStringLiteral("Frame2"));
-    ui.Frame2->setGeometry(6, 118, 200, 92);
-    ui.Clock = new ClockDisplay(ui.Frame2);
-    ui.Clock->setObjectName(QStringLiteral("ClockText"));
-    ui.Clock->setGeometry(12, 24, 6 * DigitWidth + 2 * ColonWidth, CellHeight);
-    const char *const cellNames[8] = {"DH", "UH", "SEP1", "DM", "UM", "SEP2", "DS", "US"};
-    const QPixmap designDigit = previewPicture("design_digit");
-    const QPixmap designColon = previewPicture("design_colon");
-    // The cells lie edge to edge, each after the one before it.
-    int left = 0;
-    for (size_t i = 0; i < ui.Cells.size(); ++i) {
-        const bool colon = i == 2 || i == 5;
-        auto *cell = new QLabel(ui.Clock);
-        cell->setObjectName(QString::fromLatin1(cellNames[i]));
-        const int width = colon ? ColonWidth : DigitWidth;
-        cell->setGeometry(left, 0, width, CellHeight);
-        cell->setPixmap(colon ? designColon : designDigit);
-        left += width;
-        ui.Cells[i] = cell;
-    }
-    ui.Timing = new QLabel(ui.Frame2);
-    ui.Timing->setObjectName(QStringLiteral("Timing"));
-    ui.Timing->setGeometry(12, 60, 60, 20);
-    ui.DisplayHL = new controls::SelectionSlider(Qt::Vertical, ui.Frame2);
-    ui.DisplayHL->setObjectName(QStringLiteral("DisplayHL"));
-    ui.DisplayHL->setGeometry(150, 16, 30, 66);
-    ui.DisplayHL->setRange(0, 1);
-    ui.DisplayHL->setPageStep(1);
-    ui.DisplayHL->setValue(1);
-
-    ui.Frame3 = new QGroupBox(this);
-    ui.Frame3->setObjectName(QStringLiteral("Frame3"));
-    ui.Frame3->setGeometry(212, 118, 222, 92);
-    ui.Label3DLeft = new controls::Label3D(ui.Frame3);
-    ui.Label3DLeft->setObjectName(QStringLiteral("Label3DLeft"));
-    ui.Label3DLeft->setGeometry(6, 14, 70, 18);
-    ui.Label3DLeft->ForeColor(0x00808080u);
-    ui.Label3DRight = new controls::Label3D(ui.Frame3);
-    ui.Label3DRight->setObjectName(QStringLiteral("Label3DRight"));
-    ui.Label3DRight->setGeometry(146, 14, 70, 18);
-    ui.Label3DRight->ForeColor(0x00808080u);
-    ui.Balance = new controls::SelectionSlider(Qt::Horizontal, ui.Frame3);
-    ui.Balance->setObjectName(QStringLiteral("Balance"));
-    ui.Balance->setGeometry(8, 36, 206, 44);
-    ui.Balance->setRange(-10, 10);
-    ui.Balance->setSingleStep(1);
-    ui.Balance->setPageStep(2);
-    ui.Balance->setValue(0);
-    ui.Balance->TickMarks(QSlider::TicksBothSides);
-    ui.Balance->TickFrequency(2);
-
-    ui.StatusBar1 = new QStatusBar(this);
-    ui.StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    ui.StatusBar1->setSizeGripEnabled(false);
-    ui.StatusBar1->setGeometry(0, WindowHeight - 24, WindowWidth, 24);
-
-    ui.Timer1 = new QTimer(this);
-    ui.Timer1->setObjectName(QStringLiteral("Timer1"));
-    ui.Timer1->setInterval(TimerIntervalMs);
 }
 
 void Preview_OutWave::connectControls()
@@ -247,45 +121,18 @@ bool Preview_OutWave::load()
     m_player.SeekSample(0);
     shared::windows().PreviewWindow = this;
 
-    // The buttons' tool tips, which name them for screen readers too, and
-    // the caption.
-    const std::pair<QPushButton *, int> tips[] = {
-        {ui.Previous_Marker, txt::PreviousMarker}, {ui.Next_Marker, txt::NextMarker},
-        {ui.PlayAll, txt::Play},                   {ui.Stop_It, txt::StopPlaying},
-        {ui.PlaySelection, txt::PlaySelection},    {ui.Begin_Selection, txt::SetBeginMarker},
-        {ui.End_Selection, txt::SetEndMarker},     {ui.AudioTest, txt::AudioTest},
-        {ui.CloseForm, txt::Close},
-    };
-    for (const auto &[button, text] : tips) {
-        button->setToolTip(GetLocalString(text));
-        button->setAccessibleName(button->toolTip());
-    }
+    // The texts in the interface language, the caption.
+    namePreviewControls(ui);
     setWindowTitle(QStringLiteral(" ") + d.AppTitle + QStringLiteral(" - ") + GetLocalString(txt::TrialRun));
-    for (const auto &[button, text] : {std::pair{ui.FFWD, txt::FastForward}, std::pair{ui.RWD, txt::FastRewind}}) {
-        button->setToolTip(GetLocalString(text));
-        button->setAccessibleName(button->toolTip());
-    }
 
-    // The file and its length, the clock's frame.
+    // The file and its length.
     showStatus(d.InputFile);
-    ui.Frame2->setTitle(GetLocalString(txt::Timer));
 
     // The position slider over the whole file.
-    Duration = d.TrackSeconds;
-    ui.Slider1->setMaximum(Duration);
+    ui.Slider1->setMaximum(d.TrackSeconds);
     ui.Slider1->setSingleStep(1);
     ui.Slider1->setPageStep(5);
-    ui.Slider1->TickFrequency(tickFrequencyFor(Duration));
-    ui.Slider1->setAccessibleName(GetLocalString(txt::TrackTime));
-    ui.Balance->setAccessibleName(GetLocalString(txt::Left) + QStringLiteral("/") + GetLocalString(txt::Right));
-    // The switch is named by what it chooses, not by the frame it stands in.
-    ui.DisplayHL->setToolTip(GetLocalString(txt::ClockDigitStyle));
-    ui.DisplayHL->setAccessibleName(ui.DisplayHL->toolTip());
-
-    // The balance's captions (the clock's cells were placed side by side
-    // when built).
-    ui.Label3DLeft->Caption(GetLocalString(txt::Left));
-    ui.Label3DRight->Caption(GetLocalString(txt::Right));
+    ui.Slider1->TickFrequency(tickFrequencyFor(d.TrackSeconds));
 
     lockMainWindow();
 
@@ -296,9 +143,7 @@ bool Preview_OutWave::load()
     LeftVolume = RightVolume = FullChannelVolume;
 
     // No selection yet: nothing to play or test.
-    enableSelectionButtons(false);
-    IsTestFile = false;
-    SelectionValid = false;
+    m_run.load(d.TrackSeconds);
     ClockStyle = ClockStylePlain;
     m_loaded = true;
     return true;
@@ -314,7 +159,7 @@ void Preview_OutWave::unload()
     // Sound stopped without a click, the file closed, the main window given
     // back, the volume in the middle whatever the balance was.
     if (m_player.IsWaveOutOpen())
-        silentStop();
+        m_run.stop();
     m_ui.Timer1->stop();
     m_player.CloseWaveFile();
     unlockMainWindow();
@@ -371,7 +216,7 @@ void Preview_OutWave::closeEvent(QCloseEvent *event)
     // Closing beneath a held wind would pull the window from under its loop,
     // and beneath the audio test's conversion, from under the processing
     // window it owns.
-    if (KeyHeld || TestRunning) {
+    if (!m_run.mayClose()) {
         event->ignore();
         return;
     }
@@ -382,114 +227,89 @@ void Preview_OutWave::closeEvent(QCloseEvent *event)
 void Preview_OutWave::CloseForm_Click()
 {
     shared::PlaySoundFile();
-    if (KeyHeld)
-        return;
-    unload();
+    if (!m_run.keyHeld())
+        unload();
 }
 
-// ---------------------------------------------------------------- transport
-
-void Preview_OutWave::EnableTransport()
-{
-    m_ui.PlayAll->setEnabled(true);
-    m_ui.CloseForm->setEnabled(true);
-    if (!IsTestFile && SelectionValid)
-        enableSelectionButtons(true);
-}
-
-void Preview_OutWave::DisableTransport()
-{
-    m_ui.PlayAll->setEnabled(false);
-    m_ui.CloseForm->setEnabled(false);
-    enableSelectionButtons(false);
-}
-
-void Preview_OutWave::enableSelectionButtons(bool enabled)
-{
-    m_ui.PlaySelection->setEnabled(enabled);
-    m_ui.AudioTest->setEnabled(enabled);
-}
-
-void Preview_OutWave::StopPreview()
-{
-    m_ui.Timer1->stop();
-    m_player.StopPlayback();
-}
+// ---------------------------------------------------------------- handlers
 
 void Preview_OutWave::PlayAll_Click()
 {
-    if (!SilentCall)
-        shared::PlaySoundFile();
-    if (m_ui.Slider1->value() == Duration) {
-        setValue(m_ui.Slider1->minimum());
-        m_player.SeekSample(0);
-    }
-    DisableTransport();
-    m_ui.Timer1->start();
-    startPlayer();
-}
-
-void Preview_OutWave::startPlayer()
-{
-    // Set before the start: a device box lets the timer run its end steps,
-    // which must find the flag to clear.
-    Playing = true;
-    if (!m_player.StartPlayback())
-        playEnded();
-}
-
-void Preview_OutWave::playEnded()
-{
-    m_ui.Timer1->stop();
-    m_player.SeekSample(0);
-    setValue(m_ui.Slider1->minimum());
-    UpdateClock();
-    EnableTransport();
-    enableSelectionButtons(SelectionValid && !IsTestFile);
-    SelectionMode = false;
-    Playing = false;
+    shared::PlaySoundFile();
+    m_run.playAll();
 }
 
 void Preview_OutWave::PlaySelection_Click()
 {
     shared::PlaySoundFile();
-    if (m_ui.Slider1->SelStart() == Duration)
-        return;
-    SelectionMode = true;
-    m_player.SeekSample(frameOf(m_ui.Slider1->SelStart()));
-    DisableTransport();
-    m_ui.Timer1->start();
-    startPlayer();
+    m_run.playSelection();
 }
 
 void Preview_OutWave::Stop_It_Click()
 {
-    if (!SilentCall)
-        shared::PlaySoundFile();
-    StopPreview();
-    if (m_ui.Slider1->value() == m_ui.Slider1->minimum())
-        m_player.SeekSample(0);
-    EnableTransport();
-    enableSelectionButtons(SelectionValid && !IsTestFile);
-    SelectionMode = false;
-    UpdateClock();
-    Playing = false;
+    shared::PlaySoundFile();
+    m_run.stop();
 }
 
 void Preview_OutWave::AudioTest_Click()
 {
     shared::PlaySoundFile();
-    if (TestRunning)
+    m_run.runTest([this] { MakeTestFile(*this, m_main); });
+}
+
+void Preview_OutWave::Timer1_Timer()
+{
+    m_run.tick();
+}
+
+void Preview_OutWave::Slider1_Scroll()
+{
+    m_run.sliderScrolled();
+}
+
+void Preview_OutWave::Slider1_Change()
+{
+    m_run.sliderChanged();
+}
+
+void Preview_OutWave::Next_Marker_Click()
+{
+    shared::PlaySoundFile();
+    m_run.nextMarker();
+}
+
+void Preview_OutWave::Previous_Marker_Click()
+{
+    shared::PlaySoundFile();
+    m_run.previousMarker();
+}
+
+void Preview_OutWave::Begin_Selection_Click()
+{
+    shared::PlaySoundFile();
+    m_run.beginSelection();
+}
+
+void Preview_OutWave::End_Selection_Click()
+{
+    shared::PlaySoundFile();
+    m_run.endSelection();
+}
+
+void Preview_OutWave::windDown(Wind wind)
+{
+    // A press while the other wind is held neither clicks nor winds.
+    if (m_run.keyHeld())
         return;
-    const shared::FlagScope running(TestRunning, true);
-    MakeTestFile(*this, m_main);
+    shared::PlaySoundFile();
+    m_run.windDown(wind);
 }
 
 // ---------------------------------------------------------------- the audio test's steps
 
 TestSelection Preview_OutWave::selection() const
 {
-    return {m_ui.Slider1->SelStart(), m_ui.Slider1->SelLength(), Duration};
+    return {m_ui.Slider1->SelStart(), m_ui.Slider1->SelLength(), m_run.duration()};
 }
 
 int64_t Preview_OutWave::entrySampleCount() const
@@ -499,27 +319,12 @@ int64_t Preview_OutWave::entrySampleCount() const
 
 void Preview_OutWave::disableForTest()
 {
-    DisableTransport();
-    m_ui.Stop_It->setEnabled(false);
-    m_ui.Begin_Selection->setEnabled(false);
-    m_ui.End_Selection->setEnabled(false);
-    enableMovesForTest(false);
-}
-
-void Preview_OutWave::enableMovesForTest(bool enabled)
-{
-    // A held wind runs a loop of its own and a drag or a marker seeks the
-    // player: inside the conversion's event pump either would stop the
-    // conversion while its clock runs on.
-    for (QWidget *w : std::initializer_list<QWidget *>{m_ui.FFWD, m_ui.RWD, m_ui.Next_Marker, m_ui.Previous_Marker,
-                                                       m_ui.Slider1})
-        w->setEnabled(enabled);
+    m_run.testStarted();
 }
 
 void Preview_OutWave::leaveTest()
 {
-    m_ui.Stop_It->setEnabled(true);
-    enableMovesForTest(true);
+    m_run.testLeft();
 }
 
 bool Preview_OutWave::openTestFile(const QString &path)
@@ -545,18 +350,10 @@ void Preview_OutWave::showTestFile()
     // the clock.
     ui.Slider1->setValue(0);
     ui.Balance->setValue(0);
-    Duration = d.TrackSeconds;
-    ui.Slider1->setMaximum(Duration);
-    ui.Slider1->TickFrequency(tickFrequencyFor(Duration));
+    ui.Slider1->setMaximum(d.TrackSeconds);
+    ui.Slider1->TickFrequency(tickFrequencyFor(d.TrackSeconds));
     ui.Slider1->SelectRange(false);
-    SelectionMode = false;
-    UpdateClock();
-    // Play selection and Audio test stay off for the rest of the window's life.
-    ui.CloseForm->setEnabled(true);
-    ui.PlayAll->setEnabled(true);
-    ui.Stop_It->setEnabled(true);
-    enableMovesForTest(true);
-    IsTestFile = true;
+    m_run.testFileShown(d.TrackSeconds);
 }
 
 void Preview_OutWave::unloadAfterTest()
@@ -579,244 +376,97 @@ void Preview_OutWave::showStatus(const QString &file)
     bar->setAccessibleName(file + length);
 }
 
-void Preview_OutWave::silentPlayAll()
-{
-    shared::FlagScope silent(SilentCall, true);
-    PlayAll_Click();
-}
+// ---------------------------------------------------------------- the run's face
 
-void Preview_OutWave::silentStop()
-{
-    shared::FlagScope silent(SilentCall, true);
-    Stop_It_Click();
-}
-
-void Preview_OutWave::resume()
-{
-    if (SelectionMode) {
-        if (position().insideSelection())
-            silentPlayAll();
-        else
-            silentStop();
-    } else {
-        silentPlayAll();
-    }
-}
-
-// ---------------------------------------------------------------- position
-
-PreviewPosition Preview_OutWave::position() const
+PreviewPosition Preview_OutWave::sliderPosition() const
 {
     PreviewPosition p;
     p.Value = m_ui.Slider1->value();
     p.Min = m_ui.Slider1->minimum();
-    p.Duration = Duration;
     p.SelStart = m_ui.Slider1->SelStart();
     p.SelLength = m_ui.Slider1->SelLength();
-    p.SelectionValid = SelectionValid;
     return p;
 }
 
-int64_t Preview_OutWave::frameOf(int64_t second) const
-{
-    return frameOfSecond(second, m_player.GetSampleCount(), Duration);
-}
-
-void Preview_OutWave::setValue(int32_t value)
+void Preview_OutWave::setSliderValue(int32_t value)
 {
     m_ui.Slider1->setValue(value);
 }
 
-void Preview_OutWave::setSelection(const PreviewPosition &p)
+void Preview_OutWave::setSliderSelection(int32_t selStart, int32_t selLength)
 {
-    m_ui.Slider1->SelStart(p.SelStart);
-    m_ui.Slider1->SelLength(p.SelLength);
-    SelectionValid = p.SelectionValid;
+    m_ui.Slider1->SelStart(selStart);
+    m_ui.Slider1->SelLength(selLength);
 }
 
-void Preview_OutWave::Timer1_Timer()
+void Preview_OutWave::enableControl(PreviewControl control, bool enabled)
 {
-    // A drag or a wind moves the slider itself.
-    if (Dragging || KeyHeld)
-        return;
-    if (m_player.IsWaveOutOpen()) {
-        // Sound plays or drains: the slider and the clock follow it.
-        m_ui.Timing->setText(SelectionMode ? QStringLiteral("SEL") : QString());
-        const int64_t f = m_player.GetPlayPosition();
-        const int64_t n = m_player.GetSampleCount();
-        setValue(int32_t(secondOfFrame(f, n, Duration)));
-        showClock(secondOfFrame(f, n, shared::declare().TrackSeconds));
-    } else {
-        // The device has closed: the end of the file, or it never opened.
-        playEnded();
-    }
-    // A selection's playback stops at the first tick that reaches its end.
-    if (SelectionMode && m_ui.Slider1->value() >= position().selectionEnd())
-        silentStop();
+    using C = PreviewControl;
+    const Controls &ui = m_ui;
+    QWidget *const widgets[PreviewControlCount] = {
+        ui.PlayAll,         ui.CloseForm, ui.PlaySelection, ui.AudioTest,   ui.Stop_It,         ui.Begin_Selection,
+        ui.End_Selection,   ui.FFWD,      ui.RWD,           ui.Next_Marker, ui.Previous_Marker, ui.Slider1,
+    };
+    static_assert(int(C::Slider1) == PreviewControlCount - 1);
+    widgets[int(control)]->setEnabled(enabled);
 }
 
-void Preview_OutWave::Slider1_Scroll()
+void Preview_OutWave::setTimerRunning(bool running)
 {
-    // A drag pauses the sound once, at its first move.
-    if (!Dragging && m_player.IsWaveOutOpen()) {
-        WasPlaying = true;
-        StopPreview();
-    }
-    Dragging = true;
-    UpdateClock();
+    if (running)
+        m_ui.Timer1->start();
+    else
+        m_ui.Timer1->stop();
 }
 
-void Preview_OutWave::Slider1_Change()
+void Preview_OutWave::showWindButtonDown(Wind wind, bool down)
 {
-    if (!Dragging)
-        return;
-    Dragging = false;
-    m_player.SeekSample(frameOf(m_ui.Slider1->value()));
-    if (WasPlaying) {
-        resume();
-        WasPlaying = false;
-    }
+    (wind == Wind::Forward ? m_ui.FFWD : m_ui.RWD)->setDown(down);
 }
 
-void Preview_OutWave::Next_Marker_Click()
+void Preview_OutWave::showClockAt(int64_t seconds)
 {
-    shared::PlaySoundFile();
-    setValue(position().nextMarker());
-    if (m_player.IsWaveOutOpen())
-        silentStop();
-    m_player.SeekSample(frameOf(m_ui.Slider1->value()));
-    UpdateClock();
+    m_ui.Timing->setText(m_run.selectionMode() ? QStringLiteral("SEL") : QString());
+    showClock(seconds);
 }
 
-void Preview_OutWave::Previous_Marker_Click()
+bool Preview_OutWave::deviceOpen() const
 {
-    shared::PlaySoundFile();
-    setValue(position().previousMarker());
-    if (m_player.IsWaveOutOpen())
-        silentStop();
-    m_player.SeekSample(frameOf(m_ui.Slider1->value()));
-    UpdateClock();
+    return m_player.IsWaveOutOpen();
 }
 
-void Preview_OutWave::Begin_Selection_Click()
+bool Preview_OutWave::startPlayback()
 {
-    shared::PlaySoundFile();
-    PreviewPosition p = position();
-    const bool valid = p.beginSelectionHere();
-    setSelection(p);
-    enableSelectionButtons(valid && !Playing && !IsTestFile);
-    UpdateClock();
+    return m_player.StartPlayback();
 }
 
-void Preview_OutWave::End_Selection_Click()
+void Preview_OutWave::stopPlayback()
 {
-    shared::PlaySoundFile();
-    PreviewPosition p = position();
-    const bool valid = p.endSelectionHere();
-    setSelection(p);
-    enableSelectionButtons(valid && !IsTestFile && !Playing);
-    UpdateClock();
+    m_player.StopPlayback();
+}
+
+void Preview_OutWave::seekFrame(int64_t frame)
+{
+    m_player.SeekSample(frame);
+}
+
+int64_t Preview_OutWave::playFrame() const
+{
+    return m_player.GetPlayPosition();
+}
+
+int64_t Preview_OutWave::sampleCount() const
+{
+    return m_player.GetSampleCount();
 }
 
 // ---------------------------------------------------------------- fast wind
-
-void Preview_OutWave::FFWD_MouseDown()
-{
-    windDown(Wind::Forward);
-}
-
-void Preview_OutWave::RWD_MouseDown()
-{
-    windDown(Wind::Back);
-}
-
-void Preview_OutWave::FFWD_MouseUp()
-{
-    windUp(Wind::Forward);
-}
-
-void Preview_OutWave::RWD_MouseUp()
-{
-    windUp(Wind::Back);
-}
-
-void Preview_OutWave::windDown(Wind wind)
-{
-    if (KeyHeld)
-        return;
-    shared::PlaySoundFile();
-    KeyHeld = true;
-    m_wind = wind;
-    (wind == Wind::Forward ? m_ui.FFWD : m_ui.RWD)->setDown(true);
-    if (m_player.IsWaveOutOpen()) {
-        WasPlaying = true;
-        StopPreview();
-    }
-    windLoop(wind);
-}
-
-void Preview_OutWave::windLoop(Wind wind)
-{
-    const auto step = [this, wind] {
-        PreviewPosition p = position();
-        if (wind == Wind::Forward)
-            p.stepForward();
-        else
-            p.stepBack();
-        setValue(p.Value);
-    };
-    const auto more = [this, wind] {
-        const int v = m_ui.Slider1->value();
-        return KeyHeld && (wind == Wind::Forward ? v < Duration : v > m_ui.Slider1->minimum());
-    };
-
-    // One step at once, the next after 0.2 s, then one every 0.08 s, on
-    // the program's monotonic clock. The waits let events run, so a
-    // release (or the end of the wind) is seen during the pause.
-    step();
-    UpdateClock();
-    int64_t t = clockMicroseconds();
-    platform::waitUntil(double(t + WindFirstPauseUs) / 1e6);
-    platform::runPendingEvents();
-    while (more()) {
-        platform::waitUntil(double(t + WindStepPauseUs) / 1e6);
-        if (!more())
-            break;
-        t = clockMicroseconds();
-        step();
-        platform::runPendingEvents();
-        UpdateClock();
-    }
-}
-
-void Preview_OutWave::windUp(Wind wind)
-{
-    if (!KeyHeld || m_wind != wind)
-        return;
-    KeyHeld = false;
-    m_wind = Wind::None;
-    (wind == Wind::Forward ? m_ui.FFWD : m_ui.RWD)->setDown(false);
-    m_player.SeekSample(frameOf(m_ui.Slider1->value()));
-    if (WasPlaying) {
-        WasPlaying = false;
-        // A forward wind released at the end stays as it was during
-        // playback (Play and Close disabled) until Stop.
-        if (wind == Wind::Back || m_ui.Slider1->value() != Duration)
-            resume();
-    }
-}
-
-void Preview_OutWave::abandonWind()
-{
-    if (KeyHeld)
-        windUp(m_wind);
-}
 
 void Preview_OutWave::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())
-        abandonWind();
+        m_run.abandonWind();
 }
 
 bool Preview_OutWave::eventFilter(QObject *watched, QEvent *event)
@@ -838,17 +488,17 @@ bool Preview_OutWave::eventFilter(QObject *watched, QEvent *event)
             const auto *mouse = static_cast<QMouseEvent *>(event);
             if (mouse->button() != Qt::LeftButton)
                 return false;
-            windUp(wind);
+            m_run.windUp(wind);
             return true;
         }
         case QEvent::FocusOut:
         case QEvent::Hide:
-            if (m_wind == wind)
-                abandonWind();
+            if (m_run.wind() == wind)
+                m_run.abandonWind();
             break;
         case QEvent::EnabledChange:
-            if (m_wind == wind && !static_cast<QWidget *>(watched)->isEnabled())
-                abandonWind();
+            if (m_run.wind() == wind && !static_cast<QWidget *>(watched)->isEnabled())
+                m_run.abandonWind();
             break;
         default:
             break;
@@ -871,7 +521,7 @@ void Preview_OutWave::UpdateClock()
     const int64_t s = max > 0
                           ? platform::nearestRatio(int64_t(m_ui.Slider1->value()) * shared::declare().TrackSeconds, max)
                           : 0;
-    m_ui.Timing->setText(SelectionMode ? QStringLiteral("SEL") : QString());
+    m_ui.Timing->setText(m_run.selectionMode() ? QStringLiteral("SEL") : QString());
     showClock(s);
 }
 

@@ -23,13 +23,19 @@
 //   window's owner;
 // - no mapping between seconds and frames divides by 0.
 //
-// The position and selection rules, the clock's bitmaps and the balance's
-// volume word are the widget-free PreviewModel's. Construction builds the
-// controls; load() is the window's load. Open it with ShowPreview(). UI
-// thread only; the main window and the player outlive the window.
+// The window shows and forwards: the transport's state and what it enables
+// are the widget-free PreviewRun's, which the handlers hand their events to
+// and which sees the slider and the player through the window
+// (PreviewFace); the position and selection rules, the clock's bitmaps and
+// the balance's volume word are PreviewModel's. Construction builds the
+// controls (PreviewControls); load() is the window's load. Open it with
+// ShowPreview(). UI thread only; the main window and the player outlive the
+// window.
 
 #include "playback/AudioTest.h"
+#include "playback/PreviewControls.h"
 #include "playback/core/PreviewModel.h"
+#include "playback/core/PreviewRun.h"
 
 #include <QPointer>
 #include <QString>
@@ -38,17 +44,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QStatusBar;
-class QTimer;
-
-namespace controls {
-class Label3D;
-class SelectionSlider;
-}
 
 namespace shared {
 class MainWindowHost;
@@ -65,13 +60,10 @@ class Preview_OutWave;
 // could not be opened (the window has shown the player's box and gone).
 Preview_OutWave *ShowPreview(shared::MainWindowHost &main, WavePlayer &player);
 
-class Preview_OutWave : public QWidget, private AudioTestWindow {
+class Preview_OutWave : public QWidget, private AudioTestWindow, private PreviewFace {
     Q_OBJECT
 public:
     static constexpr int TimerIntervalMs = 100;
-    // The fast wind: the pause after the first step and between the next ones.
-    static constexpr int64_t WindFirstPauseUs = 200000;
-    static constexpr int64_t WindStepPauseUs = 80000;
 
     Preview_OutWave(shared::MainWindowHost &main, WavePlayer &player);
     ~Preview_OutWave() override;
@@ -101,10 +93,6 @@ public:
     void Previous_Marker_Click();
     void Begin_Selection_Click();
     void End_Selection_Click();
-    void FFWD_MouseDown();
-    void FFWD_MouseUp();
-    void RWD_MouseDown();
-    void RWD_MouseUp();
     void DisplayHL_Change();
     void Balance_Scroll();
     // Home sets the balance to its Min, End to its Max, then Scroll.
@@ -112,62 +100,22 @@ public:
     // Draws the clock from the position slider (Timing, ClockText, cells).
     void UpdateClock();
 
-    // ---- procedures ----
-    void EnableTransport();
-    void DisableTransport();
-    void StopPreview();
-
-    // ---- the window's fields ----
-    bool SilentCall = false;
+    // ---- the window's fields beside the run's ----
     int32_t Volume = 0;
     int32_t LeftVolume = 0;
     int32_t RightVolume = 0;
-    bool Dragging = false;
-    bool WasPlaying = false;
-    bool SelectionMode = false;
-    bool KeyHeld = false;
-    int32_t Duration = 0;
     QString ClockText;
-    bool SelectionValid = false;
-    bool Playing = false;
-    bool IsTestFile = false;
-    // MakeTestFile is running: the close box and Alt+F4 are ignored.
-    bool TestRunning = false;
     int ClockStyle = 0;
 
-    // The position and selection as the slider holds them.
-    PreviewPosition position() const;
+    // The transport's state and decisions.
+    const PreviewRun &run() const { return m_run; }
+
     // The eight bitmap numbers the clock cells show (0 while a cell still
     // shows its design picture).
     const std::array<int, 8> &clockCells() const { return m_cellBitmaps; }
 
     // ---- controls, by the names the program uses ----
-    struct Controls {
-        QPushButton *Previous_Marker = nullptr;
-        QPushButton *Next_Marker = nullptr;
-        QPushButton *PlayAll = nullptr;
-        QPushButton *Stop_It = nullptr;
-        QPushButton *PlaySelection = nullptr;
-        QPushButton *Begin_Selection = nullptr;
-        QPushButton *End_Selection = nullptr;
-        QPushButton *AudioTest = nullptr;
-        QPushButton *CloseForm = nullptr;
-        QPushButton *RWD = nullptr;
-        QPushButton *FFWD = nullptr;
-        controls::SelectionSlider *Slider1 = nullptr;
-        controls::SelectionSlider *Balance = nullptr;
-        controls::SelectionSlider *DisplayHL = nullptr;
-        QTimer *Timer1 = nullptr;
-        QLabel *Timing = nullptr;
-        QStatusBar *StatusBar1 = nullptr;
-        QGroupBox *Frame1 = nullptr;
-        QGroupBox *Frame2 = nullptr;
-        QGroupBox *Frame3 = nullptr;
-        ClockDisplay *Clock = nullptr; // holds the cells; its accessible name is ClockText
-        std::array<QLabel *, 8> Cells{}; // DH, UH, SEP1, DM, UM, SEP2, DS, US
-        controls::Label3D *Label3DLeft = nullptr;
-        controls::Label3D *Label3DRight = nullptr;
-    };
+    using Controls = PreviewControls;
     const Controls &ui() const { return m_ui; }
 
 protected:
@@ -176,35 +124,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    enum class Wind { None, Forward, Back };
-
-    void buildControls();
     void connectControls();
     void lockMainWindow();
     void unlockMainWindow();
-    // PlayAll or Stop_It with SilentCall set.
-    void silentPlayAll();
-    void silentStop();
-    // Starts the player with Playing set; a start that fails (after the
-    // player's device box) ends as the end of the file does.
-    void startPlayer();
-    // Timer step 3: the device has closed; the window at rest, Playing off.
-    void playEnded();
-    // Goes on after a drag or a fast wind (the selection rule).
-    void resume();
-    int64_t frameOf(int64_t second) const;
-    void setValue(int32_t value);
-    void setSelection(const PreviewPosition &p);
-    void enableSelectionButtons(bool enabled);
     // The status text of `file`, TrackSeconds long.
     void showStatus(const QString &file);
     // The clock at `seconds`, coloured by the slider's value.
     void showClock(int64_t seconds);
+    // A press of FFWD or RWD: clicks and winds unless a wind is held already.
     void windDown(Wind wind);
-    void windUp(Wind wind);
-    void windLoop(Wind wind);
-    // Ends a held wind as its release would (the moves that must end).
-    void abandonWind();
     void savePosition();
 
     // ---- AudioTestWindow ----
@@ -212,19 +140,32 @@ private:
     TestSelection selection() const override;
     int64_t entrySampleCount() const override;
     void disableForTest() override;
-    // The fast wind, the markers and the position slider, off while the
-    // audio test converts.
-    void enableMovesForTest(bool enabled);
     void leaveTest() override;
     bool openTestFile(const QString &path) override;
     void showTestFile() override;
     void unloadAfterTest() override;
 
+    // ---- PreviewFace ----
+    PreviewPosition sliderPosition() const override;
+    void setSliderValue(int32_t value) override;
+    void setSliderSelection(int32_t selStart, int32_t selLength) override;
+    void enableControl(PreviewControl control, bool enabled) override;
+    void setTimerRunning(bool running) override;
+    void showWindButtonDown(Wind wind, bool down) override;
+    void updateClock() override { UpdateClock(); }
+    void showClockAt(int64_t seconds) override;
+    bool deviceOpen() const override;
+    bool startPlayback() override;
+    void stopPlayback() override;
+    void seekFrame(int64_t frame) override;
+    int64_t playFrame() const override;
+    int64_t sampleCount() const override;
+
     shared::MainWindowHost &m_main;
     WavePlayer &m_player;
     Controls m_ui;
+    PreviewRun m_run{*this};
     std::array<int, 8> m_cellBitmaps{};
-    Wind m_wind = Wind::None;
     bool m_loaded = false;
     bool m_unloaded = false;
     bool m_mainLocked = false;

@@ -3,6 +3,7 @@
 // with the window locked but for the configuration button and the output
 // choices; closed, it gives everything back.
 
+#include "SpyMedia.h"
 #include "RealMainKit.h"
 
 #include "controls/GraphicButton.h"
@@ -26,20 +27,7 @@ using playback::PlayJukeBox;
 
 namespace {
 
-// A real media control that notes the file of every "Play".
-class SpyMedia : public platform::MediaControl {
-public:
-    SpyMedia(platform::WaveOut *layer, QStringList &played) : MediaControl(layer), m_played(played) {}
-    int command(const QString &name) override
-    {
-        if (name == QStringLiteral("Play"))
-            m_played << fileName();
-        return MediaControl::command(name);
-    }
-
-private:
-    QStringList &m_played;
-};
+using testsupport::SpyMedia;
 
 class JukeMainTest : public BrowserTest {
 protected:

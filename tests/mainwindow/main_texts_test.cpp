@@ -97,7 +97,7 @@ TEST_F(MainTest, EveryTextIsOnItsControlInEnglish)
     for (const QComboBox *list : {ui.OutputSampleRate, ui.OutputBitResolution, ui.ChannelInfo})
         EXPECT_EQ(list->currentIndex(), 0);
 
-    const auto menu = m.localisedMenuEntries();
+    const auto menu = mainwindow::localisedMenuEntries(m.ui());
     const std::array<int, 17> numbers = {270, 271, 272, 276, 302, 308, 273, 274, 227,
                                          275, 277, 278, 341, 342, 343, 125, 266};
     EXPECT_EQ(m.MenuTextId, numbers);

@@ -6,12 +6,14 @@
 #include "WaveFixtures.h"
 
 #include "platform/Modal.h"
+#include "platform/core/FakeWaveOut.h"
 #include "platform/core/FileFaults.h"
 #include "platform/core/WaveOut.h"
 #include "playback/WavePlayer.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -50,6 +52,22 @@ inline QByteArray scaled(int channels, int rate, int bits, QByteArray data, uint
     f.BlockAlign = uint16_t(channels * bits / 8);
     platform::applyVolume(f, volume, data.constData(), data.data(), data.size() / f.BlockAlign);
     return data;
+}
+
+// Lets the fake device's workers and the buffer notices run until nothing
+// more happens at the current clock reading.
+inline void pump(platform::FakeWaveOutDriver &driver, platform::WaveOut &layer)
+{
+    uint64_t seen = ~uint64_t(0);
+    for (;;) {
+        driver.settle();
+        QCoreApplication::sendPostedEvents();
+        driver.settle();
+        const uint64_t posted = layer.noticeCounts().posted;
+        if (posted == seen)
+            return;
+        seen = posted;
+    }
 }
 
 class PlayerTest : public ::testing::Test {

@@ -82,6 +82,18 @@ protected:
         return window.data();
     }
 
+    // Opens the preview on a 30-second entry and plays it for `ticks` ticks
+    // of the position timer. False when it did not open.
+    bool openPlaying(int ticks)
+    {
+        if (!open(30))
+            return false;
+        press(window->ui().PlayAll);
+        for (int i = 0; i < ticks; ++i)
+            tick();
+        return true;
+    }
+
     const Preview_OutWave::Controls &ui() const { return window->ui(); }
     // The whole status text: the bar shows a long path cut in its middle,
     // its name for a screen reader holds the text whole.
@@ -89,19 +101,7 @@ protected:
 
     // Lets the device workers and the buffer notices run until nothing more
     // happens at the current clock reading.
-    void pump()
-    {
-        uint64_t seen = ~uint64_t(0);
-        for (;;) {
-            driver.settle();
-            QCoreApplication::sendPostedEvents();
-            driver.settle();
-            const uint64_t posted = layer.noticeCounts().posted;
-            if (posted == seen)
-                return;
-            seen = posted;
-        }
-    }
+    void pump() { playerkit::pump(driver, layer); }
 
     // Moves the sound on by `ms`, the buffers refilled as they come back.
     void play(int64_t ms)

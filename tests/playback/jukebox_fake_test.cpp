@@ -2,6 +2,7 @@
 // end notices come as the test steps the clock.
 
 #include "RecordingMainWindow.h"
+#include "SpyMedia.h"
 #include "TestSupport.h"
 #include "WaveFixtures.h"
 
@@ -25,20 +26,7 @@ namespace {
 
 using playback::PlayJukeBox;
 
-// A real media control that notes the file of every "Play".
-class SpyMedia : public platform::MediaControl {
-public:
-    SpyMedia(platform::WaveOut *layer, QStringList &played) : MediaControl(layer), m_played(played) {}
-    int command(const QString &name) override
-    {
-        if (name == QStringLiteral("Play"))
-            m_played << fileName();
-        return MediaControl::command(name);
-    }
-
-private:
-    QStringList &m_played;
-};
+using testsupport::SpyMedia;
 
 class JukeFake : public ::testing::Test {
 protected:

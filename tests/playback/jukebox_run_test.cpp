@@ -143,7 +143,7 @@ const RunCase runCases[] = {
          r.stop();
      },
      "3,1,2,3,1", 1, false},
-    {"AllTracksNextOntoTheStartTrackEndsAtOnce", RepeatMode::AllTracks, 2, 3,
+    {"AllNextOntoStartTrackEndsAtOnce", RepeatMode::AllTracks, 2, 3,
      [](JukeBoxRun &r, RecordingFace &) {
          r.play();
          r.done(1);
@@ -151,7 +151,7 @@ const RunCase runCases[] = {
          r.next();
      },
      "1,2,3", 1, false},
-    {"AllTracksPrevOntoTheStartTrackKeepsPlaying", RepeatMode::AllTracks, 2, 3,
+    {"AllPrevOntoStartTrackKeepsPlaying", RepeatMode::AllTracks, 2, 3,
      [](JukeBoxRun &r, RecordingFace &) {
          r.play();
          r.done(1);

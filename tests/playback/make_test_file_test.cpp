@@ -3,6 +3,7 @@
 // the segment, "Preview.wav", the output choices locked during the
 // conversion, PreviewMode and ProcessAborted, and every way the test ends.
 
+#include "RampKit.h"
 #include "RecordingMainWindow.h"
 #include "WaveFixtures.h"
 
@@ -35,24 +36,7 @@ using playback::TestSegment;
 using playback::TestSelection;
 using shared::MainControl;
 
-constexpr int Yes = 6, No = 7;
-constexpr int64_t EntryFrames = 895230; // 20.3 s at 44.1 kHz
-
-// Frame k holds L = k mod 32768 and R = -L.
-QByteArray rampFrames(int64_t frames)
-{
-    QByteArray data(int(frames * 4), Qt::Uninitialized);
-    for (int64_t k = 0; k < frames; ++k) {
-        const int16_t l = int16_t(k % 32768);
-        const int16_t r = int16_t(-l);
-        char *p = data.data() + k * 4;
-        p[0] = char(l & 0xFF);
-        p[1] = char((l >> 8) & 0xFF);
-        p[2] = char(r & 0xFF);
-        p[3] = char((r >> 8) & 0xFF);
-    }
-    return data;
-}
+using namespace rampkit;
 
 std::pair<int, int> frameAt(const QByteArray &wave, int64_t frame)
 {

@@ -113,16 +113,13 @@ TEST_F(ScreenReader, ThePositionSetWhileIdleSeeksThere)
     EXPECT_EQ(value(), 12);
     EXPECT_EQ(fileFrame(), 12 * 44100);
     EXPECT_EQ(window->ClockText, QStringLiteral("00:00:12"));
-    EXPECT_FALSE(window->Dragging);
-    EXPECT_FALSE(window->Playing);
+    EXPECT_FALSE(window->run().dragging());
+    EXPECT_FALSE(window->run().playing());
 }
 
 TEST_F(ScreenReader, ThePositionSetWhilePlayingPausesOnceAndResumesThere)
 {
-    ASSERT_NE(open(30), nullptr);
-    press(ui().PlayAll);
-    for (int i = 0; i < 30; ++i)
-        tick();
+    ASSERT_TRUE(openPlaying(30));
     const int startsBefore = starts();
     const int stopsBefore = stops();
     setThroughReader(ui().Slider1, 20);
@@ -131,8 +128,8 @@ TEST_F(ScreenReader, ThePositionSetWhilePlayingPausesOnceAndResumesThere)
     EXPECT_EQ(stops(), stopsBefore + 1);
     EXPECT_EQ(starts(), startsBefore + 1);
     EXPECT_EQ(player.playStartPos(), 20 * 44100 * 4);
-    EXPECT_TRUE(window->Playing);
-    EXPECT_FALSE(window->Dragging);
+    EXPECT_TRUE(window->run().playing());
+    EXPECT_FALSE(window->run().dragging());
 }
 
 TEST_F(ScreenReader, TheBalanceAndTheStyleSwitchSetThroughTheReaderTakeEffect)

@@ -33,19 +33,7 @@ protected:
 
     // Lets the workers and the notices run until nothing more happens at the
     // current clock reading.
-    void pump()
-    {
-        uint64_t seen = ~uint64_t(0);
-        for (;;) {
-            driver.settle();
-            QCoreApplication::sendPostedEvents();
-            driver.settle();
-            const uint64_t posted = layer.noticeCounts().posted;
-            if (posted == seen)
-                return;
-            seen = posted;
-        }
-    }
+    void pump() { playerkit::pump(driver, layer); }
 
     // Moves the clock a millisecond at a time, handling the notices after
     // each step as a window that is not kept busy does.

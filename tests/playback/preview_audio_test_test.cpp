@@ -2,6 +2,7 @@
 // processing window on real files: the switch to "Preview.wav", playing it,
 // the window that cannot be closed meanwhile, and every way the test ends.
 
+#include "RampKit.h"
 #include "PreviewKit.h"
 
 #include "engine/DataProcessing.h"
@@ -22,24 +23,7 @@ using platform::ModalScript;
 
 namespace {
 
-constexpr int Yes = 6, No = 7;
-constexpr int64_t EntryFrames = 895230; // 20.3 s at 44.1 kHz
-
-// Frame k holds L = k mod 32768 and R = -L.
-QByteArray rampFrames(int64_t frames)
-{
-    QByteArray data(int(frames * 4), Qt::Uninitialized);
-    for (int64_t k = 0; k < frames; ++k) {
-        const int16_t l = int16_t(k % 32768);
-        const int16_t r = int16_t(-l);
-        char *p = data.data() + k * 4;
-        p[0] = char(l & 0xFF);
-        p[1] = char((l >> 8) & 0xFF);
-        p[2] = char(r & 0xFF);
-        p[3] = char((r >> 8) & 0xFF);
-    }
-    return data;
-}
+using namespace rampkit;
 
 uint32_t dataSizeOf(const QByteArray &wave)
 {
@@ -178,7 +162,7 @@ TEST_F(AudioTestPreview, ShowsAndPlaysPreviewWav)
     ASSERT_EQ(file.size(), 1790504);
     EXPECT_EQ(statusText(), testFile() + QStringLiteral(" - 00:00:10 - [10 sec]"));
     EXPECT_EQ(d.TrackSeconds, 10);
-    EXPECT_EQ(window->Duration, 10);
+    EXPECT_EQ(window->run().duration(), 10);
     EXPECT_EQ(ui().Slider1->minimum(), 0);
     EXPECT_EQ(ui().Slider1->maximum(), 10);
     EXPECT_EQ(value(), 0);
@@ -189,8 +173,8 @@ TEST_F(AudioTestPreview, ShowsAndPlaysPreviewWav)
     EXPECT_EQ(window->Volume, 32767);
     EXPECT_EQ(window->LeftVolume, 32767);
     EXPECT_EQ(window->RightVolume, 32767);
-    EXPECT_TRUE(window->IsTestFile);
-    EXPECT_FALSE(window->SelectionMode);
+    EXPECT_TRUE(window->run().isTestFile());
+    EXPECT_FALSE(window->run().selectionMode());
     EXPECT_EQ(d.InputFile, dir.filePath(QStringLiteral("entry.wav")));
     EXPECT_TRUE(ui().CloseForm->isEnabled());
     EXPECT_TRUE(ui().PlayAll->isEnabled());
@@ -257,7 +241,7 @@ TEST_F(AudioTestPreview, ClickSoundsAndProcessingWindowOverAMinimisedMainWindow)
     ASSERT_TRUE(press(ui().AudioTest));
     EXPECT_EQ(clicks(), before + 1);
     EXPECT_TRUE(visible);
-    EXPECT_TRUE(window->IsTestFile);
+    EXPECT_TRUE(window->run().isTestFile());
 }
 
 // ---- tests that close the preview ----
@@ -374,7 +358,7 @@ TEST_F(AudioTestPreview, NoToTheRetryQuestionLeavesStopToGiveTheTransportBack)
     EXPECT_TRUE(ui().Stop_It->isEnabled());
     EXPECT_FALSE(ui().PlayAll->isEnabled());
     EXPECT_FALSE(ui().CloseForm->isEnabled());
-    EXPECT_FALSE(window->IsTestFile);
+    EXPECT_FALSE(window->run().isTestFile());
     EXPECT_TRUE(ui().FFWD->isEnabled() && ui().Next_Marker->isEnabled() && ui().Slider1->isEnabled())
         << "the moves come back with Stop_It";
 

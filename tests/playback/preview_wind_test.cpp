@@ -107,11 +107,11 @@ TEST_F(PreviewWind, HoldingFfwdStepsAtOnceAfterTwoTenthsThenEveryEightyMilliseco
     EXPECT_EQ(steps.back(), (std::pair<int64_t, int>{1000000, 17})) << "no step after the release";
     EXPECT_EQ(steps.size(), 12u);
 
-    EXPECT_FALSE(window->KeyHeld);
-    EXPECT_FALSE(window->WasPlaying);
+    EXPECT_FALSE(window->run().keyHeld());
+    EXPECT_FALSE(window->run().wasPlaying());
     EXPECT_EQ(value(), 17);
     EXPECT_EQ(window->ClockText, QStringLiteral("00:00:17"));
-    EXPECT_TRUE(window->Playing);
+    EXPECT_TRUE(window->run().playing());
     EXPECT_TRUE(player.IsWaveOutOpen());
     EXPECT_EQ(player.playStartPos(), int64_t(17) * 44100 * 4) << "resumed from the frame of 17 s";
     EXPECT_TRUE(ui().Timer1->isActive());
@@ -126,7 +126,7 @@ TEST_F(PreviewWind, RwdMirrorsAndAlwaysResumes)
     EXPECT_EQ(valueAt(190000), 19);
     EXPECT_EQ(valueAt(200000), 18);
     EXPECT_EQ(valueAt(1000000), 8);
-    EXPECT_TRUE(window->Playing);
+    EXPECT_TRUE(window->run().playing());
     EXPECT_EQ(player.playStartPos(), int64_t(8) * 44100 * 4);
 
     // Held down to the start: it stops at 0 and still resumes on release.
@@ -135,11 +135,11 @@ TEST_F(PreviewWind, RwdMirrorsAndAlwaysResumes)
         tick();
     hold(ui().RWD, 10000000, [] {});
     EXPECT_EQ(value(), 0);
-    EXPECT_TRUE(window->KeyHeld) << "held until the release";
+    EXPECT_TRUE(window->run().keyHeld()) << "held until the release";
     mouse(ui().RWD, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
     pump();
-    EXPECT_FALSE(window->KeyHeld);
-    EXPECT_TRUE(window->Playing);
+    EXPECT_FALSE(window->run().keyHeld());
+    EXPECT_TRUE(window->run().playing());
     EXPECT_EQ(player.playStartPos(), 0);
 }
 
@@ -154,8 +154,8 @@ TEST_F(PreviewWind, AClickMovesExactlyOneSecond)
         hold(b, 0, [] {});
         EXPECT_EQ(value(), b == ui().FFWD ? 11 : 9);
         EXPECT_EQ(steps.size(), 1u);
-        EXPECT_FALSE(window->KeyHeld);
-        EXPECT_FALSE(window->Playing) << "nothing played before";
+        EXPECT_FALSE(window->run().keyHeld());
+        EXPECT_FALSE(window->run().playing()) << "nothing played before";
         EXPECT_EQ(fileFrame(), int64_t(value()) * 44100);
     }
 }
@@ -172,7 +172,7 @@ TEST_F(PreviewWind, TheRightButtonAndSpaceDoNothing)
     }
     EXPECT_EQ(value(), 10);
     EXPECT_EQ(clicks(), 0);
-    EXPECT_FALSE(window->KeyHeld);
+    EXPECT_FALSE(window->run().keyHeld());
 }
 
 TEST_F(PreviewWind, FfwdHeldToTheEndAfterPlayingStaysStoppedUntilStop)
@@ -182,14 +182,14 @@ TEST_F(PreviewWind, FfwdHeldToTheEndAfterPlayingStaysStoppedUntilStop)
     EXPECT_EQ(value(), 30);
     mouse(ui().FFWD, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
     pump();
-    EXPECT_FALSE(window->KeyHeld);
+    EXPECT_FALSE(window->run().keyHeld());
     EXPECT_FALSE(player.IsWaveOutOpen()) << "no resume at the end";
-    EXPECT_TRUE(window->Playing);
+    EXPECT_TRUE(window->run().playing());
     EXPECT_FALSE(ui().Timer1->isActive());
     EXPECT_FALSE(ui().PlayAll->isEnabled());
     EXPECT_FALSE(ui().CloseForm->isEnabled());
     EXPECT_TRUE(press(ui().Stop_It));
-    EXPECT_FALSE(window->Playing);
+    EXPECT_FALSE(window->run().playing());
     EXPECT_TRUE(ui().PlayAll->isEnabled());
     EXPECT_TRUE(ui().CloseForm->isEnabled());
     EXPECT_EQ(value(), 30);
@@ -210,9 +210,9 @@ TEST_P(PreviewWindEnds, AsItsReleaseWould)
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.data()));
     hold(ui().FFWD, 500000, [this] { GetParam().end(*window); });
-    EXPECT_FALSE(window->KeyHeld);
+    EXPECT_FALSE(window->run().keyHeld());
     EXPECT_EQ(value(), 11) << "the step at 0.52 s was the last";
-    EXPECT_TRUE(window->Playing);
+    EXPECT_TRUE(window->run().playing());
     EXPECT_EQ(player.playStartPos(), int64_t(11) * 44100 * 4);
     EXPECT_FALSE(ui().FFWD->isDown());
     // A release that comes afterwards changes nothing.
@@ -253,7 +253,7 @@ TEST_F(PreviewWind, ACloseRequestDuringAWindIsIgnored)
     ASSERT_FALSE(window.isNull());
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->unloaded());
-    EXPECT_TRUE(window->Playing);
+    EXPECT_TRUE(window->run().playing());
     EXPECT_TRUE(window->close()) << "once released, the window closes";
 }
 

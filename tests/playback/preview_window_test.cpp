@@ -49,7 +49,7 @@ TEST_P(PreviewOpening, StatusSliderAndTicks)
     EXPECT_EQ(ui().Slider1->tickPosition(), c.ticks == 0 ? QSlider::NoTicks : QSlider::TicksBelow);
     EXPECT_EQ(ui().Slider1->singleStep(), 1);
     EXPECT_EQ(ui().Slider1->pageStep(), 5);
-    EXPECT_EQ(window->Duration, c.seconds);
+    EXPECT_EQ(window->run().duration(), c.seconds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, PreviewOpening,
@@ -193,8 +193,8 @@ TEST_P(PreviewTransport, ButtonsAndState)
                            u.End_Selection, u.AudioTest, u.CloseForm, u.RWD, u.FFWD})
         buttons += b->isEnabled() ? '1' : '0';
     EXPECT_EQ(buttons, c.buttons);
-    EXPECT_EQ(window->Playing, c.playing);
-    EXPECT_EQ(window->SelectionMode, c.selectionMode);
+    EXPECT_EQ(window->run().playing(), c.playing);
+    EXPECT_EQ(window->run().selectionMode(), c.selectionMode);
     EXPECT_EQ(value(), c.slider);
     EXPECT_EQ(ui().Timer1->isActive(), c.playing);
 }
@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
         TransportCase{"SelectionPlayedToItsEnd", "v10 B v20 E L t95", "11111111111", false, false, 20},
         TransportCase{"PlayAllKeepsSelectionModeOff", "v10 B v20 E v12 P t3", "11010110011", true, false, 12},
         TransportCase{"SelectionSetWhilePlaying", "P v10 B v20 E", "11010110011", true, false, 20},
-        TransportCase{"SelectionSetWhilePlayingThenStop", "P v10 B v20 E S", "11111111111", false, false, 20},
+        TransportCase{"SelectedWhilePlayingThenStop", "P v10 B v20 E S", "11111111111", false, false, 20},
         TransportCase{"EmptySelectionDisables", "v10 B v20 E v25 B", "11110110111", false, false, 25},
         TransportCase{"SelectionAtTheEndDoesNothing", "v30 B L!", "11110110111", false, false, 30},
         TransportCase{"PlayedToTheEnd", "P t310", "11110110111", false, false, 0}),
@@ -235,7 +235,7 @@ TEST_F(PreviewTest, EveryButtonClicksOnceAndTheProgramsOwnCallsAreSilent)
     press(ui().PlaySelection);
     for (int i = 0; i < 30; ++i)
         tick();
-    EXPECT_FALSE(window->Playing);
+    EXPECT_FALSE(window->run().playing());
     EXPECT_EQ(clicks(), before + 1);
     press(ui().PlayAll);
     press(ui().Next_Marker);
@@ -263,13 +263,13 @@ TEST_F(PreviewTest, AfterTheLastBufferTheTransportGoesBackToIdleAtZero)
     ASSERT_NE(open(30), nullptr);
     press(ui().PlayAll);
     tick(29900);
-    EXPECT_TRUE(window->Playing);
+    EXPECT_TRUE(window->run().playing());
     play(1500);
     EXPECT_FALSE(player.IsWaveOutOpen()) << "the device closed after the last buffer";
     tick();
     EXPECT_EQ(value(), 0);
     EXPECT_EQ(window->ClockText, QStringLiteral("00:00:00"));
-    EXPECT_FALSE(window->Playing);
+    EXPECT_FALSE(window->run().playing());
     EXPECT_FALSE(ui().Timer1->isActive());
     EXPECT_TRUE(ui().PlayAll->isEnabled());
     EXPECT_TRUE(ui().CloseForm->isEnabled());
@@ -283,17 +283,17 @@ TEST_F(PreviewTest, ASelectionOfTenToTwentyStopsAtNineteenAndAHalfSeconds)
     press(ui().PlaySelection);
     EXPECT_EQ(player.playStartPos(), 441000 * 4);
     int64_t ms = 0;
-    while (window->Playing && ms < 20000) {
+    while (window->run().playing() && ms < 20000) {
         tick();
         ms += 100;
-        if (window->Playing) {
+        if (window->run().playing()) {
             EXPECT_EQ(ui().Timing->text(), QStringLiteral("SEL"));
         }
     }
     EXPECT_EQ(ms, 9500) << "10 s + 9.5 s: the position rounds to 20";
     EXPECT_EQ(value(), 20);
     EXPECT_EQ(ui().Timing->text(), QString());
-    EXPECT_FALSE(window->SelectionMode);
+    EXPECT_FALSE(window->run().selectionMode());
     EXPECT_EQ(window->clockCells(), (std::array<int, 8>{148, 148, 158, 148, 148, 158, 150, 148})) << "yellow 00:00:20";
     EXPECT_TRUE(ui().PlaySelection->isEnabled());
     EXPECT_TRUE(ui().AudioTest->isEnabled());
@@ -303,10 +303,7 @@ TEST_F(PreviewTest, ASelectionOfTenToTwentyStopsAtNineteenAndAHalfSeconds)
 
 TEST_F(PreviewTest, ADragWhilePlayingStopsOnceAndResumesWhereItWasReleased)
 {
-    ASSERT_NE(open(30), nullptr);
-    press(ui().PlayAll);
-    for (int i = 0; i < 50; ++i)
-        tick();
+    ASSERT_TRUE(openPlaying(50));
     ASSERT_EQ(value(), 5);
     const int startsBefore = starts();
     const int stopsBefore = stops();
@@ -314,22 +311,19 @@ TEST_F(PreviewTest, ADragWhilePlayingStopsOnceAndResumesWhereItWasReleased)
     EXPECT_EQ(stops(), stopsBefore + 1) << "stopped once, at the first move";
     EXPECT_EQ(starts(), startsBefore + 1);
     EXPECT_EQ(player.playStartPos(), 661500 * 4) << "resumed from frame 661,500";
-    EXPECT_TRUE(window->Playing);
-    EXPECT_FALSE(window->Dragging);
-    EXPECT_FALSE(window->WasPlaying);
+    EXPECT_TRUE(window->run().playing());
+    EXPECT_FALSE(window->run().dragging());
+    EXPECT_FALSE(window->run().wasPlaying());
     EXPECT_TRUE(ui().Timer1->isActive());
     EXPECT_EQ(clicks(), 1) << "the slider makes no click";
 }
 
 TEST_F(PreviewTest, ADragThatEndsWhereItStartedStillResumes)
 {
-    ASSERT_NE(open(30), nullptr);
-    press(ui().PlayAll);
-    for (int i = 0; i < 50; ++i)
-        tick();
+    ASSERT_TRUE(openPlaying(50));
     drag({8, 5});
-    EXPECT_FALSE(window->Dragging);
-    EXPECT_TRUE(window->Playing);
+    EXPECT_FALSE(window->run().dragging());
+    EXPECT_TRUE(window->run().playing());
     EXPECT_TRUE(player.IsWaveOutOpen());
     EXPECT_EQ(player.playStartPos(), 5 * 44100 * 4);
 }
@@ -345,13 +339,13 @@ TEST_F(PreviewTest, ADragInASelectionPlaybackResumesInsideAndStopsOutside)
             tick();
         ASSERT_EQ(value(), 12);
         drag({to});
-        EXPECT_EQ(window->Playing, resumes);
-        EXPECT_EQ(window->SelectionMode, resumes);
+        EXPECT_EQ(window->run().playing(), resumes);
+        EXPECT_EQ(window->run().selectionMode(), resumes);
         EXPECT_EQ(player.IsWaveOutOpen(), resumes);
         EXPECT_EQ(value(), to);
         if (resumes) {
             // It still stops at the selection's end.
-            for (int i = 0; i < 60 && window->Playing; ++i)
+            for (int i = 0; i < 60 && window->run().playing(); ++i)
                 tick();
             EXPECT_EQ(value(), 20);
         }
@@ -361,10 +355,7 @@ TEST_F(PreviewTest, ADragInASelectionPlaybackResumesInsideAndStopsOutside)
 
 TEST_F(PreviewTest, AnArrowKeyPausesAndResumesOnce)
 {
-    ASSERT_NE(open(30), nullptr);
-    press(ui().PlayAll);
-    for (int i = 0; i < 30; ++i)
-        tick();
+    ASSERT_TRUE(openPlaying(30));
     const int startsBefore = starts();
     const int stopsBefore = stops();
     QTest::keyClick(ui().Slider1, Qt::Key_Right);
@@ -373,7 +364,7 @@ TEST_F(PreviewTest, AnArrowKeyPausesAndResumesOnce)
     EXPECT_EQ(stops(), stopsBefore + 1);
     EXPECT_EQ(starts(), startsBefore + 1);
     EXPECT_EQ(player.playStartPos(), 4 * 44100 * 4);
-    EXPECT_FALSE(window->Dragging);
+    EXPECT_FALSE(window->run().dragging());
 }
 
 TEST_F(PreviewTest, TheTimerWaitsWhileADragIsUnderWay)
@@ -382,13 +373,13 @@ TEST_F(PreviewTest, TheTimerWaitsWhileADragIsUnderWay)
     controls::SelectionSlider *s = ui().Slider1;
     mouse(s, QEvent::MouseButtonPress, s->pointOfValue(0), Qt::LeftButton, Qt::LeftButton);
     mouse(s, QEvent::MouseMove, s->pointOfValue(7), Qt::NoButton, Qt::LeftButton);
-    EXPECT_TRUE(window->Dragging);
+    EXPECT_TRUE(window->run().dragging());
     EXPECT_EQ(window->ClockText, QStringLiteral("00:00:07")) << "the clock follows the drag";
     window->Timer1_Timer();
     EXPECT_EQ(value(), 7);
     mouse(s, QEvent::MouseButtonRelease, s->pointOfValue(7), Qt::LeftButton, Qt::NoButton);
-    EXPECT_FALSE(window->Dragging);
-    EXPECT_FALSE(window->Playing) << "nothing played before the drag";
+    EXPECT_FALSE(window->run().dragging());
+    EXPECT_FALSE(window->run().playing()) << "nothing played before the drag";
     EXPECT_EQ(fileFrame(), 7 * 44100);
 }
 
@@ -443,13 +434,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PreviewTest, AMarkerJumpStopsPlaybackAndNeverResumes)
 {
-    ASSERT_NE(open(30), nullptr);
-    press(ui().PlayAll);
-    for (int i = 0; i < 30; ++i)
-        tick();
+    ASSERT_TRUE(openPlaying(30));
     press(ui().Next_Marker);
     EXPECT_EQ(value(), 30);
-    EXPECT_FALSE(window->Playing);
+    EXPECT_FALSE(window->run().playing());
     EXPECT_FALSE(player.IsWaveOutOpen());
     EXPECT_TRUE(ui().PlayAll->isEnabled());
     // The end of the file is no frame to stand at: the file keeps its place.
@@ -684,8 +672,8 @@ TEST_P(PreviewRefusedDevice, LeavesTheFlagAndTheButtonsAtRest)
     ASSERT_TRUE(press(selection ? ui().PlaySelection : ui().PlayAll));
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].prompt, platform::waveOutErrorText(int32_t(platform::WaveResult::NoDevice)));
-    EXPECT_FALSE(window->Playing);
-    EXPECT_FALSE(window->SelectionMode);
+    EXPECT_FALSE(window->run().playing());
+    EXPECT_FALSE(window->run().selectionMode());
     EXPECT_FALSE(ui().Timer1->isActive());
     for (QPushButton *b : {ui().PlayAll, ui().PlaySelection, ui().AudioTest, ui().CloseForm})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
