@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMainWindow>
 
 #include <cstdio>
@@ -30,8 +31,13 @@ int main(int argc, char **argv)
     }
     shared::Declare &d = shared::declare();
     d.AppTitle = QString::fromUtf8(version::ProductName);
+    // The program's main window is up and drawn before any conversion, so
+    // the fonts are loaded and the first frame painted outside the clock.
     QMainWindow main;
+    main.setCentralWidget(new QLabel(QStringLiteral("Sonvarik"), &main));
     main.show();
+    main.repaint();
+    QCoreApplication::processEvents();
     shared::windows().MainWindow = &main;
 
     engine::ConversionRequest request;

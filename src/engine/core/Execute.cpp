@@ -157,6 +157,7 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
                 return st.error;
             if (Status st = input.read(inBuffer, read.count() * inFrame); !st)
                 return st.error;
+            clearWideRegisterState();
             const int64_t converted = int64_t(kernel(inBuffer, size_t(read.count() * inFrame), convertedBuffer, *plan));
             const StreamResampler::Range made = outputOf(s, e);
             uint8_t *samples = convertedBuffer;

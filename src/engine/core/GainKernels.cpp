@@ -263,6 +263,24 @@ bool applyGain16Path(GainPath path, uint8_t *data, int64_t bytes, int channels, 
 
 } // namespace
 
+#if defined(SONVARIK_GAIN_WIDE)
+namespace {
+__attribute__((target("avx"))) void zeroUpperHalves()
+{
+    _mm256_zeroupper();
+}
+} // namespace
+#endif
+
+void clearWideRegisterState()
+{
+#if defined(SONVARIK_GAIN_WIDE)
+    static const bool wideRegisters = __builtin_cpu_supports("avx");
+    if (wideRegisters)
+        zeroUpperHalves();
+#endif
+}
+
 bool gainPathAvailable(GainPath path)
 {
     if (path == GainPath::Baseline)

@@ -64,6 +64,13 @@ bool gainPathAvailable(GainPath path);
 // applyGain16 on a chosen path (the baseline when `path` is not available).
 bool applyGain16On(GainPath path, uint8_t *data, int64_t bytes, int channels, const float *gains);
 
+// The kernels are built for the baseline (SSE2 on x86-64). Such code runs
+// several times slower while the upper halves of the wide registers are
+// marked in use, a state that other code of the process (a window's event
+// pass, a switch between threads) can leave behind; clearing it before each
+// piece costs a few cycles. Nothing on processors without those registers.
+void clearWideRegisterState();
+
 // The 8-bit rewrite of every byte value for each channel, made once per
 // file. An entry above 255 marks a result outside the sample range.
 struct Gain8Tables {
