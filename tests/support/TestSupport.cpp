@@ -2,11 +2,18 @@
 
 #include "WaveFixtures.h"
 
+#include "platform/core/PathCodec.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdlib>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -57,6 +64,38 @@ QByteArray readFile(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+Latin1Tree makeLatin1Tree(const QString &root, const QByteArray &wave)
+{
+    const QByteArray folder = platform::pathBytes(root) + "/m\xfasica";
+    const QByteArray file = folder + "/caf\xe9.wav";
+    if (::mkdir(folder.constData(), 0755) != 0)
+        return {};
+    const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return {};
+    const bool whole = ::write(fd, wave.constData(), size_t(wave.size())) == ssize_t(wave.size());
+    ::close(fd);
+    if (!whole)
+        return {};
+    return {platform::pathFromBytes(folder), platform::pathFromBytes(file)};
+}
+
+std::vector<QByteArray> folderNameBytes(const QString &folder)
+{
+    std::vector<QByteArray> names;
+    DIR *dir = ::opendir(platform::pathBytes(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void putU16(QByteArray &b, uint16_t v)

@@ -1,10 +1,9 @@
 #include "platform/core/FolderList.h"
 
 #include "platform/core/FileFaults.h"
+#include "platform/core/PathCodec.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -69,7 +68,7 @@ Status listFolder(const QString &folder, QStringList &names, Keep keep)
     // The error's path names the folder itself, so that a missing folder in
     // an existing parent reads 53, as a missing file there would.
     const QString errorPath = path.size() > 1 && path.endsWith(QLatin1Char('/')) ? path.chopped(1) : path;
-    DIR *dir = opendir(QFile::encodeName(path).constData());
+    DIR *dir = opendir(pathBytes(path).constData());
     if (!dir)
         return Status::failure(errorFromErrno(errno, errorPath));
     Status status;
@@ -85,7 +84,7 @@ Status listFolder(const QString &folder, QStringList &names, Keep keep)
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
         if (keep(dir, entry))
-            names.append(QFile::decodeName(name));
+            names.append(pathFromBytes(name));
     }
     closedir(dir);
     if (!status.ok()) {
@@ -132,61 +131,23 @@ QString withTrailingSeparator(const QString &path)
     return path.left(end) + QLatin1Char('/');
 }
 
-namespace {
-
-// Whether `folder` can be listed at all: QDir gives an empty list for a
-// folder it cannot read, so the system is asked first.
-Status probeFolder(const QString &folder)
-{
-    if (const int injected = FileFaults::check(folder, FileOperation::List))
-        return Status::failure(injected);
-    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir) {
-        const int e = errno;
-        // Numbered as every failing call: a folder that is not there is 53
-        // when its parent is (the folder has gone), 76 when the parent has
-        // gone too (a drive or share that is not there). The parent is that
-        // of the folder itself, not of its trailing separator.
-        return Status::failure(errorFromErrno(e, normalFolderPath(folder)));
-    }
-    ::closedir(dir);
-    return Status::success();
-}
-
-} // namespace
-
 Status listSubfolders(const QString &folder, QStringList &names)
 {
-    names.clear();
-    if (const Status probe = probeFolder(folder); !probe)
-        return probe;
-    const QDir dir(folder);
-    // Without QDir::Hidden, dot folders stay out; without QDir::System,
-    // broken links do too.
-    const QFileInfoList infos = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
-    for (const QFileInfo &info : infos) {
-        if (info.isSymLink())
-            continue;
-        names.append(info.fileName());
-    }
-    sortNames(names);
-    return Status::success();
+    // Dot folders and links stay out, whatever a link points to.
+    return listFolder(folder, names, [](DIR *dir, const dirent *entry) {
+        return entry->d_name[0] != '.' && kindOf(dir, entry, false) == EntryKind::Folder;
+    });
 }
 
 Status listFiles(const QString &folder, QStringList &names)
 {
-    names.clear();
-    if (const Status probe = probeFolder(folder); !probe)
-        return probe;
-    // Without QDir::Hidden and QDir::System, dot files, folders, devices and
-    // broken links stay out.
-    const QFileInfoList infos = QDir(folder).entryInfoList(QDir::Files, QDir::NoSort);
-    for (const QFileInfo &info : infos)
-        if (info.isFile())
-            names.append(info.fileName());
+    // Dot files, folders, devices and broken links stay out.
+    const Status listed = listFolder(folder, names, [](DIR *dir, const dirent *entry) {
+        return entry->d_name[0] != '.' && kindOf(dir, entry, true) == EntryKind::File;
+    });
     // A fixed order, whatever the file system returns.
     std::sort(names.begin(), names.end());
-    return Status::success();
+    return listed;
 }
 
 QVector<FolderEntry> folderListEntries(const QString &path, Status *listing)
@@ -216,6 +177,11 @@ QVector<FolderEntry> folderListEntries(const QString &path, Status *listing)
     return entries;
 }
 
+Status listFolderNames(const QString &folder, QStringList &names)
+{
+    return listFolder(folder, names, [](DIR *, const dirent *) { return true; });
+}
+
 Status searchSubfolders(const QString &folder, QStringList &names)
 {
     return listFolder(folder, names, [](DIR *dir, const dirent *entry) {
@@ -225,7 +191,7 @@ Status searchSubfolders(const QString &folder, QStringList &names)
 
 Status searchFiles(const QString &folder, const QString &extension, QStringList &names)
 {
-    const QByteArray suffix = QFile::encodeName(extension);
+    const QByteArray suffix = pathBytes(extension);
     return listFolder(folder, names, [&suffix](DIR *dir, const dirent *entry) {
         const char *name = entry->d_name;
         if (name[0] == '.')

@@ -59,6 +59,10 @@ Status listFiles(const QString &folder, QStringList &names);
 // cannot be listed still shows its ancestors and itself.
 QVector<FolderEntry> folderListEntries(const QString &path, Status *listing = nullptr);
 
+// Every name of `folder`, hidden ones and every kind of entry included, in
+// the order of searchSubfolders(), into `names` (emptied first).
+Status listFolderNames(const QString &folder, QStringList &names);
+
 // ---- listings of a tree search ---------------------------------------------
 //
 // A search walks a whole folder tree, so it must neither loop nor open what
