@@ -6,6 +6,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -57,11 +58,14 @@ EntryKind kindOf(DIR *dir, const dirent *entry, bool follow)
     return EntryKind::Other;
 }
 
-// Reads `folder` once and keeps the names `keep` accepts.
-template <typename Keep>
-Status listFolder(const QString &folder, QStringList &names, Keep keep)
+// Reads `folder` once; `place` says for each entry which of `lists` takes
+// its name (-1: none). Each list is emptied first and sorted at the end; a
+// failure leaves them all empty.
+template <size_t N, typename Place>
+Status readFolder(const QString &folder, const std::array<QStringList *, N> &lists, Place place)
 {
-    names.clear();
+    for (QStringList *list : lists)
+        list->clear();
     if (const int injected = FileFaults::check(folder, FileOperation::List))
         return Status::failure(injected);
     const QString path = folder.isEmpty() ? QStringLiteral(".") : folder;
@@ -83,16 +87,35 @@ Status listFolder(const QString &folder, QStringList &names, Keep keep)
         const char *name = entry->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
-        if (keep(dir, entry))
-            names.append(pathFromBytes(name));
+        const int target = place(dir, entry);
+        if (target >= 0)
+            lists[size_t(target)]->append(pathFromBytes(name));
     }
     closedir(dir);
-    if (!status.ok()) {
-        names.clear();
-        return status;
+    for (QStringList *list : lists) {
+        if (status.ok())
+            sortNames(*list);
+        else
+            list->clear();
     }
-    sortNames(names);
     return status;
+}
+
+// readFolder() into one list: the names `keep` accepts.
+template <typename Keep>
+Status listFolder(const QString &folder, QStringList &names, Keep keep)
+{
+    return readFolder<1>(folder, {&names}, [&keep](DIR *dir, const dirent *entry) { return keep(dir, entry) ? 0 : -1; });
+}
+
+// A visible name ending in `suffix` without regard to case.
+bool hasSuffix(const char *name, const QByteArray &suffix)
+{
+    if (name[0] == '.')
+        return false;
+    const size_t length = strlen(name);
+    return length >= size_t(suffix.size())
+           && qstrnicmp(name + length - suffix.size(), suffix.constData(), suffix.size()) == 0;
 }
 
 } // namespace
@@ -193,14 +216,23 @@ Status searchFiles(const QString &folder, const QString &extension, QStringList 
 {
     const QByteArray suffix = pathBytes(extension);
     return listFolder(folder, names, [&suffix](DIR *dir, const dirent *entry) {
-        const char *name = entry->d_name;
-        if (name[0] == '.')
-            return false;
-        const size_t length = strlen(name);
-        if (length < size_t(suffix.size()) ||
-            qstrnicmp(name + length - suffix.size(), suffix.constData(), suffix.size()) != 0)
-            return false;
-        return kindOf(dir, entry, true) == EntryKind::File;
+        return hasSuffix(entry->d_name, suffix) && kindOf(dir, entry, true) == EntryKind::File;
+    });
+}
+
+Status searchFolder(const QString &folder, const QString &extension, QStringList &subfolders, QStringList &files)
+{
+    const QByteArray suffix = pathBytes(extension);
+    return readFolder<2>(folder, {&subfolders, &files}, [&suffix](DIR *dir, const dirent *entry) {
+        // A link is never a subfolder, but may be a file.
+        const EntryKind kind = kindOf(dir, entry, false);
+        if (kind == EntryKind::Folder)
+            return 0;
+        if (!hasSuffix(entry->d_name, suffix))
+            return -1;
+        if (kind == EntryKind::File || kindOf(dir, entry, true) == EntryKind::File)
+            return 1;
+        return -1;
     });
 }
 

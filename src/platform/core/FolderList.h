@@ -85,4 +85,10 @@ Status searchSubfolders(const QString &folder, QStringList &names);
 // out.
 Status searchFiles(const QString &folder, const QString &extension, QStringList &names);
 
+// searchSubfolders() and searchFiles() from one reading of `folder`, for a
+// search that wants both: the same names in the same order, a listing the
+// tree's walk does not pay twice. A failure leaves both lists empty.
+Status searchFolder(const QString &folder, const QString &extension, QStringList &subfolders,
+                    QStringList &files);
+
 } // namespace platform
