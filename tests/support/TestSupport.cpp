@@ -2,6 +2,7 @@
 
 #include "WaveFixtures.h"
 
+#include "platform/core/FileSystem.h"
 #include "platform/core/PathCodec.h"
 
 #include <QDir>
@@ -51,17 +52,21 @@ QByteArray prepareEnvironment()
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Opened under the path's own bytes: a fixture may hold a name that is
+    // not UTF-8.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!platform::pathInfo(folder).isFolder)
+        QDir().mkpath(folder);
+    QFile f;
+    if (!platform::openFile(f, path, platform::OpenFor::Write))
         return false;
     return f.write(bytes) == bytes.size();
 }
 
 QByteArray readFile(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!platform::openFile(f, path, platform::OpenFor::Read))
         return {};
     return f.readAll();
 }

@@ -172,6 +172,34 @@ Status renamePath(const QString &from, const QString &to, bool replace)
     return Status::success();
 }
 
+QString pathFromQtName(const QString &qtPath)
+{
+    constexpr QChar Replacement(char16_t(0xFFFD));
+    if (!qtPath.contains(Replacement))
+        return qtPath;
+    const QStringList parts = qtPath.split(QLatin1Char('/'));
+    QString resolved = parts[0];
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        QString part = parts[i];
+        if (part.contains(Replacement)) {
+            QStringList names;
+            (void)listFolderNames(resolved.isEmpty() ? QStringLiteral("/") : resolved, names);
+            QString match;
+            int matches = 0;
+            for (const QString &name : std::as_const(names)) {
+                if (QFile::decodeName(pathBytes(name)) == part) {
+                    match = name;
+                    ++matches;
+                }
+            }
+            if (matches == 1)
+                part = match;
+        }
+        resolved += QLatin1Char('/') + part;
+    }
+    return resolved;
+}
+
 bool folderExists(const QString &path)
 {
     struct stat st {};
@@ -303,7 +331,7 @@ Status openFile(QFile &file, const QString &path, OpenFor mode, QIODevice::OpenM
         break;
     case OpenFor::Write:
         flags = O_WRONLY | O_CREAT | O_TRUNC;
-        qtMode = QIODevice::WriteOnly;
+        qtMode = QIODevice::WriteOnly | QIODevice::Truncate;
         break;
     case OpenFor::ReadWrite:
         flags = O_RDWR | O_CREAT;
@@ -311,7 +339,7 @@ Status openFile(QFile &file, const QString &path, OpenFor mode, QIODevice::OpenM
         break;
     case OpenFor::Update:
         flags = O_RDWR;
-        qtMode = QIODevice::ReadWrite;
+        qtMode = QIODevice::ReadWrite | QIODevice::ExistingOnly;
         break;
     case OpenFor::Append:
         flags = O_WRONLY | O_CREAT | O_APPEND;
@@ -319,38 +347,59 @@ Status openFile(QFile &file, const QString &path, OpenFor mode, QIODevice::OpenM
         break;
     case OpenFor::CreateNew:
         flags = O_WRONLY | O_CREAT | O_EXCL;
-        qtMode = QIODevice::WriteOnly;
+        qtMode = QIODevice::WriteOnly | QIODevice::NewOnly;
         break;
     }
     if (file.isOpen())
         file.close();
-    // The name is only for messages: Qt would open it re-encoded, which a
-    // name that is not UTF-8 does not survive. The system opens the bytes.
     file.setFileName(path);
-    if (path.isEmpty())
-        return Status::failure(errorFromErrno(ENOENT, path));
-    const int fd = ::open(pathBytes(path).constData(), flags | O_CLOEXEC, 0666);
+    const QByteArray bytes = pathBytes(path);
+    if (bytes != QFile::encodeName(path)) {
+        // A name that is not UTF-8: Qt would open it re-encoded, another
+        // name. The system opens the bytes and Qt takes the handle (the
+        // QFile then keeps no name).
+        const int fd = ::open(bytes.constData(), flags | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return Status::failure(errorFromErrno(errno, path));
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+            ::close(fd);
+            return Status::failure(err::PathFileAccess);
+        }
+        const QIODevice::OpenMode handleMode = qtMode & ~(QIODevice::Truncate | QIODevice::NewOnly | QIODevice::ExistingOnly);
+        if (!file.open(fd, handleMode | extra, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            return Status::failure(err::PathFileAccess);
+        }
+        return Status::success();
+    }
+    errno = 0;
+    if (file.open(qtMode | extra))
+        return Status::success();
+
+    // Qt keeps only a message, not the cause. Ask the system the same
+    // question once more and take its errno.
+    const QFileDevice::FileError qtError = file.error();
+    const int fd = ::open(bytes.constData(), flags | O_CLOEXEC, 0666);
     if (fd < 0)
         return Status::failure(errorFromErrno(errno, path));
-    // Qt refuses a folder; so does the program.
+    // Qt refuses a folder; so does the program. Anything else changed in
+    // between, and the Qt error is all there is.
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
+    const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    ::close(fd);
+    if (folder)
         return Status::failure(err::PathFileAccess);
-    }
-    if (!file.open(fd, qtMode | extra, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        const int e = errorFromFileError(file.error(), path);
-        return Status::failure(e ? e : err::PathFileAccess);
-    }
-    return Status::success();
+    const int e = errorFromFileError(qtError, path);
+    return Status::failure(e ? e : err::PathFileAccess);
 }
 
 Status deleteFile(const QString &path)
 {
     if (const int injected = FileFaults::check(path, FileOperation::Remove))
         return Status::failure(injected);
-    if (std::remove(pathBytes(path).constData()) != 0)
+    // unlink(), not remove(): a folder of that name is never taken away.
+    if (::unlink(pathBytes(path).constData()) != 0)
         return Status::failure(errorFromErrno(errno, path));
     return Status::success();
 }

@@ -75,6 +75,14 @@ PathInfo pathInfo(const QString &path);
 // the operation they stand for.
 Status renamePath(const QString &from, const QString &to, bool replace);
 
+// A path as Qt's own file choosers give it back to the path on disk. Qt
+// decodes a name that is not UTF-8 with U+FFFD in place of its bytes, which
+// opens nothing; each component holding U+FFFD is matched against the names
+// of its folder as Qt would show them, and the one name that matches gives
+// its bytes (PathCodec). A component that matches no name or several stays
+// as given; a path without U+FFFD is returned as it is.
+QString pathFromQtName(const QString &qtPath);
+
 // True when something exists under `path`: a folder, given with or without a
 // trailing "/", or a file given without one. "" and any failure are False.
 bool folderExists(const QString &path);
@@ -132,14 +140,15 @@ enum class OpenFor {
     CreateNew,  // created, fails with 58 when the name exists
 };
 
-// Opens `path` into `file` (its file name is set to `path`). The error
+// Opens `path` into `file` (its file name is set to `path`, see below). The error
 // number comes from the errno of the failing open: 53 for a missing
 // file in an existing folder, 76 for a missing folder or a path below a
 // regular file, 75 for a folder, 58 for CreateNew over an existing name.
 // Files are created with mode 0666 less the umask.
 // `extra` adds Qt modes that change no system flag (QIODevice::Unbuffered).
-// The file is opened by the system under the path's own bytes (PathCodec);
-// `file` only carries the handle and, for messages, the name.
+// A name that is not UTF-8 is opened by the system under the path's own
+// bytes (PathCodec) and handed to `file` as a handle: its fileName() is then
+// empty.
 Status openFile(QFile &file, const QString &path, OpenFor mode,
                 QIODevice::OpenMode extra = QIODevice::NotOpen);
 
