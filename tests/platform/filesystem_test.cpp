@@ -236,3 +236,17 @@ TEST(FileSystem, ChooserNamesGoBackToTheNameOnDisk)
     EXPECT_EQ(ambiguous.section('/', 0, -2), tree.folder);
     EXPECT_EQ(ambiguous.section('/', -1), asQtGivesIt.section('/', -1));
 }
+
+// A work folder of an old collection: its volume and free space are found,
+// on a volume other than "/" (the memory file system).
+TEST(FileSystem, AFolderThatIsNotUtf8HasTheVolumeAndFreeSpaceOfItsParent)
+{
+    QTemporaryDir temp(QStringLiteral("/dev/shm/sonvarik-volume.XXXXXX"));
+    if (!temp.isValid() || platform::volumeOf(temp.path()) == QStringLiteral("/"))
+        GTEST_SKIP() << "no memory file system mounted apart from /";
+    const testsupport::Latin1Tree tree = testsupport::makeLatin1Tree(temp.path(), "RIFF");
+    ASSERT_FALSE(tree.wave.isEmpty());
+    EXPECT_TRUE(platform::folderExists(tree.folder));
+    EXPECT_EQ(platform::volumeOf(tree.folder), platform::volumeOf(temp.path()));
+    EXPECT_GT(platform::freeSpaceBytes(tree.folder), 0);
+}

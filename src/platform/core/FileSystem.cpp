@@ -50,12 +50,26 @@ std::function<QString(const QString &)> &mountLookup()
     return lookup;
 }
 
+// `path`, or its nearest ancestor that Qt can name: QStorageInfo asks the
+// system under a re-encoded name, which a folder that is not UTF-8 does not
+// survive. Its volume is that ancestor's unless it is a mount point itself.
+QString nameableByQt(QString path)
+{
+    while (pathBytes(path) != QFile::encodeName(path)) {
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        if (slash <= 0)
+            return QStringLiteral("/");
+        path.truncate(slash);
+    }
+    return path;
+}
+
 // The mount point that holds an existing path, or "" when no mount does.
 QString mountOf(const QString &path)
 {
     if (const auto &lookup = mountLookup())
         return lookup(path);
-    const QStorageInfo info(path);
+    const QStorageInfo info(nameableByQt(path));
     return info.isValid() ? info.rootPath() : QString();
 }
 
@@ -152,8 +166,8 @@ Status renamePath(const QString &from, const QString &to, bool replace)
 #if defined(__linux__) && defined(RENAME_NOREPLACE)
     if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
         return Status::success();
-    if (errno != EINVAL && errno != ENOSYS)
-        return Status::failure(errorFromErrno(errno, errno == EEXIST ? to : from));
+    if (const int e = errno; e != EINVAL && e != ENOSYS)
+        return Status::failure(errorFromErrno(e, e == EEXIST ? to : from));
 #endif
     // A file system without the exclusive rename: a hard link fails on an
     // existing name; a source that cannot be linked is renamed after a look.
@@ -239,7 +253,7 @@ qint64 freeSpaceBytes(const QString &folder)
         return qint64(std::min<unsigned long long>(
             (unsigned long long)fs.f_bavail * fs.f_frsize, (unsigned long long)std::numeric_limits<qint64>::max()));
     }
-    const QStorageInfo info(folder);
+    const QStorageInfo info(nameableByQt(folder));
     if (!info.isValid() || !info.isReady())
         return 0;
     return std::max<qint64>(0, info.bytesAvailable());
