@@ -9,7 +9,8 @@
 // path is encoded. A valid UTF-8 sequence never decodes to a surrogate (UTF-8
 // cannot encode one), so no other name can be confused with an escaped byte:
 // bytes -> QString -> bytes is exact for every byte string, and valid UTF-8
-// names read exactly as QFile::decodeName reads them.
+// names read exactly as QFile::decodeName reads them (but for a leading
+// byte-order mark, which Qt drops and a name keeps).
 //
 // Every system call on a user's path encodes it with pathBytes(); every name
 // read from the system is decoded with pathFromBytes(). Never hand such a
