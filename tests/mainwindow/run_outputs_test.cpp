@@ -47,8 +47,11 @@ TEST_F(RunTest, AnInputNamedInLatin1GivesAnOutputOfTheSameBytes)
     run.Start_Click();
     EXPECT_EQ(host.converted, std::vector<QString>{tree.wave});
     EXPECT_EQ(testsupport::folderNameBytes(W()), std::vector<QByteArray>{"caf\xe9_YRN.wav"});
-    EXPECT_TRUE(platform::outputIsComplete(W() + platform::pathFromBytes("caf\xe9_YRN.wav")));
+    const QString output = W() + platform::pathFromBytes("caf\xe9_YRN.wav");
+    EXPECT_TRUE(platform::outputIsComplete(output));
     EXPECT_TRUE(messages().empty());
+    // The work folder's own clean-up cannot name it.
+    EXPECT_TRUE(platform::deleteFile(output));
 }
 
 class Replace : public RunTest {

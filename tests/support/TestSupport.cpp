@@ -87,6 +87,16 @@ Latin1Tree makeLatin1Tree(const QString &root, const QByteArray &wave)
     return {platform::pathFromBytes(folder), platform::pathFromBytes(file)};
 }
 
+Latin1Tree::~Latin1Tree()
+{
+    if (folder.isEmpty())
+        return;
+    const QByteArray bytes = platform::pathBytes(folder);
+    for (const QByteArray &name : folderNameBytes(folder))
+        (void)::unlink((bytes + '/' + name).constData());
+    (void)::rmdir(bytes.constData());
+}
+
 std::vector<QByteArray> folderNameBytes(const QString &folder)
 {
     std::vector<QByteArray> names;

@@ -26,9 +26,12 @@ QByteArray makeWave(int channels, int sampleRate, int bits, const QByteArray &da
 // in it the wave file "caf\xe9.wav" holding `wave` (Latin-1 bytes, not valid
 // UTF-8), made with the system's own calls. The paths are as the program
 // holds them (platform/core/PathCodec.h).
+// The folder and what a test added to it go with the object (QTemporaryDir
+// cannot remove names that are not UTF-8).
 struct Latin1Tree {
     QString folder; // root + "/m\xfasica"
     QString wave;   // folder + "/caf\xe9.wav"
+    ~Latin1Tree();
 };
 Latin1Tree makeLatin1Tree(const QString &root, const QByteArray &wave);
 
