@@ -15,11 +15,6 @@
 #include "mainwindow/Main.h"
 #include "mainwindow/WaveFileBrowser.h"
 #include "mainwindow/WorkArea.h"
-#include "platform/Modal.h"
-#include "platform/core/ProgramFolder.h"
-#include "platform/core/Sounds.h"
-#include "shared/core/Declare.h"
-#include "shared/core/Language.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,45 +34,28 @@ int main(int argc, char **argv)
     const int files = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
 
-    const QByteArray benchDir = qgetenv("BENCH_DIR");
-    QTemporaryDir work((benchDir.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(benchDir))
-                       + QStringLiteral("/sonvarik-scan.XXXXXX"));
+    QTemporaryDir work(benchsupport::folderTemplate(QStringLiteral("sonvarik-scan"), false));
     if (!work.isValid()) {
         std::fprintf(stderr, "cannot create a folder for the files\n");
         return 1;
     }
-    // The program's store and desktop files go to the bench's own folder,
-    // never the user's.
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(work.path() + QStringLiteral("/config")));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(work.path() + QStringLiteral("/data")));
+    benchsupport::keepUserFilesOut(work.path());
 
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    int boxes = 0;
-    platform::ModalScript::setUnansweredHandler([&boxes](const platform::ModalRecord &) { ++boxes; });
-    platform::ModalScript::begin();
-    platform::SoundLog::recordFiles(true);
-    platform::SoundLog::recordSystemSounds(true);
+    const benchsupport::ScriptedBoxes boxes;
 
     const QString folder = work.path() + QStringLiteral("/waves");
     QDir().mkpath(folder);
-    QDir().mkpath(work.path() + QStringLiteral("/program"));
     const QByteArray bytes = benchsupport::wave(176400);
     for (int i = 0; i < files; ++i) {
-        QFile f(folder + QStringLiteral("/track %1.wav").arg(i, 5, 10, QLatin1Char('0')));
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+        if (!benchsupport::writeFile(folder + QStringLiteral("/track %1.wav").arg(i, 5, 10, QLatin1Char('0')), bytes)) {
             std::fprintf(stderr, "cannot write the files\n");
             return 1;
         }
     }
 
-    // The program's state as the start-up window leaves it.
-    auto &d = shared::declare();
-    d.AppTitle = QStringLiteral("Sonvarik");
-    d.AppShortName = QStringLiteral("YRN");
-    d.TahomaInstalled = true;
-    shared::SetLanguage(QStringLiteral("US"));
-    platform::setProgramFolder(work.path() + QStringLiteral("/program"));
+    const benchsupport::StartedProgram program(work.path());
 
     mainwindow::Main main(benchsupport::mainOptions());
     main.load();
@@ -99,8 +77,8 @@ int main(int argc, char **argv)
     std::sort(seconds.begin(), seconds.end());
     std::printf("folder scan: %d files listed of %d, best %.3f s, median %.3f s over %d runs\n", listed, files,
                 seconds.front(), seconds[seconds.size() / 2], runs);
-    if (boxes > 0)
-        std::printf("%d unexpected boxes\n", boxes);
-    platform::setProgramFolder(QString());
-    return listed == files && boxes == 0 ? 0 : 1;
+    std::printf("load average: %s\n", qPrintable(benchsupport::loadAverage()));
+    if (boxes.unexpected() > 0)
+        std::printf("%d unexpected boxes\n", boxes.unexpected());
+    return listed == files && boxes.unexpected() == 0 ? 0 : 1;
 }

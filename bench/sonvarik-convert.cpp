@@ -8,6 +8,7 @@
 //       [--mono MODE] [--hq 0|1] [--preview START END]
 
 #include "engine/core/Execute.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/core/ReadOnlyFile.h"
 #include "platform/core/RiffWalk.h"
 #include "shared/core/Declare.h"
@@ -78,7 +79,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     shared::declare().AppTitle = QString::fromUtf8(version::ProductName);
-    const QStringList args = app.arguments().mid(1);
+    // The paths keep their bytes, a name that is not UTF-8 included.
+    platform::setProgramArguments(argc, argv);
+    const QStringList args = platform::programArguments().mid(1);
     if (args.size() < 2)
         return usage();
 

@@ -17,11 +17,6 @@
 
 #include "mainwindow/Main.h"
 #include "mainwindow/Wizard.h"
-#include "platform/Modal.h"
-#include "platform/core/ProgramFolder.h"
-#include "platform/core/Sounds.h"
-#include "shared/core/Declare.h"
-#include "shared/core/Language.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,49 +33,22 @@
 #include <cstdlib>
 #include <memory>
 
-namespace {
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QString treeTemplate()
-{
-    const QByteArray benchDir = qgetenv("BENCH_DIR");
-    if (!benchDir.isEmpty())
-        return QString::fromLocal8Bit(benchDir) + QStringLiteral("/sonvarik-wizard.XXXXXX");
-    const QFileInfo shm(QStringLiteral("/dev/shm"));
-    if (shm.isDir() && shm.isWritable())
-        return QStringLiteral("/dev/shm/sonvarik-wizard.XXXXXX");
-    return QDir::tempPath() + QStringLiteral("/sonvarik-wizard.XXXXXX");
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const int folders = argc > 1 ? std::max(100, std::atoi(argv[1])) : 20000;
     const int every = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
 
-    QTemporaryDir work(treeTemplate());
+    QTemporaryDir work(benchsupport::folderTemplate(QStringLiteral("sonvarik-wizard"), true));
     if (!work.isValid()) {
         std::fprintf(stderr, "cannot create a folder for the tree\n");
         return 1;
     }
-    // The program's store and desktop files go to the bench's own folder,
-    // never the user's.
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(work.path() + QStringLiteral("/config")));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(work.path() + QStringLiteral("/data")));
+    benchsupport::keepUserFilesOut(work.path());
 
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    int boxes = 0;
-    platform::ModalScript::setUnansweredHandler([&boxes](const platform::ModalRecord &) { ++boxes; });
-    platform::ModalScript::begin();
-    platform::SoundLog::recordFiles(true);
+    const benchsupport::ScriptedBoxes boxes;
 
     // 100 top folders, the rest below them.
     const QString tree = work.path() + QStringLiteral("/tree");
@@ -97,7 +65,7 @@ int main(int argc, char **argv)
                 return 1;
             }
             if (made % every == 0) {
-                if (!writeFile(folder + QStringLiteral("/track %1.wav").arg(made), bytes))
+                if (!benchsupport::writeFile(folder + QStringLiteral("/track %1.wav").arg(made), bytes))
                     return 1;
                 ++waves;
             }
@@ -113,12 +81,7 @@ int main(int argc, char **argv)
     const double findSeconds = double(clock.nsecsElapsed()) / 1e9;
     const int foundByFind = int(find.readAllStandardOutput().count('\n'));
 
-    auto &d = shared::declare();
-    d.AppTitle = QStringLiteral("Sonvarik");
-    d.TahomaInstalled = true;
-    shared::SetLanguage(QStringLiteral("US"));
-    QDir().mkpath(work.path() + QStringLiteral("/program"));
-    platform::setProgramFolder(work.path() + QStringLiteral("/program"));
+    const benchsupport::StartedProgram program(work.path());
     mainwindow::Main main(benchsupport::mainOptions());
     main.load();
     main.showWindow();
@@ -179,8 +142,8 @@ int main(int argc, char **argv)
                 wizardSeconds, searchSeconds, foundByWizard, searchSeconds / std::max(findSeconds, 1e-9),
                 double(longestGapNs) / 1e9);
     std::printf("the longest stall ended with %s\n", qPrintable(longestAt));
-    if (boxes > 0)
-        std::printf("%d unexpected boxes\n", boxes);
-    platform::setProgramFolder(QString());
-    return foundByWizard == waves && foundByFind == waves && boxes == 0 ? 0 : 1;
+    std::printf("load average: %s\n", qPrintable(benchsupport::loadAverage()));
+    if (boxes.unexpected() > 0)
+        std::printf("%d unexpected boxes\n", boxes.unexpected());
+    return foundByWizard == waves && foundByFind == waves && boxes.unexpected() == 0 ? 0 : 1;
 }

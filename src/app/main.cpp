@@ -2,6 +2,7 @@
 
 #include "mainwindow/Main.h"
 #include "platform/core/InstanceLock.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/core/TerminationSignals.h"
 #include "settings/Splash.h"
 #include "shared/BoxAsker.h"
@@ -13,6 +14,8 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // A playlist named on the command line keeps the bytes of its name.
+    platform::setProgramArguments(argc, argv);
     // Held until the process ends; a second instance finds it taken.
     const platform::InstanceLock instanceLock;
     QApplication::setApplicationName(QString::fromLatin1(version::ProductName));

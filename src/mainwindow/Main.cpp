@@ -484,7 +484,7 @@ void Main::registerPlaylistType()
 
 void Main::openCommandLinePlaylist()
 {
-    const QStringList arguments = m_options.arguments ? *m_options.arguments : QCoreApplication::arguments();
+    const QStringList arguments = m_options.arguments ? *m_options.arguments : platform::programArguments();
     const QString commandLine = GetCommandLine(arguments);
     if (commandLine.isEmpty())
         return;

@@ -110,7 +110,7 @@ QString WaveFileBrowser::rowPath(const QTreeWidgetItem *row) const
 bool WaveFileBrowser::setFolderPath(const QString &path)
 {
     const QString clean = platform::normalFolderPath(path);
-    if (clean.isEmpty() || !QFileInfo(clean).isDir())
+    if (clean.isEmpty() || !platform::pathInfo(clean).isFolder)
         return false;
     if (clean == m_path)
         return true;

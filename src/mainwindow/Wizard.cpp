@@ -443,6 +443,13 @@ void Wizard::filePhaseBegins()
 
 void Wizard::progress(float share)
 {
+    // The bar paints itself at once on every value, which over tens of
+    // thousands of folders costs more than listing them: a new value shows
+    // at most once per pump interval, the first and the last always.
+    const bool first = m_ui.ProgressBar->Value() == 0.0f || !m_progressClock.isValid();
+    if (!first && share < 1.0f && m_progressClock.elapsed() < PumpIntervalMs)
+        return;
+    m_progressClock.start();
     m_ui.ProgressBar->Value(share);
 }
 

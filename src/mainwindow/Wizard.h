@@ -189,6 +189,8 @@ private:
     double m_lastFlush = 0.0; // platform::Clock seconds
     // When the search last let the system's events run (real time).
     QElapsedTimer m_pumpClock;
+    // Since the bar last took a value of the file phase.
+    QElapsedTimer m_progressClock;
 };
 
 } // namespace mainwindow

@@ -1,5 +1,7 @@
 #include "platform/Modal.h"
 
+#include "platform/core/FileSystem.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
@@ -323,7 +325,10 @@ QString chooseFile(ModalRecord::Kind kind, QWidget *owner, const QString &title,
         dialog.selectFile(defaultName);
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    return dialog.selectedFiles().value(0);
+    // Qt's chooser lists a name that is not UTF-8 lossily; it is mapped back
+    // to the name on disk. (The starting folder is handed to Qt the same
+    // lossy way: such a folder cannot be the chooser's first folder.)
+    return pathFromQtName(dialog.selectedFiles().value(0));
 }
 } // namespace
 
@@ -362,7 +367,7 @@ QString getExistingFolder(QWidget *owner, const QString &title, const QString &f
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    const QString chosen = dialog.selectedFiles().value(0);
+    const QString chosen = pathFromQtName(dialog.selectedFiles().value(0));
     return chosen.isEmpty() ? chosen : QDir::cleanPath(chosen);
 }
 

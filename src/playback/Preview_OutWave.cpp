@@ -2,6 +2,7 @@
 
 #include "controls/Hosting.h"
 #include "controls/SelectionSlider.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/Twips.h"
 #include "platform/WindowPlacement.h"
 #include "platform/core/RegistryStore.h"
@@ -21,7 +22,6 @@
 #include "shared/core/TimeText.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -167,7 +167,7 @@ void Preview_OutWave::unload()
     // The audio test's file lives only as long as the window.
     QString onDisk;
     if (shared::FileExists(d.WorkFolder + QStringLiteral("Preview.wav"), &onDisk))
-        QFile::remove(onDisk);
+        (void)platform::deleteFile(onDisk);
     if (m_loaded)
         savePosition();
 

@@ -27,7 +27,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
@@ -233,7 +232,7 @@ bool Splash::run()
     m_main.hideFileListWhenEmpty();
 
     // FolderExists also holds for a file; a start folder must be a folder.
-    if (!d.InitialPath.isEmpty() && shared::FolderExists(d.InitialPath) && QFileInfo(d.InitialPath).isDir())
+    if (!d.InitialPath.isEmpty() && shared::FolderExists(d.InitialPath) && platform::pathInfo(d.InitialPath).isFolder)
         m_main.setDriveAndFolder(d.InitialPath);
     else
         m_main.setDriveAndFolder(platform::programFolder() + QLatin1Char('/'));

@@ -1,7 +1,13 @@
 // The command-line driver on a tiny file (untimed).
 #include "EngineFixtures.h"
 
+#include "platform/core/PathCodec.h"
+
 #include <QProcess>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace enginetest;
 
@@ -30,6 +36,30 @@ TEST_F(Driver, ConvertsATinyFile)
 
     ASSERT_EQ(run({in, path("mono.wav"), "--channels", "mono", "--mono", "Left", "--hq", "1"}), 0);
     EXPECT_EQ(samplesOf(dataOf(path("mono.wav")), 16), (Samples{32767, 164, -229}));
+}
+
+// An old collection's Latin-1 names, given as the bytes a shell passes: the
+// output is written under the bytes it was given.
+TEST_F(Driver, ConvertsAFileWhoseNameIsNotUtf8)
+{
+    const testsupport::Latin1Tree tree = testsupport::makeLatin1Tree(
+        dir.path(), testsupport::makeWave(2, 44100, 16, pcm(Frames{{1000, -1000}, {5, 5}}, 16)));
+    ASSERT_FALSE(tree.wave.isEmpty());
+    const QByteArray program = SONVARIK_BINARY_DIR "/sonvarik-convert";
+    const QByteArray in = platform::pathBytes(tree.wave);
+    const QByteArray out = platform::pathBytes(tree.folder) + "/caf\xe9_YRN.wav";
+    std::vector<char *> argv = {const_cast<char *>(program.constData()), const_cast<char *>(in.constData()),
+                                const_cast<char *>(out.constData()), const_cast<char *>("--hq"),
+                                const_cast<char *>("0"), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program.constData(), nullptr, nullptr, argv.data(), environ), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(testsupport::folderNameBytes(tree.folder),
+              (std::vector<QByteArray>{"caf\xe9.wav", "caf\xe9_YRN.wav"}));
+    EXPECT_EQ(samplesOf(dataOf(platform::pathFromBytes(out)), 16), (Samples{1000, 1000, 0, 0}));
 }
 
 TEST_F(Driver, RefusesIncompatibleInputAndBadOptions)

@@ -143,8 +143,8 @@ public:
         QString onDisk;
         if (!shared::FileExists(path, &onDisk))
             return false;
-        QFile f(onDisk);
-        if (!f.open(QIODevice::ReadOnly))
+        QFile f;
+        if (!platform::openFile(f, onDisk, platform::OpenFor::Read))
             return false;
         platform::RiffHeader riff;
         platform::FormatRecord format;

@@ -2,6 +2,7 @@
 // crafted files and what each leaves behind, and saves that fail.
 
 #include "platform/core/AtomicSave.h"
+#include "platform/core/PathCodec.h"
 #include "DocumentKit.h"
 
 #include <QFile>
@@ -50,6 +51,31 @@ TEST_F(DocumentTest, SaveWritesTheExactBytesAndLoadGivesThePathsBack)
     window.setPlaylistPath(file);
     doc.LoadYRNFile(file);
     EXPECT_EQ(window.playlist, entries);
+    EXPECT_TRUE(messages().empty());
+}
+
+// An old collection's Latin-1 names are stored as their bytes and come back
+// as the same bytes, the file still there to be found; the playlist file
+// may have such a name as well.
+TEST_F(DocumentTest, ANameThatIsNotUtf8IsSavedAndLoadedByteForByte)
+{
+    const testsupport::Latin1Tree tree = testsupport::makeLatin1Tree(waveDir.path(), "RIFF");
+    ASSERT_FALSE(tree.wave.isEmpty());
+    window.playlist = {tree.wave};
+    // The playlist itself is named in Latin-1 too.
+    const QString file = tree.folder + platform::pathFromBytes("/list\xe9.yrn");
+    ASSERT_EQ(doc.SaveYRNFile(file), mainwindow::SaveResult::Proceed);
+    QByteArray stored;
+    for (const char c : platform::pathBytes(tree.wave).chopped(4))
+        stored.append(char(uint8_t(c) - mainwindow::PlaylistShift));
+    EXPECT_EQ(testsupport::readFile(file), header() + stored + '\0');
+    EXPECT_EQ(testsupport::folderNameBytes(tree.folder), (std::vector<QByteArray>{"caf\xe9.wav", "list\xe9.yrn"}));
+
+    window.playlist.clear();
+    window.setPlaylistPath(file);
+    doc.LoadYRNFile(file);
+    ASSERT_EQ(window.playlist, QStringList{tree.wave});
+    EXPECT_EQ(platform::pathBytes(window.playlist[0]), platform::pathBytes(tree.wave));
     EXPECT_TRUE(messages().empty());
 }
 

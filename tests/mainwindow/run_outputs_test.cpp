@@ -5,6 +5,7 @@
 
 #include "mainwindow/core/RunChecks.h"
 #include "platform/core/FileFaults.h"
+#include "platform/core/PathCodec.h"
 
 using namespace runtest;
 
@@ -35,6 +36,23 @@ TEST_P(Names, RealRunWritesTheOutputUnderItsName)
 INSTANTIATE_TEST_SUITE_P(Options, Names,
                          ::testing::Values(NameCase{1, "Track 1_YRN.wav"}, NameCase{2, "_YRN_Track 1.wav"},
                                            NameCase{3, "YRN_Track 1.wav"}));
+
+// An old collection's names (Latin-1 bytes in the folder and the file):
+// the output is named from the input's own bytes.
+TEST_F(RunTest, AnInputNamedInLatin1GivesAnOutputOfTheSameBytes)
+{
+    const testsupport::Latin1Tree tree = testsupport::makeLatin1Tree(I(), stereoWave());
+    ASSERT_FALSE(tree.wave.isEmpty());
+    playlist({tree.wave});
+    run.Start_Click();
+    EXPECT_EQ(host.converted, std::vector<QString>{tree.wave});
+    EXPECT_EQ(testsupport::folderNameBytes(W()), std::vector<QByteArray>{"caf\xe9_YRN.wav"});
+    const QString output = W() + platform::pathFromBytes("caf\xe9_YRN.wav");
+    EXPECT_TRUE(platform::outputIsComplete(output));
+    EXPECT_TRUE(messages().empty());
+    // The work folder's own clean-up cannot name it.
+    EXPECT_TRUE(platform::deleteFile(output));
+}
 
 class Replace : public RunTest {
 protected:

@@ -10,6 +10,7 @@
 #include "platform/Modal.h"
 #include "platform/core/FileFaults.h"
 #include "platform/core/FolderList.h"
+#include "platform/core/PathCodec.h"
 #include "shared/core/Declare.h"
 
 #include <QDir>
@@ -169,6 +170,23 @@ TEST_F(Tree, FindsTheUsableWaveFilesOfTheWholeTree)
         EXPECT_EQ(host.shares.back(), 1.0f);
         EXPECT_EQ(host.shares.size(), 15u);
     }
+}
+
+// An old collection: a folder and a file whose names are Latin-1 bytes.
+TEST(WizardSearchNames, FindsAWaveFileWhoseFolderAndNameAreNotUtf8)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    QString root = platform::normalFolderPath(temp.path());
+    const testsupport::Latin1Tree tree = testsupport::makeLatin1Tree(root, stereo44k16());
+    ASSERT_FALSE(tree.wave.isEmpty());
+    FakeWizard host;
+    WizardSearch search(host);
+    search.begin();
+    EXPECT_EQ(search.SearchFiles(root, true), WizardSearch::End::FilesSearched);
+    EXPECT_EQ(search.FolderCount(), 2);
+    ASSERT_EQ(host.found, QStringList{tree.wave});
+    EXPECT_EQ(platform::pathBytes(host.found[0]), platform::pathBytes(temp.path()) + "/m\xfasica/caf\xe9.wav");
 }
 
 TEST_F(Tree, VisitsLevelByLevelParentsLastFirstAndTheStartFolderLast)

@@ -6,6 +6,7 @@
 #include "platform/core/ErrorCode.h"
 #include "platform/core/FileFaults.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/PathCodec.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -214,3 +215,38 @@ TEST(ErrorText, NumbersAndDescriptions)
 }
 
 } // namespace
+
+// Qt's choosers give a Latin-1 name back with U+FFFD in place of its bytes:
+// the path on disk is found again when one name of each folder fits.
+TEST(FileSystem, ChooserNamesGoBackToTheNameOnDisk)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const testsupport::Latin1Tree tree = testsupport::makeLatin1Tree(temp.path(), "RIFF");
+    ASSERT_FALSE(tree.wave.isEmpty());
+    const QString asQtGivesIt = QFile::decodeName(platform::pathBytes(tree.wave));
+    ASSERT_TRUE(asQtGivesIt.contains(QChar(0xFFFD)));
+    EXPECT_EQ(platform::pathBytes(platform::pathFromQtName(asQtGivesIt)), platform::pathBytes(tree.wave));
+    EXPECT_EQ(platform::pathFromQtName(temp.path() + "/plain.wav"), temp.path() + "/plain.wav");
+
+    // Two names Qt shows alike: the folder is still found, the file stays
+    // as given.
+    ASSERT_TRUE(testsupport::writeFile(tree.folder + platform::pathFromBytes("/caf\xe8.wav"), "RIFF"));
+    const QString ambiguous = platform::pathFromQtName(asQtGivesIt);
+    EXPECT_EQ(ambiguous.section('/', 0, -2), tree.folder);
+    EXPECT_EQ(ambiguous.section('/', -1), asQtGivesIt.section('/', -1));
+}
+
+// A work folder of an old collection: its volume and free space are found,
+// on a volume other than "/" (the memory file system).
+TEST(FileSystem, AFolderThatIsNotUtf8HasTheVolumeAndFreeSpaceOfItsParent)
+{
+    QTemporaryDir temp(QStringLiteral("/dev/shm/sonvarik-volume.XXXXXX"));
+    if (!temp.isValid() || platform::volumeOf(temp.path()) == QStringLiteral("/"))
+        GTEST_SKIP() << "no memory file system mounted apart from /";
+    const testsupport::Latin1Tree tree = testsupport::makeLatin1Tree(temp.path(), "RIFF");
+    ASSERT_FALSE(tree.wave.isEmpty());
+    EXPECT_TRUE(platform::folderExists(tree.folder));
+    EXPECT_EQ(platform::volumeOf(tree.folder), platform::volumeOf(temp.path()));
+    EXPECT_GT(platform::freeSpaceBytes(tree.folder), 0);
+}

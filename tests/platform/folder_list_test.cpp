@@ -3,7 +3,9 @@
 #include "TestSupport.h"
 
 #include "platform/core/FileFaults.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/FolderList.h"
+#include "platform/core/PathCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -165,4 +167,40 @@ TEST(FolderList, SearchListingsReportWhatCannotBeListed)
         EXPECT_EQ(searchFiles(root + "/locked", QStringLiteral(".wav"), names).error, 75);
         chmod(QFile::encodeName(root + "/locked").constData(), 0755);
     }
+}
+
+// An old collection's Latin-1 names are listed with the bytes the system
+// gave, and each listed path leads back to its file.
+TEST(FolderList, NamesThatAreNotUtf8KeepTheirBytes)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString root = normalFolderPath(temp.path());
+    const testsupport::Latin1Tree tree = testsupport::makeLatin1Tree(root, "RIFF");
+    ASSERT_FALSE(tree.wave.isEmpty());
+
+    using Listing = Status (*)(const QString &, QStringList &);
+    for (Listing list : {Listing(listSubfolders), Listing(searchSubfolders)}) {
+        QStringList names;
+        EXPECT_TRUE(list(root, names));
+        ASSERT_EQ(names.size(), 1);
+        EXPECT_EQ(pathBytes(folderPrefix(root) + names[0]), pathBytes(tree.folder));
+    }
+    QStringList files;
+    EXPECT_TRUE(listFiles(tree.folder, files));
+    EXPECT_EQ(files, QStringList{pathFromBytes("caf\xe9.wav")});
+    EXPECT_TRUE(searchFiles(tree.folder, QStringLiteral(".wav"), files));
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(pathBytes(tree.folder + "/" + files[0]), pathBytes(tree.wave));
+
+    const QVector<FolderEntry> entries = folderListEntries(tree.folder);
+    ASSERT_FALSE(entries.isEmpty());
+    EXPECT_EQ(pathBytes(entries.back().path), pathBytes(tree.folder));
+
+    // Found again without regard to case, under the name as it stands.
+    QString onDisk;
+    EXPECT_TRUE(fileExists(tree.folder + pathFromBytes("/CAF\xe9.WAV"), &onDisk));
+    EXPECT_EQ(pathBytes(onDisk), pathBytes(tree.wave));
+    EXPECT_TRUE(pathInfo(tree.wave).isFile);
+    EXPECT_EQ(pathInfo(tree.wave).size, 4);
 }

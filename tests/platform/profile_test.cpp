@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 
+#include "platform/core/PathCodec.h"
 #include "platform/core/ProfileFile.h"
 
 #include <QDir>
@@ -217,6 +218,21 @@ TEST(ProfileWriteFailure, NamesAndValuesThatWouldBreakLinesAreRefused)
             << b.section << "/" << b.key;
     }
     EXPECT_EQ(readFile(path), before);
+}
+
+// A work folder of an old collection (Latin-1 bytes): written as its bytes,
+// read back as the same path, the other lines kept.
+TEST(ProfileValues, AFolderThatIsNotUtf8ComesBackByteForByte)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("YRN.ini"));
+    ASSERT_TRUE(testsupport::writeFile(path, "[Other]\nold=caf\xe9\n"));
+    const QString folder = platform::pathFromBytes("/m\xfasica/");
+    const ProfileFile file(path);
+    ASSERT_TRUE(file.writeString("Settings", "WorkFolder", folder).ok());
+    EXPECT_EQ(testsupport::readFile(path), QByteArray("[Other]\nold=caf\xe9\n[Settings]\nWorkFolder=/m\xfasica/\n"));
+    EXPECT_EQ(platform::pathBytes(file.readString("Settings", "WorkFolder", QString(), 1024)), "/m\xfasica/");
+    EXPECT_EQ(platform::pathBytes(file.readString("Other", "old", QString(), 1024)), "caf\xe9");
 }
 
 TEST(ProfileWriteFailure, ALeftoverTemporaryFileIsNotLeft)

@@ -214,6 +214,22 @@ TEST_F(PlayerTest, AnEmptyNameClosesTheFileAndShowsNothing)
     EXPECT_TRUE(boxes().empty());
 }
 
+// An old collection's file: Latin-1 bytes in the folder's name and its own.
+TEST_F(PlayerTest, OpensAFileWhoseNameIsNotUtf8)
+{
+    platform::FakeWaveOutDriver driver;
+    platform::WaveOut layer(&driver);
+    WavePlayer player(layer);
+    WaveSpec s;
+    s.data = signal(40, 4);
+    const testsupport::Latin1Tree tree = testsupport::makeLatin1Tree(dir.path(), s.bytes());
+    ASSERT_FALSE(tree.wave.isEmpty());
+    player.OpenWaveFile(tree.wave);
+    EXPECT_TRUE(boxes().empty());
+    ASSERT_TRUE(player.isFileOpen());
+    EXPECT_EQ(player.GetSampleCount(), 10);
+}
+
 // The size of a play buffer for every format that reaches the player.
 TEST_F(PlayerTest, BufferSizeForEveryFormat)
 {

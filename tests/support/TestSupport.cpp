@@ -2,11 +2,19 @@
 
 #include "WaveFixtures.h"
 
+#include "platform/core/FileSystem.h"
+#include "platform/core/PathCodec.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdlib>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -44,19 +52,65 @@ QByteArray prepareEnvironment()
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Opened under the path's own bytes: a fixture may hold a name that is
+    // not UTF-8.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!platform::pathInfo(folder).isFolder)
+        QDir().mkpath(folder);
+    QFile f;
+    if (!platform::openFile(f, path, platform::OpenFor::Write))
         return false;
     return f.write(bytes) == bytes.size();
 }
 
 QByteArray readFile(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!platform::openFile(f, path, platform::OpenFor::Read))
         return {};
     return f.readAll();
+}
+
+Latin1Tree makeLatin1Tree(const QString &root, const QByteArray &wave)
+{
+    const QByteArray folder = platform::pathBytes(root) + "/m\xfasica";
+    const QByteArray file = folder + "/caf\xe9.wav";
+    if (::mkdir(folder.constData(), 0755) != 0)
+        return {};
+    const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return {};
+    const bool whole = ::write(fd, wave.constData(), size_t(wave.size())) == ssize_t(wave.size());
+    ::close(fd);
+    if (!whole)
+        return {};
+    return {platform::pathFromBytes(folder), platform::pathFromBytes(file)};
+}
+
+Latin1Tree::~Latin1Tree()
+{
+    if (folder.isEmpty())
+        return;
+    const QByteArray bytes = platform::pathBytes(folder);
+    for (const QByteArray &name : folderNameBytes(folder))
+        (void)::unlink((bytes + '/' + name).constData());
+    (void)::rmdir(bytes.constData());
+}
+
+std::vector<QByteArray> folderNameBytes(const QString &folder)
+{
+    std::vector<QByteArray> names;
+    DIR *dir = ::opendir(platform::pathBytes(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void putU16(QByteArray &b, uint16_t v)

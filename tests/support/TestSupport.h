@@ -22,6 +22,23 @@ QByteArray readFile(const QString &path);
 // testsupport::WaveSpec with these fields.
 QByteArray makeWave(int channels, int sampleRate, int bits, const QByteArray &data);
 
+// Names of an old music collection: below `root`, the folder "m\xfasica" and
+// in it the wave file "caf\xe9.wav" holding `wave` (Latin-1 bytes, not valid
+// UTF-8), made with the system's own calls. The paths are as the program
+// holds them (platform/core/PathCodec.h).
+// The folder and what a test added to it go with the object (QTemporaryDir
+// cannot remove names that are not UTF-8).
+struct Latin1Tree {
+    QString folder; // root + "/m\xfasica"
+    QString wave;   // folder + "/caf\xe9.wav"
+    ~Latin1Tree();
+};
+Latin1Tree makeLatin1Tree(const QString &root, const QByteArray &wave);
+
+// The names in `folder` exactly as the system lists them (readdir), "." and
+// ".." left out, sorted.
+std::vector<QByteArray> folderNameBytes(const QString &folder);
+
 // Little-endian helpers for building fixtures by hand.
 void putU16(QByteArray &b, uint16_t v);
 void putU32(QByteArray &b, uint32_t v);

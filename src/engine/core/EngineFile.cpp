@@ -1,6 +1,7 @@
 #include "engine/core/EngineFile.h"
 
 #include "platform/core/FileFaults.h"
+#include "platform/core/FileSystem.h"
 
 #include <cerrno>
 #include <utility>
@@ -12,24 +13,15 @@ platform::Status EngineFile::open(Mode mode)
     close();
     if (const int e = platform::FileFaults::check(m_faultPath, platform::FileOperation::Open))
         return platform::Status::failure(e);
-    QIODevice::OpenMode flags;
+    platform::OpenFor how = platform::OpenFor::Read;
     switch (mode) {
-    case Mode::Read: flags = QIODevice::ReadOnly; break;
-    case Mode::WriteTruncate: flags = QIODevice::WriteOnly | QIODevice::Truncate; break;
-    // ReadWrite alone keeps the contents (WriteOnly would truncate).
-    case Mode::ReadWrite: flags = QIODevice::ReadWrite | QIODevice::ExistingOnly; break;
+    case Mode::Read: how = platform::OpenFor::Read; break;
+    case Mode::WriteTruncate: how = platform::OpenFor::Write; break;
+    case Mode::ReadWrite: how = platform::OpenFor::Update; break;
     }
-    errno = 0;
-    if (m_file.open(flags | QIODevice::Unbuffered))
-        return platform::Status::success();
-    // The errno of the failing open() is the best cause we have; QFile keeps
-    // only a coarse error kind.
-    const int captured = errno;
-    int e = captured != 0 ? platform::errorFromErrno(captured, m_path)
-                          : platform::errorFromFileError(m_file.error(), m_path);
-    if (e == 0)
-        e = platform::err::PathFileAccess;
-    return platform::Status::failure(e);
+    // The platform opens the path's own bytes (a name that is not UTF-8
+    // included) and keeps the errno of a failing open.
+    return platform::openFile(m_file, m_path, how, QIODevice::Unbuffered);
 }
 
 void EngineFile::close()

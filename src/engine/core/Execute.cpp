@@ -29,7 +29,7 @@ void discardOutput(EngineFile &input, EngineFile &output, const QString &outputP
 {
     input.close();
     output.close();
-    QFile::remove(outputPath);
+    (void)platform::deleteFile(outputPath);
 }
 
 } // namespace

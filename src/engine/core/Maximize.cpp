@@ -4,6 +4,7 @@
 #include "engine/core/EngineFile.h"
 #include "engine/core/GainKernels.h"
 #include "platform/core/BlockBuffer.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/RiffWalk.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ StepOutcome Maximize(const QString &fileName, int bits, int channels, StepSequen
     EngineFile file(fileName, faultPath);
     auto abort = [&](StepOutcome o) {
         file.close();
-        QFile::remove(fileName);
+        (void)platform::deleteFile(fileName);
         return o;
     };
 

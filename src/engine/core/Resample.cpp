@@ -3,6 +3,7 @@
 #include "engine/core/EngineFile.h"
 #include "engine/core/SampleMath.h"
 #include "platform/core/BlockBuffer.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/PartialOutput.h"
 
 #include <QFile>
@@ -159,8 +160,8 @@ bool ResampleRun::attempt(const std::function<platform::Status()> &op)
 StepOutcome ResampleRun::abandon(StepOutcome outcome)
 {
     m_file.close();
-    if (QFile::exists(m_file.path()))
-        QFile::remove(m_file.path());
+    if (platform::folderExists(m_file.path()))
+        (void)platform::deleteFile(m_file.path());
     return outcome;
 }
 
@@ -365,8 +366,8 @@ StepOutcome Resample(const QString &fileName, float ratio, const OutputFormat &f
     if (!kernel) {
         const auto r = shared::runWithRetry(
             shared::rows::Resample, [] { return platform::err::InvalidCall; }, steps.asker());
-        if (QFile::exists(fileName))
-            QFile::remove(fileName);
+        if (platform::folderExists(fileName))
+            (void)platform::deleteFile(fileName);
         return StepOutcome::failed(r.error);
     }
     ResampleRun run(fileName, faultPath, steps);

@@ -1,6 +1,7 @@
 #include "mainwindow/core/PlaylistFile.h"
 
 #include "platform/core/FileFaults.h"
+#include "platform/core/PathCodec.h"
 #include "platform/core/ReadOnlyFile.h"
 
 
@@ -13,10 +14,9 @@ using platform::FileOperation;
 using platform::Status;
 
 namespace {
-bool appendShifted(const QString &text, QByteArray &out)
+bool appendShifted(const QByteArray &bytes, QByteArray &out)
 {
-    const QByteArray utf8 = text.toUtf8();
-    for (const char c : utf8) {
+    for (const char c : bytes) {
         const auto b = uint8_t(c);
         if (b <= PlaylistShift)
             return false;
@@ -29,11 +29,13 @@ bool appendShifted(const QString &text, QByteArray &out)
 Status encodePlaylist(const QStringList &entries, QByteArray &out)
 {
     QByteArray bytes;
-    appendShifted(PlaylistHeader, bytes);
+    appendShifted(PlaylistHeader.toUtf8(), bytes);
     for (const QString &entry : entries) {
         // The last four characters (not bytes) are cut before encoding.
         const QString stem = entry.size() > 4 ? entry.left(entry.size() - 4) : QString();
-        if (!appendShifted(stem, bytes))
+        // A path is stored as the bytes of its name, so a name that is not
+        // UTF-8 comes back as it was; a valid one is its UTF-8 as before.
+        if (!appendShifted(platform::pathBytes(stem), bytes))
             return Status::failure(platform::err::InvalidCall);
         bytes.append('\0');
     }
@@ -76,7 +78,7 @@ void PlaylistDecoder::feed(const QByteArray &block)
         const auto b = uint8_t(c);
         if (b == 0) {
             if (!m_current.isEmpty() && !m_tooLong)
-                m_result.entries.append(QString::fromUtf8(m_current));
+                m_result.entries.append(platform::pathFromBytes(m_current));
             m_current.clear();
             m_tooLong = false;
             continue;

@@ -4,7 +4,9 @@
 // Layout: the header text "Sonvarik Data File v1.1", then each entry's path
 // without its last four characters, then one 0x00 per entry. No line ends,
 // count or trailer; an empty playlist is the 23-byte header alone. Every
-// stored byte is the UTF-8 byte of the text less the shift S = 1; 0x00 is
+// stored byte is a byte of the path's name as the system holds it (UTF-8
+// for most names; any bytes for the others, see platform/core/PathCodec.h)
+// less the shift S = 1; 0x00 is
 // never shifted. A byte of S or less cannot be written (it would read back
 // as an entry end), a stored 0xFF cannot be read.
 //

@@ -13,7 +13,6 @@
 #include "shared/core/SoundUtils.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
@@ -355,7 +354,7 @@ void ProcessingRun::convertOne(State &state, int i)
     // it, so an output the user agreed to replace must go first; it is kept
     // aside until a complete new output exists.
     QString aside;
-    if (state.OverwriteList.contains(d.OutputFile) && QFileInfo::exists(d.OutputFile)) {
+    if (state.OverwriteList.contains(d.OutputFile) && platform::folderExists(d.OutputFile)) {
         if (!moveAside(d.OutputFile, aside)) {
             unableToDelete(m_host, d.OutputFile);
             state.setSkip(i, true);

@@ -7,15 +7,12 @@
 #include "shared/core/TextNumbers.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 namespace mainwindow {
 
@@ -112,14 +109,13 @@ int64_t roundBytes(double bytes)
 
 bool hasReadOnlyAttribute(const QString &path)
 {
-    const QFileInfo info(path);
-    return info.isFile() && !(info.permissions() & QFileDevice::WriteOwner);
+    const platform::PathInfo info = platform::pathInfo(path);
+    return info.isFile && !info.ownerWritable;
 }
 
 int64_t fileLength(const QString &path)
 {
-    const QFileInfo info(path);
-    return info.isFile() ? int64_t(info.size()) : 0;
+    return platform::pathInfo(path).size;
 }
 
 std::optional<int16_t> readFormatTag(const QString &path)
@@ -142,23 +138,21 @@ Status moveAside(const QString &path, QString &asidePath)
 {
     if (const int injected = FileFaults::check(path, FileOperation::Rename))
         return Status::failure(injected);
-    const QFileInfo source(path);
-    if (!source.exists() && !source.isSymLink())
+    const platform::PathInfo source = platform::pathInfo(path);
+    if (!source.exists && !source.isLink)
         return Status::failure(platform::errorFromErrno(ENOENT, path));
-    // QFile::rename never replaces an existing file, so a name taken in the
+    // The rename never replaces an existing file, so a name taken in the
     // meantime only costs another try.
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QString candidate = path + QStringLiteral(".%1.old").arg(QRandomGenerator::global()->generate(), 8, 16,
                                                                        QLatin1Char('0'));
-        if (QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink())
-            continue;
-        QFile file(path);
-        if (file.rename(candidate)) {
+        const Status renamed = platform::renamePath(path, candidate, false);
+        if (renamed) {
             asidePath = candidate;
-            return Status::success();
+            return renamed;
         }
-        if (!QFileInfo::exists(candidate))
-            return Status::failure(platform::errorFromFileError(file.error(), path));
+        if (renamed.error != platform::err::FileExists)
+            return renamed;
     }
     return Status::failure(platform::err::FileExists);
 }
@@ -168,12 +162,7 @@ Status putBack(const QString &asidePath, const QString &path)
     if (const int injected = FileFaults::check(asidePath, FileOperation::Rename))
         return Status::failure(injected);
     // One rename replaces what the conversion left in a single step.
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(asidePath.toStdU16String()),
-                            std::filesystem::path(path.toStdU16String()), ec);
-    if (ec)
-        return Status::failure(platform::errorFromErrno(ec.value(), path));
-    return Status::success();
+    return platform::renamePath(asidePath, path, true);
 }
 
 } // namespace mainwindow

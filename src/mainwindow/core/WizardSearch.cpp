@@ -5,6 +5,8 @@
 #include <QEventLoop>
 #include <QStringList>
 
+#include <utility>
+
 namespace mainwindow {
 
 // ---------------------------------------------------------------- animation
@@ -46,6 +48,7 @@ void WizardSearch::begin()
     m_newFound = false;
     m_newInRound = 0;
     m_folders.clear();
+    m_files.clear();
     m_animation.restart();
 }
 
@@ -64,13 +67,15 @@ int WizardSearch::tick()
     return picture;
 }
 
-void WizardSearch::CollectFolders(QString &folder)
+void WizardSearch::CollectFolders(QString &folder, QStringList &files)
 {
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     QStringList names;
-    // A folder that cannot be listed has nothing to collect.
-    (void)platform::searchSubfolders(folder, names);
+    // A folder that cannot be listed has nothing to collect and no file.
+    // Its wave files are read in the same listing and kept for the file
+    // phase: each folder of the tree is read once.
+    (void)platform::searchFolder(folder, WaveExtension, names, files);
     // A level of folders without subfolders is listed without a folder
     // found: events run after each of them all the same, or the window
     // would freeze over a wide last level.
@@ -81,6 +86,7 @@ void WizardSearch::CollectFolders(QString &folder)
         ++m_newInRound;
         m_newFound = true;
         m_folders.push_back(folder + name + QLatin1Char('/'));
+        m_files.emplace_back();
         m_host.pumpEvents();
         if (m_stopRequested)
             return;
@@ -108,7 +114,8 @@ bool WizardSearch::waitForRestart()
 WizardSearch::End WizardSearch::SearchFiles(QString &startFolder, bool hideUnsupported)
 {
     // The first level: the start folder's own subfolders.
-    CollectFolders(startFolder);
+    QStringList startFiles;
+    CollectFolders(startFolder, startFiles);
     if (m_stopRequested)
         return End::Stopped;
 
@@ -124,7 +131,9 @@ WizardSearch::End WizardSearch::SearchFiles(QString &startFolder, bool hideUnsup
             for (int64_t i = last; i >= first; --i) {
                 // A copy: collecting appends to the table and may move it.
                 QString folder = m_folders[size_t(i - 1)];
-                CollectFolders(folder);
+                QStringList files;
+                CollectFolders(folder, files);
+                m_files[size_t(i - 1)] = std::move(files);
                 if (m_stopRequested)
                     return End::Stopped;
             }
@@ -140,14 +149,12 @@ WizardSearch::End WizardSearch::SearchFiles(QString &startFolder, bool hideUnsup
     // The start folder itself is searched last.
     ++m_folderCount;
     m_folders.push_back(startFolder);
+    m_files.push_back(std::move(startFiles));
 
     for (int64_t i = 1; i <= m_folderCount; ++i) {
         m_host.progress(float(double(i) / double(m_folderCount)));
         const QString &folder = m_folders[size_t(i - 1)];
-        QStringList names;
-        // A folder that cannot be listed is skipped.
-        (void)platform::searchFiles(folder, WaveExtension, names);
-        for (const QString &name : names) {
+        for (const QString &name : std::as_const(m_files[size_t(i - 1)])) {
             const QString path = folder + name;
             const FileVerdict verdict = m_host.testFile(path);
             const bool listed = hideUnsupported ? !verdict.headerError && !verdict.notCompatible

@@ -7,9 +7,10 @@
 // last to the first, and so on until a level finds none. Meanwhile the
 // window's bar runs WizardAnimation; once the collection is over the scan
 // waits until the animation has finished its sweep (its value back at 0).
-// Then it lists the wave files (".wav", any case) of every collected folder,
+// Then it takes the wave files (".wav", any case) of every collected folder,
 // the start folder last, gives each to the host's file test and reports the
-// ones that pass.
+// ones that pass. Each folder is read once: the collection keeps the wave
+// files it saw beside the subfolders, and the file phase tests those.
 //
 // What a scan guarantees:
 // - every folder is stored and searched, however many; the counters are
@@ -32,6 +33,7 @@
 // nested event loop). The host must outlive the search.
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -146,13 +148,16 @@ public:
     bool waiting() const { return m_wait != nullptr; }
 
 private:
-    void CollectFolders(QString &folder);
+    // Appends the subfolders of `folder` and gives its wave files.
+    void CollectFolders(QString &folder, QStringList &files);
     // False when a Stop ended the wait.
     bool waitForRestart();
 
     WizardSearchHost &m_host;
     WizardAnimation m_animation;
     std::vector<QString> m_folders;
+    // The wave files of each folder of m_folders, read with its subfolders.
+    std::vector<QStringList> m_files;
     int64_t m_folderCount = 0;
     int64_t m_newInRound = 0;
     bool m_newFound = false;

@@ -1,9 +1,13 @@
 #include "platform/core/ErrorCode.h"
 
+#include "platform/core/PathCodec.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
+
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -46,8 +50,10 @@ static bool parentFolderExists(const QString &path)
 {
     if (path.isEmpty())
         return false;
-    const QFileInfo info(path);
-    return QFileInfo(info.absolutePath()).isDir();
+    // QFileInfo would ask the system under a re-encoded name; only the
+    // folder's text is taken from it.
+    struct stat st {};
+    return ::stat(pathBytes(QFileInfo(path).absolutePath()).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 int errorFromErrno(int e, const QString &path)
@@ -102,7 +108,8 @@ int errorFromFileError(QFileDevice::FileError error, const QString &path)
     switch (error) {
     case QFileDevice::NoError: return 0;
     case QFileDevice::OpenError: {
-        if (!path.isEmpty() && !QFileInfo::exists(path))
+        struct stat st {};
+        if (!path.isEmpty() && ::lstat(pathBytes(path).constData(), &st) != 0)
             return parentFolderExists(path) ? err::FileNotFound : err::PathNotFound;
         return err::PathFileAccess;
     }

@@ -1,18 +1,18 @@
 #include "platform/core/FileSystem.h"
 
 #include "platform/core/FileFaults.h"
+#include "platform/core/FolderList.h"
 #include "platform/core/HeldTemporaryFile.h"
 #include "platform/core/LittleEndian.h"
+#include "platform/core/PathCodec.h"
 #include "platform/core/RiffWalk.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QRandomGenerator>
 #include <QStorageInfo>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -30,7 +30,7 @@ bool statPath(const QString &path, struct stat &st)
 {
     if (path.isEmpty())
         return false;
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0;
+    return ::stat(pathBytes(path).constData(), &st) == 0;
 }
 
 bool isRegularFile(const QString &path)
@@ -51,12 +51,26 @@ std::function<QString(const QString &)> &mountLookup()
     return lookup;
 }
 
+// `path`, or its nearest ancestor that Qt can name: QStorageInfo asks the
+// system under a re-encoded name, which a folder that is not UTF-8 does not
+// survive. Its volume is that ancestor's unless it is a mount point itself.
+QString nameableByQt(QString path)
+{
+    while (pathBytes(path) != QFile::encodeName(path)) {
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        if (slash <= 0)
+            return QStringLiteral("/");
+        path.truncate(slash);
+    }
+    return path;
+}
+
 // The mount point that holds an existing path, or "" when no mount does.
 QString mountOf(const QString &path)
 {
     if (const auto &lookup = mountLookup())
         return lookup(path);
-    const QStorageInfo info(path);
+    const QStorageInfo info(nameableByQt(path));
     return info.isValid() ? info.rootPath() : QString();
 }
 
@@ -89,11 +103,11 @@ bool FileNameResolver::fileExists(const QString &path, QString *onDisk)
         if (!isFolder(folder))
             return false;
         QHash<QString, QStringList> names;
-        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
-        while (it.hasNext()) {
-            it.next();
-            names[it.fileName().toCaseFolded()].append(it.fileName());
-        }
+        QStringList all;
+        // Hidden names count; what is not a file is sorted out below.
+        (void)listFolderNames(folder, all);
+        for (const QString &name : std::as_const(all))
+            names[foldedName(name)].append(name);
         listing = m_listings.insert(folder, std::move(names));
     }
 
@@ -101,7 +115,7 @@ bool FileNameResolver::fileExists(const QString &path, QString *onDisk)
     // the listing never decides.
     const QString prefix = path.left(slash + 1);
     QString best;
-    for (const QString &candidate : listing->value(path.mid(slash + 1).toCaseFolded())) {
+    for (const QString &candidate : listing->value(foldedName(path.mid(slash + 1)))) {
         if (!isRegularFile(prefix + candidate))
             continue;
         if (best.isEmpty() || candidate.compare(best, Qt::CaseSensitive) < 0)
@@ -119,6 +133,85 @@ bool isSameFile(const QString &a, const QString &b)
     struct stat sa {};
     struct stat sb {};
     return statPath(a, sa) && statPath(b, sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+PathInfo pathInfo(const QString &path)
+{
+    PathInfo info;
+    if (path.isEmpty())
+        return info;
+    const QByteArray name = pathBytes(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0)
+        return info;
+    info.isLink = S_ISLNK(st.st_mode);
+    if (info.isLink && ::stat(name.constData(), &st) != 0)
+        return info;
+    info.exists = true;
+    info.isFile = S_ISREG(st.st_mode);
+    info.isFolder = S_ISDIR(st.st_mode);
+    info.ownerWritable = (st.st_mode & S_IWUSR) != 0;
+    info.size = info.isFile ? int64_t(st.st_size) : 0;
+    return info;
+}
+
+Status renamePath(const QString &from, const QString &to, bool replace)
+{
+    const QByteArray source = pathBytes(from);
+    const QByteArray target = pathBytes(to);
+    if (replace) {
+        if (::rename(source.constData(), target.constData()) != 0)
+            return Status::failure(errorFromErrno(errno, to));
+        return Status::success();
+    }
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return Status::success();
+    if (const int e = errno; e != EINVAL && e != ENOSYS)
+        return Status::failure(errorFromErrno(e, e == EEXIST ? to : from));
+#endif
+    // A file system without the exclusive rename: a hard link fails on an
+    // existing name; a source that cannot be linked is renamed after a look.
+    if (::link(source.constData(), target.constData()) == 0) {
+        (void)::unlink(source.constData());
+        return Status::success();
+    }
+    if (errno == EEXIST)
+        return Status::failure(err::FileExists);
+    struct stat st {};
+    if (::lstat(target.constData(), &st) == 0)
+        return Status::failure(err::FileExists);
+    if (::rename(source.constData(), target.constData()) != 0)
+        return Status::failure(errorFromErrno(errno, from));
+    return Status::success();
+}
+
+QString pathFromQtName(const QString &qtPath)
+{
+    constexpr QChar Replacement(char16_t(0xFFFD));
+    if (!qtPath.contains(Replacement))
+        return qtPath;
+    const QStringList parts = qtPath.split(QLatin1Char('/'));
+    QString resolved = parts[0];
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        QString part = parts[i];
+        if (part.contains(Replacement)) {
+            QStringList names;
+            (void)listFolderNames(resolved.isEmpty() ? QStringLiteral("/") : resolved, names);
+            QString match;
+            int matches = 0;
+            for (const QString &name : std::as_const(names)) {
+                if (QFile::decodeName(pathBytes(name)) == part) {
+                    match = name;
+                    ++matches;
+                }
+            }
+            if (matches == 1)
+                part = match;
+        }
+        resolved += QLatin1Char('/') + part;
+    }
+    return resolved;
 }
 
 bool folderExists(const QString &path)
@@ -156,12 +249,12 @@ qint64 freeSpaceBytes(const QString &folder)
         return 0;
     if (mountOf(folder).isEmpty()) {
         struct statvfs fs {};
-        if (::statvfs(QFile::encodeName(folder).constData(), &fs) != 0)
+        if (::statvfs(pathBytes(folder).constData(), &fs) != 0)
             return 0;
         return qint64(std::min<unsigned long long>(
             (unsigned long long)fs.f_bavail * fs.f_frsize, (unsigned long long)std::numeric_limits<qint64>::max()));
     }
-    const QStorageInfo info(folder);
+    const QStorageInfo info(nameableByQt(folder));
     if (!info.isValid() || !info.isReady())
         return 0;
     return std::max<qint64>(0, info.bytesAvailable());
@@ -209,7 +302,7 @@ Status createTemporaryFile(const QString &folder, const QString &prefix, QString
     for (int attempt = 0; attempt < 64; ++attempt) {
         const quint32 r = QRandomGenerator::system()->generate();
         const QString candidate = base + QStringLiteral("%1.tmp").arg(r, 8, 16, QLatin1Char('0'));
-        const int fd = ::open(QFile::encodeName(candidate).constData(),
+        const int fd = ::open(pathBytes(candidate).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
         if (fd >= 0) {
             // The umask may only take rights away, but be explicit anyway.
@@ -232,16 +325,16 @@ Status replaceFile(const QString &from, const QString &to)
 {
     if (const int injected = FileFaults::check(from, FileOperation::Rename))
         return Status::failure(injected);
-    const QByteArray source = QFile::encodeName(from);
+    const QByteArray source = pathBytes(from);
     struct stat old {};
     if (statPath(to, old))
         (void)::chmod(source.constData(), old.st_mode & 07777);
-    if (::rename(source.constData(), QFile::encodeName(to).constData()) != 0)
+    if (::rename(source.constData(), pathBytes(to).constData()) != 0)
         return Status::failure(errorFromErrno(errno, to));
     return Status::success();
 }
 
-Status openFile(QFile &file, const QString &path, OpenFor mode)
+Status openFile(QFile &file, const QString &path, OpenFor mode, QIODevice::OpenMode extra)
 {
     int flags = 0;
     QIODevice::OpenMode qtMode;
@@ -258,6 +351,10 @@ Status openFile(QFile &file, const QString &path, OpenFor mode)
         flags = O_RDWR | O_CREAT;
         qtMode = QIODevice::ReadWrite;
         break;
+    case OpenFor::Update:
+        flags = O_RDWR;
+        qtMode = QIODevice::ReadWrite | QIODevice::ExistingOnly;
+        break;
     case OpenFor::Append:
         flags = O_WRONLY | O_CREAT | O_APPEND;
         qtMode = QIODevice::WriteOnly | QIODevice::Append;
@@ -270,13 +367,34 @@ Status openFile(QFile &file, const QString &path, OpenFor mode)
     if (file.isOpen())
         file.close();
     file.setFileName(path);
-    if (file.open(qtMode))
+    const QByteArray bytes = pathBytes(path);
+    if (bytes != QFile::encodeName(path)) {
+        // A name that is not UTF-8: Qt would open it re-encoded, another
+        // name. The system opens the bytes and Qt takes the handle (the
+        // QFile then keeps no name).
+        const int fd = ::open(bytes.constData(), flags | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return Status::failure(errorFromErrno(errno, path));
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+            ::close(fd);
+            return Status::failure(err::PathFileAccess);
+        }
+        const QIODevice::OpenMode handleMode = qtMode & ~(QIODevice::Truncate | QIODevice::NewOnly | QIODevice::ExistingOnly);
+        if (!file.open(fd, handleMode | extra, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            return Status::failure(err::PathFileAccess);
+        }
+        return Status::success();
+    }
+    errno = 0;
+    if (file.open(qtMode | extra))
         return Status::success();
 
     // Qt keeps only a message, not the cause. Ask the system the same
     // question once more and take its errno.
     const QFileDevice::FileError qtError = file.error();
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC, 0666);
+    const int fd = ::open(bytes.constData(), flags | O_CLOEXEC, 0666);
     if (fd < 0)
         return Status::failure(errorFromErrno(errno, path));
     // Qt refuses a folder; so does the program. Anything else changed in
@@ -294,7 +412,8 @@ Status deleteFile(const QString &path)
 {
     if (const int injected = FileFaults::check(path, FileOperation::Remove))
         return Status::failure(injected);
-    if (std::remove(QFile::encodeName(path).constData()) != 0)
+    // unlink(), not remove(): a folder of that name is never taken away.
+    if (::unlink(pathBytes(path).constData()) != 0)
         return Status::failure(errorFromErrno(errno, path));
     return Status::success();
 }

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 
 namespace platform {
@@ -55,6 +56,32 @@ private:
 // whatever the spelling ("a.wav", "./a.wav"), a symbolic link or a hard
 // link. False when either does not exist.
 bool isSameFile(const QString &a, const QString &b);
+
+// What the system says of `path`, a link followed. Nothing exists for "" or
+// any failure.
+struct PathInfo {
+    bool exists = false;
+    bool isFile = false;        // a regular file
+    bool isFolder = false;
+    bool isLink = false;        // the name itself is a symbolic link (even a broken one)
+    bool ownerWritable = false; // the owner's write bit
+    int64_t size = 0;           // bytes, for a regular file
+};
+PathInfo pathInfo(const QString &path);
+
+// Gives `from` the name `to` (one rename(2), no copy). With `replace`, an
+// existing `to` is replaced in one step; without, it is never replaced and
+// the rename fails with 58. No fault seam: callers ask it themselves under
+// the operation they stand for.
+Status renamePath(const QString &from, const QString &to, bool replace);
+
+// A path as Qt's own file choosers give it back to the path on disk. Qt
+// decodes a name that is not UTF-8 with U+FFFD in place of its bytes, which
+// opens nothing; each component holding U+FFFD is matched against the names
+// of its folder as Qt would show them, and the one name that matches gives
+// its bytes (PathCodec). A component that matches no name or several stays
+// as given; a path without U+FFFD is returned as it is.
+QString pathFromQtName(const QString &qtPath);
 
 // True when something exists under `path`: a folder, given with or without a
 // trailing "/", or a file given without one. "" and any failure are False.
@@ -108,16 +135,22 @@ enum class OpenFor {
     Read,       // existing file, read only
     Write,      // created or truncated, write only
     ReadWrite,  // created when missing, kept otherwise
+    Update,     // existing file, read and written, never created or cut
     Append,     // created when missing, writes go to the end
     CreateNew,  // created, fails with 58 when the name exists
 };
 
-// Opens `path` into `file` (its file name is set to `path`). The error
+// Opens `path` into `file` (its file name is set to `path`, see below). The error
 // number comes from the errno of the failing open: 53 for a missing
 // file in an existing folder, 76 for a missing folder or a path below a
 // regular file, 75 for a folder, 58 for CreateNew over an existing name.
 // Files are created with mode 0666 less the umask.
-Status openFile(QFile &file, const QString &path, OpenFor mode);
+// `extra` adds Qt modes that change no system flag (QIODevice::Unbuffered).
+// A name that is not UTF-8 is opened by the system under the path's own
+// bytes (PathCodec) and handed to `file` as a handle: its fileName() is then
+// empty.
+Status openFile(QFile &file, const QString &path, OpenFor mode,
+                QIODevice::OpenMode extra = QIODevice::NotOpen);
 
 // Deletes the file `path` (the exact name, never a name found without
 // regard to case).

@@ -1,12 +1,12 @@
 #include "platform/core/FolderList.h"
 
 #include "platform/core/FileFaults.h"
+#include "platform/core/PathCodec.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -58,18 +58,21 @@ EntryKind kindOf(DIR *dir, const dirent *entry, bool follow)
     return EntryKind::Other;
 }
 
-// Reads `folder` once and keeps the names `keep` accepts.
-template <typename Keep>
-Status listFolder(const QString &folder, QStringList &names, Keep keep)
+// Reads `folder` once; `place` says for each entry which of `lists` takes
+// its name (-1: none). Each list is emptied first and sorted at the end; a
+// failure leaves them all empty.
+template <size_t N, typename Place>
+Status readFolder(const QString &folder, const std::array<QStringList *, N> &lists, Place place)
 {
-    names.clear();
+    for (QStringList *list : lists)
+        list->clear();
     if (const int injected = FileFaults::check(folder, FileOperation::List))
         return Status::failure(injected);
     const QString path = folder.isEmpty() ? QStringLiteral(".") : folder;
     // The error's path names the folder itself, so that a missing folder in
     // an existing parent reads 53, as a missing file there would.
     const QString errorPath = path.size() > 1 && path.endsWith(QLatin1Char('/')) ? path.chopped(1) : path;
-    DIR *dir = opendir(QFile::encodeName(path).constData());
+    DIR *dir = opendir(pathBytes(path).constData());
     if (!dir)
         return Status::failure(errorFromErrno(errno, errorPath));
     Status status;
@@ -84,16 +87,35 @@ Status listFolder(const QString &folder, QStringList &names, Keep keep)
         const char *name = entry->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
-        if (keep(dir, entry))
-            names.append(QFile::decodeName(name));
+        const int target = place(dir, entry);
+        if (target >= 0)
+            lists[size_t(target)]->append(pathFromBytes(name));
     }
     closedir(dir);
-    if (!status.ok()) {
-        names.clear();
-        return status;
+    for (QStringList *list : lists) {
+        if (status.ok())
+            sortNames(*list);
+        else
+            list->clear();
     }
-    sortNames(names);
     return status;
+}
+
+// readFolder() into one list: the names `keep` accepts.
+template <typename Keep>
+Status listFolder(const QString &folder, QStringList &names, Keep keep)
+{
+    return readFolder<1>(folder, {&names}, [&keep](DIR *dir, const dirent *entry) { return keep(dir, entry) ? 0 : -1; });
+}
+
+// A visible name ending in `suffix` without regard to case.
+bool hasSuffix(const char *name, const QByteArray &suffix)
+{
+    if (name[0] == '.')
+        return false;
+    const size_t length = strlen(name);
+    return length >= size_t(suffix.size())
+           && qstrnicmp(name + length - suffix.size(), suffix.constData(), suffix.size()) == 0;
 }
 
 } // namespace
@@ -132,61 +154,23 @@ QString withTrailingSeparator(const QString &path)
     return path.left(end) + QLatin1Char('/');
 }
 
-namespace {
-
-// Whether `folder` can be listed at all: QDir gives an empty list for a
-// folder it cannot read, so the system is asked first.
-Status probeFolder(const QString &folder)
-{
-    if (const int injected = FileFaults::check(folder, FileOperation::List))
-        return Status::failure(injected);
-    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir) {
-        const int e = errno;
-        // Numbered as every failing call: a folder that is not there is 53
-        // when its parent is (the folder has gone), 76 when the parent has
-        // gone too (a drive or share that is not there). The parent is that
-        // of the folder itself, not of its trailing separator.
-        return Status::failure(errorFromErrno(e, normalFolderPath(folder)));
-    }
-    ::closedir(dir);
-    return Status::success();
-}
-
-} // namespace
-
 Status listSubfolders(const QString &folder, QStringList &names)
 {
-    names.clear();
-    if (const Status probe = probeFolder(folder); !probe)
-        return probe;
-    const QDir dir(folder);
-    // Without QDir::Hidden, dot folders stay out; without QDir::System,
-    // broken links do too.
-    const QFileInfoList infos = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
-    for (const QFileInfo &info : infos) {
-        if (info.isSymLink())
-            continue;
-        names.append(info.fileName());
-    }
-    sortNames(names);
-    return Status::success();
+    // Dot folders and links stay out, whatever a link points to.
+    return listFolder(folder, names, [](DIR *dir, const dirent *entry) {
+        return entry->d_name[0] != '.' && kindOf(dir, entry, false) == EntryKind::Folder;
+    });
 }
 
 Status listFiles(const QString &folder, QStringList &names)
 {
-    names.clear();
-    if (const Status probe = probeFolder(folder); !probe)
-        return probe;
-    // Without QDir::Hidden and QDir::System, dot files, folders, devices and
-    // broken links stay out.
-    const QFileInfoList infos = QDir(folder).entryInfoList(QDir::Files, QDir::NoSort);
-    for (const QFileInfo &info : infos)
-        if (info.isFile())
-            names.append(info.fileName());
+    // Dot files, folders, devices and broken links stay out.
+    const Status listed = listFolder(folder, names, [](DIR *dir, const dirent *entry) {
+        return entry->d_name[0] != '.' && kindOf(dir, entry, true) == EntryKind::File;
+    });
     // A fixed order, whatever the file system returns.
     std::sort(names.begin(), names.end());
-    return Status::success();
+    return listed;
 }
 
 QVector<FolderEntry> folderListEntries(const QString &path, Status *listing)
@@ -216,6 +200,11 @@ QVector<FolderEntry> folderListEntries(const QString &path, Status *listing)
     return entries;
 }
 
+Status listFolderNames(const QString &folder, QStringList &names)
+{
+    return listFolder(folder, names, [](DIR *, const dirent *) { return true; });
+}
+
 Status searchSubfolders(const QString &folder, QStringList &names)
 {
     return listFolder(folder, names, [](DIR *dir, const dirent *entry) {
@@ -225,16 +214,25 @@ Status searchSubfolders(const QString &folder, QStringList &names)
 
 Status searchFiles(const QString &folder, const QString &extension, QStringList &names)
 {
-    const QByteArray suffix = QFile::encodeName(extension);
+    const QByteArray suffix = pathBytes(extension);
     return listFolder(folder, names, [&suffix](DIR *dir, const dirent *entry) {
-        const char *name = entry->d_name;
-        if (name[0] == '.')
-            return false;
-        const size_t length = strlen(name);
-        if (length < size_t(suffix.size()) ||
-            qstrnicmp(name + length - suffix.size(), suffix.constData(), suffix.size()) != 0)
-            return false;
-        return kindOf(dir, entry, true) == EntryKind::File;
+        return hasSuffix(entry->d_name, suffix) && kindOf(dir, entry, true) == EntryKind::File;
+    });
+}
+
+Status searchFolder(const QString &folder, const QString &extension, QStringList &subfolders, QStringList &files)
+{
+    const QByteArray suffix = pathBytes(extension);
+    return readFolder<2>(folder, {&subfolders, &files}, [&suffix](DIR *dir, const dirent *entry) {
+        // A link is never a subfolder, but may be a file.
+        const EntryKind kind = kindOf(dir, entry, false);
+        if (kind == EntryKind::Folder)
+            return 0;
+        if (!hasSuffix(entry->d_name, suffix))
+            return -1;
+        if (kind == EntryKind::File || kindOf(dir, entry, true) == EntryKind::File)
+            return 1;
+        return -1;
     });
 }
 

@@ -59,6 +59,10 @@ Status listFiles(const QString &folder, QStringList &names);
 // cannot be listed still shows its ancestors and itself.
 QVector<FolderEntry> folderListEntries(const QString &path, Status *listing = nullptr);
 
+// Every name of `folder`, hidden ones and every kind of entry included, in
+// the order of searchSubfolders(), into `names` (emptied first).
+Status listFolderNames(const QString &folder, QStringList &names);
+
 // ---- listings of a tree search ---------------------------------------------
 //
 // A search walks a whole folder tree, so it must neither loop nor open what
@@ -80,5 +84,11 @@ Status searchSubfolders(const QString &folder, QStringList &names);
 // a caller can open every name without blocking. Hidden (dot) files are left
 // out.
 Status searchFiles(const QString &folder, const QString &extension, QStringList &names);
+
+// searchSubfolders() and searchFiles() from one reading of `folder`, for a
+// search that wants both: the same names in the same order, a listing the
+// tree's walk does not pay twice. A failure leaves both lists empty.
+Status searchFolder(const QString &folder, const QString &extension, QStringList &subfolders,
+                    QStringList &files);
 
 } // namespace platform

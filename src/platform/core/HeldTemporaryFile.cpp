@@ -1,5 +1,7 @@
 #include "platform/core/HeldTemporaryFile.h"
 
+#include "platform/core/PathCodec.h"
+
 #include <QFile>
 
 #include <cstring>
@@ -14,7 +16,7 @@
 namespace platform {
 
 HeldTemporaryFile::HeldTemporaryFile(const QString &path)
-    : HeldTemporaryFile(adopt(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)))
+    : HeldTemporaryFile(adopt(::open(pathBytes(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)))
 {
 }
 
@@ -78,8 +80,8 @@ bool isTemporaryName(const char *name, const QByteArray &prefix)
 
 int removeLeftoverTemporaryFiles(const QString &folder, const QString &prefix)
 {
-    const QByteArray encodedFolder = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
-    const QByteArray encodedPrefix = QFile::encodeName(prefix);
+    const QByteArray encodedFolder = pathBytes(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QByteArray encodedPrefix = pathBytes(prefix);
     DIR *dir = ::opendir(encodedFolder.constData());
     if (!dir)
         return 0;

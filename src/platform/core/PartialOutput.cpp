@@ -1,6 +1,7 @@
 #include "platform/core/PartialOutput.h"
 
 #include "platform/core/FileSystem.h"
+#include "platform/core/PathCodec.h"
 
 #include <QFileInfo>
 
@@ -28,7 +29,7 @@ QString PartialOutput::pathFor(const QString &finalPath)
 
 Status PartialOutput::create()
 {
-    const QByteArray name = QFile::encodeName(m_path);
+    const QByteArray name = pathBytes(m_path);
     // What a killed run left is ours to replace; anything else of that
     // name (a folder) makes the exclusive create below fail.
     struct stat st {};
@@ -54,7 +55,7 @@ void PartialOutput::discard()
 {
     if (!m_created)
         return;
-    (void)::unlink(QFile::encodeName(m_path).constData());
+    (void)::unlink(pathBytes(m_path).constData());
     m_created = false;
 }
 

@@ -1,10 +1,10 @@
 #include "platform/core/ProfileFile.h"
 
 #include "platform/core/AtomicSave.h"
+#include "platform/core/PathCodec.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <optional>
 #include <vector>
@@ -64,14 +64,14 @@ struct Line {
 
 // One line's text. QString::fromUtf8 drops a byte-order mark at the start
 // of what it decodes, which would make a key written as "\uFEFFkey" read
-// back as "key": only the file's own mark (first line) is skipped.
+// back as "key": only the file's own mark (first line) is skipped. Bytes
+// that are not UTF-8 (a folder of an old collection) are kept as a path
+// keeps them (PathCodec), so such a value is written back as it was read.
 QString decodeLine(QByteArray raw, bool first)
 {
     if (first && raw.startsWith(kBom))
         raw.remove(0, kBom.size());
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    return decoder.decode(raw);
+    return pathFromBytes(raw);
 }
 
 Line parseLine(const QByteArray &raw, bool first)
@@ -215,7 +215,7 @@ Status ProfileFile::writeString(const QString &section, const QString &key, cons
     Lines lines = splitLines(old);
     const bool crlf = !lines.raw.empty() && lines.raw.front().endsWith('\r');
     const QByteArray eol = crlf ? QByteArray("\r") : QByteArray();
-    const QByteArray keyLine = key.toUtf8() + '=' + value.toUtf8();
+    const QByteArray keyLine = pathBytes(key) + '=' + pathBytes(value);
 
     const Position pos = locate(lines, section, key);
     if (pos.key) {
@@ -231,7 +231,7 @@ Status ProfileFile::writeString(const QString &section, const QString &key, cons
             lines.finalNewline = true;
         lines.raw.insert(lines.raw.begin() + std::ptrdiff_t(at), keyLine + eol);
     } else {
-        lines.raw.push_back('[' + section.toUtf8() + ']' + eol);
+        lines.raw.push_back('[' + pathBytes(section) + ']' + eol);
         lines.raw.push_back(keyLine + eol);
         lines.finalNewline = true;
     }

@@ -1,7 +1,11 @@
 #include "platform/core/ProgramFolder.h"
 
+#include "platform/core/PathCodec.h"
+
 #include <QCoreApplication>
 #include <QDir>
+
+#include <optional>
 
 namespace platform {
 
@@ -11,7 +15,26 @@ QString &overrideFolder()
     static QString f;
     return f;
 }
+
+std::optional<QStringList> &keptArguments()
+{
+    static std::optional<QStringList> arguments;
+    return arguments;
+}
 } // namespace
+
+void setProgramArguments(int argc, const char *const *argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc && argv[i]; ++i)
+        arguments.append(pathFromBytes(argv[i]));
+    keptArguments() = arguments;
+}
+
+QStringList programArguments()
+{
+    return keptArguments() ? *keptArguments() : QCoreApplication::arguments();
+}
 
 QString programFolder()
 {

@@ -1,6 +1,7 @@
 #include "platform/core/ReadOnlyFile.h"
 
 #include "platform/core/FileFaults.h"
+#include "platform/core/PathCodec.h"
 
 #include <QFileDevice>
 #include <QIODevice>
@@ -21,7 +22,7 @@ Status ReadOnlyFile::open(const QString &path)
     if (path.isEmpty())
         return Status::failure(errorFromErrno(ENOENT, path));
 
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = pathBytes(path);
     // O_NONBLOCK keeps a FIFO from blocking the open; it is cleared again
     // once the file is known to be a regular one.
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);

@@ -2,8 +2,7 @@
 
 #include "shared/core/Declare.h"
 #include "shared/core/FileUtils.h"
-
-#include <QFile>
+#include "platform/core/FileSystem.h"
 
 namespace shared {
 
@@ -19,7 +18,7 @@ void deleteIfExists(const QString &path)
     // Only the exact name is deleted: a file that merely matches it without
     // regard to case belongs to someone else.
     if (FileExists(path))
-        QFile::remove(path);
+        (void)platform::deleteFile(path);
 }
 } // namespace
 
