@@ -16,8 +16,8 @@
 // The files go to a new folder inside $BENCH_DIR (default: the temporary
 // folder), removed afterwards, together with the private HOME of the run.
 
-#include "mainwindow/DocumentCommands.h"
 #include "BenchSupport.h"
+#include "mainwindow/DocumentCommands.h"
 
 #include "mainwindow/Main.h"
 #include "mainwindow/PlaylistEditor.h"
@@ -89,7 +89,9 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 // when the first was shown.
 class ProcessingWatch : public QObject {
 public:
-    explicit ProcessingWatch(const QElapsedTimer &clock) : m_clock(clock) {}
+    explicit ProcessingWatch(const QElapsedTimer &clock)
+        : m_clock(clock)
+    {}
     std::optional<qint64> firstShown;
     std::optional<qint64> lastHidden;
     int windows = 0;
@@ -164,7 +166,8 @@ int main(int argc, char **argv)
         ModalScript::begin();
         QStringList unexpected;
         ModalScript::setUnansweredHandler([&unexpected](const platform::ModalRecord &r) {
-            unexpected << (r.title + QStringLiteral(": ") + QString(r.prompt).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+            unexpected << (r.title + QStringLiteral(": ")
+                           + QString(r.prompt).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
         });
 
         shared::resetDeclare();
@@ -214,13 +217,12 @@ int main(int argc, char **argv)
         app.removeEventFilter(&watch);
         report("after-run", watch.lastHidden ? end - *watch.lastHidden : end);
         if (watch.firstShown && watch.lastHidden) {
-            std::printf("(run checks %.3f s, %d conversions %.3f s)\n", double(*watch.firstShown) / 1e9,
-                        watch.windows, double(*watch.lastHidden - *watch.firstShown) / 1e9);
+            std::printf("(run checks %.3f s, %d conversions %.3f s)\n", double(*watch.firstShown) / 1e9, watch.windows,
+                        double(*watch.lastHidden - *watch.firstShown) / 1e9);
         }
         const int outputs = area.playlist().count();
 
-        std::printf("(%d files: %d rows, %d tagged, %d loaded, %d outputs)\n", count, rows, tagged, loaded,
-                    outputs);
+        std::printf("(%d files: %d rows, %d tagged, %d loaded, %d outputs)\n", count, rows, tagged, loaded, outputs);
         if (rows != count || tagged != count || loaded != count || outputs != count)
             status = 1;
         if (!unexpected.isEmpty()) {

@@ -14,8 +14,7 @@ public:
     GraphicButtonAccessible(QWidget *bouton, GraphicButton *owner)
         : QAccessibleWidget(bouton, QAccessible::Button)
         , m_owner(owner)
-    {
-    }
+    {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -37,10 +36,7 @@ public:
         return s;
     }
 
-    QStringList actionNames() const override
-    {
-        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
-    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
 
     void doAction(const QString &actionName) override
     {
@@ -60,8 +56,7 @@ class ProgressBarAccessible : public QAccessibleWidget, public QAccessibleValueI
 public:
     explicit ProgressBarAccessible(ProgressBar *bar)
         : QAccessibleWidget(bar, QAccessible::ProgressBar)
-    {
-    }
+    {}
 
     void *interface_cast(QAccessible::InterfaceType t) override
     {
@@ -73,8 +68,8 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value) {
-            const auto pic = ProgressBar::layout(bar()->Value(), bar()->Min(), bar()->Max(),
-                                                 bar()->Orientation(), bar()->innerRect().size());
+            const auto pic = ProgressBar::layout(bar()->Value(), bar()->Min(), bar()->Max(), bar()->Orientation(),
+                                                 bar()->innerRect().size());
             return pic.text;
         }
         return QAccessibleWidget::text(t);
@@ -95,8 +90,7 @@ class Label3DAccessible : public QAccessibleWidget {
 public:
     explicit Label3DAccessible(Label3D *label)
         : QAccessibleWidget(label, QAccessible::StaticText)
-    {
-    }
+    {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -117,8 +111,7 @@ class SelectionSliderAccessible : public QAccessibleWidget, public QAccessibleVa
 public:
     explicit SelectionSliderAccessible(SelectionSlider *slider)
         : QAccessibleWidget(slider, QAccessible::Slider)
-    {
-    }
+    {}
 
     void *interface_cast(QAccessible::InterfaceType t) override
     {
@@ -149,8 +142,7 @@ private:
 bool isPlainWindow(const QString &className, const QWidget *widget)
 {
     const Qt::WindowType type = widget->windowType();
-    return className == QLatin1String("QWidget") && widget->isWindow()
-           && (type == Qt::Window || type == Qt::Dialog);
+    return className == QLatin1String("QWidget") && widget->isWindow() && (type == Qt::Window || type == Qt::Dialog);
 }
 
 } // namespace

@@ -69,8 +69,8 @@ void GraphicButton::changed(const char *name)
 
 void GraphicButton::placeFace()
 {
-    m_picBouton->setGeometry(platform::twipsRectToPixels(double(m_faceLeft), double(m_faceTop),
-                                                       FaceSizeTwips, FaceSizeTwips));
+    m_picBouton->setGeometry(
+        platform::twipsRectToPixels(double(m_faceLeft), double(m_faceTop), FaceSizeTwips, FaceSizeTwips));
 }
 
 void GraphicButton::showRestPicture()
@@ -232,15 +232,12 @@ bool GraphicButton::handleBoutonEvent(QEvent *event)
         break;
     }
     case QEvent::FocusOut:
-    case QEvent::Hide:
-        abandonPress();
-        break;
+    case QEvent::Hide: abandonPress(); break;
     case QEvent::EnabledChange:
         if (!m_bouton->isEnabled())
             abandonPress();
         break;
-    default:
-        break;
+    default: break;
     }
     return false;
 }

@@ -194,8 +194,7 @@ QString ProgressBar::percentText(float frac)
     return QString::number(percent, 'f', 0) + QLatin1Char('%');
 }
 
-ProgressBar::Picture ProgressBar::layout(float value, float min, float max, int orientation,
-                                         QSize innerSize)
+ProgressBar::Picture ProgressBar::layout(float value, float min, float max, int orientation, QSize innerSize)
 {
     Picture pic;
     const int sw = std::max(innerSize.width(), 0);

@@ -17,9 +17,8 @@ void PropertyBag::writeAlways(const QString &name, const QVariant &value)
 
 const QVariant *PropertyBag::find(const QString &name) const
 {
-    const auto it = std::find_if(m_entries.begin(), m_entries.end(), [&name](const Entry &e) {
-        return e.name.compare(name, Qt::CaseInsensitive) == 0;
-    });
+    const auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                                 [&name](const Entry &e) { return e.name.compare(name, Qt::CaseInsensitive) == 0; });
     return it == m_entries.end() ? nullptr : &it->value;
 }
 

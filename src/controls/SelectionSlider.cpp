@@ -136,11 +136,11 @@ int SelectionSlider::pixelOfValue(int value) const
     if (orientation() == Qt::Horizontal) {
         const int span = groove.width() - handle.width();
         return groove.left() + handle.width() / 2
-               + QStyle::sliderPositionFromValue(minimum(), maximum(), value, span, option.upsideDown);
+            + QStyle::sliderPositionFromValue(minimum(), maximum(), value, span, option.upsideDown);
     }
     const int span = groove.height() - handle.height();
     return groove.top() + handle.height() / 2
-           + QStyle::sliderPositionFromValue(minimum(), maximum(), value, span, option.upsideDown);
+        + QStyle::sliderPositionFromValue(minimum(), maximum(), value, span, option.upsideDown);
 }
 
 QPoint SelectionSlider::pointOfValue(int value) const

@@ -4,11 +4,11 @@
 #include "engine/StepCaption.h"
 #include "engine/core/Execute.h"
 #include "platform/Modal.h"
-#include "platform/core/Twips.h"
-#include "platform/WindowPlacement.h"
 #include "platform/WinColor.h"
+#include "platform/WindowPlacement.h"
 #include "platform/core/Clock.h"
 #include "platform/core/RegistryStore.h"
+#include "platform/core/Twips.h"
 #include "shared/FallbackFont.h"
 #include "shared/WindowRegistry.h"
 #include "shared/core/Declare.h"
@@ -55,7 +55,9 @@ double SteadyClock::seconds() const
 
 // ---- window ---------------------------------------------------------------------------
 
-DataProcessing::DataProcessing(MonotonicClock *clock) : QWidget(nullptr), m_clock(clock ? clock : &m_ownClock)
+DataProcessing::DataProcessing(MonotonicClock *clock)
+    : QWidget(nullptr)
+    , m_clock(clock ? clock : &m_ownClock)
 {
     setObjectName(QStringLiteral("DataProcessing"));
     setWindowTitle(QString::fromLatin1(DesignCaption));
@@ -165,9 +167,9 @@ void DataProcessing::Unload()
     }
     // One change of the store for both values: each change rewrites and
     // syncs the whole file, once per converted file.
-    platform::RegistryStore::SaveSettings(QStringLiteral("WindowsPos"),
-                                          {{QStringLiteral("DSPTop"), QString::number(top)},
-                                           {QStringLiteral("DSPLeft"), QString::number(left)}});
+    platform::RegistryStore::SaveSettings(
+        QStringLiteral("WindowsPos"),
+        {{QStringLiteral("DSPTop"), QString::number(top)}, {QStringLiteral("DSPLeft"), QString::number(left)}});
     shared::Declare &d = shared::declare();
     d.DSPTop = top;
     d.DSPLeft = left;

@@ -128,7 +128,6 @@ private:
 // ProcessAborted tells the result. `created` (optional) sees the window just
 // before its load (tests use it to reach Cancel). The processing run and the
 // audio test both load it so.
-void LoadDataProcessing(const ConversionRequest &request,
-                        const std::function<void(DataProcessing &)> &created = {});
+void LoadDataProcessing(const ConversionRequest &request, const std::function<void(DataProcessing &)> &created = {});
 
 } // namespace engine

@@ -8,7 +8,7 @@ namespace engine {
 QString stepCaption(const StepStart &step)
 {
     return QStringLiteral(" ") + shared::GetLocalString(step.captionText) + shared::GetLocalString(shared::txt::StepOf)
-           + QString::number(step.stepNumber) + step.countSuffix + QStringLiteral("]");
+        + QString::number(step.stepNumber) + step.countSuffix + QStringLiteral("]");
 }
 
 } // namespace engine

@@ -38,8 +38,7 @@ DocumentCommands::DocumentCommands(DocumentWindow &window, DocumentState &docume
     : m_window(window)
     , m_document(document)
     , m_silentCall(silentCall)
-{
-}
+{}
 
 void DocumentCommands::clickSound()
 {
@@ -92,8 +91,8 @@ void DocumentCommands::LoadYRNFile(QString fileName)
         QString message;
         if (file.header == DecodedPlaylist::Header::WrongVersion) {
             message = GetLocalString(txt::VersionIs) + file.versionRead + GetLocalString(txt::InsteadOf)
-                + expectedVersion() + GetLocalString(txt::Expected) + CrLf + CrLf
-                + GetLocalString(txt::CantBeLoaded) + CrLf + CrLf + fileName;
+                + expectedVersion() + GetLocalString(txt::Expected) + CrLf + CrLf + GetLocalString(txt::CantBeLoaded)
+                + CrLf + CrLf + fileName;
         } else {
             message = GetLocalString(txt::NotValidPlaylist) + CrLf + CrLf + fileName;
         }
@@ -149,9 +148,9 @@ void DocumentCommands::LoadYRNFile(QString fileName)
 
 SaveResult DocumentCommands::SaveAs()
 {
-    const QString chosen = platform::getSaveFileName(m_window.owner(), GetLocalString(txt::SavePlaylistAs),
-                                                     shared::declare().AppPath, chooserFilter(),
-                                                     QStringLiteral("*.yrn"), true);
+    const QString chosen =
+        platform::getSaveFileName(m_window.owner(), GetLocalString(txt::SavePlaylistAs), shared::declare().AppPath,
+                                  chooserFilter(), QStringLiteral("*.yrn"), true);
     if (chosen.isEmpty())
         return SaveResult::Cancelled;
     m_lastChosen = chosen;
@@ -186,9 +185,9 @@ void DocumentCommands::MenuOpen_Click()
     clickSound();
     if (AskSaveChanges() != SaveResult::Proceed)
         return;
-    const QString chosen = platform::getOpenFileName(m_window.owner(), GetLocalString(txt::LoadPlaylist),
-                                                     shared::declare().AppPath, chooserFilter(),
-                                                     QFileInfo(m_lastChosen).fileName());
+    const QString chosen =
+        platform::getOpenFileName(m_window.owner(), GetLocalString(txt::LoadPlaylist), shared::declare().AppPath,
+                                  chooserFilter(), QFileInfo(m_lastChosen).fileName());
     if (chosen.isEmpty())
         return;
     m_lastChosen = chosen;

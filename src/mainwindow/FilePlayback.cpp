@@ -40,7 +40,11 @@ QString tagOr(const QObject *object, int fallback)
 
 FilePlayback::FilePlayback(WorkArea &area, controls::ProgressBar *bar, platform::MediaControl &media, Fields fields,
                            QObject *parent)
-    : QObject(parent), m_area(area), m_bar(bar), m_media(media), m_fields(fields)
+    : QObject(parent)
+    , m_area(area)
+    , m_bar(bar)
+    , m_media(media)
+    , m_fields(fields)
 {
     const MainView &v = m_area.view();
     connect(v.PlaySelection[0], &controls::GraphicButton::Click, this, [this] { PlaySelection_Click(0); });
@@ -132,12 +136,8 @@ void FilePlayback::cannotPlay(const QString &path, int error)
             + QString::number(opened ? platform::err::DeviceIO : opened.error);
         break;
     }
-    case platform::mci::InvalidFile:
-        message = shared::GetLocalString(txt::NotAWaveFile);
-        break;
-    default:
-        message = platform::mci::errorText(error);
-        break;
+    case platform::mci::InvalidFile: message = shared::GetLocalString(txt::NotAWaveFile); break;
+    default: message = platform::mci::errorText(error); break;
     }
     platform::MessageBox(m_area.view().window, message, platform::mb::Exclamation, shared::declare().AppTitle);
 }

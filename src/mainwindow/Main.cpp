@@ -3,31 +3,31 @@
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/FilePlayback.h"
 #include "mainwindow/MainCommands.h"
+#include "mainwindow/MainRun.h"
 #include "mainwindow/PlaylistEditor.h"
 #include "mainwindow/PleaseWait.h"
+#include "mainwindow/RecentMenu.h"
 #include "mainwindow/WaveFileBrowser.h"
 #include "mainwindow/WorkArea.h"
-#include "mainwindow/MainRun.h"
-#include "mainwindow/core/ProcessingRun.h"
-#include "mainwindow/RecentMenu.h"
 #include "mainwindow/WorkAreaParts.h"
 #include "mainwindow/core/CommandLine.h"
 #include "mainwindow/core/MainStore.h"
 #include "mainwindow/core/MainTexts.h"
+#include "mainwindow/core/ProcessingRun.h"
 
 #include "controls/GraphicButton.h"
 #include "controls/ProgressBar.h"
 #include "platform/FileTypeRegistry.h"
-#include "platform/core/Twips.h"
 #include "platform/WindowPlacement.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/RegistryStore.h"
 #include "platform/core/TimedWait.h"
-#include "shared/WindowRegistry.h"
+#include "platform/core/Twips.h"
 #include "shared/DesignControls.h"
 #include "shared/FallbackFont.h"
 #include "shared/MainWindowHook.h"
 #include "shared/Resources.h"
+#include "shared/WindowRegistry.h"
 #include "shared/WindowTexts.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
@@ -74,8 +74,7 @@ class Main::F4Filter : public QObject {
 public:
     explicit F4Filter(Main &main)
         : m_main(main)
-    {
-    }
+    {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -96,8 +95,7 @@ class Main::DocumentHost : public DocumentWindow {
 public:
     explicit DocumentHost(Main &main)
         : m_main(main)
-    {
-    }
+    {}
 
     QWidget *owner() override { return &m_main; }
     QStringList playlistEntries() const override { return m_main.m_work->playlist().entries(); }
@@ -686,8 +684,7 @@ void Main::LoadLocalStrings()
     ui.OutFileSize->setText(tagText(ui.OutFileSize));
     m_options.parts.document->EnableFunctions(ui.JobList->count() > 0);
     ui.TotalDuration->setText(tagText(ui.TotalDuration));
-    refillList(ui.OutputSampleRate,
-               {QStringLiteral("44 KHz"), QStringLiteral("22 KHz"), QStringLiteral("11 KHz")});
+    refillList(ui.OutputSampleRate, {QStringLiteral("44 KHz"), QStringLiteral("22 KHz"), QStringLiteral("11 KHz")});
     refillList(ui.OutputBitResolution, {QStringLiteral("16-bit"), QStringLiteral("8-bit")});
     refillList(ui.ChannelInfo, {GetLocalString(txt::Stereo), GetLocalString(txt::Mono)});
     ui.UnSelect->ToolTip(tagText(ui.UnSelect));
@@ -746,7 +743,7 @@ void Main::ChangeLanguage(const QString &lang)
     if (!m_ui.FileList->isHidden() && !selected.isEmpty()) {
         const QString name = selected.first()->text(0);
         m_ui.PlaySelection[0]->ToolTip(tagText(m_ui.PlaySelection[0]) + QLatin1Char(' ')
-                                          + name.left(std::max<qsizetype>(0, name.size() - 4)));
+                                       + name.left(std::max<qsizetype>(0, name.size() - 4)));
     }
     // Empty brackets would name no file: with nothing playing, Stop alone.
     QString stopTip = tagText(m_ui.PlaySelection[1]);

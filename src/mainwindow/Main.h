@@ -137,11 +137,11 @@ public:
     void ChangeLanguage(const QString &lang);
 
     // ---- the window's fields ----
-    bool SilentCall = false;     // a handler run by the program plays no click
+    bool SilentCall = false; // a handler run by the program plays no click
     bool MciPlaying = false;
     QString PlayingFile;
-    QString SavedCaption;        // the caption put aside while minimised during a playback
-    int DesignWidthPx = 0;       // the window's size at load, pixels
+    QString SavedCaption;  // the caption put aside while minimised during a playback
+    int DesignWidthPx = 0; // the window's size at load, pixels
     int DesignHeightPx = 0;
     std::array<int, 17> MenuTextId{};
 
@@ -187,7 +187,7 @@ private:
 
     MainOptions m_options;
     Controls m_ui;
-    WorkArea *m_work = nullptr; // a child; deleted first, while the controls live
+    WorkArea *m_work = nullptr;         // a child; deleted first, while the controls live
     FilePlayback *m_playback = nullptr; // a child, deleted with the work area
     class DocumentHost;
     std::unique_ptr<DocumentHost> m_documentHost;

@@ -153,8 +153,8 @@ bool MainCommands::JukeBox_Cmd_Click()
         const QString path = jobList->item(i)->text();
         if (shared::FileExists(path))
             continue;
-        platform::MessageBox(&m_main, GetLocalString(txt::EntryGone) + CrLf + CrLf + path,
-                             platform::mb::Exclamation, GetLocalString(txt::Warning));
+        platform::MessageBox(&m_main, GetLocalString(txt::EntryGone) + CrLf + CrLf + path, platform::mb::Exclamation,
+                             GetLocalString(txt::Warning));
         removeFileListRow(path);
         vanished.push_back(i);
     }
@@ -202,10 +202,9 @@ void MainCommands::Preview_Click()
 
     // Only a file the conversion accepts can be previewed.
     if (!IsKaraokeCompatible(d.InputFile)) {
-        platform::MessageBox(&m_main,
-                             GetLocalString(txt::NotKaraokeCompatible) + QStringLiteral(" :") + CrLf + CrLf
-                                 + d.InputFile,
-                             platform::mb::Information, GetLocalString(txt::Information));
+        platform::MessageBox(
+            &m_main, GetLocalString(txt::NotKaraokeCompatible) + QStringLiteral(" :") + CrLf + CrLf + d.InputFile,
+            platform::mb::Information, GetLocalString(txt::Information));
         return;
     }
 
@@ -246,8 +245,8 @@ void MainCommands::RecentList_Click(int i)
     // A file that is gone: the playlist stays empty and untitled, and the
     // entry stays listed.
     m_main.document().untitle(false);
-    platform::MessageBox(&m_main, GetLocalString(txt::UnableToLoad) + CrLf + CrLf + path,
-                         platform::mb::Exclamation, GetLocalString(txt::Warning));
+    platform::MessageBox(&m_main, GetLocalString(txt::UnableToLoad) + CrLf + CrLf + path, platform::mb::Exclamation,
+                         GetLocalString(txt::Warning));
 }
 
 void MainCommands::MenuClearMRU_Click()

@@ -158,7 +158,9 @@ void buildMainControls(QMainWindow &window, MainControls &ui, std::array<QWidget
         controlsInOrder[i] = control;
     }
     using C = MainCtl;
-    const auto get = [&controlsInOrder]<class T>(C c, T *&member) { member = static_cast<T *>(controlsInOrder[std::size_t(c)]); };
+    const auto get = [&controlsInOrder]<class T>(C c, T *&member) {
+        member = static_cast<T *>(controlsInOrder[std::size_t(c)]);
+    };
     get(C::DriveFrame, ui.DriveFrame);
     get(C::DriveList, ui.DriveList);
     get(C::FolderFrame, ui.FolderFrame);
@@ -253,22 +255,40 @@ void buildMainMenus(QMainWindow &window, MainControls &ui)
 
 std::array<QAction *, 17> localisedMenuEntries(const MainControls &ui)
 {
-    return {ui.MenuCompil->menuAction(), ui.MenuNew,        ui.MenuOpen,      ui.MenuRecent->menuAction(),
-            ui.MenuClearMRU,            ui.MenuWizard,     ui.MenuSave,      ui.MenuSaveAs,
-            ui.MenuExit,                ui.MenuOptions->menuAction(), ui.MenuConfig, ui.MenuCustom,
-            ui.MenuLanguage->menuAction(), ui.MenuLanguageFR, ui.MenuLanguageUS, ui.MenuAbout,
+    return {ui.MenuCompil->menuAction(),
+            ui.MenuNew,
+            ui.MenuOpen,
+            ui.MenuRecent->menuAction(),
+            ui.MenuClearMRU,
+            ui.MenuWizard,
+            ui.MenuSave,
+            ui.MenuSaveAs,
+            ui.MenuExit,
+            ui.MenuOptions->menuAction(),
+            ui.MenuConfig,
+            ui.MenuCustom,
+            ui.MenuLanguage->menuAction(),
+            ui.MenuLanguageFR,
+            ui.MenuLanguageUS,
+            ui.MenuAbout,
             ui.MenuWeb};
 }
 
 void setMenuPictures(const MainControls &ui)
 {
     const std::pair<QAction *, const char *> pictures[] = {
-        {ui.MenuNew, "new"},           {ui.MenuOpen, "open"},
-        {ui.MenuRecent->menuAction(), "reopen"}, {ui.MenuWizard, "wizard"},
-        {ui.MenuSave, "save"},         {ui.MenuSaveAs, "saveas"},
-        {ui.MenuExit, "exit"},         {ui.MenuConfig, "config"},
-        {ui.MenuCustom, "custom"},     {ui.MenuWeb, "web"},
-        {ui.MenuAbout, "about"},       {ui.MenuLanguageFR, "french"},
+        {ui.MenuNew, "new"},
+        {ui.MenuOpen, "open"},
+        {ui.MenuRecent->menuAction(), "reopen"},
+        {ui.MenuWizard, "wizard"},
+        {ui.MenuSave, "save"},
+        {ui.MenuSaveAs, "saveas"},
+        {ui.MenuExit, "exit"},
+        {ui.MenuConfig, "config"},
+        {ui.MenuCustom, "custom"},
+        {ui.MenuWeb, "web"},
+        {ui.MenuAbout, "about"},
+        {ui.MenuLanguageFR, "french"},
         {ui.MenuLanguageUS, "english"},
     };
     for (const auto &[action, picture] : pictures) {

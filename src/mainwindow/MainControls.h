@@ -28,7 +28,7 @@ class QTreeWidget;
 namespace controls {
 class GraphicButton;
 class ProgressBar;
-}
+} // namespace controls
 
 namespace mainwindow {
 

@@ -25,7 +25,9 @@
 
 namespace mainwindow {
 
-MainRunHost::MainRunHost(Main &main) : m_main(main) {}
+MainRunHost::MainRunHost(Main &main)
+    : m_main(main)
+{}
 
 // ---- the playlist ----
 

@@ -63,8 +63,8 @@ struct MainView {
 
     // The window's playlist document and fields.
     DocumentState *document = nullptr;
-    bool *SilentCall = nullptr;        // a handler run by the program plays no click
-    bool *MciPlaying = nullptr;        // a file of the file list plays
+    bool *SilentCall = nullptr; // a handler run by the program plays no click
+    bool *MciPlaying = nullptr; // a file of the file list plays
 };
 
 } // namespace mainwindow

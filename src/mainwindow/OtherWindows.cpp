@@ -7,8 +7,8 @@
 #include "settings/AboutBox.h"
 #include "settings/Configuration.h"
 #include "settings/Custom.h"
-#include "shared/core/MainWindowHost.h"
 #include "shared/core/Declare.h"
+#include "shared/core/MainWindowHost.h"
 
 namespace mainwindow {
 

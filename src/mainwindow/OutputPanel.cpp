@@ -19,8 +19,7 @@ namespace txt = shared::txt;
 
 OutputPanel::OutputPanel(WorkArea &area)
     : m_area(area)
-{
-}
+{}
 
 int64_t OutputPanel::outputByteRate() const
 {

@@ -1,11 +1,11 @@
-#include "controls/GraphicButton.h"
 #include "mainwindow/PlaylistEditor.h"
+#include "controls/GraphicButton.h"
 
 #include "mainwindow/core/DocumentState.h"
 
-#include "mainwindow/WaveFileBrowser.h"
 #include "mainwindow/OutputPanel.h"
 #include "mainwindow/PleaseWait.h"
+#include "mainwindow/WaveFileBrowser.h"
 #include "mainwindow/WorkArea.h"
 #include "mainwindow/core/MainTexts.h"
 #include "mainwindow/core/RunTimeError.h"

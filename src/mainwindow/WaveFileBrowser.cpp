@@ -1,5 +1,5 @@
-#include "controls/GraphicButton.h"
 #include "mainwindow/WaveFileBrowser.h"
+#include "controls/GraphicButton.h"
 
 #include "mainwindow/core/DocumentState.h"
 
@@ -8,9 +8,9 @@
 #include "mainwindow/core/MainTexts.h"
 #include "platform/BusyPointer.h"
 #include "platform/Modal.h"
-#include "platform/core/Twips.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/FolderList.h"
+#include "platform/core/Twips.h"
 #include "shared/HeaderCheck.h"
 #include "shared/WindowTexts.h"
 #include "shared/core/Declare.h"
@@ -45,9 +45,8 @@ constexpr int ColumnCount = 6;
 
 // Alignment of the six columns: name, time, size, rate, resolution, mode.
 constexpr Qt::Alignment ColumnAlignment[ColumnCount] = {
-    Qt::AlignLeft | Qt::AlignVCenter,    Qt::AlignHCenter | Qt::AlignVCenter,
-    Qt::AlignRight | Qt::AlignVCenter,   Qt::AlignHCenter | Qt::AlignVCenter,
-    Qt::AlignHCenter | Qt::AlignVCenter, Qt::AlignLeft | Qt::AlignVCenter,
+    Qt::AlignLeft | Qt::AlignVCenter,    Qt::AlignHCenter | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter,
+    Qt::AlignHCenter | Qt::AlignVCenter, Qt::AlignHCenter | Qt::AlignVCenter, Qt::AlignLeft | Qt::AlignVCenter,
 };
 
 // The names the folder scan offers: the pattern "*.wav*" without regard to
@@ -542,11 +541,11 @@ void AdjustColListView(QTreeWidget *lvwListView, QWidget *frmAppel)
         int width = lvwListView->header()->isHidden() ? 0 : lvwListView->header()->sectionSizeHint(column);
         for (const auto &[advance, row] : advances)
             if (advance >= widestText - 2)
-                width = std::max(width, lvwListView->sizeHintForIndex(model->index(row, column)).width()
-                                            + (column == treeColumn ? indent : 0));
+                width = std::max(width,
+                                 lvwListView->sizeHintForIndex(model->index(row, column)).width()
+                                     + (column == treeColumn ? indent : 0));
         lvwListView->setColumnWidth(column, width);
-        const int minimum =
-            metrics.horizontalAdvance(header->text(column)) + platform::twipsToPixels(180);
+        const int minimum = metrics.horizontalAdvance(header->text(column)) + platform::twipsToPixels(180);
         if (lvwListView->columnWidth(column) < minimum)
             lvwListView->setColumnWidth(column, minimum);
     }

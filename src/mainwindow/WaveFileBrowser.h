@@ -113,8 +113,8 @@ public:
     void userTicked(QTreeWidgetItem *row);
 
     // ---- fields ----
-    WaveInfoTexts WaveInfo;  // the last file read by the scan
-    int LastSortKey = 0;     // zero-based index of the column last clicked
+    WaveInfoTexts WaveInfo; // the last file read by the scan
+    int LastSortKey = 0;    // zero-based index of the column last clicked
     int sortColumn() const { return m_sortColumn; }
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
 

@@ -4,22 +4,22 @@
 #include "controls/ProgressBar.h"
 #include "platform/BusyPointer.h"
 #include "platform/Modal.h"
-#include "platform/core/Twips.h"
 #include "platform/WinColor.h"
 #include "platform/WindowPlacement.h"
 #include "platform/core/Clock.h"
 #include "platform/core/RegistryStore.h"
+#include "platform/core/Twips.h"
 #include "settings/DialogDesign.h"
 #include "shared/DesignControls.h"
 #include "shared/FallbackFont.h"
 #include "shared/FolderProbe.h"
 #include "shared/HeaderCheck.h"
-#include "shared/core/MainWindowHost.h"
 #include "shared/TextRoom.h"
 #include "shared/WindowTexts.h"
 #include "shared/core/Declare.h"
 #include "shared/core/FileUtils.h"
 #include "shared/core/Language.h"
+#include "shared/core/MainWindowHost.h"
 #include "shared/core/SoundUtils.h"
 #include "shared/core/TextNumbers.h"
 
@@ -55,8 +55,7 @@ void moveTop(QWidget *control, int topTwips)
 // A picture button with its text number and its up, down and disabled
 // pictures (:/buttons/<picture>_up.png ...), the face centred across its
 // design width.
-controls::GraphicButton *makeButton(QWidget *parent, const char *name, int tag, const char *picture,
-                                    int widthTwips)
+controls::GraphicButton *makeButton(QWidget *parent, const char *name, int tag, const char *picture, int widthTwips)
 {
     auto *button = shared::makeControl<controls::GraphicButton>(parent, name);
     shared::setTextTag(button, tag);
@@ -316,7 +315,8 @@ void Wizard::BrowseBtn_Click()
     // A refused folder opens the chooser again, click sound included.
     for (;;) {
         shared::PlaySoundFile();
-        const QString chosen = platform::getExistingFolder(this, shared::GetLocalString(shared::txt::SelectStartFolder));
+        const QString chosen =
+            platform::getExistingFolder(this, shared::GetLocalString(shared::txt::SelectStartFolder));
         if (chosen.isEmpty()) {
             // Cancelled: nothing changes, except that a box the user emptied
             // gets the start folder back.

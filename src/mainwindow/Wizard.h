@@ -49,7 +49,7 @@ class QTimer;
 namespace controls {
 class GraphicButton;
 class ProgressBar;
-}
+} // namespace controls
 
 namespace shared {
 class MainWindowHost;

@@ -1,8 +1,8 @@
 #include "mainwindow/WorkArea.h"
 
-#include "mainwindow/WaveFileBrowser.h"
 #include "mainwindow/OutputPanel.h"
 #include "mainwindow/PlaylistEditor.h"
+#include "mainwindow/WaveFileBrowser.h"
 #include "shared/core/WaveTime.h"
 
 #include <QComboBox>
@@ -23,17 +23,13 @@ int keyCode(const QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    case Qt::Key_Backspace:
-        return 8;
-    default:
-        return event->key();
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Backspace: return 8;
+    default: return event->key();
     }
 }
 
 } // namespace
-
 
 WorkArea::WorkArea(const MainView &view, QObject *parent)
     : QObject(parent)
@@ -60,9 +56,8 @@ void WorkArea::connectControls()
 
     connect(v.DriveList, &QComboBox::activated, this, [this](int) { m_browser->DriveList_Change(); });
 
-    connect(v.FolderList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
-        m_browser->setFolderPath(item->data(FolderPathRole).toString());
-    });
+    connect(v.FolderList, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem *item) { m_browser->setFolderPath(item->data(FolderPathRole).toString()); });
     v.FolderList->installEventFilter(this);
 
     // The handlers sort (by text, without regard to case) and keep the

@@ -14,8 +14,7 @@ class BrowserPart : public FileBrowser {
 public:
     explicit BrowserPart(WorkArea &work)
         : m_work(work)
-    {
-    }
+    {}
     void hideFileListWhenEmpty() override { m_work.browser().hideFileListWhenEmpty(); }
     void setDriveAndFolder(const QString &folder) override { m_work.browser().setDriveAndFolder(folder); }
 
@@ -27,8 +26,7 @@ class OutputPart : public OutputChoices {
 public:
     explicit OutputPart(WorkArea &work)
         : m_work(work)
-    {
-    }
+    {}
     void listClicked(QComboBox &list, int index) override { m_work.panel().listClicked(list, index); }
 
 private:
@@ -40,8 +38,7 @@ public:
     DocumentPart(WorkArea &work, DocumentCommands &commands)
         : m_work(work)
         , m_commands(commands)
-    {
-    }
+    {}
     void EnableFunctions(bool state) override { m_work.playlist().EnableFunctions(state); }
     void LoadYRNFile(const QString &path) override { m_commands.LoadYRNFile(path); }
     SaveResult AskSaveChanges() override { return m_commands.AskSaveChanges(); }

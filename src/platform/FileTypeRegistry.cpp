@@ -123,11 +123,8 @@ QString desktopExecValue(const QString &programPath)
             quoted += QLatin1Char('\\');
             quoted += c;
             break;
-        case '%':
-            quoted += QStringLiteral("%%");
-            break;
-        default:
-            quoted += c;
+        case '%': quoted += QStringLiteral("%%"); break;
+        default: quoted += c;
         }
     }
     const QString command = QLatin1Char('"') + quoted + QStringLiteral("\" %f");
@@ -171,8 +168,8 @@ RegisterResult RegisterFileType(const FileTypeRegistration &r)
 
     const QString mimeFolder = data + QStringLiteral("/mime");
     const QString appsFolder = data + QStringLiteral("/applications");
-    bool ok = writeAtomically(mimeFolder + QStringLiteral("/packages/") + base + QStringLiteral(".xml"),
-                              mimeXml.toUtf8());
+    bool ok =
+        writeAtomically(mimeFolder + QStringLiteral("/packages/") + base + QStringLiteral(".xml"), mimeXml.toUtf8());
     ok = writeAtomically(appsFolder + QLatin1Char('/') + base + QStringLiteral(".desktop"), entry.toUtf8()) && ok;
     // Each picture goes to the theme folder of its own size, where the
     // desktop looks for the icon the entry names.

@@ -29,17 +29,17 @@
 namespace platform {
 
 struct FileTypeRegistration {
-    QString appTitle;    // the program title: desktop entry name ("Sonvarik")
-    QString description; // the file type's description (MIME comment), plain text
-    QString extension;   // with its point: ".yrn"
-    QString programPath; // absolute path of the program file
+    QString appTitle;      // the program title: desktop entry name ("Sonvarik")
+    QString description;   // the file type's description (MIME comment), plain text
+    QString extension;     // with its point: ".yrn"
+    QString programPath;   // absolute path of the program file
     QStringList iconFiles; // square PNG pictures (files or ":/" resources), one per size, installed as the icon
 };
 
 enum class RegisterResult {
-    Registered,       // the three files were written (the tools' results are not looked at)
+    Registered,        // the three files were written (the tools' results are not looked at)
     UnsafeProgramPath, // "=" or a control character in the path: nothing written
-    WriteFailed,      // a file or folder could not be written (earlier files may stay)
+    WriteFailed,       // a file or folder could not be written (earlier files may stay)
 };
 
 // The base name of the files and of the icon: "sonvarik".

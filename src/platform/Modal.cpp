@@ -59,7 +59,10 @@ int ModalScript::end()
     return left;
 }
 
-bool ModalScript::active() { return script().active; }
+bool ModalScript::active()
+{
+    return script().active;
+}
 
 void ModalScript::answerMessage(int answer)
 {
@@ -93,9 +96,15 @@ void ModalScript::answerFolder(const QString &folder)
     push(std::move(st));
 }
 
-void ModalScript::push(ModalStep step) { script().steps.push_back(std::move(step)); }
+void ModalScript::push(ModalStep step)
+{
+    script().steps.push_back(std::move(step));
+}
 
-const std::vector<ModalRecord> &ModalScript::records() { return script().records; }
+const std::vector<ModalRecord> &ModalScript::records()
+{
+    return script().records;
+}
 
 std::vector<ModalRecord> ModalScript::records(ModalRecord::Kind kind)
 {
@@ -106,8 +115,14 @@ std::vector<ModalRecord> ModalScript::records(ModalRecord::Kind kind)
     return out;
 }
 
-void ModalScript::clearRecords() { script().records.clear(); }
-int ModalScript::pending() { return int(script().steps.size()); }
+void ModalScript::clearRecords()
+{
+    script().records.clear();
+}
+int ModalScript::pending()
+{
+    return int(script().steps.size());
+}
 
 void ModalScript::setUnansweredHandler(std::function<void(const ModalRecord &)> handler)
 {
@@ -116,8 +131,7 @@ void ModalScript::setUnansweredHandler(std::function<void(const ModalRecord &)> 
 
 static bool isChooser(ModalRecord::Kind k)
 {
-    return k == ModalRecord::Kind::OpenFile || k == ModalRecord::Kind::SaveFile
-        || k == ModalRecord::Kind::Folder;
+    return k == ModalRecord::Kind::OpenFile || k == ModalRecord::Kind::SaveFile || k == ModalRecord::Kind::Folder;
 }
 
 bool ModalScript::takeStep(ModalRecord::Kind kind, const ModalRecord &request, ModalStep &out)
@@ -126,8 +140,7 @@ bool ModalScript::takeStep(ModalRecord::Kind kind, const ModalRecord &request, M
     // A file answer fits any chooser; a folder answer fits the folder
     // chooser alone.
     const bool matches = !s.steps.empty()
-        && (s.steps.front().kind == kind
-            || (isChooser(kind) && s.steps.front().kind == ModalRecord::Kind::OpenFile));
+        && (s.steps.front().kind == kind || (isChooser(kind) && s.steps.front().kind == ModalRecord::Kind::OpenFile));
     if (!matches) {
         if (s.unanswered) {
             ModalRecord r = request;
@@ -141,7 +154,10 @@ bool ModalScript::takeStep(ModalRecord::Kind kind, const ModalRecord &request, M
     return true;
 }
 
-void ModalScript::record(const ModalRecord &r) { script().records.push_back(r); }
+void ModalScript::record(const ModalRecord &r)
+{
+    script().records.push_back(r);
+}
 
 namespace {
 
@@ -170,10 +186,13 @@ std::vector<MessageButton> prepareMessageBox(QMessageBox &box, const QString &pr
     switch (style & 0xF) {
     case mb::OkCancel: buttons = {{QMessageBox::Ok, answer::Ok}, {QMessageBox::Cancel, answer::Cancel}}; break;
     case mb::AbortRetryIgnore:
-        buttons = {{QMessageBox::Abort, answer::Abort}, {QMessageBox::Retry, answer::Retry}, {QMessageBox::Ignore, answer::Ignore}};
+        buttons = {{QMessageBox::Abort, answer::Abort},
+                   {QMessageBox::Retry, answer::Retry},
+                   {QMessageBox::Ignore, answer::Ignore}};
         break;
     case mb::YesNoCancel:
-        buttons = {{QMessageBox::Yes, answer::Yes}, {QMessageBox::No, answer::No}, {QMessageBox::Cancel, answer::Cancel}};
+        buttons = {
+            {QMessageBox::Yes, answer::Yes}, {QMessageBox::No, answer::No}, {QMessageBox::Cancel, answer::Cancel}};
         break;
     case mb::YesNo: buttons = {{QMessageBox::Yes, answer::Yes}, {QMessageBox::No, answer::No}}; break;
     case mb::RetryCancel: buttons = {{QMessageBox::Retry, answer::Retry}, {QMessageBox::Cancel, answer::Cancel}}; break;
@@ -243,9 +262,8 @@ int execDialog(QDialog &dialog)
     rec.kind = ModalRecord::Kind::Dialog;
     rec.title = dialog.windowTitle();
     rec.owner = dialog.parentWidget();
-    rec.objectName = dialog.objectName().isEmpty()
-        ? QString::fromLatin1(dialog.metaObject()->className())
-        : dialog.objectName();
+    rec.objectName =
+        dialog.objectName().isEmpty() ? QString::fromLatin1(dialog.metaObject()->className()) : dialog.objectName();
 
     if (!ModalScript::active())
         return dialog.exec();
@@ -332,17 +350,16 @@ QString chooseFile(ModalRecord::Kind kind, QWidget *owner, const QString &title,
 }
 } // namespace
 
-QString getOpenFileName(QWidget *owner, const QString &title, const QString &folder,
-                        const QString &filter, const QString &defaultName)
+QString getOpenFileName(QWidget *owner, const QString &title, const QString &folder, const QString &filter,
+                        const QString &defaultName)
 {
     return chooseFile(ModalRecord::Kind::OpenFile, owner, title, folder, filter, defaultName, false);
 }
 
-QString getSaveFileName(QWidget *owner, const QString &title, const QString &folder,
-                        const QString &filter, const QString &defaultName, bool confirmOverwrite)
+QString getSaveFileName(QWidget *owner, const QString &title, const QString &folder, const QString &filter,
+                        const QString &defaultName, bool confirmOverwrite)
 {
-    return chooseFile(ModalRecord::Kind::SaveFile, owner, title, folder, filter, defaultName,
-                      confirmOverwrite);
+    return chooseFile(ModalRecord::Kind::SaveFile, owner, title, folder, filter, defaultName, confirmOverwrite);
 }
 
 QString getExistingFolder(QWidget *owner, const QString &title, const QString &folder)

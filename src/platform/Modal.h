@@ -53,13 +53,13 @@ bool openUrl(const QUrl &url);
 QStringList qtNameFilters(const QString &windowsFilter);
 
 // Chooses an existing file to open.
-QString getOpenFileName(QWidget *owner, const QString &title, const QString &folder,
-                        const QString &filter, const QString &defaultName);
+QString getOpenFileName(QWidget *owner, const QString &title, const QString &folder, const QString &filter,
+                        const QString &defaultName);
 
 // Chooses a file name to save under; with `confirmOverwrite` the chooser asks
 // before it returns the name of an existing file.
-QString getSaveFileName(QWidget *owner, const QString &title, const QString &folder,
-                        const QString &filter, const QString &defaultName, bool confirmOverwrite);
+QString getSaveFileName(QWidget *owner, const QString &title, const QString &folder, const QString &filter,
+                        const QString &defaultName, bool confirmOverwrite);
 
 // ---- folder chooser -----------------------------------------------------------
 
@@ -74,13 +74,13 @@ QString getExistingFolder(QWidget *owner, const QString &title, const QString &f
 struct ModalRecord {
     enum class Kind { Message, Dialog, OpenFile, SaveFile, Folder, Url };
     Kind kind = Kind::Message;
-    QString prompt;     // message text
-    QString title;      // window title
-    int style = 0;      // message-box style
+    QString prompt; // message text
+    QString title;  // window title
+    int style = 0;  // message-box style
     QWidget *owner = nullptr;
     QString objectName; // dialog's objectName() or class name
     QUrl url;
-    int answer = 0;     // what was answered
+    int answer = 0; // what was answered
     // File choosers: the start folder, Qt's name filters joined by ";;", the
     // default name, whether overwriting is confirmed, and the name returned
     // ("" = cancelled). The folder chooser: its start folder and the folder

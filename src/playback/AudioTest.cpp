@@ -5,12 +5,12 @@
 #include "platform/Modal.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Rounding.h"
-#include "shared/core/MainWindowHost.h"
 #include "shared/core/Declare.h"
 #include "shared/core/ErrorConvention.h"
 #include "shared/core/FileUtils.h"
 #include "shared/core/FlagScope.h"
 #include "shared/core/Language.h"
+#include "shared/core/MainWindowHost.h"
 #include "shared/core/TextNumbers.h"
 #include "shared/core/WaveTime.h"
 
@@ -27,7 +27,9 @@ namespace txt = shared::txt;
 // The test's questions and boxes, owned by the preview window.
 class WindowAsker final : public shared::Asker {
 public:
-    explicit WindowAsker(QWidget *owner) : m_owner(owner) {}
+    explicit WindowAsker(QWidget *owner)
+        : m_owner(owner)
+    {}
     int ask(const QString &prompt, int style, const QString &title) override
     {
         return platform::MessageBox(m_owner, prompt, style, title);
@@ -49,7 +51,11 @@ int64_t floorRatio(int64_t a, int64_t n, int64_t d)
 // enabled rule in its audio-test state).
 class AudioTestState {
 public:
-    explicit AudioTestState(shared::MainWindowHost &main) : m_main(main) { m_main.setAudioTest(true); }
+    explicit AudioTestState(shared::MainWindowHost &main)
+        : m_main(main)
+    {
+        m_main.setAudioTest(true);
+    }
     ~AudioTestState() { m_main.setAudioTest(false); }
     AudioTestState(const AudioTestState &) = delete;
     AudioTestState &operator=(const AudioTestState &) = delete;

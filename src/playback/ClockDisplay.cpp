@@ -11,8 +11,7 @@ class ClockAccessible : public QAccessibleWidget {
 public:
     explicit ClockAccessible(ClockDisplay *clock)
         : QAccessibleWidget(clock, QAccessible::StaticText)
-    {
-    }
+    {}
 
     QString text(QAccessible::Text t) const override
     {

@@ -1,9 +1,9 @@
 #include "playback/JukeBoxRun.h"
 
-#include "playback/MainLock.h"
 #include "platform/core/MediaControl.h"
-#include "shared/core/MainWindowHost.h"
+#include "playback/MainLock.h"
 #include "shared/core/Declare.h"
+#include "shared/core/MainWindowHost.h"
 
 namespace playback {
 
@@ -12,8 +12,7 @@ using C = JukeControl;
 JukeBoxRun::JukeBoxRun(shared::MainWindowHost &main, JukeBoxFace &face)
     : m_main(main)
     , m_face(face)
-{
-}
+{}
 
 QString JukeBoxRun::captionFor(const QString &path) const
 {

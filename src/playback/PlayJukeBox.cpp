@@ -3,18 +3,18 @@
 #include "controls/Hosting.h"
 #include "controls/ProgressBar.h"
 #include "platform/Modal.h"
-#include "platform/core/Twips.h"
 #include "platform/WindowPlacement.h"
 #include "platform/core/MediaControl.h"
 #include "platform/core/RegistryStore.h"
+#include "platform/core/Twips.h"
 #include "shared/DesignControls.h"
 #include "shared/FallbackFont.h"
-#include "shared/core/MainWindowHost.h"
 #include "shared/Resources.h"
 #include "shared/WindowTexts.h"
 #include "shared/core/Declare.h"
 #include "shared/core/FlagScope.h"
 #include "shared/core/Language.h"
+#include "shared/core/MainWindowHost.h"
 #include "shared/core/SoundUtils.h"
 #include "shared/core/TextNumbers.h"
 
@@ -72,12 +72,8 @@ QIcon transportIcon(Glyph glyph)
             triangle(4, false);
             triangle(9, false);
             break;
-        case Glyph::Play:
-            triangle(5, true);
-            break;
-        case Glyph::Stop:
-            p.drawRect(QRectF(4, 4, 8, 8));
-            break;
+        case Glyph::Play: triangle(5, true); break;
+        case Glyph::Stop: p.drawRect(QRectF(4, 4, 8, 8)); break;
         case Glyph::Previous:
             p.drawRect(QRectF(3, 3, 2, 10));
             triangle(6, false);
@@ -119,7 +115,9 @@ QComboBox *makeCounts(QWidget *parent, const char *name)
 
 class PlayJukeBox::Face : public JukeBoxFace {
 public:
-    explicit Face(PlayJukeBox &w) : m_w(w) {}
+    explicit Face(PlayJukeBox &w)
+        : m_w(w)
+    {}
 
     RepeatMode selectedMode() const override
     {

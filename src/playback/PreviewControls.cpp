@@ -123,11 +123,16 @@ void buildPreviewControls(QWidget &window, PreviewControls &ui, int timerInterva
 void namePreviewControls(const PreviewControls &ui)
 {
     const std::pair<QPushButton *, int> tips[] = {
-        {ui.Previous_Marker, txt::PreviousMarker}, {ui.Next_Marker, txt::NextMarker},
-        {ui.PlayAll, txt::Play},                   {ui.Stop_It, txt::StopPlaying},
-        {ui.PlaySelection, txt::PlaySelection},    {ui.Begin_Selection, txt::SetBeginMarker},
-        {ui.End_Selection, txt::SetEndMarker},     {ui.AudioTest, txt::AudioTest},
-        {ui.CloseForm, txt::Close},                {ui.FFWD, txt::FastForward},
+        {ui.Previous_Marker, txt::PreviousMarker},
+        {ui.Next_Marker, txt::NextMarker},
+        {ui.PlayAll, txt::Play},
+        {ui.Stop_It, txt::StopPlaying},
+        {ui.PlaySelection, txt::PlaySelection},
+        {ui.Begin_Selection, txt::SetBeginMarker},
+        {ui.End_Selection, txt::SetEndMarker},
+        {ui.AudioTest, txt::AudioTest},
+        {ui.CloseForm, txt::Close},
+        {ui.FFWD, txt::FastForward},
         {ui.RWD, txt::FastRewind},
     };
     for (const auto &[button, text] : tips) {

@@ -17,7 +17,7 @@ class QWidget;
 namespace controls {
 class Label3D;
 class SelectionSlider;
-}
+} // namespace controls
 
 namespace playback {
 
@@ -46,7 +46,7 @@ struct PreviewControls {
     QGroupBox *Frame1 = nullptr;
     QGroupBox *Frame2 = nullptr;
     QGroupBox *Frame3 = nullptr;
-    ClockDisplay *Clock = nullptr; // holds the cells; its accessible name is ClockText
+    ClockDisplay *Clock = nullptr;   // holds the cells; its accessible name is ClockText
     std::array<QLabel *, 8> Cells{}; // DH, UH, SEP1, DM, UM, SEP2, DS, US
     controls::Label3D *Label3DLeft = nullptr;
     controls::Label3D *Label3DRight = nullptr;

@@ -2,21 +2,21 @@
 
 #include "controls/Hosting.h"
 #include "controls/SelectionSlider.h"
-#include "platform/core/FileSystem.h"
-#include "platform/core/Twips.h"
 #include "platform/WindowPlacement.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/RegistryStore.h"
 #include "platform/core/Rounding.h"
+#include "platform/core/Twips.h"
 #include "playback/ClockDisplay.h"
 #include "playback/MainLock.h"
 #include "playback/WavePlayer.h"
 #include "shared/FallbackFont.h"
-#include "shared/WindowRegistry.h"
-#include "shared/core/MainWindowHost.h"
 #include "shared/Resources.h"
+#include "shared/WindowRegistry.h"
 #include "shared/core/Declare.h"
 #include "shared/core/FileUtils.h"
 #include "shared/core/Language.h"
+#include "shared/core/MainWindowHost.h"
 #include "shared/core/SoundUtils.h"
 #include "shared/core/TextNumbers.h"
 #include "shared/core/TimeText.h"
@@ -404,8 +404,8 @@ void Preview_OutWave::enableControl(PreviewControl control, bool enabled)
     using C = PreviewControl;
     const Controls &ui = m_ui;
     QWidget *const widgets[PreviewControlCount] = {
-        ui.PlayAll,         ui.CloseForm, ui.PlaySelection, ui.AudioTest,   ui.Stop_It,         ui.Begin_Selection,
-        ui.End_Selection,   ui.FFWD,      ui.RWD,           ui.Next_Marker, ui.Previous_Marker, ui.Slider1,
+        ui.PlayAll,       ui.CloseForm, ui.PlaySelection, ui.AudioTest,   ui.Stop_It,         ui.Begin_Selection,
+        ui.End_Selection, ui.FFWD,      ui.RWD,           ui.Next_Marker, ui.Previous_Marker, ui.Slider1,
     };
     static_assert(int(C::Slider1) == PreviewControlCount - 1);
     widgets[int(control)]->setEnabled(enabled);
@@ -500,8 +500,7 @@ bool Preview_OutWave::eventFilter(QObject *watched, QEvent *event)
             if (m_run.wind() == wind && !static_cast<QWidget *>(watched)->isEnabled())
                 m_run.abandonWind();
             break;
-        default:
-            break;
+        default: break;
         }
         return false;
     }
@@ -518,9 +517,8 @@ bool Preview_OutWave::eventFilter(QObject *watched, QEvent *event)
 void Preview_OutWave::UpdateClock()
 {
     const int max = m_ui.Slider1->maximum();
-    const int64_t s = max > 0
-                          ? platform::nearestRatio(int64_t(m_ui.Slider1->value()) * shared::declare().TrackSeconds, max)
-                          : 0;
+    const int64_t s =
+        max > 0 ? platform::nearestRatio(int64_t(m_ui.Slider1->value()) * shared::declare().TrackSeconds, max) : 0;
     m_ui.Timing->setText(m_run.selectionMode() ? QStringLiteral("SEL") : QString());
     showClock(s);
 }

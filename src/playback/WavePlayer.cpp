@@ -24,10 +24,10 @@ using platform::WaveResult;
 namespace {
 
 namespace text {
-constexpr int UnableToOpen = 173;   // "Unable to open input file, error code : "
-constexpr int NotAWave = 174;       // "Not a wave file !"
-constexpr int NoFormatChunk = 175;  // "Couldn't get format chunk !" (also for a missing "data")
-constexpr int FormatReading = 176;  // "Format reading error !"
+constexpr int UnableToOpen = 173;  // "Unable to open input file, error code : "
+constexpr int NotAWave = 174;      // "Not a wave file !"
+constexpr int NoFormatChunk = 175; // "Couldn't get format chunk !" (also for a missing "data")
+constexpr int FormatReading = 176; // "Format reading error !"
 } // namespace text
 
 // Where a chunk's body lies in the file.
@@ -78,7 +78,10 @@ uint64_t tenthRoundedHalfEven(uint64_t x)
 
 } // namespace
 
-WavePlayer::WavePlayer(platform::WaveOut &layer) : m_layer(layer), m_formatBuffer(FormatBufferBytes, '\0') {}
+WavePlayer::WavePlayer(platform::WaveOut &layer)
+    : m_layer(layer)
+    , m_formatBuffer(FormatBufferBytes, '\0')
+{}
 
 WavePlayer::~WavePlayer()
 {
@@ -186,7 +189,8 @@ void WavePlayer::OpenWaveFile(const QString &fileName)
     m_dataSize = data.size;
     // A header may claim more data than the file holds: positions are
     // mapped through what is there, or every seek would land too far on.
-    m_bytesPresent = std::clamp<int64_t>(m_file.size() - data.offset, 0, data.size) / format.BlockAlign * format.BlockAlign;
+    m_bytesPresent =
+        std::clamp<int64_t>(m_file.size() - data.offset, 0, data.size) / format.BlockAlign * format.BlockAlign;
     m_readPos = m_dataOffset;
     m_isFileOpen = true;
 }
@@ -205,7 +209,8 @@ bool WavePlayer::StartPlayback()
     // buffers not handled) is closed now; its late notices are dropped.
     closeDevice();
 
-    const platform::WaveFormat format = platform::WaveFormat::fromBytes(m_formatBuffer.constData(), m_formatBuffer.size());
+    const platform::WaveFormat format =
+        platform::WaveFormat::fromBytes(m_formatBuffer.constData(), m_formatBuffer.size());
     WaveOutHandle device = 0;
     const WaveResult opened = m_layer.open(device, format, this, [this](WaveOutHandle d, WaveHeader *h, WaveResult r) {
         if (r == WaveResult::DeviceLost && d != 0 && d == m_device)
@@ -238,7 +243,8 @@ bool WavePlayer::StartPlayback()
     m_playStartPos = m_isFileOpen ? m_readPos - m_dataOffset : 0;
     for (size_t i = 0; i < BufferCount; ++i) {
         WaveHeader *h = &m_headers[i];
-        QMetaObject::invokeMethod(this, [this, device, h] { onBufferDone(device, h); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, device, h] { onBufferDone(device, h); }, Qt::QueuedConnection);
     }
     return true;
 }
@@ -247,7 +253,8 @@ void WavePlayer::onBufferDone(WaveOutHandle device, WaveHeader *header)
 {
     if (device == 0 || device != m_device)
         return; // a notice of a device closed or replaced since
-    const auto it = std::find_if(m_headers.begin(), m_headers.end(), [header](const WaveHeader &h) { return &h == header; });
+    const auto it =
+        std::find_if(m_headers.begin(), m_headers.end(), [header](const WaveHeader &h) { return &h == header; });
     if (it == m_headers.end())
         return;
     const auto index = size_t(it - m_headers.begin());

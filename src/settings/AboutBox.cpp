@@ -7,10 +7,10 @@
 #include "settings/DialogDesign.h"
 #include "shared/DesignControls.h"
 #include "shared/FallbackFont.h"
-#include "shared/core/MainWindowHost.h"
 #include "shared/Resources.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
+#include "shared/core/MainWindowHost.h"
 #include "shared/core/SoundUtils.h"
 #include "shared/core/TextNumbers.h"
 
@@ -39,8 +39,7 @@ class SiteWebAccessible final : public QAccessibleWidget {
 public:
     explicit SiteWebAccessible(QWidget *widget)
         : QAccessibleWidget(widget, QAccessible::Link)
-    {
-    }
+    {}
 };
 
 QAccessibleInterface *siteWebFactory(const QString &className, QObject *object)

@@ -68,8 +68,8 @@ Advanced_Cfg::Advanced_Cfg(QWidget *owner, std::function<void(bool)> setOwnerCon
         m_setOwnerControlsEnabled(false);
         m_ownerDisabled = true;
     }
-    m_ui.InfoNamingLabel->setText(GetLocalString(shared::txt::IfInputIs) + QStringLiteral(" XXX.wav") + QStringLiteral(", ")
-                                  + GetLocalString(shared::txt::OutputWillBe));
+    m_ui.InfoNamingLabel->setText(GetLocalString(shared::txt::IfInputIs) + QStringLiteral(" XXX.wav")
+                                  + QStringLiteral(", ") + GetLocalString(shared::txt::OutputWillBe));
     m_ui.Picture1->setAccessibleName(m_ui.OutFileNamesFrame->title());
     m_ui.Picture2->setAccessibleName(m_ui.FileFilterFrame->title());
     m_ui.Picture3->setAccessibleName(m_ui.HQFrame->title());

@@ -3,8 +3,8 @@
 #include "platform/Modal.h"
 #include "platform/core/Twips.h"
 #include "settings/DialogDesign.h"
-#include "shared/WindowTexts.h"
 #include "shared/Resources.h"
+#include "shared/WindowTexts.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
 #include "shared/core/TextNumbers.h"
@@ -158,14 +158,17 @@ bool ChannelChecksPass(QWidget *owner, const QString &leftWord, const QString &r
     using shared::GetLocalString;
     const QString lineBreak = QStringLiteral("\r\n\r\n");
     if (leftWord == shared::ModeMute && rightWord == shared::ModeMute) {
-        platform::MessageBox(owner, GetLocalString(shared::txt::ZeroLevelDenied) + lineBreak + GetLocalString(shared::txt::SeeOnTab) + GetLocalString(shared::txt::StereoSettings),
+        platform::MessageBox(owner,
+                             GetLocalString(shared::txt::ZeroLevelDenied) + lineBreak
+                                 + GetLocalString(shared::txt::SeeOnTab) + GetLocalString(shared::txt::StereoSettings),
                              platform::mb::Exclamation, GetLocalString(shared::txt::Warning));
         return false;
     }
     if (leftWord == shared::ModeLeft && rightWord == shared::ModeRight) {
         const int answer = platform::MessageBox(
             owner, GetLocalString(shared::txt::NoEffect) + lineBreak + GetLocalString(shared::txt::ConfirmSelections),
-            platform::mb::YesNo | platform::mb::Question | platform::mb::DefaultButton2, GetLocalString(shared::txt::Warning));
+            platform::mb::YesNo | platform::mb::Question | platform::mb::DefaultButton2,
+            GetLocalString(shared::txt::Warning));
         return answer != platform::answer::No;
     }
     return true;

@@ -2,9 +2,9 @@
 
 #include "controls/GraphicButton.h"
 #include "platform/Modal.h"
-#include "platform/core/Twips.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/FolderList.h"
+#include "platform/core/Twips.h"
 #include "settings/AdvancedSettings.h"
 #include "settings/ChannelChoices.h"
 #include "settings/DialogDesign.h"
@@ -212,13 +212,15 @@ void Configuration::buildControls()
     ui.Picture3 = makeDecoration(ui.AdvancedSettingsFrame, "Picture3", QStringLiteral("advanced"));
 
     // Tabs 2 and 3.
-    ui.StereoLeftCfgFrame = new ChannelGroup(this, QStringLiteral("StereoLeftCfgFrame"), 129, ChannelSide::Left,
-                                             {QStringLiteral("LMusic"), QStringLiteral("LMono"), QStringLiteral("LLeft"),
-                                              QStringLiteral("LRight"), QStringLiteral("LMute")});
+    ui.StereoLeftCfgFrame =
+        new ChannelGroup(this, QStringLiteral("StereoLeftCfgFrame"), 129, ChannelSide::Left,
+                         {QStringLiteral("LMusic"), QStringLiteral("LMono"), QStringLiteral("LLeft"),
+                          QStringLiteral("LRight"), QStringLiteral("LMute")});
     shared::placeTwips(ui.StereoLeftCfgFrame, 360, 600, 2775, 3495);
-    ui.StereoRightCfgFrame = new ChannelGroup(this, QStringLiteral("StereoRightCfgFrame"), 130, ChannelSide::Right,
-                                              {QStringLiteral("RMusic"), QStringLiteral("RMono"), QStringLiteral("RLeft"),
-                                               QStringLiteral("RRight"), QStringLiteral("RMute")});
+    ui.StereoRightCfgFrame =
+        new ChannelGroup(this, QStringLiteral("StereoRightCfgFrame"), 130, ChannelSide::Right,
+                         {QStringLiteral("RMusic"), QStringLiteral("RMono"), QStringLiteral("RLeft"),
+                          QStringLiteral("RRight"), QStringLiteral("RMute")});
     shared::placeTwips(ui.StereoRightCfgFrame, 3240, 600, 2775, 3495);
     ui.MonoCfgFrame = new ChannelGroup(this, QStringLiteral("MonoCfgFrame"), 139, ChannelSide::Mono,
                                        {QStringLiteral("Music"), QStringLiteral("Mono"), QStringLiteral("LeftChannel"),
@@ -229,8 +231,8 @@ void Configuration::buildControls()
     ui.Animation = shared::makeControl<QLabel>(ui.PreviewPictures, "Animation");
     shared::placeTwips(ui.Animation, 2640, 600, 480, 480);
     m_pictures = std::make_unique<ChannelPictures>(ui.PreviewPictures);
-    for (QWidget *w : std::initializer_list<QWidget *>{ui.StereoLeftCfgFrame, ui.StereoRightCfgFrame,
-                                                      ui.MonoCfgFrame, ui.PreviewPictures})
+    for (QWidget *w : std::initializer_list<QWidget *>{ui.StereoLeftCfgFrame, ui.StereoRightCfgFrame, ui.MonoCfgFrame,
+                                                       ui.PreviewPictures})
         w->hide();
 
     // The four buttons under the tab strip.
@@ -267,8 +269,7 @@ void Configuration::connectControls()
     connect(ui.Cancel, &controls::GraphicButton::Click, this, &Configuration::Cancel_Click);
     connect(ui.CloseConfig, &controls::GraphicButton::Click, this, &Configuration::CloseConfig_Click);
     for (ChannelGroup *group : {ui.StereoLeftCfgFrame, ui.StereoRightCfgFrame, ui.MonoCfgFrame})
-        connect(group, &ChannelGroup::optionSelected, this,
-                [this, group](int index) { Option_Click(*group, index); });
+        connect(group, &ChannelGroup::optionSelected, this, [this, group](int index) { Option_Click(*group, index); });
 }
 
 QLabel *Configuration::pictureBox(bool rightSide, int slot) const
@@ -285,31 +286,31 @@ void Configuration::TabStrip_Click()
     switch (ui.TabStrip->currentIndex()) {
     case 0:
         for (QWidget *w : std::initializer_list<QWidget *>{ui.StereoLeftCfgFrame, ui.StereoRightCfgFrame,
-                                                          ui.MonoCfgFrame, ui.PreviewPictures})
+                                                           ui.MonoCfgFrame, ui.PreviewPictures})
             w->hide();
         QApplication::processEvents();
-        for (QWidget *w : std::initializer_list<QWidget *>{ui.WorkFolderFrame, ui.WhenEndedFrame,
-                                                          ui.AdvancedSettingsFrame})
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{ui.WorkFolderFrame, ui.WhenEndedFrame, ui.AdvancedSettingsFrame})
             w->show();
         break;
     case 1:
         replaySelected(*ui.StereoLeftCfgFrame);
         replaySelected(*ui.StereoRightCfgFrame);
         for (QWidget *w : std::initializer_list<QWidget *>{ui.WorkFolderFrame, ui.WhenEndedFrame,
-                                                          ui.AdvancedSettingsFrame, ui.MonoCfgFrame})
+                                                           ui.AdvancedSettingsFrame, ui.MonoCfgFrame})
             w->hide();
         QApplication::processEvents();
         ui.PreviewPictures->setTitle(GetLocalString(shared::txt::StereoOutput));
         ui.Animation->setAccessibleName(ui.PreviewPictures->title());
-        for (QWidget *w : std::initializer_list<QWidget *>{ui.StereoLeftCfgFrame, ui.StereoRightCfgFrame,
-                                                          ui.PreviewPictures})
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{ui.StereoLeftCfgFrame, ui.StereoRightCfgFrame, ui.PreviewPictures})
             w->show();
         break;
     case 2:
         replaySelected(*ui.MonoCfgFrame);
-        for (QWidget *w : std::initializer_list<QWidget *>{ui.WorkFolderFrame, ui.WhenEndedFrame,
-                                                          ui.AdvancedSettingsFrame, ui.StereoLeftCfgFrame,
-                                                          ui.StereoRightCfgFrame})
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{ui.WorkFolderFrame, ui.WhenEndedFrame, ui.AdvancedSettingsFrame,
+                                              ui.StereoLeftCfgFrame, ui.StereoRightCfgFrame})
             w->hide();
         QApplication::processEvents();
         ui.PreviewPictures->setTitle(GetLocalString(shared::txt::MonoOutput));
@@ -317,8 +318,7 @@ void Configuration::TabStrip_Click()
         for (QWidget *w : std::initializer_list<QWidget *>{ui.MonoCfgFrame, ui.PreviewPictures})
             w->show();
         break;
-    default:
-        break;
+    default: break;
     }
     m_updatingControls = false;
 }
@@ -371,11 +371,8 @@ void Configuration::redrawShownTab()
         replaySelected(*m_ui.StereoLeftCfgFrame);
         replaySelected(*m_ui.StereoRightCfgFrame);
         break;
-    case 2:
-        replaySelected(*m_ui.MonoCfgFrame);
-        break;
-    default:
-        break;
+    case 2: replaySelected(*m_ui.MonoCfgFrame); break;
+    default: break;
     }
     m_updatingControls = updating;
 }
@@ -432,7 +429,8 @@ void Configuration::Browse_Click()
     // chooser, as a new click on Browse would (click sound included).
     for (;;) {
         shared::PlaySoundFile();
-        const QString chosen = platform::getExistingFolder(this, GetLocalString(shared::txt::SelectDestination), m_ui.OutFolderName->text());
+        const QString chosen = platform::getExistingFolder(this, GetLocalString(shared::txt::SelectDestination),
+                                                           m_ui.OutFolderName->text());
         if (!chosen.isEmpty()) {
             // The root keeps its one separator.
             const QString folder = platform::folderPrefix(chosen);
@@ -442,7 +440,8 @@ void Configuration::Browse_Click()
                 continue;
             }
             if (!IsFolderWritable(folder)) {
-                platform::MessageBox(this, GetLocalString(shared::txt::ReadOnlyDenied), platform::mb::Exclamation, GetLocalString(shared::txt::Warning));
+                platform::MessageBox(this, GetLocalString(shared::txt::ReadOnlyDenied), platform::mb::Exclamation,
+                                     GetLocalString(shared::txt::Warning));
                 m_ui.OutFolderName->clear();
             }
         }
@@ -498,7 +497,8 @@ void Configuration::SaveSettings_Click()
         if (!written) {
             // One report per save: the entries after a failed one are not
             // tried, the window stays open and no running setting changes.
-            shared::ReportError(QStringLiteral("SaveSettings_Click"), written.error, GetLocalString(shared::txt::Configuration), platform::mb::Stop);
+            shared::ReportError(QStringLiteral("SaveSettings_Click"), written.error,
+                                GetLocalString(shared::txt::Configuration), platform::mb::Stop);
             return;
         }
     }

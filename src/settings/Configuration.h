@@ -55,7 +55,7 @@ enum class ChannelSide;
 
 // What the configuration dialog left behind when it closed.
 struct ConfigurationOutcome {
-    bool applied = false;          // closed by CloseConfig
+    bool applied = false;            // closed by CloseConfig
     bool refreshAfterConfig = false; // the file list must be scanned again
 };
 

@@ -2,19 +2,19 @@
 
 #include "controls/GraphicButton.h"
 #include "platform/Modal.h"
-#include "platform/core/Twips.h"
 #include "platform/WindowPlacement.h"
 #include "platform/core/FolderList.h"
 #include "platform/core/RegistryStore.h"
 #include "platform/core/Rounding.h"
+#include "platform/core/Twips.h"
 #include "settings/DialogDesign.h"
 #include "shared/DesignControls.h"
 #include "shared/FallbackFont.h"
-#include "shared/core/MainWindowHost.h"
 #include "shared/TextRoom.h"
 #include "shared/WindowTexts.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
+#include "shared/core/MainWindowHost.h"
 #include "shared/core/SoundUtils.h"
 #include "shared/core/TextNumbers.h"
 
@@ -50,7 +50,8 @@ QLabel *makePicture(QWidget *parent, const char *name, const QString &icon, int 
 // (screen − frame) × 15 / 2 from the screen's own origin, halves to even.
 int32_t centredTwips(int screenOrigin, int screenSize, int frameSize)
 {
-    const double twips = (double(screenOrigin) * 2 + double(screenSize) - double(frameSize)) * platform::TwipsPerPixel / 2;
+    const double twips =
+        (double(screenOrigin) * 2 + double(screenSize) - double(frameSize)) * platform::TwipsPerPixel / 2;
     return int32_t(platform::roundHalfEven(twips));
 }
 
@@ -93,7 +94,8 @@ Custom::Custom(shared::MainWindowHost &main)
     setStartFolderBox();
     // The captions, and the picture buttons' tool tips from their Tags.
     shared::ApplyWindowTexts(this);
-    const QString size = GetLocalString(txt::RecentListSize) + QString::number(d.MRUSize) + GetLocalString(txt::FileNames);
+    const QString size =
+        GetLocalString(txt::RecentListSize) + QString::number(d.MRUSize) + GetLocalString(txt::FileNames);
     for (QWidget *control : std::initializer_list<QWidget *>{m_ui.Label1, m_ui.Label2, m_ui.Combo1})
         control->setToolTip(size);
     m_ui.Check1->setToolTip(GetLocalString(txt::ResetWindowPositions));
@@ -234,7 +236,8 @@ void Custom::resetPositions()
     // Where the dialog would be centred on the main window's screen; the
     // dialog itself does not move, since it closes.
     const QWidget *mainWindow = m_main.widget();
-    const QScreen *screen = mainWindow && mainWindow->screen() ? mainWindow->screen() : QGuiApplication::primaryScreen();
+    const QScreen *screen =
+        mainWindow && mainWindow->screen() ? mainWindow->screen() : QGuiApplication::primaryScreen();
     if (!screen) {
         keepOwnPosition();
         return;

@@ -4,21 +4,21 @@
 
 #include "platform/Fade.h"
 #include "platform/Modal.h"
-#include "platform/core/Twips.h"
 #include "platform/WindowPlacement.h"
 #include "platform/core/Clock.h"
 #include "platform/core/FileSystem.h"
-#include "platform/core/HeldTemporaryFile.h"
 #include "platform/core/FolderList.h"
+#include "platform/core/HeldTemporaryFile.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/RegistryStore.h"
 #include "platform/core/TimedWait.h"
+#include "platform/core/Twips.h"
 #include "shared/FallbackFont.h"
-#include "shared/core/MainWindowHost.h"
 #include "shared/Resources.h"
 #include "shared/core/Declare.h"
 #include "shared/core/FileUtils.h"
 #include "shared/core/Language.h"
+#include "shared/core/MainWindowHost.h"
 #include "shared/core/Startup.h"
 #include "shared/core/TextNumbers.h"
 
@@ -174,14 +174,13 @@ bool Splash::run()
     d.AppShortName = QStringLiteral("YRN");
     d.AppLegalNotice = QString::fromUtf8(version::LegalNotice);
     setWindowTitle(QStringLiteral(" ") + d.AppTitle + QStringLiteral(" - ") + d.AppLegalNotice);
-    d.AppVersion = QStringLiteral("Version %1.%2.%3")
-                       .arg(QString::number(version::Major), QString::number(version::Minor),
-                            QString::number(version::Revision));
+    d.AppVersion =
+        QStringLiteral("Version %1.%2.%3")
+            .arg(QString::number(version::Major), QString::number(version::Minor), QString::number(version::Revision));
     m_version->setText(d.AppVersion);
     d.AppComments = QString::fromUtf8(version::Comments);
     m_comment->setText(d.AppComments);
-    m_comment->resize(m_comment->width(),
-                      std::max(m_comment->height(), m_comment->heightForWidth(m_comment->width())));
+    m_comment->resize(m_comment->width(), std::max(m_comment->height(), m_comment->heightForWidth(m_comment->width())));
     trace(QStringLiteral("texts"));
 
     // The about tune and the click sound, as files the sound devices can play.

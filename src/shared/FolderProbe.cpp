@@ -20,16 +20,19 @@ FolderProbeResult ProbeChosenFolder(QWidget *owner, const QString &folder)
         switch (listed.error) {
         case platform::err::DiskNotReady:
         case platform::err::PathNotFound:
-            if (platform::MessageBox(owner, GetLocalString(txt::InsertDisk), platform::mb::OkCancel | platform::mb::Exclamation,
+            if (platform::MessageBox(owner, GetLocalString(txt::InsertDisk),
+                                     platform::mb::OkCancel | platform::mb::Exclamation,
                                      GetLocalString(txt::AccessFailure))
                 == platform::answer::Ok)
                 continue;
             return FolderProbeResult::ChooseAgain;
         case platform::err::DeviceUnavailable:
-            platform::MessageBox(owner, GetLocalString(txt::DeviceUnavailable), platform::mb::Exclamation, GetLocalString(txt::AccessFailure));
+            platform::MessageBox(owner, GetLocalString(txt::DeviceUnavailable), platform::mb::Exclamation,
+                                 GetLocalString(txt::AccessFailure));
             return FolderProbeResult::ChooseAgain;
         default:
-            platform::MessageBox(owner, GetLocalString(txt::DriveNotAvailable), platform::mb::Stop, GetLocalString(txt::AccessFailure));
+            platform::MessageBox(owner, GetLocalString(txt::DriveNotAvailable), platform::mb::Stop,
+                                 GetLocalString(txt::AccessFailure));
             return FolderProbeResult::ChooseAgain;
         }
     }

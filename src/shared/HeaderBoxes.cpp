@@ -1,9 +1,9 @@
 #include "shared/HeaderBoxes.h"
 
 #include "controls/GraphicButton.h"
-#include "shared/BoxParts.h"
 #include "platform/BusyPointer.h"
 #include "platform/core/Twips.h"
+#include "shared/BoxParts.h"
 #include "shared/FallbackFont.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
@@ -15,8 +15,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QPixmap>
+#include <QPushButton>
 
 namespace shared {
 

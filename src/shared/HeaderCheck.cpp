@@ -39,7 +39,8 @@ void ReadInputFileFormat(const QString &fileName, bool silent, Asker &asker)
             rows::ReadInputFileFormat, [&] { return file.readAt(position, bytes, out).error; }, asker);
     };
 
-    if (declined(runWithRetry(rows::ReadInputFileFormat, [&] { return file.open(fileName).error; }, asker)))
+    if (declined(runWithRetry(
+            rows::ReadInputFileFormat, [&] { return file.open(fileName).error; }, asker)))
         return;
 
     QByteArray raw;

@@ -20,9 +20,9 @@ struct Range {
 
 // A range without a suffix is one file, named in full by its prefix.
 constexpr std::array<Range, 9> Table{{
-    {ResourceKind::Icon, 101, 108, ":/icons/", "icon", ".png"},     // the turning record
-    {ResourceKind::Icon, 109, 111, ":/settings/", "icon", ".png"},  // microphones, small loudspeaker
-    {ResourceKind::Icon, 112, 112, ":/icons/", "icon", ".png"},     // the record at rest
+    {ResourceKind::Icon, 101, 108, ":/icons/", "icon", ".png"},        // the turning record
+    {ResourceKind::Icon, 109, 111, ":/settings/", "icon", ".png"},     // microphones, small loudspeaker
+    {ResourceKind::Icon, 112, 112, ":/icons/", "icon", ".png"},        // the record at rest
     {ResourceKind::Bitmap, 101, 122, ":/preview/", "bitmap", ".png"},  // the clock, digits with dim segments
     {ResourceKind::Bitmap, 123, 130, ":/about/", "bitmap", ".png"},    // the about box's animation
     {ResourceKind::Bitmap, 131, 136, ":/settings/", "bitmap", ".png"}, // the channel loudspeakers

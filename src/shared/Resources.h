@@ -32,8 +32,14 @@ QByteArray resourceBytes(ResourceKind kind, int number);
 // A picture resource (bitmap, icon or cursor) as a pixmap.
 QPixmap resourcePicture(ResourceKind kind, int number);
 
-inline QPixmap resourceBitmap(int number) { return resourcePicture(ResourceKind::Bitmap, number); }
-inline QPixmap resourceIcon(int number) { return resourcePicture(ResourceKind::Icon, number); }
+inline QPixmap resourceBitmap(int number)
+{
+    return resourcePicture(ResourceKind::Bitmap, number);
+}
+inline QPixmap resourceIcon(int number)
+{
+    return resourcePicture(ResourceKind::Icon, number);
+}
 
 // The program's own icon (every window's, the about box's, the desktop
 // entry's): one square PNG per size a desktop uses, smallest first, each

@@ -70,10 +70,7 @@ struct Rig {
         EXPECT_TRUE(bouton->hasFocus());
     }
 
-    QColor pixel(QPoint p) const
-    {
-        return button->grab().toImage().pixelColor(p);
-    }
+    QColor pixel(QPoint p) const { return button->grab().toImage().pixelColor(p); }
 
     // The face lies at `at` and shows `colour` there (its top left corner).
     void expectFace(QPoint at, const QColor &colour) const
@@ -84,14 +81,8 @@ struct Rig {
         EXPECT_NE(pixel(at - QPoint(1, 1)), colour);
     }
 
-    void press(QPoint p = {10, 10}, Qt::MouseButton b = Qt::LeftButton)
-    {
-        QTest::mousePress(bouton, b, {}, p);
-    }
-    void release(QPoint p = {10, 10}, Qt::MouseButton b = Qt::LeftButton)
-    {
-        QTest::mouseRelease(bouton, b, {}, p);
-    }
+    void press(QPoint p = {10, 10}, Qt::MouseButton b = Qt::LeftButton) { QTest::mousePress(bouton, b, {}, p); }
+    void release(QPoint p = {10, 10}, Qt::MouseButton b = Qt::LeftButton) { QTest::mouseRelease(bouton, b, {}, p); }
     void spaceDown(QWidget *w = nullptr) { QTest::keyPress(w ? w : bouton, Qt::Key_Space); }
     void spaceUp(QWidget *w = nullptr) { QTest::keyRelease(w ? w : bouton, Qt::Key_Space); }
     void autoRepeatSpace()
@@ -152,114 +143,132 @@ TEST_P(GraphicButtonSequence, ClicksAndFace)
     rig.expectFace(kRest, kRed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, GraphicButtonSequence,
-    testing::Values(
-        Sequence{"release_on_right_bottom_edge", [](Rig &r) { r.press(); r.release({97, 25}); }, 1},
-        Sequence{"release_right_of_button", [](Rig &r) { r.press(); r.release({98, 10}); }, 0},
-        Sequence{"release_left_of_button", [](Rig &r) { r.press(); r.release({-1, 10}); }, 0},
-        Sequence{"release_below_button", [](Rig &r) { r.press(); r.release({10, 26}); }, 0},
-        Sequence{"mouse_ignored_during_space",
-                 [](Rig &r) {
-                     r.spaceDown();
-                     r.press();
-                     r.release();
-                     EXPECT_EQ(r.clicks, 0);
-                     r.spaceUp();
-                 },
-                 1},
-        Sequence{"space_ignored_during_mouse",
-                 [](Rig &r) {
-                     r.press();
-                     r.spaceDown();
-                     r.spaceUp();
-                     EXPECT_EQ(r.clicks, 0);
-                     r.release();
-                 },
-                 1},
-        // Through the window Qt delivers press, release, double click, release.
-        Sequence{"double_click",
-                 [](Rig &r) {
-                     QTest::mouseDClick(r.window.windowHandle(), Qt::LeftButton, {},
-                                        r.bouton->mapTo(&r.window, QPoint(10, 10)));
-                 },
-                 2},
-        Sequence{"auto_repeated_space",
-                 [](Rig &r) {
-                     r.spaceDown();
-                     for (int i = 0; i < 5; ++i)
-                         r.autoRepeatSpace();
-                     EXPECT_EQ(r.clicks, 0);
-                     r.spaceUp();
-                 },
-                 1},
-        Sequence{"right_button_and_enter",
-                 [](Rig &r) {
-                     r.press({10, 10}, Qt::RightButton);
-                     r.release({10, 10}, Qt::RightButton);
-                     QTest::keyClick(r.bouton, Qt::Key_Return);
-                     QTest::keyClick(r.bouton, Qt::Key_Enter);
-                     QTest::keyClick(r.bouton, Qt::Key_A);
-                 },
-                 0},
-        Sequence{"focus_moves_during_space",
-                 [](Rig &r) {
-                     r.spaceDown();
-                     r.other->setFocus();
-                     EXPECT_FALSE(r.bouton->hasFocus());
-                     r.spaceUp(r.other);
-                     EXPECT_EQ(r.clicks, 0);
-                     QTest::mouseClick(r.bouton, Qt::LeftButton, {}, {10, 10});
-                 },
-                 1},
-        Sequence{"focus_taken_during_press",
-                 [](Rig &r) {
-                     r.press();
-                     QWidget elsewhere;
-                     auto *edit = new QLineEdit(&elsewhere);
-                     elsewhere.show();
-                     QApplication::setActiveWindow(&elsewhere);
-                     EXPECT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
-                     edit->setFocus();
-                     EXPECT_FALSE(r.bouton->hasFocus());
-                     r.expectFace(kRest, kRed);
-                     r.press();
-                     r.release();
-                 },
-                 1},
-        Sequence{"disabled_during_press",
-                 [](Rig &r) {
-                     r.press();
-                     r.button->Enabled(false);
-                     r.expectFace(kRest, kBlue);
-                     r.button->Enabled(true);
-                     r.release();
-                     EXPECT_EQ(r.clicks, 0);
-                     QTest::mouseClick(r.bouton, Qt::LeftButton, {}, {10, 10});
-                 },
-                 1},
-        Sequence{"host_disabled_during_space",
-                 [](Rig &r) {
-                     r.spaceDown();
-                     r.window.setEnabled(false);
-                     r.window.setEnabled(true);
-                     r.spaceUp();
-                     EXPECT_EQ(r.clicks, 0);
-                     QTest::mouseClick(r.bouton, Qt::LeftButton, {}, {10, 10});
-                 },
-                 1},
-        Sequence{"hidden_during_press",
-                 [](Rig &r) {
-                     r.press();
-                     r.button->hide();
-                     r.button->show();
-                     r.release();
-                     EXPECT_EQ(r.clicks, 0);
-                     r.spaceDown();
-                     r.spaceUp();
-                 },
-                 1}),
-    [](const testing::TestParamInfo<Sequence> &i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, GraphicButtonSequence,
+                         testing::Values(Sequence{"release_on_right_bottom_edge",
+                                                  [](Rig &r) {
+                                                      r.press();
+                                                      r.release({97, 25});
+                                                  },
+                                                  1},
+                                         Sequence{"release_right_of_button",
+                                                  [](Rig &r) {
+                                                      r.press();
+                                                      r.release({98, 10});
+                                                  },
+                                                  0},
+                                         Sequence{"release_left_of_button",
+                                                  [](Rig &r) {
+                                                      r.press();
+                                                      r.release({-1, 10});
+                                                  },
+                                                  0},
+                                         Sequence{"release_below_button",
+                                                  [](Rig &r) {
+                                                      r.press();
+                                                      r.release({10, 26});
+                                                  },
+                                                  0},
+                                         Sequence{"mouse_ignored_during_space",
+                                                  [](Rig &r) {
+                                                      r.spaceDown();
+                                                      r.press();
+                                                      r.release();
+                                                      EXPECT_EQ(r.clicks, 0);
+                                                      r.spaceUp();
+                                                  },
+                                                  1},
+                                         Sequence{"space_ignored_during_mouse",
+                                                  [](Rig &r) {
+                                                      r.press();
+                                                      r.spaceDown();
+                                                      r.spaceUp();
+                                                      EXPECT_EQ(r.clicks, 0);
+                                                      r.release();
+                                                  },
+                                                  1},
+                                         // Through the window Qt delivers press, release, double click, release.
+                                         Sequence{"double_click",
+                                                  [](Rig &r) {
+                                                      QTest::mouseDClick(r.window.windowHandle(), Qt::LeftButton, {},
+                                                                         r.bouton->mapTo(&r.window, QPoint(10, 10)));
+                                                  },
+                                                  2},
+                                         Sequence{"auto_repeated_space",
+                                                  [](Rig &r) {
+                                                      r.spaceDown();
+                                                      for (int i = 0; i < 5; ++i)
+                                                          r.autoRepeatSpace();
+                                                      EXPECT_EQ(r.clicks, 0);
+                                                      r.spaceUp();
+                                                  },
+                                                  1},
+                                         Sequence{"right_button_and_enter",
+                                                  [](Rig &r) {
+                                                      r.press({10, 10}, Qt::RightButton);
+                                                      r.release({10, 10}, Qt::RightButton);
+                                                      QTest::keyClick(r.bouton, Qt::Key_Return);
+                                                      QTest::keyClick(r.bouton, Qt::Key_Enter);
+                                                      QTest::keyClick(r.bouton, Qt::Key_A);
+                                                  },
+                                                  0},
+                                         Sequence{"focus_moves_during_space",
+                                                  [](Rig &r) {
+                                                      r.spaceDown();
+                                                      r.other->setFocus();
+                                                      EXPECT_FALSE(r.bouton->hasFocus());
+                                                      r.spaceUp(r.other);
+                                                      EXPECT_EQ(r.clicks, 0);
+                                                      QTest::mouseClick(r.bouton, Qt::LeftButton, {}, {10, 10});
+                                                  },
+                                                  1},
+                                         Sequence{"focus_taken_during_press",
+                                                  [](Rig &r) {
+                                                      r.press();
+                                                      QWidget elsewhere;
+                                                      auto *edit = new QLineEdit(&elsewhere);
+                                                      elsewhere.show();
+                                                      QApplication::setActiveWindow(&elsewhere);
+                                                      EXPECT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+                                                      edit->setFocus();
+                                                      EXPECT_FALSE(r.bouton->hasFocus());
+                                                      r.expectFace(kRest, kRed);
+                                                      r.press();
+                                                      r.release();
+                                                  },
+                                                  1},
+                                         Sequence{"disabled_during_press",
+                                                  [](Rig &r) {
+                                                      r.press();
+                                                      r.button->Enabled(false);
+                                                      r.expectFace(kRest, kBlue);
+                                                      r.button->Enabled(true);
+                                                      r.release();
+                                                      EXPECT_EQ(r.clicks, 0);
+                                                      QTest::mouseClick(r.bouton, Qt::LeftButton, {}, {10, 10});
+                                                  },
+                                                  1},
+                                         Sequence{"host_disabled_during_space",
+                                                  [](Rig &r) {
+                                                      r.spaceDown();
+                                                      r.window.setEnabled(false);
+                                                      r.window.setEnabled(true);
+                                                      r.spaceUp();
+                                                      EXPECT_EQ(r.clicks, 0);
+                                                      QTest::mouseClick(r.bouton, Qt::LeftButton, {}, {10, 10});
+                                                  },
+                                                  1},
+                                         Sequence{"hidden_during_press",
+                                                  [](Rig &r) {
+                                                      r.press();
+                                                      r.button->hide();
+                                                      r.button->show();
+                                                      r.release();
+                                                      EXPECT_EQ(r.clicks, 0);
+                                                      r.spaceDown();
+                                                      r.spaceUp();
+                                                  },
+                                                  1}),
+                         [](const testing::TestParamInfo<Sequence> &i) { return std::string(i.param.name); });
 
 TEST(GraphicButtonPress, EnterInADialogDoesNothing)
 {
@@ -418,9 +427,8 @@ TEST(GraphicButtonBag, DefaultsAreNotWritten)
     EXPECT_EQ(button.Caption(), QStringLiteral("Ok"));
     PropertyBag bag;
     button.WriteProperties(bag);
-    for (const char *name : {"Enabled", "Font", "Color", "FontBold", "FontItalic", "FontStrikethru",
-                             "ToolTip", "PictureUp", "PictureDown", "PictureDisabled", "Caption",
-                             "ImageLeft"})
+    for (const char *name : {"Enabled", "Font", "Color", "FontBold", "FontItalic", "FontStrikethru", "ToolTip",
+                             "PictureUp", "PictureDown", "PictureDisabled", "Caption", "ImageLeft"})
         EXPECT_FALSE(bag.contains(QString::fromLatin1(name))) << name;
 }
 
@@ -448,9 +456,9 @@ TEST(GraphicButtonBag, RoundTripInOrder)
     QStringList names;
     for (const auto &e : bag.entries())
         names << e.name;
-    EXPECT_EQ(names, (QStringList{"Enabled", "Font", "Color", "FontItalic", "FontName", "FontSize",
-                                  "ToolTip", "PictureUp", "PictureDown", "PictureDisabled",
-                                  "Caption", "ImageLeft"}));
+    EXPECT_EQ(names,
+              (QStringList{"Enabled", "Font", "Color", "FontItalic", "FontName", "FontSize", "ToolTip", "PictureUp",
+                           "PictureDown", "PictureDisabled", "Caption", "ImageLeft"}));
     EXPECT_EQ(bag.read<QString>(QStringLiteral("Caption"), QStringLiteral("?")), QString());
 
     auto *copy = new GraphicButton(&host);

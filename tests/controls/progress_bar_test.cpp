@@ -110,9 +110,7 @@ TEST_P(ProgressBarEdge, FillEdgeRoundsHalvesToEven)
 
 INSTANTIATE_TEST_SUITE_P(Widths, ProgressBarEdge,
                          testing::Values(EdgeCase{200, 99}, EdgeCase{201, 99}, EdgeCase{203, 101}),
-                         [](const testing::TestParamInfo<EdgeCase> &i) {
-                             return "w" + std::to_string(i.param.width);
-                         });
+                         [](const testing::TestParamInfo<EdgeCase> &i) { return "w" + std::to_string(i.param.width); });
 
 TEST(ProgressBarPaint, VerticalFillsFromTheBottom)
 {
@@ -205,15 +203,15 @@ TEST_P(ProgressBarBlank, AllBackColourWithoutText)
     EXPECT_TRUE(pic.text.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ProgressBarBlank,
-    testing::Values(BlankCase{"equal bounds", 0.5f, 1.0f, 1.0f},
-                    BlankCase{"equal bounds, huge value", 1e30f, 0.0f, 0.0f},
-                    BlankCase{"fraction beyond float", 3e38f, 0.0f, 1e-37f},
-                    BlankCase{"value not a number", std::numeric_limits<float>::quiet_NaN(), 0.0f, 1.0f},
-                    BlankCase{"infinite bounds", 0.5f, -std::numeric_limits<float>::infinity(),
-                              std::numeric_limits<float>::infinity()}),
-    [](const testing::TestParamInfo<BlankCase> &i) { return std::to_string(i.index); });
+INSTANTIATE_TEST_SUITE_P(Cases, ProgressBarBlank,
+                         testing::Values(BlankCase{"equal bounds", 0.5f, 1.0f, 1.0f},
+                                         BlankCase{"equal bounds, huge value", 1e30f, 0.0f, 0.0f},
+                                         BlankCase{"fraction beyond float", 3e38f, 0.0f, 1e-37f},
+                                         BlankCase{"value not a number", std::numeric_limits<float>::quiet_NaN(), 0.0f,
+                                                   1.0f},
+                                         BlankCase{"infinite bounds", 0.5f, -std::numeric_limits<float>::infinity(),
+                                                   std::numeric_limits<float>::infinity()}),
+                         [](const testing::TestParamInfo<BlankCase> &i) { return std::to_string(i.index); });
 
 TEST(ProgressBarPaint, HugeValueClampsTheEdges)
 {
@@ -250,9 +248,8 @@ TEST_P(ProgressBarPercent, RoundsHalvesAwayFromZero)
 INSTANTIATE_TEST_SUITE_P(Table, ProgressBarPercent,
                          testing::Values(PercentCase{0.125f, "13%"}, PercentCase{1.0f / 3, "33%"},
                                          PercentCase{0.004f, "0%"}, PercentCase{-0.1f, "-10%"},
-                                         PercentCase{1.5f, "150%"}, PercentCase{0.5f, "50%"},
-                                         PercentCase{0.0f, "0%"}, PercentCase{1.0f, "100%"},
-                                         PercentCase{-0.004f, "0%"}),
+                                         PercentCase{1.5f, "150%"}, PercentCase{0.5f, "50%"}, PercentCase{0.0f, "0%"},
+                                         PercentCase{1.0f, "100%"}, PercentCase{-0.004f, "0%"}),
                          [](const testing::TestParamInfo<PercentCase> &i) { return std::to_string(i.index); });
 
 // --- setters -------------------------------------------------------------
@@ -319,10 +316,12 @@ TEST(ProgressBarSetters, RepaintBeforeReturning)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
     testsupport::PaintCounter counter;
     bar.installEventFilter(&counter);
-    const std::function<void()> setters[] = {
-        [&] { bar.BackColor(0x00123456u); }, [&] { bar.ForeColor(0x00654321u); },
-        [&] { bar.Font(QFont(QStringLiteral("DejaVu Serif"), 12)); }, [&] { bar.Value(0.7f); },
-        [&] { (void)bar.Min(0.1f); }, [&] { (void)bar.Max(2.0f); }};
+    const std::function<void()> setters[] = {[&] { bar.BackColor(0x00123456u); },
+                                             [&] { bar.ForeColor(0x00654321u); },
+                                             [&] { bar.Font(QFont(QStringLiteral("DejaVu Serif"), 12)); },
+                                             [&] { bar.Value(0.7f); },
+                                             [&] { (void)bar.Min(0.1f); },
+                                             [&] { (void)bar.Max(2.0f); }};
     for (const auto &set : setters) {
         const int before = counter.paints;
         set();
@@ -377,17 +376,16 @@ TEST_P(ProgressBarSignals, EverySetterSignalsItsNameOnce)
     EXPECT_EQ(spy.at(0).at(0).toString(), QString::fromLatin1(c.name));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ProgressBarSignals,
-    testing::Values(SetterCase{"BackColor", [](ProgressBar &b) { b.BackColor(1); }},
-                    SetterCase{"ForeColor", [](ProgressBar &b) { b.ForeColor(1); }},
-                    SetterCase{"Font", [](ProgressBar &b) { b.Font(QFont()); }},
-                    SetterCase{"Value", [](ProgressBar &b) { b.Value(0.2f); }},
-                    SetterCase{"Min", [](ProgressBar &b) { (void)b.Min(0.5f); }},
-                    SetterCase{"Max", [](ProgressBar &b) { (void)b.Max(3.0f); }},
-                    SetterCase{"Orientation", [](ProgressBar &b) { b.Orientation(1); }},
-                    SetterCase{"BorderStyle", [](ProgressBar &b) { (void)b.BorderStyle(0); }}),
-    [](const testing::TestParamInfo<SetterCase> &i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ProgressBarSignals,
+                         testing::Values(SetterCase{"BackColor", [](ProgressBar &b) { b.BackColor(1); }},
+                                         SetterCase{"ForeColor", [](ProgressBar &b) { b.ForeColor(1); }},
+                                         SetterCase{"Font", [](ProgressBar &b) { b.Font(QFont()); }},
+                                         SetterCase{"Value", [](ProgressBar &b) { b.Value(0.2f); }},
+                                         SetterCase{"Min", [](ProgressBar &b) { (void)b.Min(0.5f); }},
+                                         SetterCase{"Max", [](ProgressBar &b) { (void)b.Max(3.0f); }},
+                                         SetterCase{"Orientation", [](ProgressBar &b) { b.Orientation(1); }},
+                                         SetterCase{"BorderStyle", [](ProgressBar &b) { (void)b.BorderStyle(0); }}),
+                         [](const testing::TestParamInfo<SetterCase> &i) { return std::string(i.param.name); });
 
 // --- stored form ---------------------------------------------------------
 
@@ -420,8 +418,8 @@ TEST(ProgressBarBag, RoundTripInOrder)
     QStringList names;
     for (const auto &e : bag.entries())
         names << e.name;
-    EXPECT_EQ(names, (QStringList{"BackColor", "ForeColor", "Font", "Value", "Min", "Max",
-                                  "Orientation", "BorderStyle"}));
+    EXPECT_EQ(names,
+              (QStringList{"BackColor", "ForeColor", "Font", "Value", "Min", "Max", "Orientation", "BorderStyle"}));
 
     // The inert drag and drop modes travel through a load and a save.
     bag.writeAlways(QStringLiteral("OLEDragMode"), 1);

@@ -21,7 +21,8 @@ using controls::SelectionSlider;
 
 class SliderTest : public ::testing::Test {
 protected:
-    SliderTest() : slider(Qt::Horizontal)
+    SliderTest()
+        : slider(Qt::Horizontal)
     {
         slider.setRange(0, 30);
         slider.setPageStep(5);

@@ -26,9 +26,9 @@
 namespace enginetest {
 
 using testsupport::Frames;
+using testsupport::pattern;
 using testsupport::pcm;
 using testsupport::pcm16;
-using testsupport::pattern;
 using testsupport::randomBytes;
 using testsupport::Samples;
 using testsupport::samplesOf;

@@ -9,8 +9,8 @@
 #include "engine/DataProcessing.h"
 #include "platform/Modal.h"
 #include "platform/WinColor.h"
-#include "shared/core/Declare.h"
 #include "shared/WindowRegistry.h"
+#include "shared/core/Declare.h"
 
 #include <QMainWindow>
 #include <QPushButton>
@@ -61,16 +61,15 @@ protected:
     void load(const engine::ConversionRequest &r, std::function<void(int)> atPoint = {})
     {
         window = std::make_unique<engine::DataProcessing>(&clock);
-        QObject::connect(window.get(), &engine::DataProcessing::progressPointReached, window.get(),
-                         [&, atPoint](float v) {
-                             // The real one-second timer must not write the display meanwhile.
-                             window->findChild<QTimer *>(QStringLiteral("Chrono"))->stop();
-                             seen.push_back(Seen{window->windowTitle(), window->bar().ForeColor(),
-                                                 window->messageText(), v, window->bar().Value(),
-                                                 window->cancelButton()->isEnabled()});
-                             if (atPoint)
-                                 atPoint(int(seen.size()) - 1);
-                         });
+        QObject::connect(
+            window.get(), &engine::DataProcessing::progressPointReached, window.get(), [&, atPoint](float v) {
+                // The real one-second timer must not write the display meanwhile.
+                window->findChild<QTimer *>(QStringLiteral("Chrono"))->stop();
+                seen.push_back(Seen{window->windowTitle(), window->bar().ForeColor(), window->messageText(), v,
+                                    window->bar().Value(), window->cancelButton()->isEnabled()});
+                if (atPoint)
+                    atPoint(int(seen.size()) - 1);
+            });
         window->Load(r);
     }
     void queueClick() { QTimer::singleShot(0, window->cancelButton(), &QPushButton::click); }

@@ -16,11 +16,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-
 using namespace enginetest;
+using engine::StepOutcome;
 using platform::FileFaults;
 using platform::FileOperation;
-using engine::StepOutcome;
 
 namespace {
 
@@ -30,11 +29,17 @@ constexpr int64_t MiB = 1048576;
 uint32_t u32(const QByteArray &b, int at)
 {
     return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16
-           | uint32_t(uint8_t(b[at + 3])) << 24;
+        | uint32_t(uint8_t(b[at + 3])) << 24;
 }
-uint16_t u16(const QByteArray &b, int at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
+uint16_t u16(const QByteArray &b, int at)
+{
+    return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8);
+}
 
-int16_t rateListPosition(int rate) { return rate == 44100 ? 0 : rate == 22050 ? 1 : 2; }
+int16_t rateListPosition(int rate)
+{
+    return rate == 44100 ? 0 : rate == 22050 ? 1 : 2;
+}
 
 // Checks that `path` is exactly a canonical header describing `format` and
 // `dataSize`, followed by that many bytes.
@@ -59,10 +64,7 @@ void expectDescribed(const QString &path, int channels, int rate, int bits, int6
 
 class Conversion8 : public EngineTest {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-    }
+    void SetUp() override { EngineTest::SetUp(); }
     QString out() const { return path(QStringLiteral("out.wav")); }
     // Only the input (and what a test put there) remains: no temporary file.
     QStringList files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
@@ -90,8 +92,8 @@ protected:
 
 // What generation then resampling make of `data` (one block: the fixture is
 // smaller than 1 MiB).
-QByteArray expectedWithoutMaximize(const QByteArray &data, int inBits, int inRate, int channels, int rate,
-                                   int bits, const engine::ChannelPlan &plan)
+QByteArray expectedWithoutMaximize(const QByteArray &data, int inBits, int inRate, int channels, int rate, int bits,
+                                   const engine::ChannelPlan &plan)
 {
     const auto *in = reinterpret_cast<const uint8_t *>(data.constData());
     const int64_t frames = data.size() / (inBits / 8 * 2);
@@ -114,7 +116,10 @@ struct Source {
     int rate;
 };
 
-void PrintTo(const Source &c, std::ostream *os) { *os << c.bits << "bit" << c.rate; }
+void PrintTo(const Source &c, std::ostream *os)
+{
+    *os << c.bits << "bit" << c.rate;
+}
 
 class Grid : public Conversion8, public ::testing::WithParamInterface<Source> {};
 
@@ -137,23 +142,24 @@ TEST_P(Grid, EveryOutputIsItsHeaderAndExactlyItsData)
                     ScriptedObserver obs;
                     ASSERT_TRUE(engine::Execute(r, obs).completed());
                     const int64_t outFrames = rate == inRate ? frames
-                                              : rate > inRate ? frames * (rate / inRate)
-                                                              : (frames + inRate / rate - 1) / (inRate / rate);
+                        : rate > inRate                      ? frames * (rate / inRate)
+                                                             : (frames + inRate / rate - 1) / (inRate / rate);
                     expectDescribed(out(), channels, rate, bits, outFrames * channels * bits / 8);
                     EXPECT_EQ(files(), (QStringList{QStringLiteral("in.wav"), QStringLiteral("out.wav")}));
                     EXPECT_EQ(obs.rec.steps.size(), size_t(1 + (rate != inRate) + 2 * hq));
                     if (!hq) {
                         const auto plan = engine::makeChannelPlan(r);
                         ASSERT_TRUE(plan.has_value());
-                        EXPECT_EQ(dataOf(out()), expectedWithoutMaximize(data.left(qsizetype(frames * inBits / 4)),
-                                                                         inBits, inRate, channels, rate, bits, *plan));
+                        EXPECT_EQ(dataOf(out()),
+                                  expectedWithoutMaximize(data.left(qsizetype(frames * inBits / 4)), inBits, inRate,
+                                                          channels, rate, bits, *plan));
                     }
                 }
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, Grid,
-                         ::testing::Values(Source{16, 44100}, Source{16, 22050}, Source{16, 11025},
-                                           Source{8, 44100}, Source{8, 22050}, Source{8, 11025}),
+                         ::testing::Values(Source{16, 44100}, Source{16, 22050}, Source{16, 11025}, Source{8, 44100},
+                                           Source{8, 22050}, Source{8, 11025}),
                          [](const auto &info) {
                              return std::to_string(info.param.bits) + "bit" + std::to_string(info.param.rate);
                          });
@@ -162,15 +168,15 @@ INSTANTIATE_TEST_SUITE_P(Inputs, Grid,
 
 struct LoweringCase {
     int64_t frames;
-    int rate;        // output rate, from 16-bit stereo 44100
+    int rate; // output rate, from 16-bit stereo 44100
     int64_t dataSize;
 };
 
 TEST_F(Conversion8, HeaderEqualsDataAfterLowering)
 {
     const std::vector<LoweringCase> cases{
-        {3, 22050, 8},                       // frames 1 and 3
-        {4001, 11025, 4004},                 // 1001 frames, where r x N would say 4,001 bytes
+        {3, 22050, 8},       // frames 1 and 3
+        {4001, 11025, 4004}, // 1001 frames, where r x N would say 4,001 bytes
         {MiB / 4 + 5, 11025, (MiB / 16 + 2) * 4},
     };
     for (const auto &c : cases) {
@@ -318,8 +324,8 @@ TEST_F(Conversion8, FourStepsWithHighQualityAndARateChange)
     ASSERT_EQ(obs.rec.steps.size(), 4u);
     const int captions[] = {105, 265, 180, 106};
     const engine::StepColour colours[] = {{0, 0, 128}, {128, 0, 128}, {0, 128, 128}, {128, 0, 0}};
-    const char *texts[] = {" Processing - [Step 1/4]", " Resampling - [Step 2/4]",
-                           " Scanning maximum - [Step 3/4]", " Performing dynamic maximization - [Step 4/4]"};
+    const char *texts[] = {" Processing - [Step 1/4]", " Resampling - [Step 2/4]", " Scanning maximum - [Step 3/4]",
+                           " Performing dynamic maximization - [Step 4/4]"};
     for (size_t i = 0; i < 4; ++i) {
         const auto &s = obs.rec.steps[i];
         EXPECT_EQ(s.captionText, captions[i]);
@@ -330,8 +336,8 @@ TEST_F(Conversion8, FourStepsWithHighQualityAndARateChange)
     }
     // Generation: 2 blocks; resampling: 4 MiB of 16-bit stereo, 4 blocks and
     // the last point; the two passes over 8 MiB.
-    const std::vector<float> expected{0.5f, 1.0f,                              // generation
-                                      0.25f, 0.5f, 0.75f, 1.0f, 1.0f,          // resampling
+    const std::vector<float> expected{0.5f,   1.0f,                      // generation
+                                      0.25f,  0.5f,  0.75f,  1.0f, 1.0f, // resampling
                                       0.125f, 0.25f, 0.375f, 0.5f, 0.625f, 0.75f, 0.875f, 1.0f,
                                       0.125f, 0.25f, 0.375f, 0.5f, 0.625f, 0.75f, 0.875f, 1.0f};
     EXPECT_EQ(obs.rec.values, expected);
@@ -373,8 +379,8 @@ TEST_F(Conversion8, FailureWhileResamplingLeavesNeitherFileAndNoLaterStep)
         std::deque<int> answers;
         int titleText;
     };
-    const std::vector<Case> cases{{in, FileOperation::Read, 57, {No}, 213},     // retry answered No
-                                  {in, FileOperation::Read, 62, {Ok}, 247},     // box 247
+    const std::vector<Case> cases{{in, FileOperation::Read, 57, {No}, 213}, // retry answered No
+                                  {in, FileOperation::Read, 62, {Ok}, 247}, // box 247
                                   {out(), FileOperation::Write, 70, {Ok}, 247}};
     for (const auto &c : cases) {
         FileFaults::clear();
@@ -394,7 +400,9 @@ TEST_F(Conversion8, FailureWhileResamplingLeavesNeitherFileAndNoLaterStep)
         bool filesAtBox = false;
         // The output's name is taken only by a whole file: the samples are
         // still in the temporary file when the box comes.
-        obs.onAsk = [&] { filesAtBox = QFile::exists(path(QStringLiteral(".out.wav.partial"))) && !QFile::exists(out()); };
+        obs.onAsk = [&] {
+            filesAtBox = QFile::exists(path(QStringLiteral(".out.wav.partial"))) && !QFile::exists(out());
+        };
         const StepOutcome r = engine::Execute(req(in, 1, 11025, 8, false), obs);
         EXPECT_EQ(r.kind, StepOutcome::Kind::Failed) << c.error;
         EXPECT_EQ(r.error, c.error);

@@ -48,17 +48,19 @@ TEST_F(Driver, ConvertsAFileWhoseNameIsNotUtf8)
     const QByteArray program = SONVARIK_BINARY_DIR "/sonvarik-convert";
     const QByteArray in = platform::pathBytes(tree.wave);
     const QByteArray out = platform::pathBytes(tree.folder) + "/caf\xe9_YRN.wav";
-    std::vector<char *> argv = {const_cast<char *>(program.constData()), const_cast<char *>(in.constData()),
-                                const_cast<char *>(out.constData()), const_cast<char *>("--hq"),
-                                const_cast<char *>("0"), nullptr};
+    std::vector<char *> argv = {const_cast<char *>(program.constData()),
+                                const_cast<char *>(in.constData()),
+                                const_cast<char *>(out.constData()),
+                                const_cast<char *>("--hq"),
+                                const_cast<char *>("0"),
+                                nullptr};
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, program.constData(), nullptr, nullptr, argv.data(), environ), 0);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(testsupport::folderNameBytes(tree.folder),
-              (std::vector<QByteArray>{"caf\xe9.wav", "caf\xe9_YRN.wav"}));
+    EXPECT_EQ(testsupport::folderNameBytes(tree.folder), (std::vector<QByteArray>{"caf\xe9.wav", "caf\xe9_YRN.wav"}));
     EXPECT_EQ(samplesOf(dataOf(platform::pathFromBytes(out)), 16), (Samples{1000, 1000, 0, 0}));
 }
 

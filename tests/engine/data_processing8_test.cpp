@@ -55,7 +55,7 @@ TEST_F(ResamplingWindow, ShowsFourStepsAndResamplingKeepsTheMessage)
     const struct {
         size_t point;
         const char *caption;
-        platform::WinColor colour; // 0x00BBGGRR
+        platform::WinColor colour;                                                    // 0x00BBGGRR
     } expected[] = {{0, " Processing - [Step 1/4]", 0x800000},                        // dark blue
                     {2, " Resampling - [Step 2/4]", 0x800080},                        // purple
                     {7, " Scanning maximum - [Step 3/4]", 0x808000},                  // teal

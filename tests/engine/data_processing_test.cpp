@@ -81,7 +81,8 @@ TEST_F(Window, TheBarIsTheProgramsProgressBarFromZeroToOne)
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     std::vector<QString> changes;
-    QObject::connect(bar, &controls::ProgressBar::PropertyChanged, bar, [&](const QString &n) { changes.push_back(n); });
+    QObject::connect(bar, &controls::ProgressBar::PropertyChanged, bar,
+                     [&](const QString &n) { changes.push_back(n); });
     testsupport::PaintCounter counter;
     bar->installEventFilter(&counter);
     int paintsAtPoint = -1;
@@ -98,7 +99,8 @@ TEST_F(Window, TheBarIsTheProgramsProgressBarFromZeroToOne)
     w.progressPoint(float(1.0 / 3));
     EXPECT_EQ(bar->Value(), float(1.0 / 3));
     EXPECT_GE(paintsAtPoint, 1);
-    EXPECT_EQ(changes, (std::vector<QString>{QStringLiteral("ForeColor"), QStringLiteral("Value"), QStringLiteral("Value")}));
+    EXPECT_EQ(changes,
+              (std::vector<QString>{QStringLiteral("ForeColor"), QStringLiteral("Value"), QStringLiteral("Value")}));
 
     // Points closer than 40 ms to the last drawing set the value and draw
     // nothing, events included; the step's last point is drawn.

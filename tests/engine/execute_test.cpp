@@ -12,9 +12,9 @@
 #include <system_error>
 
 using namespace enginetest;
+using engine::StepOutcome;
 using platform::FileFaults;
 using platform::FileOperation;
-using engine::StepOutcome;
 
 namespace {
 
@@ -50,10 +50,7 @@ QByteArray ramp(int frames)
 
 class Execute : public EngineTest {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-    }
+    void SetUp() override { EngineTest::SetUp(); }
     // Runs Left/Right (a plain copy) and returns the output's data.
     QByteArray copyRun(const QByteArray &file, ScriptedObserver &obs)
     {
@@ -163,8 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
     Blocks, Progress,
     ::testing::Values(ProgressCase{1048576, {1.0f}, 1048576},
                       ProgressCase{3 * 1048576 + 4, {float(1.0 / 3), float(2.0 / 3), 1.0f}, 3 * 1048576 + 4},
-                      ProgressCase{2 * 1048576 + 7, {0.5f, 1.0f}, 2 * 1048576 + 4},
-                      ProgressCase{7, {1.0f}, 4}, ProgressCase{0, {1.0f}, 0}));
+                      ProgressCase{2 * 1048576 + 7, {0.5f, 1.0f}, 2 * 1048576 + 4}, ProgressCase{7, {1.0f}, 4},
+                      ProgressCase{0, {1.0f}, 0}));
 
 // ---- audio test ----------------------------------------------------------------------
 
@@ -408,8 +405,12 @@ TEST_F(Execute, OutputThatIsTheInputIsRefusedAndTheInputKept)
     std::filesystem::create_hard_link(QFile::encodeName(in).toStdString(),
                                       QFile::encodeName(path("hard.wav")).toStdString(), linkError);
     ASSERT_FALSE(linkError) << linkError.message();
-    const QString spellings[] = {in, dir.path() + "/./in.wav", dir.path() + "//in.wav", path("link.wav"),
-                                 path("relative-link.wav"), path("hard.wav")};
+    const QString spellings[] = {in,
+                                 dir.path() + "/./in.wav",
+                                 dir.path() + "//in.wav",
+                                 path("link.wav"),
+                                 path("relative-link.wav"),
+                                 path("hard.wav")};
     for (const QString &out : spellings) {
         ScriptedObserver obs;
         obs.answers = {Ok};

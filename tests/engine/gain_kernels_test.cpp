@@ -39,13 +39,13 @@ TEST(GainRules, GainsOfWorkedPeaks)
         double gain;
     };
     const Case16 cases16[] = {
-        {{16384, -16384, 16384}, 1.99993896484375},   // 32767/16384, exact in float32
-        {{20, -20, 20}, 1638.3499755859375},          // float32(1638.35)
-        {{8000, -8000, 4000}, 4.095874786376953125},  // float32(4.095875)
+        {{16384, -16384, 16384}, 1.99993896484375},  // 32767/16384, exact in float32
+        {{20, -20, 20}, 1638.3499755859375},         // float32(1638.35)
+        {{8000, -8000, 4000}, 4.095874786376953125}, // float32(4.095875)
         {{32767, -32768, 32767}, 1.0},
-        {{0, 0, 0}, 1.0},                             // silence
-        {{500, 500, 500}, 1.0},                       // a constant
-        {{32767, -32768, -32768}, 1.0},               // a lone -32768
+        {{0, 0, 0}, 1.0},               // silence
+        {{500, 500, 500}, 1.0},         // a constant
+        {{32767, -32768, -32768}, 1.0}, // a lone -32768
     };
     for (const Case16 &c : cases16)
         EXPECT_EQ(double(engine::gainFor(c.peak)), c.gain) << c.peak.peak << " " << c.peak.low << " " << c.peak.high;
@@ -55,12 +55,12 @@ TEST(GainRules, GainsOfWorkedPeaks)
         double gain;
     };
     const Case8 cases8[] = {
-        {{191, 64}, 2.007874011993408203125},    // 255/127: both ends 63.5 from the middle
-        {{200, 100}, 1.758620738983154296875},   // 255/145: the largest byte decides
-        {{160, 120}, 3.9230768680572509765625},  // 255/65
+        {{191, 64}, 2.007874011993408203125},   // 255/127: both ends 63.5 from the middle
+        {{200, 100}, 1.758620738983154296875},  // 255/145: the largest byte decides
+        {{160, 120}, 3.9230768680572509765625}, // 255/65
         {{255, 0}, 1.0},
-        {{128, 128}, 1.0},                        // flat
-        {{0, 255}, 1.0},                          // nothing found
+        {{128, 128}, 1.0}, // flat
+        {{0, 255}, 1.0},   // nothing found
     };
     for (const Case8 &c : cases8)
         EXPECT_EQ(double(engine::gainFor(c.peak)), c.gain) << c.peak.largest << " " << c.peak.smallest;
@@ -74,11 +74,21 @@ TEST(GainRules, SixteenBitSamplesOnWorkedGains)
     };
     const Case cases[] = {
         // G = 1.99993896484375: -16383.5 goes to the even -16384; 16381.50006 up.
-        {16384, -8192, -16384}, {16384, 8191, 16382}, {16384, 16384, 32767}, {16384, -16384, -32767},
-        {16384, 100, 200}, {16384, 3, 6}, {16384, -3, -6},
+        {16384, -8192, -16384},
+        {16384, 8191, 16382},
+        {16384, 16384, 32767},
+        {16384, -16384, -32767},
+        {16384, 100, 200},
+        {16384, 3, 6},
+        {16384, -3, -6},
         // G = 1638.3499755859375: 10 gives 16383.49976 (a double gain would give
         // 16383.5 and round to 16384).
-        {20, 10, 16383}, {20, 20, 32767}, {20, -20, -32767}, {20, 7, 11468}, {20, -13, -21299}, {20, 0, 0},
+        {20, 10, 16383},
+        {20, 20, 32767},
+        {20, -20, -32767},
+        {20, 7, 11468},
+        {20, -13, -21299},
+        {20, 0, 0},
         // A result outside the range is reported as it stands.
         {16384, -16385, -32769},
     };
@@ -96,16 +106,28 @@ TEST(GainRules, EightBitSamplesOnWorkedGains)
     const Case cases[] = {
         // G = 255/127: the extremes reach 0 and 255; 128 is 128.504, 127 is
         // 126.496, 100 is 72.28.
-        {{191, 64}, 64, 0}, {{191, 64}, 191, 255}, {{191, 64}, 128, 129}, {{191, 64}, 127, 126},
+        {{191, 64}, 64, 0},
+        {{191, 64}, 191, 255},
+        {{191, 64}, 128, 129},
+        {{191, 64}, 127, 126},
         {{191, 64}, 100, 72},
         // G = 255/145: the largest byte reaches 255, the smallest 79.14.
-        {{200, 100}, 200, 255}, {{200, 100}, 100, 79}, {{200, 100}, 150, 167},
+        {{200, 100}, 200, 255},
+        {{200, 100}, 100, 79},
+        {{200, 100}, 150, 167},
         // G = 255/65.
-        {{160, 120}, 160, 255}, {{160, 120}, 120, 98}, {{160, 120}, 140, 177}, {{160, 120}, 100, 20},
+        {{160, 120}, 160, 255},
+        {{160, 120}, 120, 98},
+        {{160, 120}, 140, 177},
+        {{160, 120}, 100, 20},
         // G = 1 keeps every byte.
-        {{255, 0}, 0, 0}, {{255, 0}, 255, 255}, {{255, 0}, 127, 127}, {{255, 0}, 128, 128},
+        {{255, 0}, 0, 0},
+        {{255, 0}, 255, 255},
+        {{255, 0}, 127, 127},
+        {{255, 0}, 128, 128},
         // Outside the range the channel held, results leave 0 to 255.
-        {{191, 64}, 0, -129}, {{191, 64}, 255, 384},
+        {{191, 64}, 0, -129},
+        {{191, 64}, 255, 384},
     };
     for (const Case &c : cases)
         EXPECT_EQ(engine::gainSample8(c.byte, engine::gainFor(c.peak)), c.result)
@@ -214,8 +236,8 @@ TEST_P(GainPaths, WideAndBaselineGiveTheSameBytes)
     // range scaled back by the larger gain, and a ramp across the peaks.
     const float most = std::max(gains[0], gains[1]);
     const int32_t limit = int32_t(32767.0f / most);
-    std::vector<int16_t> edges = {0, 1, -1, 2, -2, 3, -3, int16_t(limit), int16_t(-limit), int16_t(limit - 1),
-                                  int16_t(1 - limit)};
+    std::vector<int16_t> edges = {
+        0, 1, -1, 2, -2, 3, -3, int16_t(limit), int16_t(-limit), int16_t(limit - 1), int16_t(1 - limit)};
     for (int peak : {c.leftPeak, c.rightPeak})
         for (int d = -3; d <= 3; ++d)
             if (peak + d > -limit && peak + d < limit)
@@ -240,9 +262,12 @@ TEST_P(GainPaths, WideAndBaselineGiveTheSameBytes)
             continue;
         in[at] = -32768;
         std::vector<uint8_t> wide = bytesOf(in), baseline = wide;
-        EXPECT_FALSE(engine::applyGain16On(engine::GainPath::Wide, wide.data(), int64_t(wide.size()), c.channels, gains)) << at;
+        EXPECT_FALSE(
+            engine::applyGain16On(engine::GainPath::Wide, wide.data(), int64_t(wide.size()), c.channels, gains))
+            << at;
         EXPECT_FALSE(engine::applyGain16On(engine::GainPath::Baseline, baseline.data(), int64_t(baseline.size()),
-                                           c.channels, gains)) << at;
+                                           c.channels, gains))
+            << at;
     }
 }
 

@@ -50,27 +50,26 @@ TEST_P(HeaderBytes, SizesAndBytes)
         EXPECT_EQ(hex(bytes), QByteArray(c.expectedHex));
     }
     // The RIFF size is always D + 36.
-    EXPECT_EQ(uint32_t(uint8_t(bytes[4]) | uint8_t(bytes[5]) << 8 | uint8_t(bytes[6]) << 16 | uint32_t(uint8_t(bytes[7])) << 24),
+    EXPECT_EQ(uint32_t(uint8_t(bytes[4]) | uint8_t(bytes[5]) << 8 | uint8_t(bytes[6]) << 16
+                       | uint32_t(uint8_t(bytes[7])) << 24),
               c.expectedD + 36);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HeaderBytes,
-    ::testing::Values(
-        HeaderCase{16, 44100, 176400, 0, 0, 0, 176400,
-                   "52 49 46 46 34 b1 02 00 57 41 56 45 66 6d 74 20 10 00 00 00 01 00 02 00 44 ac 00 00 "
-                   "10 b1 02 00 04 00 10 00 64 61 74 61 10 b1 02 00"},
-        HeaderCase{16, 44100, 176400, 1, 1, 1, 22050,
-                   "52 49 46 46 46 56 00 00 57 41 56 45 66 6d 74 20 10 00 00 00 01 00 01 00 22 56 00 00 "
-                   "22 56 00 00 01 00 08 00 64 61 74 61 22 56 00 00"},
-        HeaderCase{16, 22050, 88200, 1, 2, 1, 11025, ""},
-        // Three frames lowered by half keep frames 1 and 3.
-        HeaderCase{16, 44100, 12, 0, 1, 0, 8, ""},
-        // Raising: 8-bit stereo 11025 to 16-bit stereo 44100, 8 bytes out per byte in.
-        HeaderCase{8, 11025, 22050, 0, 0, 0, 176400, ""},
-        // Stray bytes are not part of a frame.
-        HeaderCase{16, 44100, 7, 0, 0, 0, 4, ""},
-        HeaderCase{8, 44100, 5, 1, 0, 0, 4, ""}));
+    ::testing::Values(HeaderCase{16, 44100, 176400, 0, 0, 0, 176400,
+                                 "52 49 46 46 34 b1 02 00 57 41 56 45 66 6d 74 20 10 00 00 00 01 00 02 00 44 ac 00 00 "
+                                 "10 b1 02 00 04 00 10 00 64 61 74 61 10 b1 02 00"},
+                      HeaderCase{16, 44100, 176400, 1, 1, 1, 22050,
+                                 "52 49 46 46 46 56 00 00 57 41 56 45 66 6d 74 20 10 00 00 00 01 00 01 00 22 56 00 00 "
+                                 "22 56 00 00 01 00 08 00 64 61 74 61 22 56 00 00"},
+                      HeaderCase{16, 22050, 88200, 1, 2, 1, 11025, ""},
+                      // Three frames lowered by half keep frames 1 and 3.
+                      HeaderCase{16, 44100, 12, 0, 1, 0, 8, ""},
+                      // Raising: 8-bit stereo 11025 to 16-bit stereo 44100, 8 bytes out per byte in.
+                      HeaderCase{8, 11025, 22050, 0, 0, 0, 176400, ""},
+                      // Stray bytes are not part of a frame.
+                      HeaderCase{16, 44100, 7, 0, 0, 0, 4, ""}, HeaderCase{8, 44100, 5, 1, 0, 0, 4, ""}));
 
 TEST(Sizes, AudioTestSegmentIsClampedAndNeverNegative)
 {

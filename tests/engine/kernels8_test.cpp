@@ -87,21 +87,30 @@ struct Family {
 const std::vector<Family> &families()
 {
     static const std::vector<Family> f{
-        {"16to8", &engine::selectKernel16to8, true, false,
+        {"16to8",
+         &engine::selectKernel16to8,
+         true,
+         false,
          {{32767, -32768}, {-32768, 32767}, {32767, 32767}, {-32768, -32768}, {0, 0}},
          {{{255, 0, 128, 128, 128},
            {128, 128, 255, 0, 128},
            {255, 0, 255, 0, 128},
            {0, 255, 255, 0, 128},
            {128, 128, 128, 128, 128}}}},
-        {"8to8", &engine::selectKernel8to8, false, false,
+        {"8to8",
+         &engine::selectKernel8to8,
+         false,
+         false,
          {{255, 0}, {0, 255}, {255, 255}, {0, 0}, {128, 128}},
          {{{255, 0, 128, 128, 128},
            {128, 128, 255, 0, 128},
            {255, 0, 255, 0, 128},
            {0, 255, 255, 0, 128},
            {128, 128, 128, 128, 128}}}},
-        {"8to16", &engine::selectKernel8to16, false, true,
+        {"8to16",
+         &engine::selectKernel8to16,
+         false,
+         true,
          {{255, 0}, {0, 255}, {255, 255}, {0, 0}, {128, 128}},
          {{{32767, -32768, 0, 0, 0},
            {0, 0, 32767, -32768, 128},
@@ -174,7 +183,8 @@ TEST_P(FamilyTable, KaraokeOfEqualChannelsIsSilence)
             equal.emplace_back(v, v);
     const Bytes in = f.input16 ? frames16(equal) : frames8(equal);
     const int zero = f.output16 ? 0 : 128;
-    for (const ChannelPlan &plan : {stereoPlan(ChannelMode::Karaoke, ChannelMode::Karaoke), monoPlan(ChannelMode::Karaoke)}) {
+    for (const ChannelPlan &plan :
+         {stereoPlan(ChannelMode::Karaoke, ChannelMode::Karaoke), monoPlan(ChannelMode::Karaoke)}) {
         const auto out = run(f.select(plan), plan, in, f.output16 ? 2 : 1, f.input16 ? 4 : 2);
         for (size_t i = 0; i < out.size(); ++i)
             ASSERT_EQ(out[i], zero) << f.name << " sample " << i;
@@ -195,15 +205,15 @@ struct Example {
 TEST(Kernels16to8, WorkedExamples)
 {
     const std::vector<Example> cases{
-        {0, 0, ChannelMode::Karaoke, 128}, {0, 0, ChannelMode::Mix, 128},
-        {0, 0, ChannelMode::Left, 128},    {0, 0, ChannelMode::Right, 128},
+        {0, 0, ChannelMode::Karaoke, 128},    {0, 0, ChannelMode::Mix, 128},
+        {0, 0, ChannelMode::Left, 128},       {0, 0, ChannelMode::Right, 128},
         {0, 1, ChannelMode::Karaoke, 128},   // 127.5 to even
         {0, 515, ChannelMode::Karaoke, 126}, // 126.5 to even
-        {0, 515, ChannelMode::Mix, 129},     {0, 515, ChannelMode::Left, 128},
-        {0, 515, ChannelMode::Right, 130},   {100, -100, ChannelMode::Karaoke, 128},
-        {100, -100, ChannelMode::Mix, 128},  {100, -100, ChannelMode::Left, 128},
+        {0, 515, ChannelMode::Mix, 129},      {0, 515, ChannelMode::Left, 128},
+        {0, 515, ChannelMode::Right, 130},    {100, -100, ChannelMode::Karaoke, 128},
+        {100, -100, ChannelMode::Mix, 128},   {100, -100, ChannelMode::Left, 128},
         {100, -100, ChannelMode::Right, 127}, {-100, 100, ChannelMode::Karaoke, 127},
-        {-100, 100, ChannelMode::Mix, 128},  {-100, 100, ChannelMode::Left, 127},
+        {-100, 100, ChannelMode::Mix, 128},   {-100, 100, ChannelMode::Left, 127},
         {-100, 100, ChannelMode::Right, 128}, {1234, -4321, ChannelMode::Mute, 128},
     };
     for (const auto &c : cases) {
@@ -216,7 +226,7 @@ TEST(Kernels16to8, WorkedExamples)
 TEST(Kernels8to8, WorkedExamples)
 {
     const std::vector<Example> cases{
-        {255, 0, ChannelMode::Karaoke, 255}, {0, 255, ChannelMode::Karaoke, 0},
+        {255, 0, ChannelMode::Karaoke, 255},   {0, 255, ChannelMode::Karaoke, 0},
         {200, 100, ChannelMode::Karaoke, 178}, // 177.5
         {202, 100, ChannelMode::Karaoke, 178}, // 178.5
         {128, 129, ChannelMode::Mix, 128},     // 128.5
@@ -236,10 +246,10 @@ TEST(Kernels8to16, WorkedExamples)
     const std::vector<Example> cases{
         {255, 0, ChannelMode::Karaoke, 32767},  {0, 255, ChannelMode::Karaoke, -32768},
         {129, 128, ChannelMode::Karaoke, 128},  {128, 129, ChannelMode::Karaoke, -129},
-        {130, 128, ChannelMode::Karaoke, 256},  // 256.5 to even
-        {128, 130, ChannelMode::Karaoke, -258}, // -257.5 to even
+        {130, 128, ChannelMode::Karaoke, 256},                                 // 256.5 to even
+        {128, 130, ChannelMode::Karaoke, -258},                                // -257.5 to even
         {128, 128, ChannelMode::Mix, 128},      {255, 0, ChannelMode::Mix, 0}, // -0.5 to even
-        {128, 129, ChannelMode::Mix, 256},      // 256.5 to even
+        {128, 129, ChannelMode::Mix, 256},                                     // 256.5 to even
         {0, 0, ChannelMode::Left, -32768},      {127, 0, ChannelMode::Left, -129},
         {128, 0, ChannelMode::Left, 128},       {255, 0, ChannelMode::Left, 32767},
         {0, 0, ChannelMode::Right, -32768},     {0, 127, ChannelMode::Right, -129},

@@ -9,18 +9,15 @@
 #include <cmath>
 
 using namespace enginetest;
+using engine::StepOutcome;
 using platform::FileFaults;
 using platform::FileOperation;
-using engine::StepOutcome;
 
 namespace {
 
 class Maximize : public EngineTest {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-    }
+    void SetUp() override { EngineTest::SetUp(); }
     // Writes a canonical file, maximises it, returns its data.
     QByteArray run(int channels, int bits, const QByteArray &data)
     {
@@ -65,8 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case16{"peak16384", 1, {16384, -8192, 100}, {32767, -16384, 200}},
         // float32(32767 / 20) × 10 in double is 16383.4998 (a double gain gives 16383.5 → 16384).
         Case16{"peak20", 1, {20, 10, -20}, {32767, 16383, -32767}},
-        Case16{"minus32768", 1, {-32768, 100, 5}, {-32768, 100, 5}},
-        Case16{"silence", 2, {0, 0, 0, 0}, {0, 0, 0, 0}},
+        Case16{"minus32768", 1, {-32768, 100, 5}, {-32768, 100, 5}}, Case16{"silence", 2, {0, 0, 0, 0}, {0, 0, 0, 0}},
         Case16{"flat", 1, {500, 500, 500}, {500, 500, 500}},
         Case16{"flatRight", 2, {100, 7, -50, 7}, {32767, 7, -16384, 7}},
         Case16{"stereo12bytes", 2, {1000, 10, -500, 20, 250, -5}, {32767, 16383, -16383, 32767, 8192, -8192}},
@@ -95,18 +91,17 @@ TEST_P(Maximize8, Table)
     EXPECT_TRUE(outcome.completed());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WorkedExamples, Maximize8,
-    ::testing::Values(
-        // Bytes 64 to 191: the smallest byte decides, G = 1 / (1 − 128/255).
-        Case8{"range64to191", 1, {64, 191, 128, 127}, {0, 255, 129, 126}},
-        // A flat channel keeps G = 1 (not every byte 255).
-        Case8{"all128", 1, {128, 128, 128}, {128, 128, 128}},
-        Case8{"fullScale", 1, {0, 255, 100, 3}, {0, 255, 100, 3}},
-        // A muted left channel stays 0; the right one is scaled.
-        Case8{"mutedLeft", 2, {0, 64, 0, 191, 0, 128}, {0, 0, 0, 255, 0, 129}},
-        // An odd byte of 8-bit stereo data is not a whole frame and stays.
-        Case8{"oddStereo", 2, {64, 64, 191, 191, 77}, {0, 0, 255, 255, 77}}));
+INSTANTIATE_TEST_SUITE_P(WorkedExamples, Maximize8,
+                         ::testing::Values(
+                             // Bytes 64 to 191: the smallest byte decides, G = 1 / (1 − 128/255).
+                             Case8{"range64to191", 1, {64, 191, 128, 127}, {0, 255, 129, 126}},
+                             // A flat channel keeps G = 1 (not every byte 255).
+                             Case8{"all128", 1, {128, 128, 128}, {128, 128, 128}},
+                             Case8{"fullScale", 1, {0, 255, 100, 3}, {0, 255, 100, 3}},
+                             // A muted left channel stays 0; the right one is scaled.
+                             Case8{"mutedLeft", 2, {0, 64, 0, 191, 0, 128}, {0, 0, 0, 255, 0, 129}},
+                             // An odd byte of 8-bit stereo data is not a whole frame and stays.
+                             Case8{"oddStereo", 2, {64, 64, 191, 191, 77}, {0, 0, 255, 255, 77}}));
 
 TEST_F(Maximize, BlocksAndRemainderAreAllScaled)
 {
@@ -169,8 +164,9 @@ namespace {
 
 TEST(Rounding, HalfEvenMatchesNearbyint)
 {
-    const double values[] = {0.5, 1.5, 2.5, -0.5, -1.5, -16383.5, 16383.5, 32767.4999, -32768.5, 127.5, 128.5,
-                             0.49999999999999994, -0.0, 3e9 + 0.5, 1e15 + 0.5};
+    const double values[] = {0.5,     1.5,        2.5,       -0.5,  -1.5,  -16383.5,
+                             16383.5, 32767.4999, -32768.5,  127.5, 128.5, 0.49999999999999994,
+                             -0.0,    3e9 + 0.5,  1e15 + 0.5};
     for (double v : values)
         EXPECT_EQ(engine::roundHalfEven(v), std::nearbyint(v)) << v;
 }

@@ -100,11 +100,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RequestOnly,
     ::testing::Values(
         RequestCase{"StereoKaraoke", {2, 44100, 16}, {}, false, 0, 0},
-        RequestCase{"StereoLeftRight", {2, 44100, 16}, {ChannelMode::Left, ChannelMode::Right, std::nullopt}, false,
-                    0, 0},
+        RequestCase{
+            "StereoLeftRight", {2, 44100, 16}, {ChannelMode::Left, ChannelMode::Right, std::nullopt}, false, 0, 0},
         RequestCase{"MonoMix8bitHalfRate", {1, 22050, 8}, {std::nullopt, std::nullopt, ChannelMode::Mix}, false, 0, 0},
-        RequestCase{"StereoHighQuality", {2, 44100, 16}, {ChannelMode::Mix, ChannelMode::Karaoke, std::nullopt},
-                    true, 0, 0},
+        RequestCase{
+            "StereoHighQuality", {2, 44100, 16}, {ChannelMode::Mix, ChannelMode::Karaoke, std::nullopt}, true, 0, 0},
         RequestCase{"QuarterRateHighQuality", {2, 11025, 16}, {}, true, 0, 0},
         RequestCase{"Segment", {2, 44100, 16}, {}, false, 100, 2100}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -108,8 +108,8 @@ struct RuleCase {
     const char *name;
     int channels;
     ResampleFactor factor;
-    Samples in;        // interleaved
-    Samples expected;  // the whole output
+    Samples in;       // interleaved
+    Samples expected; // the whole output
 };
 
 class BlockRules : public ::testing::TestWithParam<int> {}; // bits
@@ -122,15 +122,14 @@ TEST_P(BlockRules, WorkedExamples)
         // x2 mono: 1.5 and 2.5 round to even; the end rule averages the last
         // sample with the rounded sample inserted before it.
         {"x2 mono 1,2", 1, F::Double, {1, 2}, {1, 2, 2, 2}},
-        {"x2 mono 2,3", 1, F::Double, {2, 3}, {2, 2, 3, 2}},  // end: C(1.5 + 1) = 2
+        {"x2 mono 2,3", 1, F::Double, {2, 3}, {2, 2, 3, 2}}, // end: C(1.5 + 1) = 2
         {"x2 mono 0,100", 1, F::Double, {0, 100}, {0, 50, 100, 75}},
         {"x4 mono 1,3", 1, F::Quadruple, {1, 3}, {1, 2, 2, 2, 3, 2, 2, 2}},
         {"x4 mono 0,2", 1, F::Quadruple, {0, 2}, {0, 0, 1, 2, 2, 2, 1, 0}},
         // x2 stereo: each channel from its own samples; the end rule looks
         // back to the previous sample of the same channel.
         {"x2 stereo", 2, F::Double, {10, 30, 20, 50}, {10, 30, 15, 40, 20, 50, 15, 40}},
-        {"x4 stereo", 2, F::Quadruple, {0, 100, 4, 60},
-         {0, 100, 1, 90, 2, 80, 3, 70, 4, 60, 3, 70, 2, 80, 1, 90}},
+        {"x4 stereo", 2, F::Quadruple, {0, 100, 4, 60}, {0, 100, 1, 90, 2, 80, 3, 70, 4, 60, 3, 70, 2, 80, 1, 90}},
         // One frame: the inserted samples repeat it.
         {"x2 one frame mono", 1, F::Double, {7}, {7, 7}},
         {"x4 one frame mono", 1, F::Quadruple, {7}, {7, 7, 7, 7}},
@@ -161,7 +160,10 @@ TEST(BlockRules16, NegativeSamplesRoundHalfToEven)
 
 // C(x) as defined: double precision in the written order, then nearest,
 // halves to even.
-int c(double x) { return int(std::nearbyint(x)); }
+int c(double x)
+{
+    return int(std::nearbyint(x));
+}
 
 Samples referenceRaise(const Samples &s, int f, bool monoEndRule)
 {
@@ -360,7 +362,10 @@ struct EdgeCase {
     int channels;
 };
 
-void PrintTo(const EdgeCase &c, std::ostream *os) { *os << c.bits << "bit" << c.channels << "ch"; }
+void PrintTo(const EdgeCase &c, std::ostream *os)
+{
+    *os << c.bits << "bit" << c.channels << "ch";
+}
 
 class BlockEdges : public ResampleFile, public ::testing::WithParamInterface<EdgeCase> {};
 
@@ -384,7 +389,8 @@ TEST_P(BlockEdges, RaiseThenLowerGivesTheInputBack)
 INSTANTIATE_TEST_SUITE_P(Formats, BlockEdges,
                          ::testing::Values(EdgeCase{8, 1}, EdgeCase{8, 2}, EdgeCase{16, 1}, EdgeCase{16, 2}),
                          [](const auto &info) {
-                             return std::to_string(info.param.bits) + "bit" + std::to_string(info.param.channels) + "ch";
+                             return std::to_string(info.param.bits) + "bit" + std::to_string(info.param.channels)
+                                 + "ch";
                          });
 
 TEST_F(ResampleFile, RampLoweredByAQuarterKeepsEveryFourthFrameThroughTheEdge)
@@ -597,8 +603,8 @@ TEST_F(ResampleFile, AnOutputNamedLikeAnOldTemporaryFileIsResampled)
 TEST_F(ResampleFile, TheNewFileKeepsTheOutputsPermissions)
 {
     write(testsupport::randomBytes(400, 7));
-    const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                             | QFileDevice::ReadOther;
+    const auto permissions =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     ASSERT_TRUE(QFile::setPermissions(path_, permissions));
     Observer obs;
     ASSERT_TRUE(resample(2.0f, 16, 2, obs).completed());

@@ -6,13 +6,13 @@
 #include "WaveFixtures.h"
 
 #include "controls/GraphicButton.h"
-#include "mainwindow/WaveFileBrowser.h"
 #include "mainwindow/MainView.h"
 #include "mainwindow/OutputPanel.h"
 #include "mainwindow/PlaylistEditor.h"
 #include "mainwindow/PleaseWait.h"
-#include "mainwindow/core/DocumentState.h"
+#include "mainwindow/WaveFileBrowser.h"
 #include "mainwindow/WorkArea.h"
+#include "mainwindow/core/DocumentState.h"
 #include "platform/BusyPointer.h"
 #include "platform/Modal.h"
 #include "platform/core/FileFaults.h"
@@ -84,7 +84,7 @@ struct TestWindow {
     bool MciPlaying = false;
 
     std::unique_ptr<mainwindow::WorkArea> area;
-    std::vector<int> playCalls;   // PlaySelection_Click indexes, with SilentCall
+    std::vector<int> playCalls; // PlaySelection_Click indexes, with SilentCall
     std::vector<bool> playSilent;
     int previewCalls = 0;
 
@@ -226,10 +226,7 @@ protected:
         ASSERT_TRUE(testsupport::writeFile(path, bytes)) << path.toStdString();
     }
 
-    static std::vector<ModalRecord> records(ModalRecord::Kind kind)
-    {
-        return platform::ModalScript::records(kind);
-    }
+    static std::vector<ModalRecord> records(ModalRecord::Kind kind) { return platform::ModalScript::records(kind); }
     static std::vector<ModalRecord> messages() { return records(ModalRecord::Kind::Message); }
     static std::vector<ModalRecord> dialogs() { return records(ModalRecord::Kind::Dialog); }
 
@@ -238,9 +235,15 @@ protected:
 
 // The fixture wave files (data bytes are zeros).
 using testsupport::silentWave;
-inline QByteArray aWav() { return silentWave(2, 44100, 16, 441000); }
+inline QByteArray aWav()
+{
+    return silentWave(2, 44100, 16, 441000);
+}
 // As a.wav, with the data size that makes a file of `fileBytes`.
-inline QByteArray aWavOfLength(int fileBytes) { return silentWave(2, 44100, 16, fileBytes - 44); }
+inline QByteArray aWavOfLength(int fileBytes)
+{
+    return silentWave(2, 44100, 16, fileBytes - 44);
+}
 
 // Builds folder F of the browser's fixture table in `dir`.
 inline void makeFolderF(const QString &dir)

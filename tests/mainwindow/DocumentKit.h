@@ -12,8 +12,8 @@
 #include "platform/Modal.h"
 #include "platform/core/FileFaults.h"
 #include "platform/core/Sounds.h"
-#include "shared/core/Declare.h"
 #include "shared/WindowRegistry.h"
+#include "shared/core/Declare.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -24,8 +24,14 @@
 #include <string>
 #include <vector>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']'; }
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList &l, std::ostream *os)
+{
+    *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']';
+}
 
 namespace documentkit {
 
@@ -160,16 +166,12 @@ protected:
     static QByteArray header() { return shifted(mainwindow::PlaylistHeader); }
 
     // Message boxes shown so far.
-    static std::vector<ModalRecord> messages()
-    {
-        return platform::ModalScript::records(ModalRecord::Kind::Message);
-    }
+    static std::vector<ModalRecord> messages() { return platform::ModalScript::records(ModalRecord::Kind::Message); }
 
     // The names in `folder`, hidden ones included.
     static QStringList namesIn(const QString &folder)
     {
-        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                      QDir::Name);
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     }
 
     QTemporaryDir programDir;

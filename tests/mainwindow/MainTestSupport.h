@@ -42,7 +42,9 @@ struct Calls {
 
 class Document : public mainwindow::PlaylistDocument {
 public:
-    explicit Document(Calls &c) : m_c(c) {}
+    explicit Document(Calls &c)
+        : m_c(c)
+    {}
     void EnableFunctions(bool state) override { m_c.enableFunctions.push_back(state); }
     void LoadYRNFile(const QString &path) override { m_c.loaded << path; }
     mainwindow::SaveResult AskSaveChanges() override
@@ -57,7 +59,9 @@ private:
 
 class Output : public mainwindow::OutputChoices {
 public:
-    explicit Output(Calls &c) : m_c(c) {}
+    explicit Output(Calls &c)
+        : m_c(c)
+    {}
     void listClicked(QComboBox &list, int index) override { m_c.listClicks.emplace_back(list.objectName(), index); }
 
 private:
@@ -67,7 +71,9 @@ private:
 // Records what the window asks of its media control; plays nothing.
 class Media : public platform::MediaControl {
 public:
-    explicit Media(Calls &c) : m_c(c) {}
+    explicit Media(Calls &c)
+        : m_c(c)
+    {}
     void setDeviceType(const QString &type) override { m_c.media << QStringLiteral("DeviceType=") + type; }
     void setNotify(bool on) override { m_c.media << QStringLiteral("Notify=%1").arg(on); }
     void setWait(bool on) override { m_c.media << QStringLiteral("Wait=%1").arg(on); }

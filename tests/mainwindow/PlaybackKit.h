@@ -5,8 +5,8 @@
 // (24-bit stereo, 48 kHz, 0.25 s). Unsupported files are listed, the scan's
 // question answered "Yes to All".
 
-#include "RealMainKit.h"
 #include "ClickByName.h"
+#include "RealMainKit.h"
 
 #include "controls/GraphicButton.h"
 #include "controls/ProgressBar.h"
@@ -25,9 +25,18 @@ namespace playbackkit {
 using namespace browserkit;
 using mainwindow::Main;
 
-inline QByteArray aData() { return testsupport::randomBytes(44100 * 4, 11); }
-inline QByteArray mData() { return testsupport::randomBytes(4410 * 2, 12); }
-inline QByteArray tData() { return testsupport::randomBytes(48000 / 4 * 6, 13); }
+inline QByteArray aData()
+{
+    return testsupport::randomBytes(44100 * 4, 11);
+}
+inline QByteArray mData()
+{
+    return testsupport::randomBytes(4410 * 2, 12);
+}
+inline QByteArray tData()
+{
+    return testsupport::randomBytes(48000 / 4 * 6, 13);
+}
 
 inline QByteArray waveOf(int channels, int rate, int bits, const QByteArray &data)
 {
@@ -41,7 +50,9 @@ inline QByteArray waveOf(int channels, int rate, int bits, const QByteArray &dat
 
 class PlaybackTest : public BrowserTest {
 protected:
-    explicit PlaybackTest(platform::WaveOut *layer = nullptr) : m_layerGiven(layer) {}
+    explicit PlaybackTest(platform::WaveOut *layer = nullptr)
+        : m_layerGiven(layer)
+    {}
 
     void SetUp() override
     {
@@ -115,10 +126,7 @@ protected:
         }
     }
 
-    static int clicks()
-    {
-        return int(platform::SoundLog::files().count(shared::declare().ClickSoundFile));
-    }
+    static int clicks() { return int(platform::SoundLog::files().count(shared::declare().ClickSoundFile)); }
 
 public:
     platform::FakeWaveOutDriver driver{4096};

@@ -10,18 +10,18 @@
 #include "RecordingMainWindow.h"
 #include "WaveFixtures.h"
 
+#include "controls/GraphicButton.h"
 #include "engine/DataProcessing.h"
 #include "engine/ProgramRequest.h"
-#include "controls/GraphicButton.h"
-#include "mainwindow/core/ProcessingRun.h"
 #include "mainwindow/RunBoxes.h"
+#include "mainwindow/core/ProcessingRun.h"
 #include "platform/BusyPointer.h"
 #include "platform/Modal.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/RiffWalk.h"
 #include "platform/core/Sounds.h"
-#include "shared/core/Declare.h"
 #include "shared/WindowRegistry.h"
+#include "shared/core/Declare.h"
 #include "shared/core/FileUtils.h"
 #include "shared/core/HeaderTests.h"
 #include "shared/core/Language.h"
@@ -32,8 +32,8 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMainWindow>
-#include <QRadioButton>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -44,8 +44,8 @@
 
 namespace runtest {
 
-using shared::MainControl;
 using platform::ModalScript;
+using shared::MainControl;
 
 inline const QString CrLf = QStringLiteral("\r\n");
 constexpr int Yes = 6, No = 7, Ok = 1;
@@ -67,8 +67,8 @@ inline QByteArray taggedWave(uint16_t tag)
 }
 
 struct BoxCall {
-    QString kind;  // "Overwrite", "WaveFilter", "SameOutName"
-    QString text;  // the message, the joined lines, or "file1|file2"
+    QString kind; // "Overwrite", "WaveFilter", "SameOutName"
+    QString text; // the message, the joined lines, or "file1|file2"
     int selected = -1;
 };
 
@@ -84,9 +84,9 @@ public:
     bool noJobFileVisible = true;
     QString jobListToolTip;
     std::vector<BoxCall> boxes;
-    std::vector<QString> converted;   // InputFile of each processing window
+    std::vector<QString> converted; // InputFile of each processing window
     bool jukeBoxOpens = false;
-    bool jukeBoxPurges = true;        // drops vanished entries as the command does
+    bool jukeBoxPurges = true; // drops vanished entries as the command does
 
     // ---- hooks ----
     std::function<void(engine::DataProcessing &)> windowCreated;
@@ -108,8 +108,8 @@ public:
         if (entries.isEmpty() || !PlaylistChanged)
             return mainwindow::SaveResult::Proceed;
         const int a = platform::MessageBox(shared::windows().MainWindow,
-                                           shared::GetLocalString(295) + CrLf + CrLf + shared::GetLocalString(296),
-                                           51, playlistPath());
+                                           shared::GetLocalString(295) + CrLf + CrLf + shared::GetLocalString(296), 51,
+                                           playlistPath());
         return a == 2 ? mainwindow::SaveResult::Cancelled : mainwindow::SaveResult::Proceed;
     }
     void setUntitled(bool changed) override
@@ -247,10 +247,7 @@ protected:
         host.windowCaption = QStringLiteral(" Sonvarik - Untitled");
         platform::SoundLog::clear();
     }
-    void TearDown() override
-    {
-        shared::windows().MainWindow = nullptr;
-    }
+    void TearDown() override { shared::windows().MainWindow = nullptr; }
 
     QString W() const { return work.path() + QLatin1Char('/'); }
     QString I() const { return inputs.path() + QLatin1Char('/'); }
@@ -274,10 +271,7 @@ protected:
         host.EnableFunctions(true);
         host.calls.clear();
     }
-    QStringList workFiles() const
-    {
-        return QDir(work.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    }
+    QStringList workFiles() const { return QDir(work.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
     // The message boxes asked, in order (the run boxes are dialogs).
     static std::vector<platform::ModalRecord> messages()
     {
@@ -293,9 +287,10 @@ protected:
             if (shared::declare().InputFile != inputPath)
                 return;
             auto *window = &w;
-            QObject::connect(window, &engine::DataProcessing::progressPointReached, window, [window](float) {
-                QTimer::singleShot(0, window->cancelButton(), &QPushButton::click);
-            }, Qt::SingleShotConnection);
+            QObject::connect(
+                window, &engine::DataProcessing::progressPointReached, window,
+                [window](float) { QTimer::singleShot(0, window->cancelButton(), &QPushButton::click); },
+                Qt::SingleShotConnection);
         };
     }
 

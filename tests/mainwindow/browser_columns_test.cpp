@@ -22,14 +22,15 @@ struct ListWindow {
     ListWindow()
     {
         list->setColumnCount(3);
-        list->setHeaderLabels({QStringLiteral("File name"), QStringLiteral("Size"),
-                               QStringLiteral("A rather long header")});
+        list->setHeaderLabels(
+            {QStringLiteral("File name"), QStringLiteral("Size"), QStringLiteral("A rather long header")});
         for (int i = 0; i < 1500; ++i) {
             auto *row = new QTreeWidgetItem(list);
             row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
             row->setCheckState(0, Qt::Unchecked);
-            row->setText(0, i == 777 ? QStringLiteral("a much, much longer file name [live].wav")
-                                     : QStringLiteral("track %1.wav").arg(i, 5, 10, QLatin1Char('0')));
+            row->setText(0,
+                         i == 777 ? QStringLiteral("a much, much longer file name [live].wav")
+                                  : QStringLiteral("track %1.wav").arg(i, 5, 10, QLatin1Char('0')));
             row->setText(1, i % 2 ? QStringLiteral("    1.0 MB") : QStringLiteral("   11.1 MB"));
             row->setText(2, QStringLiteral("x"));
         }
@@ -67,7 +68,8 @@ TEST(FileListColumns, EveryColumnFitsItsWidestRowAndItsHeader)
     mainwindow::AdjustColListView(fitted.list, &fitted.window);
     EXPECT_EQ(fitted.widths(), expected);
     // The widest name decides the first column; the header the third.
-    EXPECT_GT(expected[0], fitted.list->fontMetrics().horizontalAdvance(QStringLiteral("a much, much longer file name [live].wav")));
+    EXPECT_GT(expected[0],
+              fitted.list->fontMetrics().horizontalAdvance(QStringLiteral("a much, much longer file name [live].wav")));
     EXPECT_GE(expected[2], fitted.window.fontMetrics().horizontalAdvance(QStringLiteral("A rather long header")) + 12);
 }
 
@@ -79,8 +81,7 @@ TEST(FileListColumns, AnEmptyListTakesItsHeaders)
     window.show();
     mainwindow::AdjustColListView(list, &window);
     for (int c = 0; c < 2; ++c)
-        EXPECT_GE(list->columnWidth(c),
-                  window.fontMetrics().horizontalAdvance(list->headerItem()->text(c)) + 12);
+        EXPECT_GE(list->columnWidth(c), window.fontMetrics().horizontalAdvance(list->headerItem()->text(c)) + 12);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The browser, the playlist and the output panel in the real main window.
 
-#include "RealMainKit.h"
 #include "ClickByName.h"
+#include "RealMainKit.h"
 
 #include "controls/GraphicButton.h"
 #include "mainwindow/Main.h"
@@ -9,16 +9,15 @@
 #include "platform/core/ProgramFolder.h"
 
 #include <QLocale>
-#include <QStyledItemDelegate>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 
 using namespace browserkit;
 using mainwindow::Main;
 
 namespace {
 
-class MainBrowserTest : public RealMainTest {
-};
+class MainBrowserTest : public RealMainTest {};
 
 TEST_F(MainBrowserTest, TickTagAllPurgeThroughTheWindow)
 {
@@ -126,7 +125,8 @@ TEST_F(MainBrowserTest, ANameWithALineBreakShowsOnOneRowWithAMark)
     const QString inFileList = shown(ui.FileList, ui.FileList->model()->index(0, 0));
     const QString inPlaylist = shown(ui.JobList, ui.JobList->model()->index(0, 0));
     for (const QString &text : {inFileList, inPlaylist}) {
-        EXPECT_FALSE(text.contains(QLatin1Char('\n')) || text.contains(QChar(QChar::LineSeparator))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1Char('\n')) || text.contains(QChar(QChar::LineSeparator)))
+            << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("two\u2424lines"))) << text.toStdString();
     }
     // The lists keep the name as it is on disk.

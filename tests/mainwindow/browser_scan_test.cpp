@@ -172,7 +172,10 @@ struct SortCase {
     QStringList order; // "a|song": either order of the two
 };
 
-void PrintTo(const SortCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const SortCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class SortTest : public ScanTest, public ::testing::WithParamInterface<SortCase> {};
 
@@ -198,16 +201,15 @@ TEST_P(SortTest, Order)
 const QStringList byName{"a.wav", "b.wave", "c.wav.bak", "D.WAV", "q.wav", "song [live].wav"};
 const QStringList byNameDown{"song [live].wav", "q.wav", "D.WAV", "c.wav.bak", "b.wave", "a.wav"};
 const QStringList bySize{"c.wav.bak", "b.wave", "q.wav", "a.wav|song [live].wav", "a.wav|song [live].wav", "D.WAV"};
-const QStringList bySizeDown{"D.WAV", "a.wav|song [live].wav", "a.wav|song [live].wav", "q.wav", "b.wave",
-                             "c.wav.bak"};
+const QStringList bySizeDown{"D.WAV", "a.wav|song [live].wav", "a.wav|song [live].wav", "q.wav", "b.wave", "c.wav.bak"};
 
 INSTANTIATE_TEST_SUITE_P(Clicks, SortTest,
                          ::testing::Values(SortCase{"start", {}, byName}, SortCase{"name_once", {0}, byNameDown},
-                                           SortCase{"name_twice", {0, 0}, byName},
-                                           SortCase{"size_once", {2}, bySize},
+                                           SortCase{"name_twice", {0, 0}, byName}, SortCase{"size_once", {2}, bySize},
                                            SortCase{"size_twice", {2, 2}, bySizeDown},
                                            SortCase{"size_then_name", {2, 0}, byName},
-                                           SortCase{"size_down_then_time", {2, 2, 1},
+                                           SortCase{"size_down_then_time",
+                                                    {2, 2, 1},
                                                     {"c.wav.bak|q.wav", "c.wav.bak|q.wav", "a.wav|song [live].wav",
                                                      "a.wav|song [live].wav", "b.wave", "D.WAV"}}),
                          [](const auto &info) { return std::string(info.param.name); });
@@ -289,11 +291,14 @@ struct InfoFault {
     platform::FileOperation operation;
     int error;
     int nth;
-    int answer; // to the question or the error box
+    int answer;        // to the question or the error box
     QStringList texts; // WaveInfo(1) to WaveInfo(5)
 };
 
-void PrintTo(const InfoFault &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const InfoFault &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class InfoFaultTest : public BrowserTest, public ::testing::WithParamInterface<InfoFault> {};
 
@@ -328,9 +333,12 @@ INSTANTIATE_TEST_SUITE_P(
         InfoFault{"open_locked_yes", FileOperation::Open, 70, 1, platform::answer::Yes, full},
         InfoFault{"open_other_box", FileOperation::Open, 53, 1, platform::answer::Ok, {"", "", "", "", ""}},
         InfoFault{"header_read_yes", FileOperation::Read, 57, 1, platform::answer::Yes, full},
-        InfoFault{"walk_read_no", FileOperation::Read, 71, 2, platform::answer::No,
-                  {"", "", "44 KHz", "16-bit", ""}},
-        InfoFault{"walk_read_other_box", FileOperation::Read, 52, 2, platform::answer::Ok,
+        InfoFault{"walk_read_no", FileOperation::Read, 71, 2, platform::answer::No, {"", "", "44 KHz", "16-bit", ""}},
+        InfoFault{"walk_read_other_box",
+                  FileOperation::Read,
+                  52,
+                  2,
+                  platform::answer::Ok,
                   {"", "    0.4 MB", "44 KHz", "16-bit", "Stereo"}}),
     [](const auto &info) { return std::string(info.param.name); });
 

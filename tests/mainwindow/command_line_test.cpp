@@ -21,7 +21,10 @@ struct CommandCase {
     std::function<QStringList(const QString &folder, QString &opens)> make;
 };
 
-void PrintTo(const CommandCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const CommandCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 QString makeFile(const QString &path)
 {
@@ -37,10 +40,11 @@ const CommandCase kCases[] = {
      }},
     {"ThreeHundredCharacters",
      [](const QString &f, QString &opens) {
-         const QString dir = f + QLatin1Char('/') + QString(100, QLatin1Char('d')) + QLatin1Char('/')
-                             + QString(100, QLatin1Char('e'));
+         const QString dir =
+             f + QLatin1Char('/') + QString(100, QLatin1Char('d')) + QLatin1Char('/') + QString(100, QLatin1Char('e'));
          const qsizetype nameLength = 300 - dir.size() - 1;
-         const QString path = dir + QLatin1Char('/') + QString(nameLength - 4, QLatin1Char('n')) + QStringLiteral(".yrn");
+         const QString path =
+             dir + QLatin1Char('/') + QString(nameLength - 4, QLatin1Char('n')) + QStringLiteral(".yrn");
          EXPECT_EQ(path.size(), 300);
          opens = makeFile(path);
          return QStringList{path};
@@ -55,8 +59,7 @@ const CommandCase kCases[] = {
          opens = makeFile(f + QStringLiteral("/a b.yrn"));
          return QStringList{f + QStringLiteral("/a"), QStringLiteral("b.yrn")};
      }},
-    {"MissingFile",
-     [](const QString &f, QString &) { return QStringList{f + QStringLiteral("/none.yrn")}; }},
+    {"MissingFile", [](const QString &f, QString &) { return QStringList{f + QStringLiteral("/none.yrn")}; }},
     {"QuotedPath",
      [](const QString &f, QString &) {
          const QString path = makeFile(f + QStringLiteral("/quoted.yrn"));
@@ -67,7 +70,9 @@ const CommandCase kCases[] = {
          return QStringList{makeFile(f + QStringLiteral("/one.yrn")), makeFile(f + QStringLiteral("/two.yrn"))};
      }},
     {"TrailingBlank",
-     [](const QString &f, QString &) { return QStringList{makeFile(f + QStringLiteral("/t.yrn")) + QLatin1Char(' ')}; }},
+     [](const QString &f, QString &) {
+         return QStringList{makeFile(f + QStringLiteral("/t.yrn")) + QLatin1Char(' ')};
+     }},
     {"NoArgument", [](const QString &, QString &) { return QStringList{}; }},
 };
 

@@ -1,8 +1,8 @@
 // The configuration command of the main window: the dialog opens over the
 // window, and a changed filter of unsupported files rescans the file list.
 
-#include "RealMainKit.h"
 #include "ClickByName.h"
+#include "RealMainKit.h"
 
 #include "controls/GraphicButton.h"
 #include "mainwindow/Main.h"
@@ -10,7 +10,6 @@
 #include "platform/core/ProgramFolder.h"
 #include "settings/AdvancedSettings.h"
 #include "settings/Configuration.h"
-
 
 using namespace browserkit;
 using mainwindow::Main;
@@ -26,7 +25,6 @@ protected:
         write(waves + "/stereo.wav", aWav());
         write(waves + "/mono.wav", silentWave(1, 44100, 16, 88200));
     }
-
 
     // The configuration dialog's answer: the filter unticked in the
     // advanced dialog, OK, then `leave` pressed.

@@ -66,11 +66,11 @@ protected:
 
         // The store after a few runs: every window placed, eight recent
         // playlists, French, a start folder, no legal warning.
-        const std::map<QString, int> positions{
-            {"MainTop", 1500},    {"MainLeft", 1800},   {"MainHeight", 434 * 15}, {"MainWidth", 632 * 15},
-            {"DSPTop", 300},      {"DSPLeft", 450},     {"JukeTop", 600},         {"JukeLeft", 750},
-            {"PreviewTop", 900},  {"PreviewLeft", 1050}, {"CustomTop", 1500},     {"CustomLeft", 3000},
-            {"WizardTop", 1200},  {"WizardLeft", 1350}};
+        const std::map<QString, int> positions{{"MainTop", 1500},       {"MainLeft", 1800},  {"MainHeight", 434 * 15},
+                                               {"MainWidth", 632 * 15}, {"DSPTop", 300},     {"DSPLeft", 450},
+                                               {"JukeTop", 600},        {"JukeLeft", 750},   {"PreviewTop", 900},
+                                               {"PreviewLeft", 1050},   {"CustomTop", 1500}, {"CustomLeft", 3000},
+                                               {"WizardTop", 1200},     {"WizardLeft", 1350}};
         for (const auto &[name, value] : positions)
             RegistryStore::SaveNumber(WindowsPos, name, value);
         RegistryStore::SaveSetting(QStringLiteral("History"), QStringLiteral("MaxMRUSize"), QStringLiteral("10"));
@@ -201,10 +201,10 @@ TEST_F(CustomCommand, ApplyWithTheResetAndTheStartFolderThenExitAndStartAgain)
     EXPECT_EQ(storeContents(), expected) << describe(storeContents());
 
     const auto &d = shared::declare();
-    for (int32_t shared::Declare::*v : {&shared::Declare::DSPTop, &shared::Declare::DSPLeft, &shared::Declare::JukeTop,
-                                        &shared::Declare::JukeLeft, &shared::Declare::PreviewTop,
-                                        &shared::Declare::PreviewLeft, &shared::Declare::WizardTop,
-                                        &shared::Declare::WizardLeft})
+    for (int32_t shared::Declare::*v :
+         {&shared::Declare::DSPTop, &shared::Declare::DSPLeft, &shared::Declare::JukeTop, &shared::Declare::JukeLeft,
+          &shared::Declare::PreviewTop, &shared::Declare::PreviewLeft, &shared::Declare::WizardTop,
+          &shared::Declare::WizardLeft})
         EXPECT_EQ(d.*v, 0);
     EXPECT_EQ(d.MainTop, before.MainTop);
     EXPECT_EQ(d.MainLeft, before.MainLeft);

@@ -1,9 +1,9 @@
 // The playlist file through the document: exact bytes, the ".Wav" lookup,
 // crafted files and what each leaves behind, and saves that fail.
 
+#include "DocumentKit.h"
 #include "platform/core/AtomicSave.h"
 #include "platform/core/PathCodec.h"
-#include "DocumentKit.h"
 
 #include <QFile>
 #include <QStorageInfo>
@@ -132,7 +132,10 @@ struct Crafted {
     bool recent;
 };
 
-void PrintTo(const Crafted &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const Crafted &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 QByteArray headerBytes()
 {
@@ -150,8 +153,18 @@ QByteArray sh(const QString &text)
 }
 
 const Crafted CraftedFiles[] = {
-    {"VersionTen", [](auto &) { return sh(QStringLiteral("Sonvarik Data File v1.0")); }, Box::Version, {}, false, false},
-    {"OtherHeader", [](auto &) { return sh(QStringLiteral("Sonvarik Dat4 File v1.1")); }, Box::NotValid, {}, false, false},
+    {"VersionTen",
+     [](auto &) { return sh(QStringLiteral("Sonvarik Data File v1.0")); },
+     Box::Version,
+     {},
+     false,
+     false},
+    {"OtherHeader",
+     [](auto &) { return sh(QStringLiteral("Sonvarik Dat4 File v1.1")); },
+     Box::NotValid,
+     {},
+     false,
+     false},
     {"ShortByOne", [](auto &) { return headerBytes().left(22); }, Box::NotValid, {}, false, false},
     {"FirstTwentyBytes", [](auto &) { return headerBytes().left(20); }, Box::NotValid, {}, false, false},
     {"EmptyFile", [](auto &) { return QByteArray(); }, Box::NotValid, {}, false, false},
@@ -161,26 +174,37 @@ const Crafted CraftedFiles[] = {
          b[3] = char(0xFF);
          return b;
      },
-     Box::NotValid, {}, false, false},
+     Box::NotValid,
+     {},
+     false,
+     false},
     {"EntriesAndLeftovers",
-     [](auto &D) {
-         return headerBytes() + sh(D("a")) + '\0' + sh(D("gone")) + '\0' + '\0' + sh(D("b"));
-     },
-     Box::None, {"a.wav"}, true, true},
+     [](auto &D) { return headerBytes() + sh(D("a")) + '\0' + sh(D("gone")) + '\0' + '\0' + sh(D("b")); },
+     Box::None,
+     {"a.wav"},
+     true,
+     true},
     {"DuplicatesKept",
      [](auto &D) { return headerBytes() + sh(D("a")) + '\0' + sh(D("a")) + '\0'; },
-     Box::None, {"a.wav", "a.wav"}, true, true},
+     Box::None,
+     {"a.wav", "a.wav"},
+     true,
+     true},
     {"AllGone",
      [](auto &D) { return headerBytes() + sh(D("gone")) + '\0' + sh(D("lost")) + '\0'; },
-     Box::Unable, {}, false, true},
+     Box::Unable,
+     {},
+     false,
+     true},
     // A valid playlist whose files have all vanished is still one the user
     // opened: it goes to the top of Reopen.
     {"NoEntries", [](auto &) { return headerBytes(); }, Box::Unable, {}, false, true},
     {"EntryByteFF",
-     [](auto &D) {
-         return headerBytes() + sh(D("a")) + '\0' + sh(D("b")) + char(0xFF) + '\0' + sh(D("b")) + '\0';
-     },
-     Box::LoadError, {"a.wav"}, false, false},
+     [](auto &D) { return headerBytes() + sh(D("a")) + '\0' + sh(D("b")) + char(0xFF) + '\0' + sh(D("b")) + '\0'; },
+     Box::LoadError,
+     {"a.wav"},
+     false,
+     false},
 };
 
 class CraftedFile : public DocumentTest, public ::testing::WithParamInterface<Crafted> {};
@@ -191,8 +215,8 @@ TEST_P(CraftedFile, BoxAndStateAfterwards)
     wave(QStringLiteral("a.wav"));
     wave(QStringLiteral("b.wav"));
     const QString file = P(QStringLiteral("crafted.yrn"));
-    ASSERT_TRUE(testsupport::writeFile(
-        file, c.bytes([this](const char *name) { return D(QString::fromLatin1(name)); })));
+    ASSERT_TRUE(
+        testsupport::writeFile(file, c.bytes([this](const char *name) { return D(QString::fromLatin1(name)); })));
 
     // Opened over a new playlist, the name passed as the commands pass it:
     // the document's own path, which a failed load resets.
@@ -209,8 +233,9 @@ TEST_P(CraftedFile, BoxAndStateAfterwards)
         const ModalRecord &m = shown[0];
         switch (c.box) {
         case Box::Version:
-            EXPECT_EQ(m.prompt, QStringLiteral("This playlist version is v1.0 instead of v1.1 expected.") + CrLf + CrLf
-                                    + QStringLiteral("Playlist can't be loaded.") + CrLf + CrLf + file);
+            EXPECT_EQ(m.prompt,
+                      QStringLiteral("This playlist version is v1.0 instead of v1.1 expected.") + CrLf + CrLf
+                          + QStringLiteral("Playlist can't be loaded.") + CrLf + CrLf + file);
             EXPECT_EQ(m.style, 16);
             EXPECT_EQ(m.title, QStringLiteral("Warning"));
             break;
@@ -225,8 +250,9 @@ TEST_P(CraftedFile, BoxAndStateAfterwards)
             EXPECT_EQ(m.title, QStringLiteral("Warning"));
             break;
         case Box::LoadError:
-            EXPECT_EQ(m.prompt, QStringLiteral("An error has occured in LoadYRNFile.") + CrLf + CrLf
-                                    + QStringLiteral("Error code 5 - Invalid procedure call or argument"));
+            EXPECT_EQ(m.prompt,
+                      QStringLiteral("An error has occured in LoadYRNFile.") + CrLf + CrLf
+                          + QStringLiteral("Error code 5 - Invalid procedure call or argument"));
             EXPECT_EQ(m.style, 16);
             EXPECT_EQ(m.title, QStringLiteral("Sonvarik - Error while loading playlist"));
             break;
@@ -242,7 +268,8 @@ TEST_P(CraftedFile, BoxAndStateAfterwards)
     EXPECT_EQ(window.document.hasName(), c.named);
     EXPECT_FALSE(window.document.changed());
     EXPECT_EQ(window.document.path(), c.named ? file : P(QStringLiteral("Untitled")));
-    EXPECT_EQ(window.caption, c.named ? QStringLiteral(" Sonvarik - crafted.yrn") : QStringLiteral(" Sonvarik - Untitled"));
+    EXPECT_EQ(window.caption,
+              c.named ? QStringLiteral(" Sonvarik - crafted.yrn") : QStringLiteral(" Sonvarik - Untitled"));
     EXPECT_EQ(window.recent, c.recent ? QStringList{file} : QStringList{});
     // Whatever happened, the window is back.
     EXPECT_TRUE(window.windowEnabled);
@@ -303,8 +330,9 @@ TEST_F(DocumentTest, ReadFailureAfterTheHeaderIsTheLoadErrorBox)
     window.setPlaylistPath(file);
     doc.LoadYRNFile(file);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0].prompt, QStringLiteral("An error has occured in LoadYRNFile.") + CrLf + CrLf
-                                        + QStringLiteral("Error code 57 - Device I/O error"));
+    EXPECT_EQ(messages()[0].prompt,
+              QStringLiteral("An error has occured in LoadYRNFile.") + CrLf + CrLf
+                  + QStringLiteral("Error code 57 - Device I/O error"));
     EXPECT_TRUE(window.recent.isEmpty());
     EXPECT_FALSE(window.document.hasName());
 }
@@ -343,8 +371,9 @@ protected:
     {
         ASSERT_EQ(messages().size(), 1u);
         const ModalRecord m = messages()[0];
-        EXPECT_EQ(m.prompt, QStringLiteral("An error has occured in SaveYRNFile.") + CrLf + CrLf
-                                + QStringLiteral("Error code %1 - %2").arg(error).arg(QLatin1String(description)));
+        EXPECT_EQ(m.prompt,
+                  QStringLiteral("An error has occured in SaveYRNFile.") + CrLf + CrLf
+                      + QStringLiteral("Error code %1 - %2").arg(error).arg(QLatin1String(description)));
         EXPECT_EQ(m.style, 16);
         EXPECT_EQ(m.title, QStringLiteral("Sonvarik - Error while writing playlist"));
         EXPECT_EQ(testsupport::readFile(file), old) << "the old file is byte-identical";
@@ -362,7 +391,8 @@ protected:
     {
         QStringList entries;
         for (int i = 0; i < 60; ++i)
-            entries.append(QStringLiteral("/music/a rather long folder name/track %1.wav").arg(i, 3, 10, QLatin1Char('0')));
+            entries.append(
+                QStringLiteral("/music/a rather long folder name/track %1.wav").arg(i, 3, 10, QLatin1Char('0')));
         return entries;
     }
 
@@ -375,7 +405,8 @@ TEST_F(FailedSave, ByteAtOrBelowTheShiftFailsBeforeAnythingIsWritten)
     for (const QChar bad : {QChar(0x01), QChar(0x00)}) {
         SCOPED_TRACE(int(bad.unicode()));
         ModalScript::clearRecords();
-        prepare(programDir.path(), {QStringLiteral("/music/fine.wav"), QStringLiteral("/music/b") + bad + QStringLiteral("d.wav")});
+        prepare(programDir.path(),
+                {QStringLiteral("/music/fine.wav"), QStringLiteral("/music/b") + bad + QStringLiteral("d.wav")});
         doc.MenuSave_Click();
         expectNothingWritten(programDir.path(), 5, "Invalid procedure call or argument");
     }
@@ -466,8 +497,7 @@ protected:
         QFile filler(mountPoint + QStringLiteral("/filler"));
         ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
         const QByteArray block(4096, 'x');
-        for (int i = 0; i < 1000 && filler.write(block) == block.size(); ++i) {
-        }
+        for (int i = 0; i < 1000 && filler.write(block) == block.size(); ++i) {}
         filler.close();
     }
 
@@ -482,8 +512,9 @@ TEST_F(FullTmpfs, DiskFullLeavesTheOldFile)
     ASSERT_EQ(QStorageInfo(mountPoint).bytesAvailable(), 0);
     doc.MenuSave_Click();
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0].prompt, QStringLiteral("An error has occured in SaveYRNFile.") + CrLf + CrLf
-                                        + QStringLiteral("Error code 61 - Disk full"));
+    EXPECT_EQ(messages()[0].prompt,
+              QStringLiteral("An error has occured in SaveYRNFile.") + CrLf + CrLf
+                  + QStringLiteral("Error code 61 - Disk full"));
     EXPECT_EQ(testsupport::readFile(file), old);
     EXPECT_EQ(namesIn(mountPoint), (QStringList{QStringLiteral("filler"), QStringLiteral("list.yrn")}));
     EXPECT_TRUE(window.document.changed());

@@ -56,7 +56,10 @@ const Flow Flows[] = {
     {Command::Quit, Reply::Cancel, " Sonvarik - old.yrn (changed)", true, true, false, false, false},
 };
 
-void PrintTo(const Flow &f, std::ostream *os) { *os << flowName(f); }
+void PrintTo(const Flow &f, std::ostream *os)
+{
+    *os << flowName(f);
+}
 
 class DocumentFlow : public DocumentTest, public ::testing::WithParamInterface<Flow> {};
 
@@ -76,7 +79,9 @@ TEST_P(DocumentFlow, QuestionAnswersAndState)
     window.setPlaylistChanged(true);
     window.setPlaylistHasName(named);
     window.setPlaylistPath(named ? oldFile : mainwindow::DocumentState::untitledPath());
-    ASSERT_EQ(window.caption, named ? QStringLiteral(" Sonvarik - old.yrn (changed)") : QStringLiteral(" Sonvarik - Untitled (changed)"));
+    ASSERT_EQ(window.caption,
+              named ? QStringLiteral(" Sonvarik - old.yrn (changed)")
+                    : QStringLiteral(" Sonvarik - Untitled (changed)"));
     const QString titleAsked = window.document.path();
 
     switch (f.reply) {
@@ -105,8 +110,9 @@ TEST_P(DocumentFlow, QuestionAnswersAndState)
     // The question.
     const ModalRecord &q = ModalScript::records().front();
     EXPECT_EQ(q.kind, ModalRecord::Kind::Message);
-    EXPECT_EQ(q.prompt, QStringLiteral("The playlist has been changed.") + CrLf + CrLf
-                            + QStringLiteral("Would you like to save the changes ?"));
+    EXPECT_EQ(q.prompt,
+              QStringLiteral("The playlist has been changed.") + CrLf + CrLf
+                  + QStringLiteral("Would you like to save the changes ?"));
     EXPECT_EQ(q.style, 51);
     EXPECT_EQ(q.title, titleAsked);
     EXPECT_EQ(window.caption, QString::fromUtf8(f.caption));

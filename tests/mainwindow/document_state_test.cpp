@@ -14,10 +14,7 @@ namespace {
 
 class DocumentStateTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        shared::declare().AppPath = QStringLiteral("/opt/sonvarik/");
-    }
+    void SetUp() override { shared::declare().AppPath = QStringLiteral("/opt/sonvarik/"); }
 
     std::vector<QString> captions;
     DocumentState doc{[this](const QString &c) { captions.push_back(c); }};
@@ -40,13 +37,14 @@ TEST_F(DocumentStateTest, EveryOperationShowsTheCaptionOfTheNewState)
     EXPECT_FALSE(doc.hasName());
     EXPECT_TRUE(doc.changed()) << "a forgotten name keeps the changes";
 
-    EXPECT_EQ(captions, (std::vector<QString>{
-                            QStringLiteral(" Sonvarik - Untitled"),
-                            QStringLiteral(" Sonvarik - Untitled (changed)"),
-                            QStringLiteral(" Sonvarik - list.yrn"),
-                            QStringLiteral(" Sonvarik - list.yrn (changed)"),
-                            QStringLiteral(" Sonvarik - Untitled (changed)"),
-                        }));
+    EXPECT_EQ(captions,
+              (std::vector<QString>{
+                  QStringLiteral(" Sonvarik - Untitled"),
+                  QStringLiteral(" Sonvarik - Untitled (changed)"),
+                  QStringLiteral(" Sonvarik - list.yrn"),
+                  QStringLiteral(" Sonvarik - list.yrn (changed)"),
+                  QStringLiteral(" Sonvarik - Untitled (changed)"),
+              }));
 }
 
 TEST_F(DocumentStateTest, EmptiedForgetsOnlyAPlaylistWithoutFile)

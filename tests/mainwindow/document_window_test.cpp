@@ -5,8 +5,8 @@
 
 #include "controls/GraphicButton.h"
 #include "mainwindow/Main.h"
-#include "mainwindow/RecentMenu.h"
 #include "mainwindow/PleaseWait.h"
+#include "mainwindow/RecentMenu.h"
 #include "mainwindow/core/MainStore.h"
 #include "platform/FileTypeRegistry.h"
 #include "platform/core/Clock.h"
@@ -171,7 +171,7 @@ TEST_F(DocumentWindowTest, FailedLoadNamesTheChosenFileAndOnlyAValidOneIsKept)
     struct Case {
         const char *name;
         QByteArray bytes;
-        QString prompt; // before the file's path
+        QString prompt;  // before the file's path
         bool remembered; // a valid playlist whose files have all vanished
     };
     QByteArray versionTen;
@@ -182,7 +182,8 @@ TEST_F(DocumentWindowTest, FailedLoadNamesTheChosenFileAndOnlyAValidOneIsKept)
     const Case cases[] = {
         {"wrong version", versionTen,
          QStringLiteral("This playlist version is v1.0 instead of v1.1 expected.") + crlf2
-             + QStringLiteral("Playlist can't be loaded.") + crlf2, false},
+             + QStringLiteral("Playlist can't be loaded.") + crlf2,
+         false},
         {"not a playlist", QByteArray("nonsense"), QStringLiteral("Not a valid playlist !") + crlf2, false},
         {"no entry left", playlistFile({waves + "/gone.wav"}), QStringLiteral("Unable to load playlist !") + crlf2,
          true},

@@ -26,7 +26,9 @@ QString capturePath()
 
 class PlaybackOnAlsa : public PlaybackTest {
 protected:
-    PlaybackOnAlsa() : PlaybackTest(&platform::waveOut()) {}
+    PlaybackOnAlsa()
+        : PlaybackTest(&platform::waveOut())
+    {}
 };
 
 TEST_F(PlaybackOnAlsa, ADoubleClickedFilePlaysToItsEnd)

@@ -134,7 +134,8 @@ TEST_F(PlaybackTest, AFileThatCannotPlayLeavesTheWindowAtRestAndSaysWhyOnce)
          QStringLiteral("Not a wave file !")},
         {"unreadable after the scan",
          [](PlaybackTest &t) {
-             platform::FileFaults::add({t.F + "/a.wav", platform::FileOperation::Open, 70, 0, platform::FileFaults::Always});
+             platform::FileFaults::add(
+                 {t.F + "/a.wav", platform::FileOperation::Open, 70, 0, platform::FileFaults::Always});
          },
          shared::GetLocalString(173) + QStringLiteral("70")},
         {"device refuses to open", [](PlaybackTest &t) { t.driver.refuseOpens(platform::WaveResult::NoDevice); },

@@ -1,13 +1,13 @@
 // Registration of the playlist file type with the desktop.
 
-#include "shared/Resources.h"
 #include "platform/FileTypeRegistry.h"
+#include "shared/Resources.h"
 
 #include "TestSupport.h"
 
-#include <QImage>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -206,7 +206,9 @@ TEST(ExecValue, TheExampleComesOutExactly)
 TEST(ExecValue, RefusesWhatTheRulesCannotExpress)
 {
     for (const QString &path : {QStringLiteral("/opt/a=b/sonvarik"), QStringLiteral("/opt/a\nb/sonvarik"),
-                                QStringLiteral("/opt/a\tb/sonvarik"), QStringLiteral("/opt/a\x7f" "b/sonvarik"),
+                                QStringLiteral("/opt/a\tb/sonvarik"),
+                                QStringLiteral("/opt/a\x7f"
+                                               "b/sonvarik"),
                                 QString()})
         EXPECT_TRUE(platform::desktopExecValue(path).isEmpty()) << path.toStdString();
 }
@@ -231,9 +233,9 @@ TEST_P(HostilePath, UndoingTheRulesGivesThePathBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Characters, HostilePath,
-                         ::testing::Values("two words", "it's", "say \"hi\"", "back\\slash", "$HOME", "`id`",
-                                           "100%", "a;b", "a&b", "a|b", "a*b", "#tag", "~user", "(x)",
-                                           "caf\xc3\xa9", "it's \"odd\" $(x) `y`/50%\\z"),
+                         ::testing::Values("two words", "it's", "say \"hi\"", "back\\slash", "$HOME", "`id`", "100%",
+                                           "a;b", "a&b", "a|b", "a*b", "#tag", "~user", "(x)", "caf\xc3\xa9",
+                                           "it's \"odd\" $(x) `y`/50%\\z"),
                          [](const ::testing::TestParamInfo<const char *> &info) {
                              return "path" + std::to_string(info.index);
                          });

@@ -3,8 +3,8 @@
 // with the window locked but for the configuration button and the output
 // choices; closed, it gives everything back.
 
-#include "SpyMedia.h"
 #include "RealMainKit.h"
+#include "SpyMedia.h"
 
 #include "controls/GraphicButton.h"
 #include "mainwindow/Main.h"
@@ -14,10 +14,10 @@
 #include "platform/core/ProgramFolder.h"
 #include "playback/PlayJukeBox.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QFile>
 #include <QListWidget>
-#include <QAction>
 #include <QMenu>
 #include <QTimer>
 
@@ -88,10 +88,7 @@ protected:
         }
     }
 
-    static int clicks()
-    {
-        return int(platform::SoundLog::files().count(shared::declare().ClickSoundFile));
-    }
+    static int clicks() { return int(platform::SoundLog::files().count(shared::declare().ClickSoundFile)); }
 
     platform::FakeWaveOutDriver driver{4096};
     platform::WaveOut layer{&driver};
@@ -114,15 +111,15 @@ TEST_F(JukeMainTest, AnAutoLoadRunPlaysEachOutputOnceAndTheCloseGivesTheWindowBa
 
     // Meanwhile only the configuration and the output choices are usable.
     const Main::Controls &ui = m.ui();
-    for (QWidget *w : std::initializer_list<QWidget *>{ui.Config_Cmd, ui.ChannelInfo, ui.OutputSampleRate,
-                                                      ui.OutputBitResolution})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{ui.Config_Cmd, ui.ChannelInfo, ui.OutputSampleRate, ui.OutputBitResolution})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     for (controls::GraphicButton *b : {ui.Config_Cmd})
         EXPECT_TRUE(b->Enabled());
     for (QWidget *w : std::initializer_list<QWidget *>{ui.DriveList, ui.FolderList, ui.FileList, ui.JobList})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-    for (controls::GraphicButton *b : {ui.TagAll, ui.UnSelect, ui.EmptyList, ui.Preview, ui.About_Cmd, ui.Quit,
-                                       ui.JukeBox_Cmd, ui.Start})
+    for (controls::GraphicButton *b :
+         {ui.TagAll, ui.UnSelect, ui.EmptyList, ui.Preview, ui.About_Cmd, ui.Quit, ui.JukeBox_Cmd, ui.Start})
         EXPECT_FALSE(b->Enabled()) << b->objectName().toStdString();
     for (QMenu *menu : {ui.MenuCompil, ui.MenuOptions, ui.MenuLanguage, ui.MenuHelp})
         EXPECT_FALSE(menu->menuAction()->isEnabled()) << menu->objectName().toStdString();
@@ -139,8 +136,8 @@ TEST_F(JukeMainTest, AnAutoLoadRunPlaysEachOutputOnceAndTheCloseGivesTheWindowBa
     EXPECT_EQ(m.windowTitle(), QStringLiteral(" Sonvarik - Untitled (changed)"));
     for (QWidget *w : std::initializer_list<QWidget *>{ui.DriveList, ui.FolderList, ui.FileList, ui.JobList})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
-    for (controls::GraphicButton *b : {ui.TagAll, ui.UnSelect, ui.EmptyList, ui.Preview, ui.About_Cmd, ui.Quit,
-                                       ui.JukeBox_Cmd, ui.Start})
+    for (controls::GraphicButton *b :
+         {ui.TagAll, ui.UnSelect, ui.EmptyList, ui.Preview, ui.About_Cmd, ui.Quit, ui.JukeBox_Cmd, ui.Start})
         EXPECT_TRUE(b->Enabled()) << b->objectName().toStdString();
     for (QMenu *menu : {ui.MenuCompil, ui.MenuOptions, ui.MenuLanguage, ui.MenuHelp})
         EXPECT_TRUE(menu->menuAction()->isEnabled()) << menu->objectName().toStdString();

@@ -3,8 +3,8 @@
 // are not part of the program yet are stand-ins; the scripts do what the real
 // window would do (set RefreshAfterConfig, add playlist entries).
 
-#include "RealMainKit.h"
 #include "ClickByName.h"
+#include "RealMainKit.h"
 
 #include "mainwindow/Main.h"
 #include "mainwindow/MainCommands.h"
@@ -19,7 +19,10 @@
 #include <QMenu>
 
 // Readable failures.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 inline void PrintTo(const QStringList &l, std::ostream *os)
 {
     *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']';
@@ -33,7 +36,11 @@ using mainwindow::Main;
 // Counts the wait box's showings.
 class ShowSpy : public QObject {
 public:
-    explicit ShowSpy(const QString &name) : m_name(name) { qApp->installEventFilter(this); }
+    explicit ShowSpy(const QString &name)
+        : m_name(name)
+    {
+        qApp->installEventFilter(this);
+    }
     ~ShowSpy() override { qApp->removeEventFilter(this); }
     int shown = 0;
 
@@ -177,7 +184,8 @@ TEST_F(Commands, PreviewNeedsHalfASecondRoundedToOne)
             EXPECT_EQ(shared::declare().InputFile, path);
         } else {
             ASSERT_EQ(messages().size(), 1u);
-            EXPECT_EQ(messages()[0].prompt, QStringLiteral("Audio test can't be performed on a file shorter than 1 sec."));
+            EXPECT_EQ(messages()[0].prompt,
+                      QStringLiteral("Audio test can't be performed on a file shorter than 1 sec."));
             EXPECT_EQ(messages()[0].style, 48);
             EXPECT_EQ(preview(), nullptr);
         }

@@ -3,15 +3,15 @@
 // playlist, the browser folder, the caption, centring and the recent-list
 // capacity.
 
-#include "MainTestSupport.h"
 #include "ClickByName.h"
+#include "MainTestSupport.h"
 #include "TestSupport.h"
 
 #include "controls/GraphicButton.h"
 #include "shared/core/MainWindowHost.h"
 
-#include <QAccessible>
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -52,8 +52,8 @@ std::vector<MainControl> everyControl()
     return all;
 }
 
-const QStringList TopMenus{QStringLiteral("MenuCompil"), QStringLiteral("MenuOptions"),
-                           QStringLiteral("MenuLanguage"), QStringLiteral("MenuHelp")};
+const QStringList TopMenus{QStringLiteral("MenuCompil"), QStringLiteral("MenuOptions"), QStringLiteral("MenuLanguage"),
+                           QStringLiteral("MenuHelp")};
 
 // The lock a modeless window puts on the main window while it is open, and
 // the unlock as it closes, driven through the interface alone.
@@ -131,20 +131,20 @@ TEST_F(MainHostTest, AModelessWindowLocksAndGivesBackTheWindow)
              {QStringLiteral("DriveList"), QStringLiteral("FolderList"), QStringLiteral("FileList"),
               QStringLiteral("TagAll"), QStringLiteral("PlaySelection(0)"), QStringLiteral("PlaySelection(1)"),
               QStringLiteral("JobList"), QStringLiteral("UnSelect"), QStringLiteral("EmptyList"),
-              QStringLiteral("Preview"), QStringLiteral("Quit"), QStringLiteral("JukeBox_Cmd"),
-              QStringLiteral("Start"), QStringLiteral("MenuCompil"), QStringLiteral("MenuOptions"),
-              QStringLiteral("MenuLanguage"), QStringLiteral("MenuHelp")})
+              QStringLiteral("Preview"), QStringLiteral("Quit"), QStringLiteral("JukeBox_Cmd"), QStringLiteral("Start"),
+              QStringLiteral("MenuCompil"), QStringLiteral("MenuOptions"), QStringLiteral("MenuLanguage"),
+              QStringLiteral("MenuHelp")})
             EXPECT_FALSE(enabledByName(main, name)) << name.toStdString();
         // The about box and the settings stay reachable.
         EXPECT_TRUE(enabledByName(main, QStringLiteral("About_Cmd")));
         EXPECT_TRUE(enabledByName(main, QStringLiteral("Config_Cmd")));
 
         unlockLikePreview(main);
-        for (const QString &name : {QStringLiteral("DriveList"), QStringLiteral("FolderList"),
-                                    QStringLiteral("FileList"), QStringLiteral("JobList"), QStringLiteral("UnSelect"),
-                                    QStringLiteral("EmptyList"), QStringLiteral("Preview"), QStringLiteral("Quit"),
-                                    QStringLiteral("JukeBox_Cmd"), QStringLiteral("Start"),
-                                    QStringLiteral("MenuCompil"), QStringLiteral("MenuHelp")})
+        for (const QString &name :
+             {QStringLiteral("DriveList"), QStringLiteral("FolderList"), QStringLiteral("FileList"),
+              QStringLiteral("JobList"), QStringLiteral("UnSelect"), QStringLiteral("EmptyList"),
+              QStringLiteral("Preview"), QStringLiteral("Quit"), QStringLiteral("JukeBox_Cmd"), QStringLiteral("Start"),
+              QStringLiteral("MenuCompil"), QStringLiteral("MenuHelp")})
             EXPECT_TRUE(enabledByName(main, name)) << name.toStdString();
         // The file list's buttons only with rows to act on.
         for (const QString &name :

@@ -6,8 +6,8 @@
 
 #include "controls/GraphicButton.h"
 #include "mainwindow/Main.h"
-#include "platform/core/ProgramFolder.h"
 #include "mainwindow/core/MainLayout.h"
+#include "platform/core/ProgramFolder.h"
 #include "shared/MainWindowHook.h"
 
 #include <QApplication>
@@ -20,7 +20,10 @@
 #include <gtest/gtest.h>
 
 // Readable failures.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 inline void PrintTo(const QStringList &l, std::ostream *os)
 {
     *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']';
@@ -142,14 +145,22 @@ protected:
         const QSize area = m.ui().DesignArea->size();
         const MainRects rects = layoutMain(area.width(), area.height());
         const std::pair<MainCtl, QWidget *> controls[] = {
-            {MainCtl::DriveFrame, m.ui().DriveFrame},   {MainCtl::DriveList, m.ui().DriveList},
-            {MainCtl::FolderList, m.ui().FolderList},   {MainCtl::FileFrame, m.ui().FileFrame},
-            {MainCtl::FileList, m.ui().FileList},       {MainCtl::NoWaveFile, m.ui().NoWaveFile},
-            {MainCtl::TagAll, m.ui().TagAll},           {MainCtl::JobFrame, m.ui().JobFrame},
-            {MainCtl::OutInfoFrame, m.ui().OutInfoFrame}, {MainCtl::ChannelInfo, m.ui().ChannelInfo},
-            {MainCtl::JobList, m.ui().JobList},         {MainCtl::NoJobFile, m.ui().NoJobFile},
-            {MainCtl::Preview, m.ui().Preview},         {MainCtl::ExecFrame, m.ui().ExecFrame},
-            {MainCtl::MainFrame, m.ui().MainFrame},     {MainCtl::Quit, m.ui().Quit},
+            {MainCtl::DriveFrame, m.ui().DriveFrame},
+            {MainCtl::DriveList, m.ui().DriveList},
+            {MainCtl::FolderList, m.ui().FolderList},
+            {MainCtl::FileFrame, m.ui().FileFrame},
+            {MainCtl::FileList, m.ui().FileList},
+            {MainCtl::NoWaveFile, m.ui().NoWaveFile},
+            {MainCtl::TagAll, m.ui().TagAll},
+            {MainCtl::JobFrame, m.ui().JobFrame},
+            {MainCtl::OutInfoFrame, m.ui().OutInfoFrame},
+            {MainCtl::ChannelInfo, m.ui().ChannelInfo},
+            {MainCtl::JobList, m.ui().JobList},
+            {MainCtl::NoJobFile, m.ui().NoJobFile},
+            {MainCtl::Preview, m.ui().Preview},
+            {MainCtl::ExecFrame, m.ui().ExecFrame},
+            {MainCtl::MainFrame, m.ui().MainFrame},
+            {MainCtl::Quit, m.ui().Quit},
         };
         for (const auto &[c, widget] : controls) {
             const PixelRect &r = at(rects, c);
@@ -164,7 +175,9 @@ protected:
 // Notes whether a resize of the watched control came with the window locked.
 class LockSpy : public QObject {
 public:
-    explicit LockSpy(QWidget *window) : m_window(window) {}
+    explicit LockSpy(QWidget *window)
+        : m_window(window)
+    {}
     int resizes = 0;
     int resizesLocked = 0;
 
@@ -233,8 +246,8 @@ TEST_F(MainLayoutWindow, PictureButtonsStayInsideTheirFramesBorders)
             option.text = frame->title();
             option.lineWidth = 1;
             option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-            const QRect inside = frame->style()->subControlRect(QStyle::CC_GroupBox, &option,
-                                                                QStyle::SC_GroupBoxContents, frame);
+            const QRect inside =
+                frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, frame);
             EXPECT_TRUE(inside.contains(button->geometry()))
                 << button->objectName().toStdString() << " in " << frame->objectName().toStdString() << ": "
                 << button->geometry().y() << "+" << button->geometry().height() << " against " << inside.y() << "+"
@@ -308,7 +321,7 @@ protected:
     {
         MainLayoutWindow::SetUp();
         // A folder whose scan asks the not-compatible question once, when
-    // unsupported files are not hidden.
+        // unsupported files are not hidden.
         shown = folder(QStringLiteral("shown"));
         write(shown + QStringLiteral("/a.wav"), browserkit::aWav());
         write(shown + QStringLiteral("/mono.wav"), testsupport::silentWave(1, 44100, 16, 88200));

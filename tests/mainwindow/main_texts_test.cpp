@@ -23,8 +23,8 @@
 
 namespace {
 
-using mainwindow::Main;
 using maintest::MainTest;
+using mainwindow::Main;
 
 // What a control shows: a frame's title, a label's text, a picture button's
 // tool tip.
@@ -65,10 +65,23 @@ const TextRow kControlTexts[] = {
 
 // Table 2, by the order of MenuTextId.
 const char *const kMenuTexts[17] = {
-    "Playlist",  "New",      "Open...",          "Reopen",   "Clear this list",
-    "PlaylistWizard...",     "Save",             "Save as...", "Exit",
-    "Settings",  "Configuration...", "Custom settings...", "Language",
-    "French (Standard)",     "English (United States)", "About YRN...", "Go to Tavelon website",
+    "Playlist",
+    "New",
+    "Open...",
+    "Reopen",
+    "Clear this list",
+    "PlaylistWizard...",
+    "Save",
+    "Save as...",
+    "Exit",
+    "Settings",
+    "Configuration...",
+    "Custom settings...",
+    "Language",
+    "French (Standard)",
+    "English (United States)",
+    "About YRN...",
+    "Go to Tavelon website",
 };
 
 TEST_F(MainTest, EveryTextIsOnItsControlInEnglish)
@@ -80,8 +93,8 @@ TEST_F(MainTest, EveryTextIsOnItsControlInEnglish)
         EXPECT_EQ(shownText(w), QString::fromUtf8(row.english)) << row.control;
     }
     const auto &ui = m.ui();
-    const QStringList headers = {"File name", "Track time", "File size", "Sample rate", "Bit resolution",
-                                 "Output mode"};
+    const QStringList headers = {"File name",   "Track time",     "File size",
+                                 "Sample rate", "Bit resolution", "Output mode"};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(ui.FileList->headerItem()->text(i), headers[i]);
 
@@ -107,16 +120,18 @@ TEST_F(MainTest, EveryTextIsOnItsControlInEnglish)
     EXPECT_FALSE(ui.MenuLanguageFR->isCheckable());
     EXPECT_FALSE(ui.MenuLanguageUS->isCheckable());
 
-    EXPECT_EQ(ui.NoWaveFile->toPlainText(), QStringLiteral("\n\nNo wave file to display in this folder.\n\n\n"
-                                                           "Select a folder with audio data tracks."));
+    EXPECT_EQ(ui.NoWaveFile->toPlainText(),
+              QStringLiteral("\n\nNo wave file to display in this folder.\n\n\n"
+                             "Select a folder with audio data tracks."));
     EXPECT_EQ(ui.NoJobFile->toPlainText(), QStringLiteral("\n\nThe playlist is empty."));
     EXPECT_EQ(ui.JobList->toolTip(), QString());
 }
 
 TEST_F(MainTest, ComposedTextsInBothFileListStates)
 {
-    EXPECT_EQ(mainwindow::noWaveFileText(), QStringLiteral("\r\n\r\nNo wave file to display in this folder.\r\n\r\n\r\n"
-                                                           "Select a folder with audio data tracks."));
+    EXPECT_EQ(mainwindow::noWaveFileText(),
+              QStringLiteral("\r\n\r\nNo wave file to display in this folder.\r\n\r\n\r\n"
+                             "Select a folder with audio data tracks."));
     EXPECT_EQ(mainwindow::noJobFileText(false), QStringLiteral("\r\n\r\nThe playlist is empty."));
     EXPECT_EQ(mainwindow::noJobFileText(true),
               QStringLiteral("\r\n\r\nThe playlist is empty.\r\n\r\n\r\nTick off the check boxes beside the file "
@@ -153,8 +168,8 @@ TEST_F(MainTest, RefillingAListClicksItOnceWithItsFirstEntry)
     EXPECT_EQ(calls.listClicks, (std::vector<Click>{{"ChannelInfo", 1}}));
     calls.listClicks.clear();
     m.LoadLocalStrings();
-    EXPECT_EQ(calls.listClicks, (std::vector<Click>{{"OutputSampleRate", 0}, {"OutputBitResolution", 0},
-                                                    {"ChannelInfo", 0}}));
+    EXPECT_EQ(calls.listClicks,
+              (std::vector<Click>{{"OutputSampleRate", 0}, {"OutputBitResolution", 0}, {"ChannelInfo", 0}}));
 }
 
 // ---- language

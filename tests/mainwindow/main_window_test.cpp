@@ -32,13 +32,13 @@
 
 namespace {
 
-using mainwindow::Main;
 using maintest::MainTest;
+using mainwindow::Main;
 
 struct ControlRow {
     const char *name;
-    const char *kind;      // class the control inherits
-    const char *container; // parent's object name
+    const char *kind;             // class the control inherits
+    const char *container;        // parent's object name
     int left, top, width, height; // twips
 };
 
@@ -90,8 +90,7 @@ TEST_F(MainTest, EveryControlHasItsNameKindAndDesignRectangle)
         ASSERT_NE(control, nullptr);
         EXPECT_TRUE(control->inherits(row.kind));
         EXPECT_EQ(control->parentWidget()->objectName(), QString::fromLatin1(row.container));
-        EXPECT_EQ(control->geometry(),
-                  QRect(row.left / 15, row.top / 15, row.width / 15, row.height / 15));
+        EXPECT_EQ(control->geometry(), QRect(row.left / 15, row.top / 15, row.width / 15, row.height / 15));
     }
     EXPECT_EQ(m.ui().FileList->columnCount(), 6);
 }
@@ -110,8 +109,9 @@ TEST_F(MainTest, MenusHoldTheirEntriesInOrder)
     for (const QAction *a : m.menuBar()->actions())
         top << a->menu()->objectName();
     EXPECT_EQ(top, (QStringList{"MenuCompil", "MenuOptions", "MenuLanguage", "MenuHelp"}));
-    EXPECT_EQ(names(m.ui().MenuCompil), (QStringList{"MenuNew", "MenuOpen", "MenuRecent", "-", "MenuWizard", "-",
-                                                     "MenuSave", "MenuSaveAs", "-", "MenuExit"}));
+    EXPECT_EQ(names(m.ui().MenuCompil),
+              (QStringList{"MenuNew", "MenuOpen", "MenuRecent", "-", "MenuWizard", "-", "MenuSave", "MenuSaveAs", "-",
+                           "MenuExit"}));
     EXPECT_EQ(names(m.ui().MenuRecent), (QStringList{"RecentList(0)", "-", "MenuClearMRU"}));
     EXPECT_EQ(names(m.ui().MenuOptions), (QStringList{"MenuConfig", "-", "MenuCustom"}));
     EXPECT_EQ(names(m.ui().MenuLanguage), (QStringList{"MenuLanguageFR", "MenuLanguageUS"}));
@@ -123,9 +123,10 @@ TEST_F(MainTest, TheThirteenMenuEntriesShowTheirPictures)
 {
     Main &m = loadMain();
     const auto &ui = m.ui();
-    const QAction *withPictures[] = {ui.MenuNew,    ui.MenuOpen,   ui.MenuRecent->menuAction(), ui.MenuWizard,
-                                     ui.MenuSave,   ui.MenuSaveAs, ui.MenuExit,   ui.MenuConfig,
-                                     ui.MenuCustom, ui.MenuWeb,    ui.MenuAbout,  ui.MenuLanguageFR,
+    const QAction *withPictures[] = {ui.MenuNew,       ui.MenuOpen,   ui.MenuRecent->menuAction(),
+                                     ui.MenuWizard,    ui.MenuSave,   ui.MenuSaveAs,
+                                     ui.MenuExit,      ui.MenuConfig, ui.MenuCustom,
+                                     ui.MenuWeb,       ui.MenuAbout,  ui.MenuLanguageFR,
                                      ui.MenuLanguageUS};
     for (const QAction *a : withPictures) {
         SCOPED_TRACE(a->objectName().toStdString());
@@ -143,8 +144,9 @@ TEST_F(MainTest, EveryPictureButtonHasItsThreePicturesCentred)
     Main &m = makeMain();
     const auto &ui = m.ui();
     controls::GraphicButton *const buttons[] = {
-        ui.TagAll,      ui.PlaySelection[0], ui.PlaySelection[1], ui.UnSelect, ui.EmptyList, ui.Preview,
-        ui.JukeBox_Cmd, ui.Config_Cmd,       ui.Start,            ui.About_Cmd, ui.Quit};
+        ui.TagAll,  ui.PlaySelection[0], ui.PlaySelection[1], ui.UnSelect, ui.EmptyList,
+        ui.Preview, ui.JukeBox_Cmd,      ui.Config_Cmd,       ui.Start,    ui.About_Cmd,
+        ui.Quit};
     // No picture button of the window is left out of the list above.
     for (controls::GraphicButton *found : m.findChildren<controls::GraphicButton *>())
         EXPECT_NE(std::find(std::begin(buttons), std::end(buttons), found), std::end(buttons))
@@ -418,7 +420,10 @@ struct RecentCase {
     std::set<QString> expected;
 };
 
-void PrintTo(const RecentCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const RecentCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class RecentKeys : public MainTest, public ::testing::WithParamInterface<RecentCase> {};
 
@@ -431,14 +436,13 @@ TEST_P(RecentKeys, UnloadWritesTheCountAndRemovesLaterKeys)
     EXPECT_EQ(maintest::storeContents(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RecentKeys,
-    ::testing::Values(RecentCase{"three",
-                                 {"/p/one.yrn", "/p/two.yrn", "/p/three.yrn"},
-                                 {"History/MRUSize=3", "History/a=/p/one.yrn", "History/b=/p/two.yrn",
-                                  "History/c=/p/three.yrn"}},
-                      RecentCase{"none", {}, {"History/MRUSize=0"}}),
-    [](const ::testing::TestParamInfo<RecentCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, RecentKeys,
+                         ::testing::Values(RecentCase{"three",
+                                                      {"/p/one.yrn", "/p/two.yrn", "/p/three.yrn"},
+                                                      {"History/MRUSize=3", "History/a=/p/one.yrn",
+                                                       "History/b=/p/two.yrn", "History/c=/p/three.yrn"}},
+                                           RecentCase{"none", {}, {"History/MRUSize=0"}}),
+                         [](const ::testing::TestParamInfo<RecentCase> &info) { return std::string(info.param.name); });
 
 TEST_F(MainTest, StoredRecentEntriesComeBackInOrderAndStaleKeysGo)
 {
@@ -460,8 +464,9 @@ TEST_F(MainTest, StoredRecentEntriesComeBackInOrderAndStaleKeysGo)
     for (const QString &line : maintest::storeContents())
         if (line.startsWith(h))
             keys << line;
-    EXPECT_EQ(keys, (QStringList{"History/MRUSize=3", "History/MaxMRUSize=5", "History/a=/p/1.yrn",
-                                 "History/b=/p/2.yrn", "History/c=/p/3.yrn"}));
+    EXPECT_EQ(keys,
+              (QStringList{"History/MRUSize=3", "History/MaxMRUSize=5", "History/a=/p/1.yrn", "History/b=/p/2.yrn",
+                           "History/c=/p/3.yrn"}));
 }
 
 // ---- fallback font

@@ -22,7 +22,7 @@ namespace {
 TEST(Formats, TrackTime)
 {
     const std::pair<double, const char *> cases[] = {
-        {0, "00:00:00"},     {2.5, "00:00:02"},     {3.5, "00:00:04"},     {59.5, "00:01:00"},
+        {0, "00:00:00"},      {2.5, "00:00:02"},   {3.5, "00:00:04"},   {59.5, "00:01:00"},
         {3599.4, "00:59:59"}, {14400, "04:00:00"}, {90000, "25:00:00"}, {-1, "00:00:00"},
     };
     for (const auto &[seconds, text] : cases)
@@ -33,7 +33,11 @@ TEST(Formats, ListSize)
 {
     const QLocale en(QLocale::English, QLocale::UnitedStates);
     const QLocale fr(QLocale::French, QLocale::France);
-    struct Case { int64_t bytes; const char *en; const char *fr; };
+    struct Case {
+        int64_t bytes;
+        const char *en;
+        const char *fr;
+    };
     const Case cases[] = {
         // One decimal mark per language, whole values included.
         {3145728, "    3.0 MB", "    3,0 MB"},

@@ -61,7 +61,8 @@ TEST_F(PlaylistTest, TickingFillsThePanel)
     EXPECT_EQ(w.OutFileSize_Value->text(), QStringLiteral("0.4 MB"));
     EXPECT_EQ(w.OutFileSize->toolTip(), QStringLiteral("441 044 bytes"));
     EXPECT_TRUE(w.NoJobFile->isHidden());
-    EXPECT_EQ(w.JobList->toolTip(), QStringLiteral("Click on \u00ab Digital karaoke waveform generation \u00bb button to proceed"));
+    EXPECT_EQ(w.JobList->toolTip(),
+              QStringLiteral("Click on \u00ab Digital karaoke waveform generation \u00bb button to proceed"));
     EXPECT_EQ(platform::SoundLog::files().size(), 1) << "one click sound";
 
     w.userTick(QStringLiteral("b.wave"));
@@ -166,10 +167,16 @@ TEST_F(PlaylistTest, OperationsTable)
         {"tick a", tick("a.wav"), {"a.wav"}, 0, changed},
         {"tick c", tick("c.wav.bak"), {"a.wav", "c.wav.bak"}, 1, changed},
         {"untick a", tick("a.wav"), {"c.wav.bak"}, 0, changed},
-        {"tag all", [](TestWindow &t, const QString &) { t.playlist().TagAll_Click(); },
-         {"c.wav.bak", "a.wav", "b.wave", "q.wav"}, 1, changed},
-        {"tag all again", [](TestWindow &t, const QString &) { t.playlist().TagAll_Click(); },
-         {"c.wav.bak", "a.wav", "b.wave", "q.wav"}, 1, changed},
+        {"tag all",
+         [](TestWindow &t, const QString &) { t.playlist().TagAll_Click(); },
+         {"c.wav.bak", "a.wav", "b.wave", "q.wav"},
+         1,
+         changed},
+        {"tag all again",
+         [](TestWindow &t, const QString &) { t.playlist().TagAll_Click(); },
+         {"c.wav.bak", "a.wav", "b.wave", "q.wav"},
+         1,
+         changed},
         {"unselect first", unselect(0), {"a.wav", "b.wave", "q.wav"}, 0, changed},
         {"unselect inner", unselect(1), {"a.wav", "q.wav"}, 1, changed},
         {"unselect last", unselect(1), {"a.wav"}, 0, changed},
@@ -178,7 +185,9 @@ TEST_F(PlaylistTest, OperationsTable)
              t.playlist().selectEntry(-1);
              t.playlist().UnSelect_Click();
          },
-         {"a.wav"}, -1, changed},
+         {"a.wav"},
+         -1,
+         changed},
         {"rescan", [](TestWindow &t, const QString &) { t.browser().FolderList_Change(); }, {"a.wav"}, 0, changed},
         {"entry in other case is another file: ticking adds the row's own",
          [](TestWindow &t, const QString &d) {
@@ -187,11 +196,18 @@ TEST_F(PlaylistTest, OperationsTable)
              ASSERT_EQ(t.row("b.wave")->checkState(0), Qt::Unchecked);
              t.userTick(QStringLiteral("b.wave"));
          },
-         {"a.wav", "B.WAVE", "b.wave"}, 2, changed},
+         {"a.wav", "B.WAVE", "b.wave"},
+         2,
+         changed},
         {"untick it: the other-case entry stays",
          [](TestWindow &t, const QString &) { t.userTick(QStringLiteral("b.wave")); },
-         {"a.wav", "B.WAVE"}, 1, changed},
-        {"purge", [](TestWindow &t, const QString &) { t.playlist().EmptyList_Click(); }, {}, -1,
+         {"a.wav", "B.WAVE"},
+         1,
+         changed},
+        {"purge",
+         [](TestWindow &t, const QString &) { t.playlist().EmptyList_Click(); },
+         {},
+         -1,
          " Sonvarik - Untitled"},
         {"tick after purge", tick("q.wav"), {"q.wav"}, 0, changed},
     };
@@ -287,7 +303,7 @@ TEST_F(PlaylistTest, TicksFollowEveryChangeOfThePlaylist)
         {"purge", [&] { w.playlist().EmptyList_Click(); }},
     };
     const std::vector<QStringList> expected{
-        {"song.wav"}, {"Song.wav", "song.wav"}, {"Song.wav", "song.wav"}, {"Song.wav", "song.wav"},
+        {"song.wav"}, {"Song.wav", "song.wav"},  {"Song.wav", "song.wav"},  {"Song.wav", "song.wav"},
         {"Song.wav"}, {"Song.wav", "other.wav"}, {"Song.wav", "other.wav"}, {"Song.wav", "song.wav"},
         {},
     };

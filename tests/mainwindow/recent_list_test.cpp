@@ -2,8 +2,8 @@
 // then the Reopen menu of the real window with a store, reopening, a vanished
 // entry, Clear this list and the custom-settings command.
 
-#include "RealMainKit.h"
 #include "ClickByName.h"
+#include "RealMainKit.h"
 
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/Main.h"
@@ -27,7 +27,10 @@
 #include <set>
 
 // Readable failures.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 inline void PrintTo(const QStringList &l, std::ostream *os)
 {
     *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']';
@@ -47,7 +50,10 @@ struct AddCase {
     QStringList after;
 };
 
-void PrintTo(const AddCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const AddCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class AddToRecent : public ::testing::TestWithParam<AddCase> {};
 
@@ -70,8 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AddCase{"foundLast", {"a", "b", "c"}, 3, "c", {"c", "a", "b"}},
                       AddCase{"newIntoFull", {"a", "b", "c", "d", "e"}, 5, "n", {"n", "a", "b", "c", "d"}},
                       AddCase{"newWithRoom", {"a", "b"}, 5, "n", {"n", "a", "b"}},
-                      AddCase{"intoEmpty", {}, 5, "n", {"n"}},
-                      AddCase{"capacityZero", {}, 0, "n", {}},
+                      AddCase{"intoEmpty", {}, 5, "n", {"n"}}, AddCase{"capacityZero", {}, 0, "n", {}},
                       AddCase{"caseMatters", {"/p/a.yrn"}, 5, "/p/A.yrn", {"/p/A.yrn", "/p/a.yrn"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -83,8 +88,8 @@ struct CaptionCase {
 TEST(RecentCaption, ShortensLongPathsAfterASlash)
 {
     const CaptionCase cases[] = {
-        {"/srv/music/playlists/party-03.yrn", "/srv/music/playlists/party-03.yrn"},        // 33: whole
-        {"/srv/music/playlists/party-203.yrn", "/sr.../music/playlists/party-203.yrn"},    // 34
+        {"/srv/music/playlists/party-03.yrn", "/srv/music/playlists/party-03.yrn"},     // 33: whole
+        {"/srv/music/playlists/party-203.yrn", "/sr.../music/playlists/party-203.yrn"}, // 34
         {"/home/u01/Playlists/Party/Summer/hits2003.yrn", "/ho.../Party/Summer/hits2003.yrn"},
         {"/home/u01/a_very_long_playlist_file_name_here.yrn", "/ho...ng_playlist_file_name_here.yrn"},
         {"/home/u01/Rock & Roll/My party mix.yrn", "/ho.../Rock & Roll/My party mix.yrn"},
@@ -203,7 +208,8 @@ TEST_F(RecentWindow, TheStoredListIsReopenedChosenClearedAndWrittenBack)
     QStringList names;
     for (const QString &p : inP({"one.yrn", "two.yrn", "three.yrn"}))
         names << mainwindow::recentEntryName(int(names.size() + 1), p);
-    EXPECT_EQ(accessibleNames(m), (QStringList{QString()} + names + QStringList{QString(), QStringLiteral("Clear this list")}));
+    EXPECT_EQ(accessibleNames(m),
+              (QStringList{QString()} + names + QStringList{QString(), QStringLiteral("Clear this list")}));
     // The order in the menu: hidden design entry, the entries, separator, Clear.
     const QList<QAction *> actions = m.ui().MenuRecent->actions();
     ASSERT_EQ(actions.size(), 6);
@@ -250,7 +256,8 @@ TEST_F(RecentWindow, AVanishedEntryEmptiesThePlaylistShowsTheBoxAndStaysListed)
     EXPECT_TRUE(testsupport::press(&m, QStringLiteral("RecentList(2)")));
 
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0].prompt, QStringLiteral("Unable to load playlist !\r\n\r\n") + P + QStringLiteral("/gone.yrn"));
+    EXPECT_EQ(messages()[0].prompt,
+              QStringLiteral("Unable to load playlist !\r\n\r\n") + P + QStringLiteral("/gone.yrn"));
     EXPECT_EQ(messages()[0].style, 48);
     EXPECT_EQ(messages()[0].title, QStringLiteral("Warning"));
     EXPECT_EQ(m.ui().JobList->count(), 0);

@@ -14,17 +14,19 @@ using namespace mainwindow;
 
 TEST(OutputName, NamingOptions)
 {
-    struct Case { const char *entry; int option; const char *out; };
+    struct Case {
+        const char *entry;
+        int option;
+        const char *out;
+    };
     const Case cases[] = {
-        {"I/Track 1.wav", 1, "W/Track 1_YRN.wav"},
-        {"I/Track 1.wav", 2, "W/_YRN_Track 1.wav"},
-        {"I/Track 1.wav", 3, "W/YRN_Track 1.wav"},
-        {"I/XXX mix.wav", 1, "W/XXX mix_YRN.wav"},
+        {"I/Track 1.wav", 1, "W/Track 1_YRN.wav"}, {"I/Track 1.wav", 2, "W/_YRN_Track 1.wav"},
+        {"I/Track 1.wav", 3, "W/YRN_Track 1.wav"}, {"I/XXX mix.wav", 1, "W/XXX mix_YRN.wav"},
         {"I/b.wave", 1, "W/b._YRN.wav"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(BuildOutputName(QString::fromUtf8(c.entry), QStringLiteral("W/"), c.option),
-                  QString::fromUtf8(c.out)) << c.entry << " option " << c.option;
+        EXPECT_EQ(BuildOutputName(QString::fromUtf8(c.entry), QStringLiteral("W/"), c.option), QString::fromUtf8(c.out))
+            << c.entry << " option " << c.option;
 }
 
 // The room a run needs against the free space, and the message's figure
@@ -83,10 +85,9 @@ TEST(PlaylistFile, ExactBytesAndBack)
     QByteArray out;
     const QStringList entries{QStringLiteral("/music/a.wav"), QStringLiteral("/music/Caf\u00e9 1.wav")};
     ASSERT_TRUE(encodePlaylist(entries, out));
-    const QByteArray expected = QByteArray::fromHex(
-        "526e6d756071686a1f436073601f45686b641f75302d30"
-        "2e6c747268622e6000"
-        "2e6c747268622e426065c2a81f3000");
+    const QByteArray expected = QByteArray::fromHex("526e6d756071686a1f436073601f45686b641f75302d30"
+                                                    "2e6c747268622e6000"
+                                                    "2e6c747268622e426065c2a81f3000");
     EXPECT_EQ(out.toHex(' '), expected.toHex(' '));
 
     const DecodedPlaylist back = decodePlaylist(out);
@@ -133,9 +134,9 @@ TEST(PlaylistFile, ANonPlaylistIsRefusedAfterItsHeaderAlone)
 TEST(PlaylistFile, PiecesOfAnySizeDecodeAsTheWholeAndAnOverLongEntryIsDropped)
 {
     QByteArray bytes;
-    ASSERT_TRUE(encodePlaylist({QStringLiteral("/m/a.wav"), QString(PlaylistMaxEntryBytes + 10, QLatin1Char('y')),
-                                QStringLiteral("/m/b.wav")},
-                               bytes));
+    ASSERT_TRUE(encodePlaylist(
+        {QStringLiteral("/m/a.wav"), QString(PlaylistMaxEntryBytes + 10, QLatin1Char('y')), QStringLiteral("/m/b.wav")},
+        bytes));
     const DecodedPlaylist whole = decodePlaylist(bytes);
     EXPECT_EQ(whole.entries, (QStringList{QStringLiteral("/m/a"), QStringLiteral("/m/b")}));
 

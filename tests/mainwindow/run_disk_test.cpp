@@ -79,10 +79,10 @@ protected:
     QString expectedMessage(bool autoDelete) const
     {
         QString m = QStringLiteral("Not enough disk space") + workVolume + QStringLiteral(": missing 1.9 MB.") + CrLf
-                    + CrLf + QStringLiteral("To solve that, you can :") + CrLf + CrLf
-                    + QStringLiteral("- Choose a work folder on another drive (see configuration)") + CrLf
-                    + QStringLiteral("- Clear some tasks in the playlist") + CrLf
-                    + QStringLiteral("- Choose others output settings (sample rate, bit resolution, ...)") + CrLf;
+            + CrLf + QStringLiteral("To solve that, you can :") + CrLf + CrLf
+            + QStringLiteral("- Choose a work folder on another drive (see configuration)") + CrLf
+            + QStringLiteral("- Clear some tasks in the playlist") + CrLf
+            + QStringLiteral("- Choose others output settings (sample rate, bit resolution, ...)") + CrLf;
         if (!autoDelete)
             m += QStringLiteral("- Enable automatic original files deletion (see advanced settings)") + CrLf;
         return m + QStringLiteral("- Delete one or more unused files on this drive") + CrLf + CrLf;

@@ -94,12 +94,8 @@ TEST_P(UnusableWorkFolder, IsNamedBeforeAnythingElse)
     QString folder = W();
     platform::ScopedFileFaults faults;
     switch (GetParam()) {
-    case UnusableFolder::Missing:
-        folder = W() + QStringLiteral("gone/");
-        break;
-    case UnusableFolder::AFile:
-        folder = output(QStringLiteral("plain"), "x") + QLatin1Char('/');
-        break;
+    case UnusableFolder::Missing: folder = W() + QStringLiteral("gone/"); break;
+    case UnusableFolder::AFile: folder = output(QStringLiteral("plain"), "x") + QLatin1Char('/'); break;
     case UnusableFolder::NotWritable:
         // What a read-only folder does to a user who is not root.
         platform::FileFaults::failOnce(W(), platform::FileOperation::Write, 75);
@@ -163,8 +159,9 @@ TEST_F(RunTest, EveryEntryGoneGivesANewPlaylist)
     run.Start_Click();
     ASSERT_EQ(host.boxKinds(), std::vector<QString>{WaveFilter});
     EXPECT_TRUE(host.entries.isEmpty());
-    EXPECT_EQ(host.calls, (std::vector<QString>{QStringLiteral("AskSaveChanges"), QStringLiteral("NewPlaylist"),
-                                                QStringLiteral("FolderList_Change")}));
+    EXPECT_EQ(host.calls,
+              (std::vector<QString>{QStringLiteral("AskSaveChanges"), QStringLiteral("NewPlaylist"),
+                                    QStringLiteral("FolderList_Change")}));
 }
 
 struct SameNameCase {
@@ -174,7 +171,10 @@ struct SameNameCase {
     int survivor;
 };
 
-void PrintTo(const SameNameCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const SameNameCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class SameNames : public RunTest, public ::testing::WithParamInterface<SameNameCase> {};
 
@@ -216,9 +216,10 @@ INSTANTIATE_TEST_SUITE_P(Groups, SameNames,
 // order of its first entry, each later member meeting the one kept so far.
 TEST_F(RunTest, InterleavedGroupsOfSameNamesAreAskedGroupByGroup)
 {
-    const QStringList e{input(QStringLiteral("a/Song.wav"), stereoWave()), input(QStringLiteral("a/Take.wav"), stereoWave()),
-                        input(QStringLiteral("b/Song.wav"), stereoWave()), input(QStringLiteral("b/Take.wav"), stereoWave()),
-                        input(QStringLiteral("c/Song.wav"), stereoWave())};
+    const QStringList e{
+        input(QStringLiteral("a/Song.wav"), stereoWave()), input(QStringLiteral("a/Take.wav"), stereoWave()),
+        input(QStringLiteral("b/Song.wav"), stereoWave()), input(QStringLiteral("b/Take.wav"), stereoWave()),
+        input(QStringLiteral("c/Song.wav"), stereoWave())};
     playlist(e);
     for (int answer : {2, 1, 1})
         answerSameOutName(answer);
@@ -311,10 +312,10 @@ TEST_F(RunTest, ConversionHoldsEveryControlOfTheWindow)
     host.windowCreated = [&](engine::DataProcessing &) { atLoad = host.enabled; };
     run.Start_Click();
     using RC = MainControl;
-    for (RC c : {RC::DriveList, RC::FolderList, RC::FileList, RC::TagAll, RC::PlaySelection0, RC::PlaySelection1,
-                 RC::JobList, RC::UnSelect, RC::EmptyList, RC::Preview, RC::About_Cmd, RC::Quit, RC::MainMenus,
-                 RC::JukeBox_Cmd, RC::Config_Cmd, RC::Start, RC::ChannelInfo, RC::OutputSampleRate,
-                 RC::OutputBitResolution}) {
+    for (RC c :
+         {RC::DriveList, RC::FolderList, RC::FileList, RC::TagAll, RC::PlaySelection0, RC::PlaySelection1, RC::JobList,
+          RC::UnSelect, RC::EmptyList, RC::Preview, RC::About_Cmd, RC::Quit, RC::MainMenus, RC::JukeBox_Cmd,
+          RC::Config_Cmd, RC::Start, RC::ChannelInfo, RC::OutputSampleRate, RC::OutputBitResolution}) {
         ASSERT_EQ(atLoad.count(c), 1u) << shared::mainControlName(c).toStdString();
         EXPECT_FALSE(atLoad[c]) << shared::mainControlName(c).toStdString();
     }

@@ -10,8 +10,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPushButton>
 #include <QMenu>
+#include <QPushButton>
 
 using namespace browserkit;
 using mainwindow::Main;
@@ -58,8 +58,7 @@ protected:
         const Main::Controls &ui = main.ui();
         EXPECT_TRUE(main.isEnabled());
         for (QWidget *w : std::initializer_list<QWidget *>{ui.DriveList, ui.FolderList, ui.FileList, ui.JobList,
-                                                          ui.ChannelInfo, ui.OutputSampleRate,
-                                                          ui.OutputBitResolution})
+                                                           ui.ChannelInfo, ui.OutputSampleRate, ui.OutputBitResolution})
             EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
         for (controls::GraphicButton *b : {ui.TagAll, ui.UnSelect, ui.EmptyList, ui.Preview, ui.About_Cmd, ui.Quit,
                                            ui.JukeBox_Cmd, ui.Config_Cmd, ui.Start})

@@ -16,7 +16,10 @@ struct NameCase {
     const char *output;
 };
 
-void PrintTo(const NameCase &c, std::ostream *os) { *os << "option" << c.option; }
+void PrintTo(const NameCase &c, std::ostream *os)
+{
+    *os << "option" << c.option;
+}
 
 class Names : public RunTest, public ::testing::WithParamInterface<NameCase> {};
 

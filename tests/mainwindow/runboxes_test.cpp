@@ -20,7 +20,10 @@
 
 #include <functional>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 using namespace mainwindow;
 using platform::ModalRecord;
@@ -73,7 +76,10 @@ const OverwriteCase OverwriteCases[] = {
     {"NoToAll", [](QDialog &b) { child<QPushButton>(b, "NoToAll")->click(); }, QuestionAnswer::NoToAll},
 };
 
-void PrintTo(const OverwriteCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const OverwriteCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class OverwriteAnswers : public RunBoxes, public ::testing::WithParamInterface<OverwriteCase> {};
 
@@ -92,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, OverwriteAnswers, ::testing::ValuesIn(OverwriteCa
 
 TEST_F(RunBoxes, OverwriteLooksAsDesigned)
 {
-    const QString message = QStringLiteral("Output file already exists. Would you like to replace this file ?\r\n\r\n/w/<b>A</b>_YRN.wav");
+    const QString message =
+        QStringLiteral("Output file already exists. Would you like to replace this file ?\r\n\r\n/w/<b>A</b>_YRN.wav");
     shared::declare().OverwriteMessage = message;
     ModalScript::answerDialog([&](QDialog &box) {
         EXPECT_EQ(box.windowTitle(), QStringLiteral(" Confirm overwriting"));

@@ -46,16 +46,35 @@ namespace {
 
 // Every window and box the walk must have looked at.
 const std::set<QString> kOtherWindows = {
-    "configuration, general", "configuration, stereo", "configuration, mono", "advanced settings",
-    "custom settings",        "custom settings, another folder", "wizard", "wizard, expanded", "about box",
+    "configuration, general",
+    "configuration, stereo",
+    "configuration, mono",
+    "advanced settings",
+    "custom settings",
+    "custom settings, another folder",
+    "wizard",
+    "wizard, expanded",
+    "about box",
 };
 
 const std::set<QString> kWindows = {
-    "start-up window", "legal warning",  "main window",       "main window, filled playlist",
+    "start-up window",
+    "legal warning",
+    "main window",
+    "main window, filled playlist",
     "main window, empty folder",
-    "wrong header",    "not compatible", "save question",     "Overwrite",
-    "WaveFilter",      "SameOutName",    "processing window", "wait box",
-    "wait box, bar hidden", "not a valid playlist", "vanished file", "error box",
+    "wrong header",
+    "not compatible",
+    "save question",
+    "Overwrite",
+    "WaveFilter",
+    "SameOutName",
+    "processing window",
+    "wait box",
+    "wait box, bar hidden",
+    "not a valid playlist",
+    "vanished file",
+    "error box",
 };
 
 class TextFit : public MainTest, public ::testing::WithParamInterface<const char *> {
@@ -115,7 +134,8 @@ protected:
         for (const QString &name : windows)
             if (!m_looked.count(name))
                 missing.insert(name);
-        EXPECT_TRUE(missing.empty()) << QStringList(missing.begin(), missing.end()).join(QStringLiteral(", ")).toStdString();
+        EXPECT_TRUE(missing.empty())
+            << QStringList(missing.begin(), missing.end()).join(QStringLiteral(", ")).toStdString();
     }
 
     QString program() const { return m_files.path() + QStringLiteral("/Sonvarik"); }
@@ -163,7 +183,9 @@ protected:
 // Looks at each processing window and wait box as it closes or opens.
 class WindowWatch : public QObject {
 public:
-    explicit WindowWatch(std::function<void(const QString &, QWidget *)> look) : m_look(std::move(look)) {}
+    explicit WindowWatch(std::function<void(const QString &, QWidget *)> look)
+        : m_look(std::move(look))
+    {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override

@@ -73,7 +73,10 @@ public:
     std::function<void()> onFound;
 };
 
-QByteArray stereo44k16() { return testsupport::makeWave(2, 44100, 16, QByteArray(400, '\x10')); }
+QByteArray stereo44k16()
+{
+    return testsupport::makeWave(2, 44100, 16, QByteArray(400, '\x10'));
+}
 
 // The tree R of the scan's checks:
 //   a.wav (stereo 44.1 kHz 16-bit), x.wave (the same), sub/B.WAV (stereo
@@ -88,12 +91,12 @@ protected:
         const QByteArray good = stereo44k16();
         ASSERT_TRUE(testsupport::writeFile(R + "/a.wav", good));
         ASSERT_TRUE(testsupport::writeFile(R + "/x.wave", good));
-        ASSERT_TRUE(testsupport::writeFile(R + "/sub/B.WAV",
-                                           testsupport::makeWave(2, 22050, 8, QByteArray(100, '\x80'))));
+        ASSERT_TRUE(
+            testsupport::writeFile(R + "/sub/B.WAV", testsupport::makeWave(2, 22050, 8, QByteArray(100, '\x80'))));
         ASSERT_TRUE(testsupport::writeFile(R + "/sub/.hid/c.wav", good));
         ASSERT_TRUE(testsupport::writeFile(R + "/sub/.d.wav", good));
-        ASSERT_TRUE(testsupport::writeFile(R + "/sub/mono.wav",
-                                           testsupport::makeWave(1, 44100, 16, QByteArray(100, '\0'))));
+        ASSERT_TRUE(
+            testsupport::writeFile(R + "/sub/mono.wav", testsupport::makeWave(1, 44100, 16, QByteArray(100, '\0'))));
         QByteArray bad = good;
         bad.replace(0, 4, "JUNK");
         ASSERT_TRUE(testsupport::writeFile(R + "/sub/bad.wav", bad));
@@ -129,7 +132,10 @@ protected:
     QString deepFile;
 };
 
-int depthOf(const QString &folder) { return int(folder.count(QLatin1Char('/'))); }
+int depthOf(const QString &folder)
+{
+    return int(folder.count(QLatin1Char('/')));
+}
 
 // CPU seconds used by the whole process so far.
 double cpuSeconds()
@@ -242,8 +248,8 @@ TEST_F(Tree, HeaderFaultsRaiseNoBoxAndLeaveTheFileOut)
     for (int error : {75, 70}) {
         SCOPED_TRACE(error);
         platform::ScopedFileFaults faults;
-        platform::FileFaults::add({R + "/a.wav", platform::FileOperation::Open, error, 0,
-                                   platform::FileFaults::Always});
+        platform::FileFaults::add(
+            {R + "/a.wav", platform::FileOperation::Open, error, 0, platform::FileFaults::Always});
         platform::ModalScript::clearRecords();
         FakeWizard host;
         WizardSearch search(host);

@@ -12,11 +12,11 @@
 #include "platform/BusyPointer.h"
 #include "platform/Modal.h"
 #include "platform/core/Clock.h"
-#include "platform/core/Twips.h"
 #include "platform/core/FileFaults.h"
 #include "platform/core/FolderList.h"
 #include "platform/core/RegistryStore.h"
 #include "platform/core/Sounds.h"
+#include "platform/core/Twips.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
 
@@ -51,9 +51,15 @@ namespace {
 const QString ClickSound = QStringLiteral("/tmp/click-for-wizard-tests.wav");
 const QString SixLines = QStringLiteral("\r\n\r\n\r\n\r\n\r\n\r\n");
 
-QByteArray goodWave() { return testsupport::makeWave(2, 44100, 16, QByteArray(400, '\x10')); }
+QByteArray goodWave()
+{
+    return testsupport::makeWave(2, 44100, 16, QByteArray(400, '\x10'));
+}
 
-int clicks() { return int(platform::SoundLog::files().count(ClickSound)); }
+int clicks()
+{
+    return int(platform::SoundLog::files().count(ClickSound));
+}
 
 // Runs `action` once from the event pump of whatever runs next.
 void fromPump(std::function<void()> action)
@@ -76,7 +82,6 @@ protected:
         platform::ModalScript::clearRecords();
     }
 
-
     // The tree R of the scan's checks (see the scan's own tests).
     QString makeTree()
     {
@@ -84,10 +89,12 @@ protected:
         const QByteArray good = goodWave();
         EXPECT_TRUE(testsupport::writeFile(R + "/a.wav", good));
         EXPECT_TRUE(testsupport::writeFile(R + "/x.wave", good));
-        EXPECT_TRUE(testsupport::writeFile(R + "/sub/B.WAV", testsupport::makeWave(2, 22050, 8, QByteArray(100, '\x80'))));
+        EXPECT_TRUE(
+            testsupport::writeFile(R + "/sub/B.WAV", testsupport::makeWave(2, 22050, 8, QByteArray(100, '\x80'))));
         EXPECT_TRUE(testsupport::writeFile(R + "/sub/.hid/c.wav", good));
         EXPECT_TRUE(testsupport::writeFile(R + "/sub/.d.wav", good));
-        EXPECT_TRUE(testsupport::writeFile(R + "/sub/mono.wav", testsupport::makeWave(1, 44100, 16, QByteArray(100, '\0'))));
+        EXPECT_TRUE(
+            testsupport::writeFile(R + "/sub/mono.wav", testsupport::makeWave(1, 44100, 16, QByteArray(100, '\0'))));
         QByteArray bad = good;
         bad.replace(0, 4, "JUNK");
         EXPECT_TRUE(testsupport::writeFile(R + "/sub/bad.wav", bad));
@@ -133,10 +140,7 @@ protected:
         return list;
     }
 
-    static bool transfersEnabled(const Wizard &w)
-    {
-        return w.ui().OneToBtn->Enabled() && w.ui().AllToBtn->Enabled();
-    }
+    static bool transfersEnabled(const Wizard &w) { return w.ui().OneToBtn->Enabled() && w.ui().AllToBtn->Enabled(); }
 
     static int px(int twips) { return platform::twipsToPixels(twips); }
 

@@ -74,7 +74,9 @@ TEST(AtomicSave, SettingsFileWriteFailingHalfWayKeepsTheFile)
     platform::ScopedFileFaults faults;
     platform::FileFaults::failOnce(path, FileOperation::Write, 61, 2);
     const platform::ProfileFile ini(path);
-    EXPECT_EQ(ini.writeString(QStringLiteral("General Settings"), QStringLiteral("AutoLoad"), QStringLiteral("True")).error, 61);
+    EXPECT_EQ(
+        ini.writeString(QStringLiteral("General Settings"), QStringLiteral("AutoLoad"), QStringLiteral("True")).error,
+        61);
     EXPECT_EQ(testsupport::readFile(path), original);
     EXPECT_EQ(entriesOf(dir.path()), QStringList{QStringLiteral("YRN.ini")});
 }

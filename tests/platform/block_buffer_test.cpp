@@ -11,8 +11,8 @@ using platform::BlockBuffer;
 
 TEST(BlockBuffer, EverySizeIsWholeAndWritable)
 {
-    for (size_t bytes : {size_t(0), size_t(1), size_t(4096), size_t(1048575), size_t(1048576),
-                         size_t(2 * 1048576), size_t(5 * 1048576 + 3)}) {
+    for (size_t bytes : {size_t(0), size_t(1), size_t(4096), size_t(1048575), size_t(1048576), size_t(2 * 1048576),
+                         size_t(5 * 1048576 + 3)}) {
         BlockBuffer b(bytes);
         EXPECT_EQ(b.size(), bytes);
         if (bytes == 0)

@@ -111,7 +111,10 @@ struct OpenCase {
     int error;
 };
 
-void PrintTo(const OpenCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const OpenCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class OpenErrors : public testing::TestWithParam<OpenCase> {};
 
@@ -126,26 +129,24 @@ TEST_P(OpenErrors, RealFailuresGiveTheirNumbers)
     EXPECT_EQ(s.error, c.error);
     EXPECT_EQ(f.isOpen(), c.error == 0);
     // A failure never harms what was there.
-    EXPECT_EQ(readFile(dir.filePath(QStringLiteral("file"))), c.error == 0 && c.mode == OpenFor::Write
-                  ? QByteArray()
-                  : QByteArray("content"));
+    EXPECT_EQ(readFile(dir.filePath(QStringLiteral("file"))),
+              c.error == 0 && c.mode == OpenFor::Write ? QByteArray() : QByteArray("content"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OpenErrors,
-    testing::Values(OpenCase{"read_existing", "file", OpenFor::Read, 0},
-                    OpenCase{"write_existing_truncates", "file", OpenFor::Write, 0},
-                    OpenCase{"missing_file_in_existing_folder", "missing.wav", OpenFor::Read, 53},
-                    OpenCase{"missing_folder", "none/missing.wav", OpenFor::Read, 76},
-                    OpenCase{"create_in_missing_folder", "none/new.wav", OpenFor::Write, 76},
-                    OpenCase{"below_a_regular_file", "file/x.wav", OpenFor::Read, 76},
-                    OpenCase{"create_below_a_regular_file", "file/x.wav", OpenFor::CreateNew, 76},
-                    OpenCase{"folder_opened_for_writing", "folder", OpenFor::Write, 75},
-                    OpenCase{"folder_opened_for_reading", "folder", OpenFor::Read, 75},
-                    OpenCase{"exclusive_create_over_existing", "file", OpenFor::CreateNew, 58},
-                    OpenCase{"exclusive_create_new", "new.wav", OpenFor::CreateNew, 0},
-                    OpenCase{"append_new", "new.wav", OpenFor::Append, 0}),
-    [](const testing::TestParamInfo<OpenCase> &i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OpenErrors,
+                         testing::Values(OpenCase{"read_existing", "file", OpenFor::Read, 0},
+                                         OpenCase{"write_existing_truncates", "file", OpenFor::Write, 0},
+                                         OpenCase{"missing_file_in_existing_folder", "missing.wav", OpenFor::Read, 53},
+                                         OpenCase{"missing_folder", "none/missing.wav", OpenFor::Read, 76},
+                                         OpenCase{"create_in_missing_folder", "none/new.wav", OpenFor::Write, 76},
+                                         OpenCase{"below_a_regular_file", "file/x.wav", OpenFor::Read, 76},
+                                         OpenCase{"create_below_a_regular_file", "file/x.wav", OpenFor::CreateNew, 76},
+                                         OpenCase{"folder_opened_for_writing", "folder", OpenFor::Write, 75},
+                                         OpenCase{"folder_opened_for_reading", "folder", OpenFor::Read, 75},
+                                         OpenCase{"exclusive_create_over_existing", "file", OpenFor::CreateNew, 58},
+                                         OpenCase{"exclusive_create_new", "new.wav", OpenFor::CreateNew, 0},
+                                         OpenCase{"append_new", "new.wav", OpenFor::Append, 0}),
+                         [](const testing::TestParamInfo<OpenCase> &i) { return std::string(i.param.name); });
 
 TEST(OpenFile, ReadsAndWritesThroughTheQFile)
 {

@@ -47,8 +47,7 @@ TEST(InstanceLockTest, ALockLeftByADeadProcessDoesNotRefuseTheStart)
     waitpid(child, &status, 0);
 
     const QString path = QDir::tempPath() + QStringLiteral("/sonvarik-stale-%1.lock").arg(getpid());
-    const QByteArray content = QByteArray::number(child) + "\nsonvarik\n"
-        + QSysInfo::machineHostName().toUtf8() + "\n";
+    const QByteArray content = QByteArray::number(child) + "\nsonvarik\n" + QSysInfo::machineHostName().toUtf8() + "\n";
     ASSERT_TRUE(testsupport::writeFile(path, content));
     {
         InstanceLock lock(path);

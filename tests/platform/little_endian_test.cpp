@@ -38,8 +38,9 @@ TEST_P(LittleEndian, WritesLowByteFirstAndReadsItBack)
     // Nothing past the field is touched.
     for (size_t i = size_t(w.bytes); i < buffer.size(); ++i)
         EXPECT_EQ(buffer[i], 0xAA) << i;
-    const uint32_t back = w.bytes == 2 ? le::read16(buffer.data()) : w.bytes == 3 ? le::read24(buffer.data())
-                                                                                  : le::read32(buffer.data());
+    const uint32_t back = w.bytes == 2 ? le::read16(buffer.data())
+        : w.bytes == 3                 ? le::read24(buffer.data())
+                                       : le::read32(buffer.data());
     EXPECT_EQ(back, w.value);
 }
 

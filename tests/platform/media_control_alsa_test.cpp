@@ -30,8 +30,8 @@ QString capturePath()
     return testsupport::alsaCapturePath();
 }
 
-[[maybe_unused]] testing::Environment *const alsaFileDevice = testing::AddGlobalTestEnvironment(
-    new testsupport::AlsaFileDevice(testsupport::AlsaFileDevice::SoundFiles::Played));
+[[maybe_unused]] testing::Environment *const alsaFileDevice =
+    testing::AddGlobalTestEnvironment(new testsupport::AlsaFileDevice(testsupport::AlsaFileDevice::SoundFiles::Played));
 
 TEST(MediaControlOnAlsa, FilesAreCapturedExactly)
 {

@@ -51,9 +51,9 @@ QByteArray extensible(int channels, int rate, int bits, const QByteArray &data, 
     waveFile.sampleRate = uint32_t(rate);
     waveFile.bits = uint16_t(bits);
     QByteArray extra;
-    testsupport::putU16(extra, 22);            // cbSize
+    testsupport::putU16(extra, 22);             // cbSize
     testsupport::putU16(extra, uint16_t(bits)); // valid bits
-    testsupport::putU32(extra, 3);             // channel mask
+    testsupport::putU32(extra, 3);              // channel mask
     const char pcm[16] = {1, 0, 0, 0, 0, 0, 0x10, 0, char(0x80), 0, 0, char(0xAA), 0, 0x38, char(0x9B), 0x71};
     QByteArray sub(pcm, 16);
     if (!pcmSubFormat)
@@ -66,12 +66,14 @@ QByteArray extensible(int channels, int rate, int bits, const QByteArray &data, 
 
 class MediaControlTest : public ::testing::Test {
 protected:
-    MediaControlTest() : driver(4096), layer(&driver)
+    MediaControlTest()
+        : driver(4096)
+        , layer(&driver)
     {
         EXPECT_TRUE(dir.isValid());
-        a = signal(44100 * 4, 1);       // 1 s of 16-bit stereo at 44.1 kHz
-        m = signal(4410 * 2, 2);        // 0.4 s of 16-bit mono at 11.025 kHz
-        t = signal(48000 / 4 * 6, 3);   // 0.25 s of 24-bit stereo at 48 kHz
+        a = signal(44100 * 4, 1);     // 1 s of 16-bit stereo at 44.1 kHz
+        m = signal(4410 * 2, 2);      // 0.4 s of 16-bit mono at 11.025 kHz
+        t = signal(48000 / 4 * 6, 3); // 0.25 s of 24-bit stereo at 48 kHz
         files["a"] = write("a.wav", wave(2, 44100, 16, a));
         files["m"] = write("m.wav", wave(1, 11025, 16, m));
         files["t"] = write("t.wav", wave(2, 48000, 24, t));
@@ -166,8 +168,8 @@ protected:
 struct Script {
     const char *name;
     std::vector<std::string> steps;
-    std::vector<int> dones;          // notices after the last step and everything it led to
-    std::vector<std::string> after;  // steps run after that check
+    std::vector<int> dones;         // notices after the last step and everything it led to
+    std::vector<std::string> after; // steps run after that check
     std::vector<int> donesAfter;
 };
 
@@ -334,11 +336,8 @@ TEST_F(MediaControlTest, FilesItCannotPlaySetTheErrorAndNothingElse)
         int error;
     };
     const Case cases[] = {
-        {"missing", mci::FileNotFound},
-        {"rifx", mci::InvalidFile},
-        {"alaw", mci::InvalidFile},
-        {"junk", mci::InvalidFile},
-        {"xfloat", mci::InvalidFile},
+        {"missing", mci::FileNotFound}, {"rifx", mci::InvalidFile},   {"alaw", mci::InvalidFile},
+        {"junk", mci::InvalidFile},     {"xfloat", mci::InvalidFile},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -414,7 +413,9 @@ TEST_F(MediaControlTest, StatusComesEverySecondWhileAFileIsOpen)
 TEST_F(MediaControlTest, ANewDeviceTypePlugsInWithoutChangingTheCaller)
 {
     struct Silent : MediaDevice {
-        explicit Silent(const MediaDeviceContext &c) : ended(c.ended) {}
+        explicit Silent(const MediaDeviceContext &c)
+            : ended(c.ended)
+        {}
         int open(const QString &) override { return 0; }
         int play() override
         {
@@ -429,7 +430,8 @@ TEST_F(MediaControlTest, ANewDeviceTypePlugsInWithoutChangingTheCaller)
         std::function<void(int)> ended;
     };
     EXPECT_FALSE(isMediaDeviceType(QStringLiteral("Tune")));
-    registerMediaDeviceType(QStringLiteral("Tune"), [](const MediaDeviceContext &c) { return std::make_unique<Silent>(c); });
+    registerMediaDeviceType(QStringLiteral("Tune"),
+                            [](const MediaDeviceContext &c) { return std::make_unique<Silent>(c); });
     EXPECT_TRUE(isMediaDeviceType(QStringLiteral("tune")));
     EXPECT_TRUE(isMediaDeviceType(QStringLiteral("WAVEAUDIO")));
     control->setDeviceType(QStringLiteral("Tune"));

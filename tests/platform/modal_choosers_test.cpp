@@ -17,8 +17,14 @@
 
 #include <functional>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']'; }
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList &l, std::ostream *os)
+{
+    *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']';
+}
 
 using namespace platform;
 
@@ -96,9 +102,9 @@ TEST(ScriptedChoosers, FolderChooser)
     std::vector<ModalRecord> unanswered;
     ModalScript::setUnansweredHandler([&](const ModalRecord &rec) { unanswered.push_back(rec); });
     ModalScript::answerFolder(QStringLiteral("/x"));
-    EXPECT_EQ(getOpenFileName(nullptr, QStringLiteral("Load playlist"), QStringLiteral("/p/"), PlaylistFilter,
-                              QString()),
-              QString());
+    EXPECT_EQ(
+        getOpenFileName(nullptr, QStringLiteral("Load playlist"), QStringLiteral("/p/"), PlaylistFilter, QString()),
+        QString());
     EXPECT_EQ(unanswered.size(), 1u);
     EXPECT_EQ(getExistingFolder(nullptr, QStringLiteral("t")), QStringLiteral("/x"));
     ModalScript::setUnansweredHandler([](const ModalRecord &rec) {
@@ -157,8 +163,9 @@ TEST_F(RealChooser, SaveShowsTitleFolderFiltersAndReturnsTheName)
             EXPECT_EQ(chooser.windowTitle(), QStringLiteral("Save playlist as"));
             EXPECT_EQ(chooser.acceptMode(), QFileDialog::AcceptSave);
             EXPECT_EQ(QDir(chooser.directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
-            EXPECT_EQ(chooser.nameFilters(),
-                      (QStringList{QStringLiteral("Sonvarik Files (*.yrn) (*.yrn)"), QStringLiteral("All Files (*.*) (*)")}));
+            EXPECT_EQ(
+                chooser.nameFilters(),
+                (QStringList{QStringLiteral("Sonvarik Files (*.yrn) (*.yrn)"), QStringLiteral("All Files (*.*) (*)")}));
             // Shown as the string table has it; the first filter is selected.
             EXPECT_EQ(chooser.selectedNameFilter(), QStringLiteral("Sonvarik Files (*.yrn)"));
             EXPECT_TRUE(chooser.testOption(QFileDialog::HideNameFilterDetails));
@@ -189,16 +196,16 @@ TEST_F(RealChooser, OpenWantsAnExistingFileAndCancelGivesNothing)
 TEST_F(RealChooser, FolderChooserOffersFoldersAndReturnsTheChosenOne)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("live")));
-    const QString chosen = run(
-        [&] { return getExistingFolder(nullptr, QStringLiteral("Select search start folder"), dir.path()); },
-        [&](QFileDialog &chooser) {
-            EXPECT_EQ(chooser.windowTitle(), QStringLiteral("Select search start folder"));
-            EXPECT_EQ(chooser.fileMode(), QFileDialog::Directory);
-            EXPECT_TRUE(chooser.testOption(QFileDialog::ShowDirsOnly));
-            EXPECT_EQ(QDir(chooser.directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
-            chooser.selectFile(dir.filePath(QStringLiteral("live")));
-            static_cast<QDialog &>(chooser).accept();
-        });
+    const QString chosen =
+        run([&] { return getExistingFolder(nullptr, QStringLiteral("Select search start folder"), dir.path()); },
+            [&](QFileDialog &chooser) {
+                EXPECT_EQ(chooser.windowTitle(), QStringLiteral("Select search start folder"));
+                EXPECT_EQ(chooser.fileMode(), QFileDialog::Directory);
+                EXPECT_TRUE(chooser.testOption(QFileDialog::ShowDirsOnly));
+                EXPECT_EQ(QDir(chooser.directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
+                chooser.selectFile(dir.filePath(QStringLiteral("live")));
+                static_cast<QDialog &>(chooser).accept();
+            });
     EXPECT_EQ(QDir(chosen).canonicalPath(), QDir(dir.filePath(QStringLiteral("live"))).canonicalPath());
     EXPECT_FALSE(chosen.endsWith(QLatin1Char('/')));
 

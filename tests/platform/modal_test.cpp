@@ -125,7 +125,10 @@ struct BoxCase {
     int answer;
 };
 
-void PrintTo(const BoxCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const BoxCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class RealBoxStyles : public RealMessageBox, public testing::WithParamInterface<BoxCase> {};
 
@@ -163,8 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"yesno_stop_escape", 4 + 16, SB::Yes | SB::No, SB::Critical, SB::Yes, Qt::Key_Escape, answer::No},
         BoxCase{"yesno_information_second_default", 4 + 64 + 256, SB::Yes | SB::No, SB::Information, SB::No,
                 Qt::Key_Return, answer::No},
-        BoxCase{"yesno_question_escape", 4 + 32, SB::Yes | SB::No, SB::Question, SB::Yes, Qt::Key_Escape,
-                answer::No}),
+        BoxCase{"yesno_question_escape", 4 + 32, SB::Yes | SB::No, SB::Question, SB::Yes, Qt::Key_Escape, answer::No}),
     [](const testing::TestParamInfo<BoxCase> &i) { return std::string(i.param.name); });
 
 } // namespace

@@ -26,10 +26,10 @@ TEST(NearestRatio, HalvesGoToTheEvenNeighbour)
     EXPECT_EQ(nearestRatio(7, 2), 4);
     EXPECT_EQ(nearestRatio(-5, 2), -2);
     EXPECT_EQ(nearestRatio(-7, 2), -4);
-    EXPECT_EQ(nearestRatio(50, 20), 2);  // 2.5
-    EXPECT_EQ(nearestRatio(30, 20), 2);  // 1.5
-    EXPECT_EQ(nearestRatio(10, 20), 0);  // 0.5
-    EXPECT_EQ(nearestRatio(11, 20), 1);  // 0.55
+    EXPECT_EQ(nearestRatio(50, 20), 2); // 2.5
+    EXPECT_EQ(nearestRatio(30, 20), 2); // 1.5
+    EXPECT_EQ(nearestRatio(10, 20), 0); // 0.5
+    EXPECT_EQ(nearestRatio(11, 20), 1); // 0.55
 }
 
 TEST(NearestRatio, StaysExactWhereDoublesLoseTheLastDigits)

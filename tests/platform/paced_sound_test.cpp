@@ -89,7 +89,8 @@ TEST(SoundsPaced, ClicksNeverWaitOnAHungServer)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("click.wav"));
-    ASSERT_TRUE(testsupport::writeFile(path, testsupport::makeWave(2, 44100, 16, testsupport::randomBytes(4410 * 4, 5))));
+    ASSERT_TRUE(
+        testsupport::writeFile(path, testsupport::makeWave(2, 44100, 16, testsupport::randomBytes(4410 * 4, 5))));
     SoundLog::recordFiles(false);
     {
         const testsupport::StoppedSoundServer hung;

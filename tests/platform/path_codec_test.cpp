@@ -48,8 +48,7 @@ TEST_P(PathCodec, DecodesAsExpectedAndComesBackExactly)
 INSTANTIATE_TEST_SUITE_P(
     Names, PathCodec,
     ::testing::Values(
-        CodecCase{"empty", QByteArray(), u""},
-        CodecCase{"ascii", QByteArray("/music/a b.wav"), u"/music/a b.wav"},
+        CodecCase{"empty", QByteArray(), u""}, CodecCase{"ascii", QByteArray("/music/a b.wav"), u"/music/a b.wav"},
         CodecCase{"two-byte UTF-8", QByteArray("caf\xc3\xa9"), u"caf\u00e9"},
         CodecCase{"three-byte UTF-8", QByteArray("\xe2\x82\xac"), u"\u20ac"},
         CodecCase{"four-byte UTF-8", QByteArray("\xf0\x9f\x8e\xb5"), u"\U0001F3B5"},
@@ -58,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
         CodecCase{"Latin-1 folder and file", QByteArray("m\xfasica/caf\xe9.wav"), u"m\xdcfasica/caf\xdce9.wav"},
         CodecCase{"lone high bytes", raw({0x80, 0xff, 0xfe}), u"\xdc80\xdcff\xdcfe"},
         CodecCase{"truncated two-byte", raw({'a', 0xc3}), u"a\xdcc3"},
-        CodecCase{"truncated three-byte", raw({0xe2, 0x82, 'b'}), u"\xdce2\xdc82" u"b"},
+        CodecCase{"truncated three-byte", raw({0xe2, 0x82, 'b'}),
+                  u"\xdce2\xdc82"
+                  u"b"},
         CodecCase{"truncated four-byte", raw({0xf0, 0x9f, 0x8e}), u"\xdcf0\xdc9f\xdc8e"},
         CodecCase{"overlong slash", raw({0xc0, 0xaf}), u"\xdcc0\xdcaf"},
         CodecCase{"overlong three-byte", raw({0xe0, 0x80, 0xaf}), u"\xdce0\xdc80\xdcaf"},
@@ -70,9 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
         CodecCase{"encoded escape code point", raw({0xed, 0xb3, 0xa9}), u"\xdced\xdcb3\xdca9"},
         CodecCase{"encoded surrogate pair", raw({0xed, 0xa0, 0xbc, 0xed, 0xbe, 0xb5}),
                   u"\xdced\xdca0\xdcbc\xdced\xdcbe\xdcb5"},
-        CodecCase{"escape after a supplementary character", raw({0xf0, 0x9f, 0x8e, 0xb5, 0xe9}),
-                  u"\U0001F3B5\xdce9"},
-        CodecCase{"continuation alone between ASCII", raw({'a', 0xa9, 'b'}), u"a\xdca9" u"b"}));
+        CodecCase{"escape after a supplementary character", raw({0xf0, 0x9f, 0x8e, 0xb5, 0xe9}), u"\U0001F3B5\xdce9"},
+        CodecCase{"continuation alone between ASCII", raw({'a', 0xa9, 'b'}),
+                  u"a\xdca9"
+                  u"b"}));
 
 TEST(PathCodecText, ValidUtf8ReadsAsQtReadsIt)
 {
@@ -84,7 +86,9 @@ TEST(PathCodecText, OtherLoneSurrogatesAreWrittenAsQtWritesThem)
 {
     // No decoded name holds these; a text typed or made elsewhere may.
     const QString highAlone = QString(QChar(char16_t(0xD800))) + QLatin1Char('a');
-    EXPECT_EQ(pathBytes(highAlone), QByteArray("\xef\xbf\xbd" "a"));
+    EXPECT_EQ(pathBytes(highAlone),
+              QByteArray("\xef\xbf\xbd"
+                         "a"));
     EXPECT_EQ(pathBytes(QString(QChar(char16_t(0xDC7F)))), QByteArray("\xef\xbf\xbd"));
 }
 

@@ -41,12 +41,12 @@ TEST(PluginLibrary, RefusesWhatIsNotAnExistingAbsoluteFile)
 
     const QString cases[] = {
         QString(),
-        QStringLiteral("server.so"),                    // relative
-        QStringLiteral("YRN_TS.clsResources.so"),       // relative, would be searched for
-        dir.filePath(QStringLiteral("server.so")),      // only libserver.so exists: no prefix is tried
-        dir.filePath(QStringLiteral("server")),         // no suffix is tried
-        dir.filePath(QStringLiteral("folder.so")),      // not a file
-        dir.filePath(QStringLiteral("junk.so")),        // not a library, and libjunk.so is not tried
+        QStringLiteral("server.so"),               // relative
+        QStringLiteral("YRN_TS.clsResources.so"),  // relative, would be searched for
+        dir.filePath(QStringLiteral("server.so")), // only libserver.so exists: no prefix is tried
+        dir.filePath(QStringLiteral("server")),    // no suffix is tried
+        dir.filePath(QStringLiteral("folder.so")), // not a file
+        dir.filePath(QStringLiteral("junk.so")),   // not a library, and libjunk.so is not tried
     };
     for (const QString &path : cases)
         EXPECT_EQ(platform::PluginLibrary::load(path), nullptr) << path.toStdString();

@@ -36,7 +36,10 @@ struct ReadCase {
     QString expected; // with the default "dflt"
 };
 
-void PrintTo(const ReadCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ReadCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ProfileRead : public testing::TestWithParam<ReadCase> {};
 
@@ -72,13 +75,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"no_comment_inside_value", QByteArray("[General Settings]\nWorkFolder=/a/ ; note\n"), S, K, 255,
                  "/a/ ; note"},
         ReadCase{"empty_value_is_not_the_default", QByteArray("[General Settings]\nWorkFolder=\n"), S, K, 255, ""},
-        ReadCase{"first_key_wins", QByteArray("[General Settings]\nWorkFolder=/1/\nWorkFolder=/2/\n"), S, K, 255, "/1/"},
-        ReadCase{"first_section_wins",
-                 QByteArray("[General Settings]\nOther=x\n[general settings]\nWorkFolder=/2/\n"), S, K, 255, "dflt"},
+        ReadCase{"first_key_wins", QByteArray("[General Settings]\nWorkFolder=/1/\nWorkFolder=/2/\n"), S, K, 255,
+                 "/1/"},
+        ReadCase{"first_section_wins", QByteArray("[General Settings]\nOther=x\n[general settings]\nWorkFolder=/2/\n"),
+                 S, K, 255, "dflt"},
         ReadCase{"comment_line_inert", QByteArray("[General Settings]\n;WorkFolder=/c/\nWorkFolder=/a/\n"), S, K, 255,
                  "/a/"},
         ReadCase{"comment_line_only", QByteArray("[General Settings]\n; WorkFolder=/c/\n"), S, K, 255, "dflt"},
-        ReadCase{"line_without_equals", QByteArray("[General Settings]\nWorkFolder\nWorkFolder=/a/\n"), S, K, 255, "/a/"},
+        ReadCase{"line_without_equals", QByteArray("[General Settings]\nWorkFolder\nWorkFolder=/a/\n"), S, K, 255,
+                 "/a/"},
         ReadCase{"key_before_any_section", QByteArray("WorkFolder=/x/\n[General Settings]\n"), S, K, 255, "dflt"},
         ReadCase{"key_in_other_section", QByteArray("[Stereo Settings]\nWorkFolder=/x/\n"), S, K, 255, "dflt"},
         ReadCase{"crlf_lines", QByteArray("[General Settings]\r\nWorkFolder=/a/\r\n"), S, K, 255, "/a/"},
@@ -87,11 +92,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "/a/"},
         ReadCase{"utf8_value", QByteArray("[General Settings]\nWorkFolder=/m\xC3\xBAsica/\n"), S, K, 255,
                  QStringLiteral("/m\u00FAsica/")},
-        ReadCase{"long_value_cut_to_254",
-                 QByteArray("[General Settings]\nWorkFolder=") + QByteArray(300, 'x') + "\n", S, K, 255,
-                 QString(254, QLatin1Char('x'))},
+        ReadCase{"long_value_cut_to_254", QByteArray("[General Settings]\nWorkFolder=") + QByteArray(300, 'x') + "\n",
+                 S, K, 255, QString(254, QLatin1Char('x'))},
         ReadCase{"cut_counts_characters_not_bytes",
-                 QByteArray("[General Settings]\nWorkFolder=") + repeated(QStringLiteral("\u00E9"), 300).toUtf8() + "\n",
+                 QByteArray("[General Settings]\nWorkFolder=") + repeated(QStringLiteral("\u00E9"), 300).toUtf8()
+                     + "\n",
                  S, K, 255, repeated(QStringLiteral("\u00E9"), 254)},
         ReadCase{"cut_keeps_surrogate_pairs_whole",
                  QByteArray("[General Settings]\nWorkFolder=") + repeated(QStringLiteral("\U0001F3B5"), 300).toUtf8()
@@ -113,7 +118,10 @@ struct WriteCase {
     QByteArray after;
 };
 
-void PrintTo(const WriteCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const WriteCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ProfileWrite : public testing::TestWithParam<WriteCase> {};
 
@@ -153,8 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"missing_key_in_empty_section", QByteArray("[S]\n[T]\n"), "S", "A", "1", "[S]\nA=1\n[T]\n"},
         WriteCase{"missing_key_no_final_newline", QByteArray("[S]\nA=1"), "S", "C", "3", "[S]\nA=1\nC=3\n"},
         WriteCase{"missing_section_at_end", QByteArray("[S]\nA=1\n"), "T", "B", "2", "[S]\nA=1\n[T]\nB=2\n"},
-        WriteCase{"missing_section_no_final_newline", QByteArray("[S]\nA=1"), "T", "B", "2",
-                  "[S]\nA=1\n[T]\nB=2\n"},
+        WriteCase{"missing_section_no_final_newline", QByteArray("[S]\nA=1"), "T", "B", "2", "[S]\nA=1\n[T]\nB=2\n"},
         WriteCase{"other_lines_byte_for_byte",
                   QByteArray("  odd line \t\n;c\n[S]  \nX = \"q\" \n\xFF\xFE\nA=1\n\n\n[T]\n"), "S", "A", "2",
                   "  odd line \t\n;c\n[S]  \nX = \"q\" \n\xFF\xFE\nA=2\n\n\n[T]\n"},
@@ -167,11 +174,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "[S]\nA=/m\xC3\xBAsica/\n"},
         // A key that starts with the mark is a name like any other; only the
         // file's own mark, at its very start, is skipped.
-        WriteCase{"key_starting_with_byte_order_mark", QByteArray("[S]\nA=1\n"), "S", QStringLiteral("\uFEFFA"),
-                  "2", "[S]\nA=1\n\xEF\xBB\xBF" "A=2\n"},
-        WriteCase{"key_with_mark_after_the_files_own",
-                  QByteArray("\xEF\xBB\xBF[S]\nA=1\n"), "S", QStringLiteral("\uFEFFA"), "2",
-                  "\xEF\xBB\xBF[S]\nA=1\n\xEF\xBB\xBF" "A=2\n"},
+        WriteCase{"key_starting_with_byte_order_mark", QByteArray("[S]\nA=1\n"), "S", QStringLiteral("\uFEFFA"), "2",
+                  "[S]\nA=1\n\xEF\xBB\xBF"
+                  "A=2\n"},
+        WriteCase{"key_with_mark_after_the_files_own", QByteArray("\xEF\xBB\xBF[S]\nA=1\n"), "S",
+                  QStringLiteral("\uFEFFA"), "2",
+                  "\xEF\xBB\xBF[S]\nA=1\n\xEF\xBB\xBF"
+                  "A=2\n"},
         WriteCase{"section_starting_with_byte_order_mark", QByteArray("[S]\nA=1\n"), QStringLiteral("\uFEFFS"), "A",
                   "2", "[S]\nA=1\n[\xEF\xBB\xBFS]\nA=2\n"}),
     [](const testing::TestParamInfo<WriteCase> &i) { return std::string(i.param.name); });
@@ -208,13 +217,17 @@ TEST(ProfileWriteFailure, NamesAndValuesThatWouldBreakLinesAreRefused)
     const QByteArray before("[S]\nA=1\n");
     ASSERT_TRUE(writeFile(path, before));
     const ProfileFile file(path);
-    struct Bad { const char *section; const char *key; const char *value; };
-    for (const Bad &b : {Bad{"S", "A", "1\n[X]"}, Bad{"S", "A", "1\r"}, Bad{"S", "A=B", "1"}, Bad{"S", "", "1"},
-                         Bad{"S", " ", "1"}, Bad{"", "A", "1"}, Bad{"S]", "A", "1"}, Bad{"S\nT", "A", "1"},
-                         Bad{"S", ";A", "1"}, Bad{"S", "[A", "1"}}) {
-        EXPECT_EQ(file.writeString(QString::fromUtf8(b.section), QString::fromUtf8(b.key), QString::fromUtf8(b.value))
-                      .error,
-                  5)
+    struct Bad {
+        const char *section;
+        const char *key;
+        const char *value;
+    };
+    for (const Bad &b :
+         {Bad{"S", "A", "1\n[X]"}, Bad{"S", "A", "1\r"}, Bad{"S", "A=B", "1"}, Bad{"S", "", "1"}, Bad{"S", " ", "1"},
+          Bad{"", "A", "1"}, Bad{"S]", "A", "1"}, Bad{"S\nT", "A", "1"}, Bad{"S", ";A", "1"}, Bad{"S", "[A", "1"}}) {
+        EXPECT_EQ(
+            file.writeString(QString::fromUtf8(b.section), QString::fromUtf8(b.key), QString::fromUtf8(b.value)).error,
+            5)
             << b.section << "/" << b.key;
     }
     EXPECT_EQ(readFile(path), before);

@@ -65,8 +65,8 @@ TEST_P(StoreTextTest, TextComesBackExactly)
 
 INSTANTIATE_TEST_SUITE_P(Texts, StoreTextTest,
                          ::testing::Values("/music/a, b/", "/music/\"quoted\"/", "/music/a;b/", " leading blank",
-                                           "trailing blank ", "/musique/été/", "a=b", "@Variant(x)",
-                                           "back\\slash", "#hash", "", "1,2,3"));
+                                           "trailing blank ", "/musique/été/", "a=b", "@Variant(x)", "back\\slash",
+                                           "#hash", "", "1,2,3"));
 
 // Writes three numbers and reads them back, whatever locale is in force.
 void expectPlainDigits()
@@ -112,7 +112,10 @@ struct NumberCase {
     const char *text;
     int32_t value;
 };
-std::ostream &operator<<(std::ostream &os, const NumberCase &c) { return os << '"' << c.text << '"'; }
+std::ostream &operator<<(std::ostream &os, const NumberCase &c)
+{
+    return os << '"' << c.text << '"';
+}
 
 class StoreNumberTest : public ::testing::TestWithParam<NumberCase> {};
 
@@ -121,14 +124,14 @@ TEST_P(StoreNumberTest, ReadsTheLeadingNumberRoundedHalfToEven)
     EXPECT_EQ(storeNumber(QString::fromUtf8(GetParam().text)), GetParam().value) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, StoreNumberTest,
-    ::testing::Values(NumberCase{" 12", 12}, NumberCase{"2.5", 2}, NumberCase{"3.5", 4}, NumberCase{"1x", 1},
-                      NumberCase{"x1", 0}, NumberCase{"", 0}, NumberCase{"-150", -150},
-                      NumberCase{"40000", 40000}, NumberCase{"\t7", 7}, NumberCase{"+8", 8},
-                      NumberCase{"0.5", 0}, NumberCase{"1.5", 2}, NumberCase{"-2.5", -2}, NumberCase{".5", 0},
-                      NumberCase{"-", 0}, NumberCase{"1 2", 1}, NumberCase{"2147483647", 2147483647},
-                      NumberCase{"-2147483648", -2147483647 - 1}, NumberCase{"2147483648", 0},
-                      NumberCase{"-2147483649", 0}, NumberCase{"99999999999999999999", 0},
-                      NumberCase{"\xd9\xa3", 0})); // a non-ASCII digit is no number
+INSTANTIATE_TEST_SUITE_P(Table, StoreNumberTest,
+                         ::testing::Values(NumberCase{" 12", 12}, NumberCase{"2.5", 2}, NumberCase{"3.5", 4},
+                                           NumberCase{"1x", 1}, NumberCase{"x1", 0}, NumberCase{"", 0},
+                                           NumberCase{"-150", -150}, NumberCase{"40000", 40000}, NumberCase{"\t7", 7},
+                                           NumberCase{"+8", 8}, NumberCase{"0.5", 0}, NumberCase{"1.5", 2},
+                                           NumberCase{"-2.5", -2}, NumberCase{".5", 0}, NumberCase{"-", 0},
+                                           NumberCase{"1 2", 1}, NumberCase{"2147483647", 2147483647},
+                                           NumberCase{"-2147483648", -2147483647 - 1}, NumberCase{"2147483648", 0},
+                                           NumberCase{"-2147483649", 0}, NumberCase{"99999999999999999999", 0},
+                                           NumberCase{"\xd9\xa3", 0})); // a non-ASCII digit is no number
 } // namespace

@@ -37,9 +37,15 @@ struct WalkCase {
     int64_t dataOffset; // first sample byte (header + 8)
 };
 
-void PrintTo(const WalkCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const WalkCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-WaveSpec good() { return WaveSpec{}; }
+WaveSpec good()
+{
+    return WaveSpec{};
+}
 
 WaveSpec withChunk(ExtraChunk c)
 {
@@ -57,7 +63,10 @@ WaveSpec fmtLength(uint32_t length, bool writeExtra = true)
     return s;
 }
 
-QByteArray cut(QByteArray b, int size) { return b.left(size); }
+QByteArray cut(QByteArray b, int size)
+{
+    return b.left(size);
+}
 
 std::vector<WalkCase> walkCases()
 {
@@ -85,8 +94,7 @@ std::vector<WalkCase> walkCases()
     }
     v.push_back({"list_26", withChunk(fillerChunk("LIST", 26)).bytes(), true, 44100, 78});
     v.push_back({"list_25_unpadded", withChunk(fillerChunk("LIST", 25)).bytes(), true, 44100, 77});
-    v.push_back({"list_25_pad_zero", withChunk(fillerChunk("LIST", 25, QByteArray(1, '\0'))).bytes(), true,
-                 44100, 78});
+    v.push_back({"list_25_pad_zero", withChunk(fillerChunk("LIST", 25, QByteArray(1, '\0'))).bytes(), true, 44100, 78});
     v.push_back({"list_0", withChunk(fillerChunk("LIST", 0)).bytes(), true, 44100, 52});
     {
         WaveSpec s;
@@ -428,7 +436,10 @@ struct SearchCase {
     uint32_t size;
 };
 
-void PrintTo(const SearchCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const SearchCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 std::vector<SearchCase> searchCases()
 {
@@ -441,8 +452,8 @@ std::vector<SearchCase> searchCases()
     // Any order: the format chunk behind a padded odd chunk.
     v.push_back({"fmt_after_padded_list", form({list, fmt, data}), "fmt ", FirstChunkOffset, true, 12 + 34, 16});
     v.push_back({"data_after_padded_list", form({fmt, list, data}), "data", 36, true, 36 + 34, 8});
-    v.push_back({"unpadded_odd_chunk", form({fmt, chunk("LIST", QByteArray(25, 'x')), data}), "data", 36, true,
-                 36 + 33, 8});
+    v.push_back(
+        {"unpadded_odd_chunk", form({fmt, chunk("LIST", QByteArray(25, 'x')), data}), "data", 36, true, 36 + 33, 8});
     // A "data" before the format chunk is not found by a search that starts
     // behind the format chunk.
     v.push_back({"data_before_fmt", form({data, fmt}), "data", 12 + 16 + 24, false, 0, 0});
@@ -450,10 +461,10 @@ std::vector<SearchCase> searchCases()
     // The header of the wanted chunk is cut by the end of the file.
     v.push_back({"header_cut", form({fmt}) + QByteArray("data\x08\0", 6), "data", 36, false, 0, 0});
     // A header that is whole but whose body passes the end is found.
-    v.push_back({"body_cut", form({fmt}) + QByteArray("data") + le32(1000) + QByteArray(10, 'x'), "data", 36, true,
-                 36, 1000});
-    v.push_back({"size_FFFFFFFF", form({fmt, chunk("LIST", {}).left(4) + le32(0xFFFFFFFFu), data}), "data", 36,
-                 false, 0, 0});
+    v.push_back(
+        {"body_cut", form({fmt}) + QByteArray("data") + le32(1000) + QByteArray(10, 'x'), "data", 36, true, 36, 1000});
+    v.push_back(
+        {"size_FFFFFFFF", form({fmt, chunk("LIST", {}).left(4) + le32(0xFFFFFFFFu), data}), "data", 36, false, 0, 0});
     v.push_back({"from_past_the_end", form({fmt, data}), "data", 1000, false, 0, 0});
     v.push_back({"from_negative", form({}) + data, "RIFF", -5, true, 0, 0});
     v.push_back({"empty_file", QByteArray(), "data", 0, false, 0, 0});
@@ -482,8 +493,7 @@ TEST_P(ChunkSearchTable, FindsTheNamedChunkInsideTheFile)
     EXPECT_EQ(found->size, c.size);
     EXPECT_TRUE(idEquals(found->id, id));
     EXPECT_LE(found->bodyOffset(), c.bytes.size());
-    EXPECT_EQ(found->bytesPresent(c.bytes.size()),
-              std::min<int64_t>(c.size, c.bytes.size() - found->bodyOffset()));
+    EXPECT_EQ(found->bytesPresent(c.bytes.size()), std::min<int64_t>(c.size, c.bytes.size() - found->bodyOffset()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ChunkSearchTable, ::testing::ValuesIn(searchCases()),
@@ -493,8 +503,8 @@ TEST(ChunkSearch, FormatThenDataAsAPlayerOpensAFile)
 {
     // The format chunk of 40 bytes behind an odd padded chunk, then the data:
     // the search from the format chunk's end finds the samples.
-    const QByteArray bytes = form({chunk("JUNK", QByteArray(3, 'j'), true), chunk("fmt ", formatBody(40)),
-                                   chunk("data", QByteArray(6, 'd'))});
+    const QByteArray bytes = form(
+        {chunk("JUNK", QByteArray(3, 'j'), true), chunk("fmt ", formatBody(40)), chunk("data", QByteArray(6, 'd'))});
     MemoryFile file{bytes, {}, 0};
     ChunkReader reader = file.reader();
     std::optional<Chunk> fmt;

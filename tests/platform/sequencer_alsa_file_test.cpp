@@ -19,8 +19,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -229,7 +229,9 @@ TEST_F(SequencerOnAlsa, WhatCannotPlayFailsSilently)
 TEST_F(SequencerOnAlsa, ATuneWithNothingToHearEndsAfterTheCall)
 {
     // A track with no notes and no time.
-    QByteArray file = QByteArray::fromHex("4D546864000000060000000101E0" "4D54726B00000004" "00FF2F00");
+    QByteArray file = QByteArray::fromHex("4D546864000000060000000101E0"
+                                          "4D54726B00000004"
+                                          "00FF2F00");
     const QString tune = write(QStringLiteral("empty.mid"), file);
     platform::Sequencer sequencer(&layer);
     sequencer.setDoneHandler([&](int code) { codes.push_back(code); });

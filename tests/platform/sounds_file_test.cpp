@@ -50,7 +50,10 @@ struct PlayCase {
     QByteArray played;
 };
 
-void PrintTo(const PlayCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const PlayCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 // A wave whose format chunk is followed by a "LIST" chunk of odd size
 // (padded) before the data.
@@ -100,16 +103,15 @@ const QByteArray kStereo16 = signal(22050 / 10 * 4);
 const QByteArray kMono8 = signal(1103);
 const QByteArray kLong = signal(44100 * 4);
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PlaySoundFileOnDevice,
-    testing::Values(
-        PlayCase{"stereo_16_bit", makeWave(2, 22050, 16, kStereo16), kStereo16},
-        PlayCase{"mono_8_bit", makeWave(1, 11025, 8, kMono8), kMono8},
-        PlayCase{"one_second_44k", makeWave(2, 44100, 16, kLong), kLong},
-        PlayCase{"chunk_before_data", waveWithListChunk(kStereo16), kStereo16},
-        PlayCase{"partial_last_frame_dropped", makeWave(2, 22050, 16, kStereo16 + "ab"), kStereo16},
-        PlayCase{"data_past_end_of_file", truncatedWave(kStereo16), kStereo16}),
-    [](const testing::TestParamInfo<PlayCase> &i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PlaySoundFileOnDevice,
+                         testing::Values(PlayCase{"stereo_16_bit", makeWave(2, 22050, 16, kStereo16), kStereo16},
+                                         PlayCase{"mono_8_bit", makeWave(1, 11025, 8, kMono8), kMono8},
+                                         PlayCase{"one_second_44k", makeWave(2, 44100, 16, kLong), kLong},
+                                         PlayCase{"chunk_before_data", waveWithListChunk(kStereo16), kStereo16},
+                                         PlayCase{"partial_last_frame_dropped",
+                                                  makeWave(2, 22050, 16, kStereo16 + "ab"), kStereo16},
+                                         PlayCase{"data_past_end_of_file", truncatedWave(kStereo16), kStereo16}),
+                         [](const testing::TestParamInfo<PlayCase> &i) { return std::string(i.param.name); });
 
 TEST(PlaySoundFileOnDevice, UnplayableFilesAskForTheDefaultSoundInstead)
 {
@@ -119,12 +121,9 @@ TEST(PlaySoundFileOnDevice, UnplayableFilesAskForTheDefaultSoundInstead)
     QByteArray noData = makeWave(2, 22050, 16, QByteArray());
     noData.chop(8);
     const std::pair<const char *, std::optional<QByteArray>> files[] = {
-        {"missing.wav", std::nullopt},
-        {"text.wav", QByteArray("not a wave file at all")},
-        {"empty.wav", QByteArray()},
-        {"float.wav", floatWave},
-        {"nodata.wav", noData},
-        {"twelve_bits.wav", makeWave(1, 11025, 12, kMono8)},
+        {"missing.wav", std::nullopt}, {"text.wav", QByteArray("not a wave file at all")},
+        {"empty.wav", QByteArray()},   {"float.wav", floatWave},
+        {"nodata.wav", noData},        {"twelve_bits.wav", makeWave(1, 11025, 12, kMono8)},
     };
     for (const auto &[name, bytes] : files) {
         const QString path = dir.filePath(QString::fromUtf8(name));

@@ -63,13 +63,22 @@ TEST(NoDevice, SystemSoundsReturnAtOnce)
 
 TEST(SystemSoundNames, KindsAliasesAndThemeEvents)
 {
-    struct Case { int32_t kind; const char *alias; const char *event; };
+    struct Case {
+        int32_t kind;
+        const char *alias;
+        const char *event;
+    };
     const Case cases[] = {
-        {1, "SystemAsterisk", "dialog-information"}, {2, "SystemExclamation", "dialog-warning"},
-        {3, "SystemQuestion", "dialog-question"},    {4, "SystemHand", "dialog-error"},
-        {5, "SystemStart", "desktop-login"},         {6, "SystemExit", "desktop-logout"},
-        {0, "Gobbledygook", "bell"},                 {7, "Gobbledygook", "bell"},
-        {-1, "Gobbledygook", "bell"},                {1000, "Gobbledygook", "bell"},
+        {1, "SystemAsterisk", "dialog-information"},
+        {2, "SystemExclamation", "dialog-warning"},
+        {3, "SystemQuestion", "dialog-question"},
+        {4, "SystemHand", "dialog-error"},
+        {5, "SystemStart", "desktop-login"},
+        {6, "SystemExit", "desktop-logout"},
+        {0, "Gobbledygook", "bell"},
+        {7, "Gobbledygook", "bell"},
+        {-1, "Gobbledygook", "bell"},
+        {1000, "Gobbledygook", "bell"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(systemSoundAlias(c.kind), QString::fromLatin1(c.alias)) << c.kind;

@@ -89,8 +89,8 @@ TEST(LeftoverTemporaryFiles, OnlyTheFilesOfAProgramThatNoLongerRunsGo)
     HeldTemporaryFile ourHold;
     ASSERT_TRUE(platform::createTemporaryFile(folder, QStringLiteral("YRN_"), ours, &ourHold).ok());
     ASSERT_TRUE(ourHold.held());
-    for (const char *other : {"YRN_1234567.tmp", "YRN_123456789.tmp", "YRN_1234567g.tmp", "XYZ_12345678.tmp",
-                              "YRN_12345678.wav"})
+    for (const char *other :
+         {"YRN_1234567.tmp", "YRN_123456789.tmp", "YRN_1234567g.tmp", "XYZ_12345678.tmp", "YRN_12345678.wav"})
         ASSERT_TRUE(testsupport::writeFile(folder + QLatin1String(other), "x"));
     ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("YRN_abcdef01.tmp")));
 

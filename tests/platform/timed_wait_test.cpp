@@ -84,7 +84,10 @@ struct AlignedCase {
     double now;
     double wait;
 };
-std::ostream &operator<<(std::ostream &os, const AlignedCase &c) { return os << "now " << c.now; }
+std::ostream &operator<<(std::ostream &os, const AlignedCase &c)
+{
+    return os << "now " << c.now;
+}
 
 // A stopped clock that only waits move: exact readings whatever the load.
 class ManualClockTest : public ::testing::Test {
@@ -108,14 +111,16 @@ TEST_P(SecondAlignedTest, WaitsUntilTheSecondAfterNowRoundedHalfToEven)
 
 INSTANTIATE_TEST_SUITE_P(Table, SecondAlignedTest,
                          ::testing::Values(AlignedCase{10.4, 0.6}, AlignedCase{10.5, 0.5}, AlignedCase{11.5, 1.5},
-                                           AlignedCase{10.0, 1.0}, AlignedCase{10.6, 1.4},
-                                           AlignedCase{12.5, 0.5}));
+                                           AlignedCase{10.0, 1.0}, AlignedCase{10.6, 1.4}, AlignedCase{12.5, 0.5}));
 
 struct AlphaCase {
     double percent;
     int alpha; // -1: the step is skipped
 };
-std::ostream &operator<<(std::ostream &os, const AlphaCase &c) { return os << "p " << c.percent; }
+std::ostream &operator<<(std::ostream &os, const AlphaCase &c)
+{
+    return os << "p " << c.percent;
+}
 
 class FadeAlphaTest : public ::testing::TestWithParam<AlphaCase> {};
 

@@ -1,5 +1,5 @@
-#include "platform/core/Twips.h"
 #include "platform/WinColor.h"
+#include "platform/core/Twips.h"
 
 #include <QPalette>
 
@@ -14,8 +14,8 @@ TEST(Twips, RoundHalfEven)
 {
     const struct {
         double in, out;
-    } cases[] = {{0.5, 0.0}, {1.5, 2.0}, {2.5, 2.0}, {3.5, 4.0}, {67.5, 68.0},
-                 {-0.5, 0.0}, {-1.5, -2.0}, {-2.5, -2.0}, {2.4999, 2.0}, {2.5001, 3.0},
+    } cases[] = {{0.5, 0.0},     {1.5, 2.0},     {2.5, 2.0},   {3.5, 4.0},    {67.5, 68.0},
+                 {-0.5, 0.0},    {-1.5, -2.0},   {-2.5, -2.0}, {2.4999, 2.0}, {2.5001, 3.0},
                  {100.5, 100.0}, {101.5, 102.0}, {-7.2, -7.0}, {1e300, 1e300}};
     for (const auto &c : cases)
         EXPECT_EQ(roundHalfEven(c.in), c.out) << c.in;
@@ -35,11 +35,11 @@ TEST(Twips, NearestInt32ReportsOverflow)
 TEST(Twips, BothWays)
 {
     EXPECT_EQ(TwipsPerPixel, 15);
-    EXPECT_EQ(twipsToPixels(8), 1);     // 8/15 px
+    EXPECT_EQ(twipsToPixels(8), 1); // 8/15 px
     EXPECT_EQ(twipsToPixels(7), 0);
     EXPECT_EQ(twipsToPixels(1455), 97);
-    EXPECT_EQ(twipsToPixels(67.5), 4);  // 4.5 -> even
-    EXPECT_EQ(twipsToPixels(68), 5);    // 4.53
+    EXPECT_EQ(twipsToPixels(67.5), 4); // 4.5 -> even
+    EXPECT_EQ(twipsToPixels(68), 5);   // 4.53
     EXPECT_EQ(twipsToPixels(-15), -1);
     EXPECT_EQ(twipsToPixels(1e30), std::numeric_limits<int>::max());
     EXPECT_EQ(twipsToPixels(std::nan("")), 0);

@@ -58,7 +58,8 @@ QByteArray signal(int bytes, unsigned seed = 0)
 
 // A buffer the test owns, with its header.
 struct Buffer {
-    explicit Buffer(QByteArray b) : bytes(std::move(b))
+    explicit Buffer(QByteArray b)
+        : bytes(std::move(b))
     {
         header.Data = bytes.data();
         header.BufferLength = uint32_t(bytes.size());
@@ -75,13 +76,18 @@ struct Notice {
 
 class WaveOutLayer : public ::testing::Test {
 protected:
-    WaveOutLayer() : driver(4410), layer(&driver) {}
+    WaveOutLayer()
+        : driver(4410)
+        , layer(&driver)
+    {}
 
     WaveOutHandle openDevice(const WaveFormat &format = stereo16())
     {
         WaveOutHandle h = 0;
         EXPECT_EQ(layer.open(h, format, &receiver,
-                             [this](WaveOutHandle d, WaveHeader *hd, WaveResult r) { notices.push_back({d, hd, r}); }),
+                             [this](WaveOutHandle d, WaveHeader *hd, WaveResult r) {
+                                 notices.push_back({d, hd, r});
+                             }),
                   WaveResult::NoError);
         EXPECT_NE(h, 0u);
         return h;
@@ -211,7 +217,9 @@ TEST(WaveOutVolume, ScalesEachChannelByItsWord)
             QByteArray out(in.size(), '\0');
             applyVolume(pcm(2, 44100, 16), volume, in.constData(), out.data(), int64_t(std::size(samples16)));
             for (size_t i = 0; i < std::size(samples16); ++i) {
-                const auto at = [&](size_t k) { return int16_t(uint8_t(out[int(k)]) | (uint8_t(out[int(k) + 1]) << 8)); };
+                const auto at = [&](size_t k) {
+                    return int16_t(uint8_t(out[int(k)]) | (uint8_t(out[int(k) + 1]) << 8));
+                };
                 const int64_t s = samples16[i];
                 EXPECT_EQ(at(i * 4), expected(s, left)) << std::hex << volume << " left " << std::dec << s;
                 EXPECT_EQ(at(i * 4 + 2), expected(-s - 1, right)) << std::hex << volume << " right " << std::dec << s;
@@ -225,7 +233,8 @@ TEST(WaveOutVolume, ScalesEachChannelByItsWord)
             QByteArray out = in;
             applyVolume(pcm(1, 11025, 8), volume, out.constData(), out.data(), 256); // in place
             for (int u = 0; u < 256; ++u)
-                EXPECT_EQ(uint8_t(out[u]), 128 + expected(u - 128, left)) << std::hex << volume << std::dec << " u " << u;
+                EXPECT_EQ(uint8_t(out[u]), 128 + expected(u - 128, left))
+                    << std::hex << volume << std::dec << " u " << u;
         }
         // 24 and 32-bit stereo: left samples only, right samples 0.
         {
@@ -305,7 +314,7 @@ TEST_F(WaveOutLayer, EmptyBuffersAndPartialFramesStillComeBack)
     const WaveOutHandle h = openDevice();
     Buffer a(signal(441 * 4, 1));
     Buffer empty{QByteArray()};
-    Buffer partial(signal(3, 2));     // less than a frame
+    Buffer partial(signal(3, 2));          // less than a frame
     Buffer ragged(signal(441 * 4 + 2, 3)); // its last half frame is left out
     queue(h, a);
     queue(h, empty);
@@ -502,9 +511,10 @@ TEST_F(WaveOutLayer, WaitingForABufferNeedsNoEvents)
 class MemorySource : public WaveSource {
 public:
     MemorySource(QByteArray bytes, int64_t frameBytes, int64_t failAt = -1)
-        : m_bytes(std::move(bytes)), m_frameBytes(frameBytes), m_failAt(failAt)
-    {
-    }
+        : m_bytes(std::move(bytes))
+        , m_frameBytes(frameBytes)
+        , m_failAt(failAt)
+    {}
     int64_t readFrames(char *to, int64_t frames) override
     {
         if (m_failAt >= 0 && m_at / m_frameBytes >= m_failAt)
@@ -530,7 +540,7 @@ struct StreamCase {
     int64_t failAt; // -1: the source never fails
     bool lose;      // the device is lost half-way
     WaveResult end;
-    int64_t heard;  // frames handed over
+    int64_t heard; // frames handed over
 };
 
 class WaveOutStream : public WaveOutLayer, public ::testing::WithParamInterface<StreamCase> {};
@@ -542,7 +552,9 @@ TEST_P(WaveOutStream, PlaysItsSourceAndEndsOnce)
     std::vector<std::pair<WaveOutHandle, WaveResult>> ends;
     WaveOutHandle h = 0;
     ASSERT_EQ(layer.openStream(h, stereo16(), std::make_unique<MemorySource>(data, 4, c.failAt), &receiver,
-                               [&](WaveOutHandle d, WaveResult r) { ends.push_back({d, r}); }),
+                               [&](WaveOutHandle d, WaveResult r) {
+                                   ends.push_back({d, r});
+                               }),
               WaveResult::NoError);
     Buffer b(signal(40, 1));
     EXPECT_EQ(layer.prepareHeader(h, &b.header), WaveResult::NoError);
@@ -563,19 +575,19 @@ TEST_P(WaveOutStream, PlaysItsSourceAndEndsOnce)
     EXPECT_EQ(layer.close(h), WaveResult::NoError);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WaveOutStream,
-    ::testing::Values(StreamCase{"whole", 44100, -1, false, WaveResult::NoError, 44100},
-                      StreamCase{"empty", 0, -1, false, WaveResult::NoError, 0},
-                      StreamCase{"source_fails", 44100, 10000, false, WaveResult::Error, 10000},
-                      StreamCase{"device_lost", 44100, -1, true, WaveResult::DeviceLost, 4410 + 2205}),
-    [](const auto &i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WaveOutStream,
+                         ::testing::Values(StreamCase{"whole", 44100, -1, false, WaveResult::NoError, 44100},
+                                           StreamCase{"empty", 0, -1, false, WaveResult::NoError, 0},
+                                           StreamCase{"source_fails", 44100, 10000, false, WaveResult::Error, 10000},
+                                           StreamCase{"device_lost", 44100, -1, true, WaveResult::DeviceLost,
+                                                      4410 + 2205}),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 TEST(WaveOutErrors, EveryResultHasItsOwnText)
 {
-    const WaveResult results[] = {WaveResult::Error,        WaveResult::NoDevice,     WaveResult::Busy,
-                                  WaveResult::InvalidHandle, WaveResult::NoMemory,     WaveResult::InvalidParam,
-                                  WaveResult::DeviceLost,    WaveResult::BadFormat,    WaveResult::StillPlaying,
+    const WaveResult results[] = {WaveResult::Error,         WaveResult::NoDevice,  WaveResult::Busy,
+                                  WaveResult::InvalidHandle, WaveResult::NoMemory,  WaveResult::InvalidParam,
+                                  WaveResult::DeviceLost,    WaveResult::BadFormat, WaveResult::StillPlaying,
                                   WaveResult::Unprepared};
     QStringList texts;
     for (const WaveResult r : results) {

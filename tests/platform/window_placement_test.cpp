@@ -21,10 +21,13 @@ struct Case {
     bool isSet;
     int64_t left, top; // twips
     bool placed;
-    QPoint expected;   // when placed
+    QPoint expected; // when placed
 };
 
-void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class Placement : public ::testing::TestWithParam<Case> {};
 

@@ -25,9 +25,9 @@ public:
     std::map<JukeControl, bool> enabled; // never switched: on
     bool timer = false;
     int icon = 0;
-    QString file;          // the media control's file name
-    QStringList commands;  // as sent
-    QStringList played;    // the file of every "Play"
+    QString file;         // the media control's file name
+    QStringList commands; // as sent
+    QStringList played;   // the file of every "Play"
 
     RepeatMode selectedMode() const override { return mode; }
     int chosenCount(RepeatMode m) const override { return m == RepeatMode::OneTrack ? songCount : allCount; }
@@ -43,7 +43,10 @@ public:
         const auto it = failing.find(file);
         return it != failing.end() && it->second.contains(command) ? 262 : 0;
     }
-    void tellUnplayable(const QString &path, int error) override { told << QStringLiteral("%1 %2").arg(path).arg(error); }
+    void tellUnplayable(const QString &path, int error) override
+    {
+        told << QStringLiteral("%1 %2").arg(path).arg(error);
+    }
 
     // Files whose listed commands fail (with 262, a device failure).
     std::map<QString, QStringList> failing;

@@ -77,10 +77,7 @@ protected:
         platform::FileFaults::clear();
         ASSERT_TRUE(dir.isValid());
     }
-    void TearDown() override
-    {
-        platform::FileFaults::clear();
-    }
+    void TearDown() override { platform::FileFaults::clear(); }
 
     QString write(const QString &name, const QByteArray &bytes)
     {
@@ -89,10 +86,7 @@ protected:
         return path;
     }
 
-    static std::vector<ModalRecord> boxes()
-    {
-        return platform::ModalScript::records(ModalRecord::Kind::Message);
-    }
+    static std::vector<ModalRecord> boxes() { return platform::ModalScript::records(ModalRecord::Kind::Message); }
 
     QTemporaryDir dir;
 };

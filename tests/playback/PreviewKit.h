@@ -46,7 +46,11 @@ inline bool writeSparseWave(const QString &path, int rate, int64_t frames, int c
 
 class PreviewTest : public playerkit::PlayerTest {
 protected:
-    PreviewTest() : driver(4410), layer(&driver), player(layer) {}
+    PreviewTest()
+        : driver(4410)
+        , layer(&driver)
+        , player(layer)
+    {}
 
     void SetUp() override
     {

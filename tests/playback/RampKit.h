@@ -9,7 +9,7 @@
 
 namespace rampkit {
 
-constexpr int Yes = 6, No = 7; // the box answers of a retry question
+constexpr int Yes = 6, No = 7;          // the box answers of a retry question
 constexpr int64_t EntryFrames = 895230; // 20.3 s at 44.1 kHz
 
 // Frame k holds L = k mod 32768 and R = -L.

@@ -11,9 +11,9 @@ namespace {
 
 using playback::PlayJukeBox;
 
-[[maybe_unused]] testing::Environment *const alsaFileDevice = testing::AddGlobalTestEnvironment(
-    new testsupport::AlsaFileDevice(testsupport::AlsaFileDevice::SoundFiles::AsTheyAre,
-                                    testsupport::AlsaFileDevice::Capture::Appended));
+[[maybe_unused]] testing::Environment *const alsaFileDevice =
+    testing::AddGlobalTestEnvironment(new testsupport::AlsaFileDevice(
+        testsupport::AlsaFileDevice::SoundFiles::AsTheyAre, testsupport::AlsaFileDevice::Capture::Appended));
 
 class JukeBoxAlsa : public jukekit::JukeCaptureTest {};
 

@@ -85,7 +85,7 @@ protected:
 
 TEST_F(JukeFake, TwoPassesFromTheSecondPlayTwoThreeOneTwice)
 {
-    files(2205 * 2); // 0.2 s each
+    files(2205 * 2);                               // 0.2 s each
     box->ui().RepeatAll_Value->setCurrentIndex(1); // "2"
     box->RepeatAll_Value_Click();
     box->BTN_NEXT_Click();

@@ -47,10 +47,7 @@ void endTracks(JukeBoxRun &r, int limit = 100)
 
 class JukeRun : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        main.windowCaption = QStringLiteral(" Sonvarik - t.yrn (changed)");
-    }
+    void SetUp() override { main.windowCaption = QStringLiteral(" Sonvarik - t.yrn (changed)"); }
 
     // A loaded juke-box on a playlist of `count` entries.
     JukeBoxRun &open(int count)
@@ -81,7 +78,10 @@ struct RunCase {
     bool endPlaying;
 };
 
-void PrintTo(const RunCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const RunCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class RunTable : public JukeRun, public ::testing::WithParamInterface<RunCase> {};
 
@@ -115,7 +115,8 @@ const RunCase runCases[] = {
          endTracks(r);
      },
      "2,3,1,2,3,1", 2, false},
-    {"AllTracksThriceOnOneEntry", RepeatMode::AllTracks, 3, 1, [](JukeBoxRun &r, RecordingFace &) {
+    {"AllTracksThriceOnOneEntry", RepeatMode::AllTracks, 3, 1,
+     [](JukeBoxRun &r, RecordingFace &) {
          r.play();
          endTracks(r);
      },
@@ -306,8 +307,9 @@ TEST_P(EnabledState, EachStateSwitchesTheControlsAsTheTableSays)
         }
     };
     check("idle after load", &Enabled::idle, false);
-    const std::pair<RepeatMode, bool Enabled::*> runs[] = {
-        {RepeatMode::OneTrack, &Enabled::track}, {RepeatMode::AllTracks, &Enabled::all}, {RepeatMode::Loop, &Enabled::loop}};
+    const std::pair<RepeatMode, bool Enabled::*> runs[] = {{RepeatMode::OneTrack, &Enabled::track},
+                                                           {RepeatMode::AllTracks, &Enabled::all},
+                                                           {RepeatMode::Loop, &Enabled::loop}};
     for (const auto &[mode, column] : runs) {
         face.mode = mode;
         face.allCount = face.songCount = 2;
@@ -332,9 +334,9 @@ INSTANTIATE_TEST_SUITE_P(JukeBox, EnabledState, ::testing::Values(3, 1));
 TEST_F(JukeRun, TheMainWindowIsLockedWithTheAboutBoxAndGivenBackByTheFileListRule)
 {
     open(2);
-    for (MC c : {MC::DriveList, MC::FolderList, MC::FileList, MC::TagAll, MC::PlaySelection0, MC::PlaySelection1,
-                 MC::JobList, MC::UnSelect, MC::EmptyList, MC::Preview, MC::About_Cmd, MC::Quit, MC::MainMenus,
-                 MC::JukeBox_Cmd, MC::Start})
+    for (MC c :
+         {MC::DriveList, MC::FolderList, MC::FileList, MC::TagAll, MC::PlaySelection0, MC::PlaySelection1, MC::JobList,
+          MC::UnSelect, MC::EmptyList, MC::Preview, MC::About_Cmd, MC::Quit, MC::MainMenus, MC::JukeBox_Cmd, MC::Start})
         EXPECT_FALSE(main.isEnabled(c)) << shared::mainControlName(c).toStdString();
     for (MC c : {MC::Config_Cmd, MC::ChannelInfo, MC::OutputSampleRate, MC::OutputBitResolution})
         EXPECT_TRUE(main.isEnabled(c)) << shared::mainControlName(c).toStdString();
@@ -344,8 +346,8 @@ TEST_F(JukeRun, TheMainWindowIsLockedWithTheAboutBoxAndGivenBackByTheFileListRul
         run->unload();
         for (MC c : {MC::TagAll, MC::PlaySelection0, MC::PlaySelection1})
             EXPECT_EQ(main.isEnabled(c), rows) << shared::mainControlName(c).toStdString();
-        for (MC c : {MC::DriveList, MC::FolderList, MC::FileList, MC::JobList, MC::UnSelect, MC::EmptyList,
-                     MC::Preview, MC::About_Cmd, MC::Quit, MC::MainMenus, MC::JukeBox_Cmd, MC::Start})
+        for (MC c : {MC::DriveList, MC::FolderList, MC::FileList, MC::JobList, MC::UnSelect, MC::EmptyList, MC::Preview,
+                     MC::About_Cmd, MC::Quit, MC::MainMenus, MC::JukeBox_Cmd, MC::Start})
             EXPECT_TRUE(main.isEnabled(c)) << shared::mainControlName(c).toStdString();
     }
 }
@@ -379,7 +381,7 @@ struct UnplayableCase {
     RepeatMode mode;
     int count;
     std::map<int, QStringList> failing; // entry -> commands that fail on it
-    bool failFirstPlay;                  // the first play ends with 8
+    bool failFirstPlay;                 // the first play ends with 8
     const char *played;
     const char *told; // the one box's entry, "" for none
 };
@@ -405,7 +407,8 @@ TEST_P(JukeUnplayable, IsSkippedAndAnEmptyRunStopsWithOneBox)
         EXPECT_TRUE(face.told.isEmpty());
     } else {
         ASSERT_EQ(face.told.size(), 1);
-        EXPECT_TRUE(face.told[0].startsWith(QString::fromLatin1(c.told) + QLatin1Char(' '))) << face.told[0].toStdString();
+        EXPECT_TRUE(face.told[0].startsWith(QString::fromLatin1(c.told) + QLatin1Char(' ')))
+            << face.told[0].toStdString();
     }
     EXPECT_TRUE(face.isEnabled(JukeControl::BTN_PLAY)) << "at rest";
 }
@@ -416,8 +419,13 @@ INSTANTIATE_TEST_SUITE_P(
         UnplayableCase{"open_fails_midway", RepeatMode::AllTracks, 1, {{2, {"Open"}}}, false, "1,3", ""},
         UnplayableCase{"play_fails_midway", RepeatMode::AllTracks, 2, {{3, {"Play"}}}, false, "1,2,3,1,2,3", ""},
         UnplayableCase{"play_ends_with_8", RepeatMode::AllTracks, 1, {}, true, "1,2,3", ""},
-        UnplayableCase{"loop_nothing_plays", RepeatMode::Loop, 1,
-                       {{1, {"Play"}}, {2, {"Play"}}, {3, {"Open"}}}, false, "1,2", "/music/3.wav"},
+        UnplayableCase{"loop_nothing_plays",
+                       RepeatMode::Loop,
+                       1,
+                       {{1, {"Play"}}, {2, {"Play"}}, {3, {"Open"}}},
+                       false,
+                       "1,2",
+                       "/music/3.wav"},
         UnplayableCase{"one_track_cannot_play", RepeatMode::OneTrack, 5, {{1, {"Play"}}}, false, "1", "/music/1.wav"}),
     [](const auto &i) { return std::string(i.param.name); });
 

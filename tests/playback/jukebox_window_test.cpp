@@ -7,10 +7,10 @@
 #include "RecordingMainWindow.h"
 
 #include "controls/ProgressBar.h"
-#include "platform/core/Twips.h"
 #include "platform/core/MediaControl.h"
 #include "platform/core/RegistryStore.h"
 #include "platform/core/Sounds.h"
+#include "platform/core/Twips.h"
 #include "playback/PlayJukeBox.h"
 #include "shared/Resources.h"
 #include "shared/core/Declare.h"
@@ -40,7 +40,9 @@ using MC = shared::MainControl;
 // notices.
 class RecordingMedia : public platform::MediaControl {
 public:
-    explicit RecordingMedia(QStringList &log) : m_log(log) {}
+    explicit RecordingMedia(QStringList &log)
+        : m_log(log)
+    {}
     void setDeviceType(const QString &type) override { m_log << QStringLiteral("DeviceType=") + type; }
     void setFileName(const QString &name) override
     {
@@ -93,10 +95,7 @@ protected:
         QFile::remove(platform::RegistryStore::filePath());
         main.windowCaption = QStringLiteral(" Sonvarik - t.yrn (changed)");
     }
-    void TearDown() override
-    {
-        delete box.data();
-    }
+    void TearDown() override { delete box.data(); }
 
     PlayJukeBox &open(int count)
     {
@@ -106,10 +105,7 @@ protected:
         return *box;
     }
 
-    static int clicks()
-    {
-        return int(platform::SoundLog::files().count(shared::declare().ClickSoundFile));
-    }
+    static int clicks() { return int(platform::SoundLog::files().count(shared::declare().ClickSoundFile)); }
     QStringList commandsOnly() const
     {
         QStringList out;
@@ -140,8 +136,8 @@ protected:
 TEST_F(JukeWindow, LoadOpensTheFirstEntrySilentlyAndLocksTheMainWindow)
 {
     open(3);
-    EXPECT_EQ(log, (QStringList{"Notify=1", "Wait=0", "DeviceType=WaveAudio", "File=/music/1.wav", "Open", "Prev",
-                                "Prev"}));
+    EXPECT_EQ(log,
+              (QStringList{"Notify=1", "Wait=0", "DeviceType=WaveAudio", "File=/music/1.wav", "Open", "Prev", "Prev"}));
     EXPECT_EQ(clicks(), 0);
     EXPECT_EQ(box->windowTitle(), QStringLiteral(" Juke-Box"));
     EXPECT_EQ(main.windowCaption, QStringLiteral(" Sonvarik - /music/1.wav"));
@@ -159,9 +155,9 @@ TEST_F(JukeWindow, LoadOpensTheFirstEntrySilentlyAndLocksTheMainWindow)
     EXPECT_FALSE(box->isModal());
     EXPECT_EQ(box->parentWidget(), main.widget());
 
-    for (MC c : {MC::DriveList, MC::FolderList, MC::FileList, MC::TagAll, MC::PlaySelection0, MC::PlaySelection1,
-                 MC::JobList, MC::UnSelect, MC::EmptyList, MC::Preview, MC::About_Cmd, MC::Quit, MC::MainMenus,
-                 MC::JukeBox_Cmd, MC::Start})
+    for (MC c :
+         {MC::DriveList, MC::FolderList, MC::FileList, MC::TagAll, MC::PlaySelection0, MC::PlaySelection1, MC::JobList,
+          MC::UnSelect, MC::EmptyList, MC::Preview, MC::About_Cmd, MC::Quit, MC::MainMenus, MC::JukeBox_Cmd, MC::Start})
         EXPECT_FALSE(main.isEnabled(c)) << shared::mainControlName(c).toStdString();
     EXPECT_TRUE(main.isEnabled(MC::Config_Cmd));
 }
@@ -179,13 +175,12 @@ TEST_F(JukeWindow, AfterAnAutoLoadRunItStartsPlayingWithoutAClick)
 TEST_F(JukeWindow, EveryControlIsNamedForScreenReaders)
 {
     open(2);
-    EXPECT_TRUE(testsupport::unnamedControls(box).isEmpty()) << testsupport::unnamedControls(box).join(", ").toStdString();
+    EXPECT_TRUE(testsupport::unnamedControls(box).isEmpty())
+        << testsupport::unnamedControls(box).join(", ").toStdString();
     const std::pair<const char *, const char *> names[] = {
-        {"BTN_REW", "Fast rewind"},        {"BTN_PLAY", "Play"},
-        {"BTN_STOP", "Stop playing"},      {"BTN_PREV", "Previous track"},
-        {"BTN_NEXT", "Next track"},        {"RepeatLoop", "Continuous loop"},
-        {"RepeatAll", "Play all tracks"},  {"RepeatSong", "Play track"},
-        {"ProgressBar", "/music/1.wav"},
+        {"BTN_REW", "Fast rewind"},       {"BTN_PLAY", "Play"},         {"BTN_STOP", "Stop playing"},
+        {"BTN_PREV", "Previous track"},   {"BTN_NEXT", "Next track"},   {"RepeatLoop", "Continuous loop"},
+        {"RepeatAll", "Play all tracks"}, {"RepeatSong", "Play track"}, {"ProgressBar", "/music/1.wav"},
     };
     for (const auto &[name, text] : names) {
         QWidget *w = control<QWidget>(name);
@@ -197,8 +192,10 @@ TEST_F(JukeWindow, EveryControlIsNamedForScreenReaders)
     EXPECT_EQ(box->ui().RepeatAll_Value->accessibleName(), QStringLiteral("Play all tracks"));
     EXPECT_EQ(box->ui().RepeatSong_Value->accessibleName(), QStringLiteral("Play track"));
     const std::pair<const char *, QAccessible::Role> roles[] = {
-        {"BTN_PLAY", QAccessible::Button},       {"RepeatAll", QAccessible::RadioButton},
-        {"RepeatAll_Value", QAccessible::ComboBox}, {"ProgressBar", QAccessible::ProgressBar},
+        {"BTN_PLAY", QAccessible::Button},
+        {"RepeatAll", QAccessible::RadioButton},
+        {"RepeatAll_Value", QAccessible::ComboBox},
+        {"ProgressBar", QAccessible::ProgressBar},
     };
     for (const auto &[name, role] : roles)
         EXPECT_EQ(QAccessible::queryAccessibleInterface(control<QWidget>(name))->role(), role) << name;
@@ -313,8 +310,8 @@ TEST_F(JukeWindow, CloseGivesTheMainWindowBackPutsTheCaptionBackAndClicksLast)
         EXPECT_EQ(main.windowCaption, QStringLiteral(" Sonvarik - t.yrn (changed)"));
         for (MC c : {MC::TagAll, MC::PlaySelection0, MC::PlaySelection1})
             EXPECT_EQ(main.isEnabled(c), rows) << shared::mainControlName(c).toStdString();
-        for (MC c : {MC::DriveList, MC::FolderList, MC::FileList, MC::JobList, MC::UnSelect, MC::EmptyList,
-                     MC::Preview, MC::About_Cmd, MC::Quit, MC::MainMenus, MC::JukeBox_Cmd, MC::Start})
+        for (MC c : {MC::DriveList, MC::FolderList, MC::FileList, MC::JobList, MC::UnSelect, MC::EmptyList, MC::Preview,
+                     MC::About_Cmd, MC::Quit, MC::MainMenus, MC::JukeBox_Cmd, MC::Start})
             EXPECT_TRUE(main.isEnabled(c)) << shared::mainControlName(c).toStdString();
         EXPECT_EQ(main.soundsAtCaption, 0);
         EXPECT_EQ(clicks(), 1);

@@ -11,8 +11,8 @@
 #include "platform/Modal.h"
 #include "platform/core/FileFaults.h"
 #include "playback/AudioTest.h"
-#include "shared/core/Declare.h"
 #include "shared/WindowRegistry.h"
+#include "shared/core/Declare.h"
 #include "shared/core/Language.h"
 #include "shared/core/TextNumbers.h"
 
@@ -50,14 +50,16 @@ std::pair<int, int> frameAt(const QByteArray &wave, int64_t frame)
 uint32_t dataSizeOf(const QByteArray &wave)
 {
     return uint32_t(uint8_t(wave[40])) | uint32_t(uint8_t(wave[41])) << 8 | uint32_t(uint8_t(wave[42])) << 16
-           | uint32_t(uint8_t(wave[43])) << 24;
+        | uint32_t(uint8_t(wave[43])) << 24;
 }
 
 // The preview window as the test sees it: its calls in order, and what the
 // main window's output choices were when each ran.
 class StandInPreview final : public playback::AudioTestWindow {
 public:
-    explicit StandInPreview(testsupport::RecordingMainWindow &main) : m_main(main) {}
+    explicit StandInPreview(testsupport::RecordingMainWindow &main)
+        : m_main(main)
+    {}
 
     TestSelection sel{5, 10, 20};
     int64_t frames = EntryFrames;
@@ -82,7 +84,7 @@ public:
     bool outputsOn() const
     {
         return m_main.isEnabled(MainControl::ChannelInfo) && m_main.isEnabled(MainControl::OutputSampleRate)
-               && m_main.isEnabled(MainControl::OutputBitResolution) && m_main.isEnabled(MainControl::Config_Cmd);
+            && m_main.isEnabled(MainControl::OutputBitResolution) && m_main.isEnabled(MainControl::Config_Cmd);
     }
 
 private:
@@ -224,9 +226,10 @@ TEST_F(MakeTestFileTest, ConvertsTheSelectionIntoPreviewWavOwnedByThePreview)
     EXPECT_EQ(frameAt(out, 0), std::make_pair(27199, 27199));
     EXPECT_EQ(frameAt(out, 447614), std::make_pair(16061, 16061));
 
-    EXPECT_EQ(preview.calls,
-              (std::vector<QString>{QStringLiteral("disableForTest"), QStringLiteral("openTestFile(%1)").arg(testFile()),
-                                    QStringLiteral("showTestFile")}));
+    EXPECT_EQ(
+        preview.calls,
+        (std::vector<QString>{QStringLiteral("disableForTest"), QStringLiteral("openTestFile(%1)").arg(testFile()),
+                              QStringLiteral("showTestFile")}));
     EXPECT_TRUE(preview.outputsOn());
     EXPECT_TRUE(messages().empty());
 }
@@ -254,7 +257,8 @@ TEST_F(MakeTestFileTest, CancelClosesThePreviewWithTheOutputChoicesBackOn)
     EXPECT_EQ(run(), TestOutcome::Closed);
 
     const shared::Declare &d = shared::declare();
-    EXPECT_EQ(preview.calls, (std::vector<QString>{QStringLiteral("disableForTest"), QStringLiteral("unloadAfterTest")}));
+    EXPECT_EQ(preview.calls,
+              (std::vector<QString>{QStringLiteral("disableForTest"), QStringLiteral("unloadAfterTest")}));
     EXPECT_EQ(preview.outputsEnabled, (std::vector<bool>{true, true})) << "on again before the unload";
     EXPECT_FALSE(QFile::exists(testFile()));
     EXPECT_FALSE(d.PreviewMode);
@@ -271,7 +275,8 @@ TEST_F(MakeTestFileTest, CompleteResultWithProcessAbortedClosesThePreview)
 
     EXPECT_EQ(run(), TestOutcome::Closed);
 
-    EXPECT_EQ(preview.calls, (std::vector<QString>{QStringLiteral("disableForTest"), QStringLiteral("unloadAfterTest")}));
+    EXPECT_EQ(preview.calls,
+              (std::vector<QString>{QStringLiteral("disableForTest"), QStringLiteral("unloadAfterTest")}));
     EXPECT_FALSE(shared::declare().PreviewMode);
     EXPECT_TRUE(preview.outputsOn());
 }
@@ -280,11 +285,12 @@ TEST_F(MakeTestFileTest, FailedConversionClosesThePreview)
 {
     writeRampEntry();
     ASSERT_TRUE(QDir(work.path()).removeRecursively()); // the work folder vanished after the preview opened
-    ModalScript::answerMessage(No); // the engine's retry question
+    ModalScript::answerMessage(No);                     // the engine's retry question
 
     EXPECT_EQ(run(), TestOutcome::Closed);
 
-    EXPECT_EQ(preview.calls, (std::vector<QString>{QStringLiteral("disableForTest"), QStringLiteral("unloadAfterTest")}));
+    EXPECT_EQ(preview.calls,
+              (std::vector<QString>{QStringLiteral("disableForTest"), QStringLiteral("unloadAfterTest")}));
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].style, 20);
     EXPECT_TRUE(shared::declare().ProcessAborted);
@@ -308,7 +314,8 @@ TEST_F(MakeTestFileTest, ResultTooShortToShowClosesThePreview)
 
     EXPECT_EQ(run(), TestOutcome::Closed);
 
-    EXPECT_EQ(preview.calls, (std::vector<QString>{QStringLiteral("disableForTest"), QStringLiteral("unloadAfterTest")}));
+    EXPECT_EQ(preview.calls,
+              (std::vector<QString>{QStringLiteral("disableForTest"), QStringLiteral("unloadAfterTest")}));
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].prompt, shared::GetLocalString(shared::txt::TooShortForTest));
     EXPECT_EQ(messages()[0].style, 48);
@@ -368,7 +375,8 @@ TEST_F(MakeTestFileTest, OldTestFileThatCannotBeDeleted)
             EXPECT_EQ(messages()[0].title, QStringLiteral("Sonvarik - ") + shared::GetLocalString(251));
         }
         if (c.outcome == TestOutcome::Left) {
-            EXPECT_EQ(preview.calls, (std::vector<QString>{QStringLiteral("disableForTest"), QStringLiteral("leaveTest")}));
+            EXPECT_EQ(preview.calls,
+                      (std::vector<QString>{QStringLiteral("disableForTest"), QStringLiteral("leaveTest")}));
             EXPECT_EQ(main.switches.size(), 0u) << "no conversion, nothing locked";
         }
         if (c.outcome == TestOutcome::Shown) {

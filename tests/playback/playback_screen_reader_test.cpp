@@ -98,8 +98,8 @@ TEST_F(ScreenReader, EachCountListIsLabelledByItsOption)
         QStringList labels;
         for (const auto &[label, relation] : reader(list)->relations(QAccessible::Label))
             labels << label->text(QAccessible::Name);
-        EXPECT_TRUE(labels.contains(option->text())) << list->objectName().toStdString() << ": "
-                                                     << labels.join(QStringLiteral(", ")).toStdString();
+        EXPECT_TRUE(labels.contains(option->text()))
+            << list->objectName().toStdString() << ": " << labels.join(QStringLiteral(", ")).toStdString();
     }
 }
 

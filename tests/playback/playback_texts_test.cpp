@@ -33,7 +33,10 @@ struct LanguageCase {
     const char *times;  // after a count above 1
 };
 
-void PrintTo(const LanguageCase &c, std::ostream *os) { *os << c.code; }
+void PrintTo(const LanguageCase &c, std::ostream *os)
+{
+    *os << c.code;
+}
 
 class PlaybackTexts : public PreviewTest, public ::testing::WithParamInterface<LanguageCase> {
 protected:
@@ -59,8 +62,8 @@ protected:
     Preview_OutWave *openLongPath()
     {
         const QString folder = dir.path()
-                               + QStringLiteral("/Music/The Long Forgotten Orchestra of Winter Evenings"
-                                                "/Songs for a Slow Afternoon (Remastered Deluxe Edition) - Disc 2");
+            + QStringLiteral("/Music/The Long Forgotten Orchestra of Winter Evenings"
+                             "/Songs for a Slow Afternoon (Remastered Deluxe Edition) - Disc 2");
         EXPECT_TRUE(QDir().mkpath(folder));
         longPath = folder + QStringLiteral("/07 - The Last Light over the Harbour.wav");
         EXPECT_TRUE(writeSparseWave(longPath, 44100, 600 * 44100));

@@ -37,7 +37,10 @@ struct CaptureCase {
     uint32_t volume;
 };
 
-void PrintTo(const CaptureCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const CaptureCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class PlayerOnAlsa : public PlayerTest, public ::testing::WithParamInterface<CaptureCase> {
 protected:
@@ -71,13 +74,12 @@ TEST_P(PlayerOnAlsa, CaptureHoldsTheDataAsHeard)
 const QByteArray kStereo = signal(35280 * 23 / 10, 1); // 2.3 buffers
 const QByteArray kMono = signal(5 * 1102 + 1, 2);
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, PlayerOnAlsa,
-    ::testing::Values(CaptureCase{"stereo_16_bit_44k", 2, 44100, 16, kStereo, 0xFFFFFFFF},
-                      CaptureCase{"mono_8_bit_11k", 1, 11025, 8, kMono, 0xFFFFFFFF},
-                      CaptureCase{"stereo_16_bit_44k_balanced", 2, 44100, 16, kStereo, 0x7FFF4000},
-                      CaptureCase{"mono_8_bit_11k_balanced", 1, 11025, 8, kMono, 0x7FFF4000}),
-    [](const auto &i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, PlayerOnAlsa,
+                         ::testing::Values(CaptureCase{"stereo_16_bit_44k", 2, 44100, 16, kStereo, 0xFFFFFFFF},
+                                           CaptureCase{"mono_8_bit_11k", 1, 11025, 8, kMono, 0xFFFFFFFF},
+                                           CaptureCase{"stereo_16_bit_44k_balanced", 2, 44100, 16, kStereo, 0x7FFF4000},
+                                           CaptureCase{"mono_8_bit_11k_balanced", 1, 11025, 8, kMono, 0x7FFF4000}),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 TEST_F(PlayerTest, ATenFrameFilePlaysAndItsDeviceCloses)
 {

@@ -22,7 +22,11 @@ constexpr int kBlock = 35280; // BufferSize of 16-bit stereo at 44100 Hz: 0.2 s
 
 class PlayerOnFake : public PlayerTest {
 protected:
-    PlayerOnFake() : driver(4410), layer(&driver), player(layer) {}
+    PlayerOnFake()
+        : driver(4410)
+        , layer(&driver)
+        , player(layer)
+    {}
 
     void SetUp() override
     {
@@ -74,11 +78,14 @@ protected:
 
 struct RotationCase {
     const char *name;
-    int extraBytes;  // data beyond 7 buffers
-    int writes;      // buffers written in all
+    int extraBytes; // data beyond 7 buffers
+    int writes;     // buffers written in all
 };
 
-void PrintTo(const RotationCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const RotationCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class PlayerRotation : public PlayerOnFake, public ::testing::WithParamInterface<RotationCase> {};
 
@@ -255,8 +262,8 @@ TEST_F(PlayerOnFake, VolumeIsTheStreamsAndAppliesFromTheNextFrame)
     const qsizetype before = handed(1).size();
     player.SetVolume(0x00007FFF);
     advanceMs(1000);
-    EXPECT_EQ(handed(1), scaled(2, 44100, 16, data, 0x7FFF4000).left(before)
-                             + scaled(2, 44100, 16, data, 0x00007FFF).mid(before));
+    EXPECT_EQ(handed(1),
+              scaled(2, 44100, 16, data, 0x7FFF4000).left(before) + scaled(2, 44100, 16, data, 0x00007FFF).mid(before));
     EXPECT_EQ(handed(2), otherData) << "no other device changes";
     EXPECT_EQ(layer.close(other), WaveResult::NoError);
 }

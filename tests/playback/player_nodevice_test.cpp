@@ -39,7 +39,8 @@ TEST_F(PlayerTest, AMissingCardGivesTheDeviceErrorBoxAndFalse)
     EXPECT_FALSE(player.StartPlayback());
     EXPECT_FALSE(player.isPlaying());
     EXPECT_FALSE(player.IsWaveOutOpen());
-    EXPECT_EQ(player.lastMMResult(), int32_t(platform::WaveResult::InvalidHandle)) << "the last call asked a closed device";
+    EXPECT_EQ(player.lastMMResult(), int32_t(platform::WaveResult::InvalidHandle))
+        << "the last call asked a closed device";
 
     const auto shown = boxes();
     ASSERT_EQ(shown.size(), 1u);

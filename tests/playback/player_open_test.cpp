@@ -15,14 +15,17 @@ namespace {
 
 struct OpenCase {
     const char *name = "";
-    std::optional<QByteArray> file;  // nullopt: no such file
-    const char *message = "";        // "" when the file opens
+    std::optional<QByteArray> file; // nullopt: no such file
+    const char *message = "";       // "" when the file opens
     int64_t dataOffset = 0;
     uint32_t dataSize = 0;
-    QByteArray formatBuffer;         // the 50 bytes kept of the format chunk
+    QByteArray formatBuffer; // the 50 bytes kept of the format chunk
 };
 
-void PrintTo(const OpenCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const OpenCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 OpenCase failing(const char *name, std::optional<QByteArray> file, const char *message)
 {
@@ -126,21 +129,24 @@ std::vector<OpenCase> openCases()
         WaveSpec s;
         s.before = {testsupport::chunk("LIST", "INFOx", true)};
         s.data = samples;
-        cases.push_back({"odd_list_chunk_with_pad_byte", s.bytes(), "", 36 + 8 + 6 + 8, 400, padded(stereoRecord(), 50)});
+        cases.push_back(
+            {"odd_list_chunk_with_pad_byte", s.bytes(), "", 36 + 8 + 6 + 8, 400, padded(stereoRecord(), 50)});
     }
     {
         // The format chunk need not come first.
         WaveSpec s;
         s.beforeFmt = {testsupport::chunk("LIST", "INFOabc", true)};
         s.data = samples;
-        cases.push_back({"format_chunk_after_another", s.bytes(), "", 12 + 16 + 24 + 8, 400, padded(stereoRecord(), 50)});
+        cases.push_back(
+            {"format_chunk_after_another", s.bytes(), "", 12 + 16 + 24 + 8, 400, padded(stereoRecord(), 50)});
     }
     {
         // A "data" chunk before the format chunk is passed over for the one after it.
         WaveSpec s;
         s.beforeFmt = {testsupport::chunk("data", signal(8, 5), true)};
         s.data = samples;
-        cases.push_back({"data_before_and_after_format", s.bytes(), "", 12 + 16 + 24 + 8, 400, padded(stereoRecord(), 50)});
+        cases.push_back(
+            {"data_before_and_after_format", s.bytes(), "", 12 + 16 + 24 + 8, 400, padded(stereoRecord(), 50)});
     }
     {
         WaveSpec s;
@@ -238,10 +244,9 @@ TEST_F(PlayerTest, BufferSizeForEveryFormat)
         uint32_t bytes;
     };
     const Case cases[] = {
-        {2, 16, 44100, 35280}, {2, 16, 22050, 17640}, {2, 16, 11025, 8820},
-        {2, 8, 44100, 17640},  {2, 8, 22050, 8820},   {2, 8, 11025, 4410},
-        {1, 16, 44100, 8820},  {1, 16, 22050, 4410},  {1, 16, 11025, 2204},
-        {1, 8, 44100, 4410},   {1, 8, 22050, 2205},   {1, 8, 11025, 1102},
+        {2, 16, 44100, 35280}, {2, 16, 22050, 17640}, {2, 16, 11025, 8820}, {2, 8, 44100, 17640},
+        {2, 8, 22050, 8820},   {2, 8, 11025, 4410},   {1, 16, 44100, 8820}, {1, 16, 22050, 4410},
+        {1, 16, 11025, 2204},  {1, 8, 44100, 4410},   {1, 8, 22050, 2205},  {1, 8, 11025, 1102},
     };
     platform::FakeWaveOutDriver driver;
     platform::WaveOut layer(&driver);
@@ -254,7 +259,8 @@ TEST_F(PlayerTest, BufferSizeForEveryFormat)
         s.dataBytes = 8;
         player.OpenWaveFile(write(QStringLiteral("f.wav"), s.bytes()));
         ASSERT_TRUE(player.isFileOpen()) << c.channels << "/" << c.bits << "/" << c.rate;
-        EXPECT_EQ(player.bufferSize(), c.bytes) << c.channels << " channels, " << c.bits << " bits, " << c.rate << " Hz";
+        EXPECT_EQ(player.bufferSize(), c.bytes)
+            << c.channels << " channels, " << c.bits << " bits, " << c.rate << " Hz";
     }
     // A buffer always holds at least one frame, whatever the rate.
     platform::WaveFormat slow;

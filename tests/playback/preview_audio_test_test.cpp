@@ -2,16 +2,16 @@
 // processing window on real files: the switch to "Preview.wav", playing it,
 // the window that cannot be closed meanwhile, and every way the test ends.
 
-#include "RampKit.h"
 #include "PreviewKit.h"
+#include "RampKit.h"
 
 #include "engine/DataProcessing.h"
 #include "platform/core/FileFaults.h"
-#include "shared/core/TextNumbers.h"
 #include "shared/WindowRegistry.h"
+#include "shared/core/TextNumbers.h"
 
-#include <QDir>
 #include <QChildEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QStatusBar>
 #include <QTimer>
@@ -28,7 +28,7 @@ using namespace rampkit;
 uint32_t dataSizeOf(const QByteArray &wave)
 {
     return uint32_t(uint8_t(wave[40])) | uint32_t(uint8_t(wave[41])) << 8 | uint32_t(uint8_t(wave[42])) << 16
-           | uint32_t(uint8_t(wave[43])) << 24;
+        | uint32_t(uint8_t(wave[43])) << 24;
 }
 
 // Sees the processing window when the preview takes it as its child, and
@@ -82,7 +82,8 @@ protected:
     // window's own buttons.
     void openEntryWithSelection()
     {
-        const QString path = write(QStringLiteral("entry.wav"), testsupport::makeWave(2, 44100, 16, rampFrames(EntryFrames)));
+        const QString path =
+            write(QStringLiteral("entry.wav"), testsupport::makeWave(2, 44100, 16, rampFrames(EntryFrames)));
         ASSERT_NE(openFile(path, 20), nullptr);
         window->installEventFilter(&watch);
         select(5, 15);
@@ -92,7 +93,7 @@ protected:
     bool outputsOn() const
     {
         return main.isEnabled(Control::ChannelInfo) && main.isEnabled(Control::OutputSampleRate)
-               && main.isEnabled(Control::OutputBitResolution) && main.isEnabled(Control::Config_Cmd);
+            && main.isEnabled(Control::OutputBitResolution) && main.isEnabled(Control::Config_Cmd);
     }
     // Lets the window's deferred deletion run.
     static void settleDeletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -138,8 +139,8 @@ TEST_F(AudioTestPreview, ShowsAndPlaysPreviewWav)
                                ui().Begin_Selection, ui().End_Selection})
             buttonsInside.push_back(b->isEnabled());
         // Nothing that starts a loop of its own inside the conversion.
-        for (QWidget *w : std::initializer_list<QWidget *>{ui().FFWD, ui().RWD, ui().Next_Marker,
-                                                           ui().Previous_Marker, ui().Slider1})
+        for (QWidget *w : std::initializer_list<QWidget *>{ui().FFWD, ui().RWD, ui().Next_Marker, ui().Previous_Marker,
+                                                           ui().Slider1})
             movesInside.push_back(w->isEnabled());
         aboutInside = main.isEnabled(Control::About_Cmd);
     };
@@ -183,8 +184,8 @@ TEST_F(AudioTestPreview, ShowsAndPlaysPreviewWav)
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_FALSE(main.isEnabled(Control::JobList)) << "the main window stays locked";
     EXPECT_TRUE(main.isEnabled(Control::About_Cmd));
-    for (QWidget *w : std::initializer_list<QWidget *>{ui().FFWD, ui().RWD, ui().Next_Marker, ui().Previous_Marker,
-                                                       ui().Slider1})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{ui().FFWD, ui().RWD, ui().Next_Marker, ui().Previous_Marker, ui().Slider1})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
 
     // The old selection, hidden, still colours the clock: 5 to 10 are yellow.
@@ -254,7 +255,10 @@ struct EndCase {
     bool aborted;            // ProcessAborted afterwards
 };
 
-void PrintTo(const EndCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const EndCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class AudioTestEnding : public AudioTestPreview, public ::testing::WithParamInterface<EndCase> {};
 
@@ -280,42 +284,44 @@ TEST_P(AudioTestEnding, ClosesThePreviewAndUnlocks)
     EXPECT_EQ(styles, c.styles);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Endings, AudioTestEnding,
-    ::testing::Values(
-        // Cancel confirmed after the first 1 MiB block.
-        EndCase{"Cancel",
-                [](ProcessingWatch &watch, const QString &) {
-                    ModalScript::answerMessage(Yes);
-                    watch.atPoint = [](engine::DataProcessing &w, int point) {
-                        if (point == 0)
-                            QTimer::singleShot(0, w.cancelButton(), &QPushButton::click);
-                    };
-                },
-                {308}, true},
-        // A cancel that came too late: the result is whole, yet aborted.
-        EndCase{"complete but aborted",
-                [](ProcessingWatch &watch, const QString &) {
-                    watch.atPoint = [](engine::DataProcessing &, int) {
-                        shared::declare().ProcessAborted = true;
-                    };
-                },
-                {}, true},
-        // The work folder vanished after the preview opened: the engine's
-        // retry question, answered No.
-        EndCase{"work folder removed",
-                [](ProcessingWatch &, const QString &workFolder) {
-                    ASSERT_TRUE(QDir(workFolder).removeRecursively());
-                    ModalScript::answerMessage(No);
-                },
-                {20}, true}),
-    [](const ::testing::TestParamInfo<EndCase> &info) {
-        std::string n = info.param.name;
-        for (char &ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Endings, AudioTestEnding,
+                         ::testing::Values(
+                             // Cancel confirmed after the first 1 MiB block.
+                             EndCase{"Cancel",
+                                     [](ProcessingWatch &watch, const QString &) {
+                                         ModalScript::answerMessage(Yes);
+                                         watch.atPoint = [](engine::DataProcessing &w, int point) {
+                                             if (point == 0)
+                                                 QTimer::singleShot(0, w.cancelButton(), &QPushButton::click);
+                                         };
+                                     },
+                                     {308},
+                                     true},
+                             // A cancel that came too late: the result is whole, yet aborted.
+                             EndCase{"complete but aborted",
+                                     [](ProcessingWatch &watch, const QString &) {
+                                         watch.atPoint = [](engine::DataProcessing &, int) {
+                                             shared::declare().ProcessAborted = true;
+                                         };
+                                     },
+                                     {},
+                                     true},
+                             // The work folder vanished after the preview opened: the engine's
+                             // retry question, answered No.
+                             EndCase{"work folder removed",
+                                     [](ProcessingWatch &, const QString &workFolder) {
+                                         ASSERT_TRUE(QDir(workFolder).removeRecursively());
+                                         ModalScript::answerMessage(No);
+                                     },
+                                     {20},
+                                     true}),
+                         [](const ::testing::TestParamInfo<EndCase> &info) {
+                             std::string n = info.param.name;
+                             for (char &ch : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return n;
+                         });
 
 TEST_F(AudioTestPreview, ResultTooShortToShowClosesThePreview)
 {

@@ -22,8 +22,8 @@ using namespace playerkit;
 
 namespace {
 
-[[maybe_unused]] testing::Environment *const alsaFileDevice =
-    testing::AddGlobalTestEnvironment(new testsupport::AlsaFileDevice(testsupport::AlsaFileDevice::SoundFiles::AsTheyAre));
+[[maybe_unused]] testing::Environment *const alsaFileDevice = testing::AddGlobalTestEnvironment(
+    new testsupport::AlsaFileDevice(testsupport::AlsaFileDevice::SoundFiles::AsTheyAre));
 
 struct BalanceCase {
     const char *name;
@@ -32,7 +32,10 @@ struct BalanceCase {
     uint32_t volume; // the word the balance gives
 };
 
-void PrintTo(const BalanceCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const BalanceCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class PreviewBalanceOnAlsa : public PlayerTest, public ::testing::WithParamInterface<BalanceCase> {};
 

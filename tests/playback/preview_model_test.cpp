@@ -40,7 +40,10 @@ struct LengthCase {
     int32_t ticks;
 };
 
-void PrintTo(const LengthCase &c, std::ostream *os) { *os << c.seconds << " s"; }
+void PrintTo(const LengthCase &c, std::ostream *os)
+{
+    *os << c.seconds << " s";
+}
 
 class PreviewLength : public ::testing::TestWithParam<LengthCase> {};
 
@@ -51,15 +54,14 @@ TEST_P(PreviewLength, StatusTextAndTicks)
     EXPECT_EQ(tickFrequencyFor(c.seconds), c.ticks);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lengths, PreviewLength,
-    ::testing::Values(LengthCase{5, "/music/song.wav - 00:00:05 - [5 sec]", 0},
-                      LengthCase{10, "/music/song.wav - 00:00:10 - [10 sec]", 0},
-                      LengthCase{11, "/music/song.wav - 00:00:11 - [11 sec]", 1},
-                      LengthCase{30, "/music/song.wav - 00:00:30 - [30 sec]", 2},
-                      LengthCase{50, "/music/song.wav - 00:00:50 - [50 sec]", 2},
-                      LengthCase{205, "/music/song.wav - 00:03:25 - [205 sec]", 10},
-                      LengthCase{90000, "/music/song.wav - 25:00:00 - [90000 sec]", 4500}));
+INSTANTIATE_TEST_SUITE_P(Lengths, PreviewLength,
+                         ::testing::Values(LengthCase{5, "/music/song.wav - 00:00:05 - [5 sec]", 0},
+                                           LengthCase{10, "/music/song.wav - 00:00:10 - [10 sec]", 0},
+                                           LengthCase{11, "/music/song.wav - 00:00:11 - [11 sec]", 1},
+                                           LengthCase{30, "/music/song.wav - 00:00:30 - [30 sec]", 2},
+                                           LengthCase{50, "/music/song.wav - 00:00:50 - [50 sec]", 2},
+                                           LengthCase{205, "/music/song.wav - 00:03:25 - [205 sec]", 10},
+                                           LengthCase{90000, "/music/song.wav - 25:00:00 - [90000 sec]", 4500}));
 
 // ---- markers and selection ----
 
@@ -69,7 +71,10 @@ struct MarkerCase {
     int32_t next, previous;
 };
 
-void PrintTo(const MarkerCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const MarkerCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class PreviewMarkers : public ::testing::TestWithParam<MarkerCase> {};
 
@@ -102,7 +107,10 @@ struct SelectionCase {
     bool valid;
 };
 
-void PrintTo(const SelectionCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const SelectionCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class PreviewSelection : public ::testing::TestWithParam<SelectionCase> {};
 
@@ -123,18 +131,17 @@ TEST_P(PreviewSelection, MarkersSetTheSelection)
     EXPECT_EQ(p.Value, c.value);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PreviewSelection,
-    ::testing::Values(SelectionCase{"BeginInside", true, 12, 10, 10, 12, 8, true},
-                      SelectionCase{"BeginAfter", true, 25, 10, 10, 25, 0, false},
-                      SelectionCase{"BeginAtEnd", true, 20, 10, 10, 20, 0, false},
-                      SelectionCase{"BeginBefore", true, 5, 10, 10, 5, 15, true},
-                      SelectionCase{"BeginWithoutSelection", true, 7, 0, 0, 7, 0, false},
-                      SelectionCase{"EndAfterBegin", false, 20, 10, 0, 10, 10, true},
-                      SelectionCase{"EndBeforeBegin", false, 8, 10, 5, 8, 0, false},
-                      SelectionCase{"EndAtBegin", false, 10, 10, 5, 10, 0, false},
-                      SelectionCase{"EndFromNothing", false, 30, 0, 0, 0, 30, true}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PreviewSelection,
+                         ::testing::Values(SelectionCase{"BeginInside", true, 12, 10, 10, 12, 8, true},
+                                           SelectionCase{"BeginAfter", true, 25, 10, 10, 25, 0, false},
+                                           SelectionCase{"BeginAtEnd", true, 20, 10, 10, 20, 0, false},
+                                           SelectionCase{"BeginBefore", true, 5, 10, 10, 5, 15, true},
+                                           SelectionCase{"BeginWithoutSelection", true, 7, 0, 0, 7, 0, false},
+                                           SelectionCase{"EndAfterBegin", false, 20, 10, 0, 10, 10, true},
+                                           SelectionCase{"EndBeforeBegin", false, 8, 10, 5, 8, 0, false},
+                                           SelectionCase{"EndAtBegin", false, 10, 10, 5, 10, 0, false},
+                                           SelectionCase{"EndFromNothing", false, 30, 0, 0, 0, 30, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PreviewPositionSteps, WindStopsAtTheEnds)
 {
@@ -156,7 +163,8 @@ TEST(PreviewPositionSteps, ResumeInsideTheSelectionOnly)
     p.Duration = 30;
     p.SelStart = 10;
     p.SelLength = 10;
-    for (const auto &[value, inside] : {std::pair{9, false}, {10, true}, {15, true}, {19, true}, {20, false}, {25, false}}) {
+    for (const auto &[value, inside] :
+         {std::pair{9, false}, {10, true}, {15, true}, {19, true}, {20, false}, {25, false}}) {
         p.Value = value;
         EXPECT_EQ(p.insideSelection(), inside) << value;
     }

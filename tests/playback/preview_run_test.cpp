@@ -28,9 +28,9 @@ using playback::Wind;
 class FakeFace : public playback::PreviewFace {
 public:
     PreviewPosition slider;
-    bool open = false;     // the device
-    bool startOk = true;   // what the next start gives
-    int64_t frame = 0;     // the play position
+    bool open = false;   // the device
+    bool startOk = true; // what the next start gives
+    int64_t frame = 0;   // the play position
     bool timer = false;
     std::array<bool, PreviewControlCount> enabled = [] {
         std::array<bool, PreviewControlCount> a{};

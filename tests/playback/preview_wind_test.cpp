@@ -76,9 +76,10 @@ protected:
 
     void postRelease(QPushButton *button)
     {
-        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(5, 5),
-                                                            QPointF(button->mapToGlobal(QPoint(5, 5))), Qt::LeftButton,
-                                                            Qt::NoButton, Qt::NoModifier));
+        QCoreApplication::postEvent(button,
+                                    new QMouseEvent(QEvent::MouseButtonRelease, QPointF(5, 5),
+                                                    QPointF(button->mapToGlobal(QPoint(5, 5))), Qt::LeftButton,
+                                                    Qt::NoButton, Qt::NoModifier));
     }
 
     // The value shown `us` microseconds after the press.
@@ -200,7 +201,10 @@ struct EndingCase {
     std::function<void(Preview_OutWave &)> end;
 };
 
-void PrintTo(const EndingCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const EndingCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class PreviewWindEnds : public PreviewWind, public ::testing::WithParamInterface<EndingCase> {};
 

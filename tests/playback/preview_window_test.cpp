@@ -34,7 +34,10 @@ struct OpenCase {
     int ticks;
 };
 
-void PrintTo(const OpenCase &c, std::ostream *os) { *os << c.seconds << " s"; }
+void PrintTo(const OpenCase &c, std::ostream *os)
+{
+    *os << c.seconds << " s";
+}
 
 class PreviewOpening : public PreviewTest, public ::testing::WithParamInterface<OpenCase> {};
 
@@ -52,12 +55,11 @@ TEST_P(PreviewOpening, StatusSliderAndTicks)
     EXPECT_EQ(window->run().duration(), c.seconds);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, PreviewOpening,
-                         ::testing::Values(OpenCase{5, " - 00:00:05 - [5 sec]", 0}, OpenCase{10, " - 00:00:10 - [10 sec]", 0},
-                                           OpenCase{11, " - 00:00:11 - [11 sec]", 1},
-                                           OpenCase{30, " - 00:00:30 - [30 sec]", 2},
-                                           OpenCase{50, " - 00:00:50 - [50 sec]", 2},
-                                           OpenCase{205, " - 00:03:25 - [205 sec]", 10}));
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, PreviewOpening,
+    ::testing::Values(OpenCase{5, " - 00:00:05 - [5 sec]", 0}, OpenCase{10, " - 00:00:10 - [10 sec]", 0},
+                      OpenCase{11, " - 00:00:11 - [11 sec]", 1}, OpenCase{30, " - 00:00:30 - [30 sec]", 2},
+                      OpenCase{50, " - 00:00:50 - [50 sec]", 2}, OpenCase{205, " - 00:03:25 - [205 sec]", 10}));
 
 TEST_F(PreviewTest, LoadSetsCaptionTextsVolumeAndLeavesTheClockAndTimerAlone)
 {
@@ -110,9 +112,9 @@ TEST_F(PreviewTest, EveryControlHasARoleAndAName)
 TEST_F(PreviewTest, LocksAndUnlocksExactlyTheListedControls)
 {
     using C = Control;
-    const std::vector<C> locked = {C::DriveList, C::FolderList,  C::FileList, C::TagAll,     C::PlaySelection0,
-                                   C::PlaySelection1, C::JobList, C::UnSelect, C::EmptyList, C::Preview,
-                                   C::Quit,      C::MainMenus,   C::JukeBox_Cmd, C::Start};
+    const std::vector<C> locked = {C::DriveList,      C::FolderList, C::FileList,    C::TagAll,    C::PlaySelection0,
+                                   C::PlaySelection1, C::JobList,    C::UnSelect,    C::EmptyList, C::Preview,
+                                   C::Quit,           C::MainMenus,  C::JukeBox_Cmd, C::Start};
     // The about box, the configuration and the output choices stay usable.
     const std::vector<C> kept = {C::About_Cmd, C::Config_Cmd, C::ChannelInfo, C::OutputSampleRate,
                                  C::OutputBitResolution};
@@ -155,7 +157,10 @@ struct TransportCase {
     int slider;
 };
 
-void PrintTo(const TransportCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const TransportCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class PreviewTransport : public PreviewTest, public ::testing::WithParamInterface<TransportCase> {};
 
@@ -168,8 +173,7 @@ TEST_P(PreviewTransport, ButtonsAndState)
         if (k == QLatin1Char('v')) {
             ui().Slider1->setValue(word.mid(1).toInt());
             player.SeekSample(int64_t(word.mid(1).toInt()) * 44100);
-        }
-        else if (word == QLatin1String("P"))
+        } else if (word == QLatin1String("P"))
             press(ui().PlayAll);
         else if (word == QLatin1String("S"))
             press(ui().Stop_It);
@@ -201,23 +205,23 @@ TEST_P(PreviewTransport, ButtonsAndState)
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, PreviewTransport,
-    ::testing::Values(
-        TransportCase{"Loaded", "", "11110110111", false, false, 0},
-        TransportCase{"Playing", "P", "11010110011", true, false, 0},
-        TransportCase{"PlayingAfterTicks", "P t27", "11010110011", true, false, 3},
-        TransportCase{"Stopped", "P t27 S", "11110110111", false, false, 3},
-        TransportCase{"StopWhileIdleKeepsTheSlider", "v12 S", "11110110111", false, false, 12},
-        TransportCase{"PlayAtTheEndRewinds", "v30 P", "11010110011", true, false, 0},
-        TransportCase{"SelectionSet", "v10 B v20 E", "11111111111", false, false, 20},
-        TransportCase{"PlayingTheSelection", "v10 B v20 E L", "11010110011", true, true, 20},
-        TransportCase{"SelectionStopped", "v10 B v20 E L t10 S", "11111111111", false, false, 11},
-        TransportCase{"SelectionPlayedToItsEnd", "v10 B v20 E L t95", "11111111111", false, false, 20},
-        TransportCase{"PlayAllKeepsSelectionModeOff", "v10 B v20 E v12 P t3", "11010110011", true, false, 12},
-        TransportCase{"SelectionSetWhilePlaying", "P v10 B v20 E", "11010110011", true, false, 20},
-        TransportCase{"SelectedWhilePlayingThenStop", "P v10 B v20 E S", "11111111111", false, false, 20},
-        TransportCase{"EmptySelectionDisables", "v10 B v20 E v25 B", "11110110111", false, false, 25},
-        TransportCase{"SelectionAtTheEndDoesNothing", "v30 B L!", "11110110111", false, false, 30},
-        TransportCase{"PlayedToTheEnd", "P t310", "11110110111", false, false, 0}),
+    ::testing::Values(TransportCase{"Loaded", "", "11110110111", false, false, 0},
+                      TransportCase{"Playing", "P", "11010110011", true, false, 0},
+                      TransportCase{"PlayingAfterTicks", "P t27", "11010110011", true, false, 3},
+                      TransportCase{"Stopped", "P t27 S", "11110110111", false, false, 3},
+                      TransportCase{"StopWhileIdleKeepsTheSlider", "v12 S", "11110110111", false, false, 12},
+                      TransportCase{"PlayAtTheEndRewinds", "v30 P", "11010110011", true, false, 0},
+                      TransportCase{"SelectionSet", "v10 B v20 E", "11111111111", false, false, 20},
+                      TransportCase{"PlayingTheSelection", "v10 B v20 E L", "11010110011", true, true, 20},
+                      TransportCase{"SelectionStopped", "v10 B v20 E L t10 S", "11111111111", false, false, 11},
+                      TransportCase{"SelectionPlayedToItsEnd", "v10 B v20 E L t95", "11111111111", false, false, 20},
+                      TransportCase{"PlayAllKeepsSelectionModeOff", "v10 B v20 E v12 P t3", "11010110011", true, false,
+                                    12},
+                      TransportCase{"SelectionSetWhilePlaying", "P v10 B v20 E", "11010110011", true, false, 20},
+                      TransportCase{"SelectedWhilePlayingThenStop", "P v10 B v20 E S", "11111111111", false, false, 20},
+                      TransportCase{"EmptySelectionDisables", "v10 B v20 E v25 B", "11110110111", false, false, 25},
+                      TransportCase{"SelectionAtTheEndDoesNothing", "v30 B L!", "11110110111", false, false, 30},
+                      TransportCase{"PlayedToTheEnd", "P t310", "11110110111", false, false, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PreviewTest, EveryButtonClicksOnceAndTheProgramsOwnCallsAreSilent)
@@ -396,7 +400,10 @@ struct MarkerCase {
     bool selectionButtons; // Audio test and Play selection enabled
 };
 
-void PrintTo(const MarkerCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const MarkerCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class PreviewMarkers : public PreviewTest, public ::testing::WithParamInterface<MarkerCase> {};
 
@@ -476,16 +483,15 @@ TEST_P(PreviewClockCells, FromValueSelectionAndStyle)
     EXPECT_EQ(window->clockCells(), c.cells);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PreviewClockCells,
-    ::testing::Values(ClockCase{9, 10, 20, 1, {137, 137, 147, 137, 137, 147, 137, 146}},
-                      ClockCase{10, 10, 20, 1, {148, 148, 158, 148, 148, 158, 149, 148}},
-                      ClockCase{20, 10, 20, 1, {148, 148, 158, 148, 148, 158, 150, 148}},
-                      ClockCase{21, 10, 20, 1, {137, 137, 147, 137, 137, 147, 139, 138}},
-                      ClockCase{21, 10, 20, 0, {101, 101, 111, 101, 101, 111, 103, 102}},
-                      ClockCase{15, 10, 20, 0, {112, 112, 122, 112, 112, 122, 113, 117}},
-                      ClockCase{12, 12, 12, 1, {137, 137, 147, 137, 137, 147, 138, 139}},
-                      ClockCase{12, -1, -1, 0, {101, 101, 111, 101, 101, 111, 102, 103}}));
+INSTANTIATE_TEST_SUITE_P(Cases, PreviewClockCells,
+                         ::testing::Values(ClockCase{9, 10, 20, 1, {137, 137, 147, 137, 137, 147, 137, 146}},
+                                           ClockCase{10, 10, 20, 1, {148, 148, 158, 148, 148, 158, 149, 148}},
+                                           ClockCase{20, 10, 20, 1, {148, 148, 158, 148, 148, 158, 150, 148}},
+                                           ClockCase{21, 10, 20, 1, {137, 137, 147, 137, 137, 147, 139, 138}},
+                                           ClockCase{21, 10, 20, 0, {101, 101, 111, 101, 101, 111, 103, 102}},
+                                           ClockCase{15, 10, 20, 0, {112, 112, 122, 112, 112, 122, 113, 117}},
+                                           ClockCase{12, 12, 12, 1, {137, 137, 147, 137, 137, 147, 138, 139}},
+                                           ClockCase{12, -1, -1, 0, {101, 101, 111, 101, 101, 111, 102, 103}}));
 
 TEST_F(PreviewTest, TheStyleSwitchRedrawsAtOnce)
 {

@@ -76,8 +76,8 @@ inline void setRunning(const Nine &n)
 inline std::ostream &operator<<(std::ostream &os, const Nine &n)
 {
     return os << n.WorkFolder.toStdString() << ", " << n.AutoLoad << ", " << n.AutoDelete << ", "
-              << n.LChannel.toStdString() << "/" << n.RChannel.toStdString() << "/" << n.MChannel.toStdString()
-              << ", " << n.NamingOption << ", " << n.HideNonSupported << ", " << n.HighQuality;
+              << n.LChannel.toStdString() << "/" << n.RChannel.toStdString() << "/" << n.MChannel.toStdString() << ", "
+              << n.NamingOption << ", " << n.HideNonSupported << ", " << n.HighQuality;
 }
 
 inline void clickTab(QTabBar *strip, int index)
@@ -166,10 +166,7 @@ protected:
     }
 
     // The messages shown so far.
-    std::vector<ModalRecord> messages() const
-    {
-        return platform::ModalScript::records(ModalRecord::Kind::Message);
-    }
+    std::vector<ModalRecord> messages() const { return platform::ModalScript::records(ModalRecord::Kind::Message); }
 
     QWidget owner;
     QByteArray defaultFile;

@@ -13,9 +13,9 @@
 #include "platform/core/RegistryStore.h"
 #include "platform/core/TimedWait.h"
 #include "settings/Splash.h"
-#include "shared/core/MainWindowHost.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
+#include "shared/core/MainWindowHost.h"
 #include "shared/core/Startup.h"
 
 #include <QAbstractButton>
@@ -42,7 +42,11 @@ using Log = QStringList;
 // sound files; everything is recorded.
 class FakeMain : public testsupport::RecordingMainWindow {
 public:
-    explicit FakeMain(Log &log) : m_log(log) { m_window.setObjectName(QStringLiteral("Main")); }
+    explicit FakeMain(Log &log)
+        : m_log(log)
+    {
+        m_window.setObjectName(QStringLiteral("Main"));
+    }
 
     void load() override
     {

@@ -86,7 +86,8 @@ protected:
         shared::SetLanguage(QStringLiteral("US"));
         auto &d = shared::declare();
         d.AppShortName = QStringLiteral("YRN");
-        d.AppVersion = QStringLiteral("Version %1.%2.%3").arg(version::Major).arg(version::Minor).arg(version::Revision);
+        d.AppVersion =
+            QStringLiteral("Version %1.%2.%3").arg(version::Major).arg(version::Minor).arg(version::Revision);
         d.AppLegalNotice = QString::fromUtf8(version::LegalNotice);
         d.AppComments = QString::fromUtf8(version::Comments);
         d.AboutMidiFile = QStringLiteral("/tmp/YRN_tune.mid");
@@ -139,10 +140,9 @@ TEST_F(AboutBoxTest, LoadShowsTheProgramsTextsAndStartsTheTune)
     run([&](AboutBox &box) {
         const auto &ui = box.ui();
         EXPECT_EQ(box.windowTitle(), QStringLiteral(" About YRN - [Sonvarik]"));
-        EXPECT_EQ(ui.lbl3DTitle->text(), QStringLiteral("YRN - Version %1.%2.%3")
-                                             .arg(version::Major)
-                                             .arg(version::Minor)
-                                             .arg(version::Revision));
+        EXPECT_EQ(
+            ui.lbl3DTitle->text(),
+            QStringLiteral("YRN - Version %1.%2.%3").arg(version::Major).arg(version::Minor).arg(version::Revision));
         EXPECT_EQ(ui.lbl3DVersion->text(), QString::fromUtf8(version::LegalNotice));
         EXPECT_EQ(ui.Comment->text(), QString::fromUtf8(version::Comments));
         EXPECT_EQ(ui.Label1->text(), QStringLiteral("Web :"));
@@ -253,7 +253,10 @@ struct WayOut {
     int clicks;
     int urls;
 };
-std::ostream &operator<<(std::ostream &os, const WayOut &w) { return os << w.name; }
+std::ostream &operator<<(std::ostream &os, const WayOut &w)
+{
+    return os << w.name;
+}
 
 void releaseOnLink(AboutBox &box, Qt::MouseButton button, QPoint pressAt, QPoint releaseAt)
 {
@@ -275,8 +278,7 @@ TEST_P(AboutBoxWayOutTest, StopsTheTuneAndPutsThePointerBack)
         w.act(box);
         closed = !box.isVisible();
         EXPECT_EQ(log.count(QStringLiteral("closed")), closed ? 1 : 0);
-        EXPECT_EQ(platform::pointerState(),
-                  closed ? platform::PointerState::Default : platform::PointerState::Custom);
+        EXPECT_EQ(platform::pointerState(), closed ? platform::PointerState::Default : platform::PointerState::Custom);
     });
     EXPECT_EQ(closed, w.closes);
     EXPECT_EQ(clicks(), w.clicks);
@@ -303,8 +305,8 @@ INSTANTIATE_TEST_SUITE_P(
         WayOut{"LinkLeftRelease", [](AboutBox &b) { releaseOnLink(b, Qt::LeftButton, kInside, kInside); }, true, 0, 1},
         WayOut{"LinkRightRelease", [](AboutBox &b) { releaseOnLink(b, Qt::RightButton, kInside, kInside); }, false, 0,
                0},
-        WayOut{"LinkMiddleRelease", [](AboutBox &b) { releaseOnLink(b, Qt::MiddleButton, kInside, kInside); }, false,
-               0, 0},
+        WayOut{"LinkMiddleRelease", [](AboutBox &b) { releaseOnLink(b, Qt::MiddleButton, kInside, kInside); }, false, 0,
+               0},
         WayOut{"LinkLeftReleaseOutside",
                [](AboutBox &b) { releaseOnLink(b, Qt::LeftButton, kInside, QPoint(-5, b.ui().SiteWeb->height() + 3)); },
                false, 0, 0}),

@@ -44,8 +44,8 @@ QString capturePath()
     return testsupport::alsaCapturePath();
 }
 
-[[maybe_unused]] testing::Environment *const alsaFileDevice =
-    testing::AddGlobalTestEnvironment(new testsupport::AlsaFileDevice(testsupport::AlsaFileDevice::SoundFiles::AsTheyAre));
+[[maybe_unused]] testing::Environment *const alsaFileDevice = testing::AddGlobalTestEnvironment(
+    new testsupport::AlsaFileDevice(testsupport::AlsaFileDevice::SoundFiles::AsTheyAre));
 
 // Half a second: one piano note at 120 beats a minute.
 QByteArray halfSecondTune()
@@ -112,7 +112,10 @@ struct Silent {
     bool emptyFontFolders;
     bool tuneMissing;
 };
-void PrintTo(const Silent &s, std::ostream *os) { *os << s.name; }
+void PrintTo(const Silent &s, std::ostream *os)
+{
+    *os << s.name;
+}
 
 class AboutTuneSilent : public AboutTuneOnAlsa, public ::testing::WithParamInterface<Silent> {};
 

@@ -31,8 +31,9 @@ struct ReadOnlyFolder {
         }
         path = dir.path() + QStringLiteral("/ro/");
         QDir().mkpath(path);
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
-                                        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        QFile::setPermissions(path,
+                              QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                  | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
     }
     ~ReadOnlyFolder()
     {
@@ -57,7 +58,6 @@ TEST(IsFolderWritable, CreatesWritesAndDeletesItsProbe)
     EXPECT_FALSE(settings::IsFolderWritable(folder + QStringLiteral("missing/")));
     EXPECT_FALSE(QDir(folder + QStringLiteral("missing")).exists());
 }
-
 
 std::vector<ModalRecord> choosers()
 {
@@ -138,7 +138,10 @@ struct ProbeCase {
     const char *text;  // the box's text
     int style;
 };
-std::ostream &operator<<(std::ostream &os, const ProbeCase &c) { return os << c.name; }
+std::ostream &operator<<(std::ostream &os, const ProbeCase &c)
+{
+    return os << c.name;
+}
 
 class BrowseProbe : public ConfigTest, public ::testing::WithParamInterface<ProbeCase> {};
 
@@ -184,12 +187,12 @@ TEST_P(BrowseProbe, SendsTheUserBackToTheChooser)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BrowseProbe,
-    ::testing::Values(
-        ProbeCase{"GoneWithItsParent", "missing/gone", 0, "Insert a disk in the drive and close the door.", 49},
-        ProbeCase{"GoneFromItsParent", "gone", 0, "Drive not available.", 16},
-        ProbeCase{"NoDisk", "disk", 71, "Insert a disk in the drive and close the door.", 49},
-        ProbeCase{"Network", "share", 68, "Device not available or network disconnected.", 48},
-        ProbeCase{"DeviceError", "broken", 57, "Drive not available.", 16}));
+    ::testing::Values(ProbeCase{"GoneWithItsParent", "missing/gone", 0,
+                                "Insert a disk in the drive and close the door.", 49},
+                      ProbeCase{"GoneFromItsParent", "gone", 0, "Drive not available.", 16},
+                      ProbeCase{"NoDisk", "disk", 71, "Insert a disk in the drive and close the door.", 49},
+                      ProbeCase{"Network", "share", 68, "Device not available or network disconnected.", 48},
+                      ProbeCase{"DeviceError", "broken", 57, "Drive not available.", 16}));
 
 } // namespace
 } // namespace configtest

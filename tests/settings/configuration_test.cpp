@@ -89,7 +89,10 @@ struct LeaveCase {
     bool refresh;
     int clicks; // Adv_Cfg and SaveParam, then the leaving button's
 };
-std::ostream &operator<<(std::ostream &os, const LeaveCase &c) { return os << int(c.how); }
+std::ostream &operator<<(std::ostream &os, const LeaveCase &c)
+{
+    return os << int(c.how);
+}
 
 class AdvancedThenLeave : public ConfigTest, public ::testing::WithParamInterface<LeaveCase> {};
 
@@ -176,10 +179,11 @@ TEST_F(ConfigTest, SaveWritesTheChoicesAndRestoreReadsThemBack)
     shared::LoadIniSettings();
     EXPECT_EQ(declare().NamingOption, 2);
     EXPECT_EQ(iniBytes(), saved);
-    const Nine fromFile{W, false, true, QStringLiteral("Mix"), QStringLiteral("Mute"), QStringLiteral("Left"), 2, false,
-                        true};
-    const Nine karaoke{P(), true, false, QStringLiteral("Karaoke"), QStringLiteral("Karaoke"), QStringLiteral("Karaoke"),
-                       1, true, true};
+    const Nine fromFile{W, false, true, QStringLiteral("Mix"), QStringLiteral("Mute"), QStringLiteral("Left"),
+                        2, false, true};
+    const Nine karaoke{
+        P(), true, false, QStringLiteral("Karaoke"), QStringLiteral("Karaoke"), QStringLiteral("Karaoke"),
+        1,   true, true};
 
     // Reopen, Restore, CloseConfig: the file's values, and a rescan.
     shared::LoadIniSettings();
@@ -213,23 +217,26 @@ TEST_F(ConfigTest, SaveWritesTheChoicesAndRestoreReadsThemBack)
     EXPECT_EQ(iniBytes(), saved);
 }
 
-
 // ---------------------------------------------------------------- channel checks
 
 struct CheckCase {
     const char *name;
-    const char *left;  // option names
+    const char *left; // option names
     const char *right;
-    bool box;          // a box is shown
+    bool box; // a box is shown
     int style;
-    int answer;        // the scripted answer when a box is shown
-    bool goesOn;       // the action applies or saves
+    int answer;  // the scripted answer when a box is shown
+    bool goesOn; // the action applies or saves
 };
-std::ostream &operator<<(std::ostream &os, const CheckCase &c) { return os << c.name; }
+std::ostream &operator<<(std::ostream &os, const CheckCase &c)
+{
+    return os << c.name;
+}
 
 const QString kMuteText = QStringLiteral(
     "Configuration denied: Zero level signal on both channels !\r\n\r\nSee on tab : Stereo output settings");
-const QString kNoEffectText = QStringLiteral("No effect applied with these stereo settings !\r\n\r\nConfirm selections ?");
+const QString kNoEffectText =
+    QStringLiteral("No effect applied with these stereo settings !\r\n\r\nConfirm selections ?");
 
 class ChannelChecks : public ConfigTest, public ::testing::WithParamInterface<std::tuple<CheckCase, bool>> {};
 
@@ -287,13 +294,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 bool shows(QLabel *box, const QPixmap &picture)
 {
-    return box->isVisibleTo(box->parentWidget()) && !picture.isNull()
-        && box->pixmap().toImage() == picture.toImage();
+    return box->isVisibleTo(box->parentWidget()) && !picture.isNull() && box->pixmap().toImage() == picture.toImage();
 }
 
 TEST_F(ConfigTest, OpeningSelectsSilentlyAndTheHandlersDrawThePictures)
 {
-    setRunning({P(), true, false, QStringLiteral("Mix"), QStringLiteral("Right"), QStringLiteral("Left"), 1, true, true});
+    setRunning(
+        {P(), true, false, QStringLiteral("Mix"), QStringLiteral("Right"), QStringLiteral("Left"), 1, true, true});
     run([&](Configuration &c) {
         EXPECT_EQ(clicks(), 0);
         EXPECT_TRUE(option(c, "LMono")->isChecked());
@@ -357,7 +364,8 @@ TEST_F(ConfigTest, OpeningSelectsSilentlyAndTheHandlersDrawThePictures)
 
 TEST_F(ConfigTest, WordsMatchExactlyOrSelectNothing)
 {
-    setRunning({P(), true, false, QStringLiteral("karaoke"), QStringLiteral("Left"), QStringLiteral("Mute"), 1, true, true});
+    setRunning(
+        {P(), true, false, QStringLiteral("karaoke"), QStringLiteral("Left"), QStringLiteral("Mute"), 1, true, true});
     run([&](Configuration &c) {
         // No left option matches: the design selection (Karaoke) stays.
         EXPECT_EQ(c.ui().StereoLeftCfgFrame->selectedWord(), QStringLiteral("Karaoke"));
@@ -430,9 +438,9 @@ TEST_F(ConfigTest, AdvancedDisablesTheConfigurationControlsWhileItIsOpen)
             auto *config = qobject_cast<Configuration *>(a.parentWidget());
             ASSERT_NE(config, nullptr);
             EXPECT_TRUE(config->isEnabled()) << "the window stays enabled, its controls do not";
-            for (QWidget *w : {static_cast<QWidget *>(config->ui().TabStrip), static_cast<QWidget *>(config->ui().Cancel),
-                               static_cast<QWidget *>(config->ui().WorkFolderFrame),
-                               static_cast<QWidget *>(config->ui().Adv_Cfg)})
+            for (QWidget *w :
+                 {static_cast<QWidget *>(config->ui().TabStrip), static_cast<QWidget *>(config->ui().Cancel),
+                  static_cast<QWidget *>(config->ui().WorkFolderFrame), static_cast<QWidget *>(config->ui().Adv_Cfg)})
                 EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
             testsupport::tick(&a, "HQ", false);
             switch (how) {
@@ -506,7 +514,10 @@ struct SaveFailure {
     int error;
     const char *description;
 };
-std::ostream &operator<<(std::ostream &os, const SaveFailure &f) { return os << f.name; }
+std::ostream &operator<<(std::ostream &os, const SaveFailure &f)
+{
+    return os << f.name;
+}
 
 class FailedSave : public ConfigTest, public ::testing::WithParamInterface<SaveFailure> {};
 
@@ -518,8 +529,9 @@ TEST_P(FailedSave, ReportsOnceAndKeepsTheDialogOpen)
     const Nine before = Nine::running();
     const bool byMode = f.error == 75 && geteuid() != 0;
     if (byMode) {
-        QFile::setPermissions(P(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
-                                       | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        QFile::setPermissions(P(),
+                              QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                  | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
     } else {
         platform::FileFault fault;
         fault.path = declare().IniFile;
@@ -543,19 +555,20 @@ TEST_P(FailedSave, ReportsOnceAndKeepsTheDialogOpen)
     EXPECT_TRUE(open);
     const auto shown = messages();
     ASSERT_EQ(shown.size(), 1u) << "one box per save";
-    EXPECT_EQ(shown[0].prompt, QStringLiteral("An error has occured in SaveSettings_Click.\r\n\r\nError code %1 - %2")
-                                   .arg(f.error)
-                                   .arg(QLatin1String(f.description)));
+    EXPECT_EQ(shown[0].prompt,
+              QStringLiteral("An error has occured in SaveSettings_Click.\r\n\r\nError code %1 - %2")
+                  .arg(f.error)
+                  .arg(QLatin1String(f.description)));
     EXPECT_EQ(shown[0].title, QStringLiteral("Sonvarik - Configuration"));
     EXPECT_EQ(shown[0].style, 16);
     EXPECT_EQ(declare().LastErrorNumber, 0);
     EXPECT_EQ(iniBytes(), defaultFile);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FailedSave,
-    ::testing::Values(SaveFailure{"Unwritable", platform::FileOperation::Open, 75, "Path/File access error"},
-                      SaveFailure{"DiskFull", platform::FileOperation::Write, 61, "Disk full"}));
+INSTANTIATE_TEST_SUITE_P(Table, FailedSave,
+                         ::testing::Values(SaveFailure{"Unwritable", platform::FileOperation::Open, 75,
+                                                       "Path/File access error"},
+                                           SaveFailure{"DiskFull", platform::FileOperation::Write, 61, "Disk full"}));
 
 // ---------------------------------------------------------------- accessibility
 
@@ -582,78 +595,86 @@ void expectReachable(QWidget &window, const std::vector<Reachable> &table)
 
 TEST_F(ConfigTest, EveryControlHasItsRoleAndName)
 {
-    setRunning({P(), true, false, QStringLiteral("Karaoke"), QStringLiteral("Mute"), QStringLiteral("Left"), 1, true, true});
+    setRunning(
+        {P(), true, false, QStringLiteral("Karaoke"), QStringLiteral("Mute"), QStringLiteral("Left"), 1, true, true});
     answerAdvanced([](Advanced_Cfg &a) {
-        expectReachable(a, {
-            {"OutFileNamesFrame", QAccessible::Grouping, "File name convention"},
-            {"InfoNamingLabel", QAccessible::StaticText, "If input file name is XXX.wav, output file name will be :"},
-            {"FileNameFmt1", QAccessible::RadioButton, "XXX_YRN.wav"},
-            {"FileNameFmt2", QAccessible::RadioButton, "_YRN_XXX.wav"},
-            {"FileNameFmt3", QAccessible::RadioButton, "YRN_XXX.wav"},
-            {"FileFilterFrame", QAccessible::Grouping, "Files display settings"},
-            {"HideBadFormat", QAccessible::CheckBox, "Hide not supported wave files"},
-            {"HQFrame", QAccessible::Grouping, "Output level correction"},
-            {"HQLabel", QAccessible::StaticText, "Best quality but longer processing time."},
-            {"HQ", QAccessible::CheckBox, "High-Quality maximization"},
-            {"Picture1", QAccessible::Graphic, "File name convention"},
-            {"Picture2", QAccessible::Graphic, "Files display settings"},
-            {"Picture3", QAccessible::Graphic, "Output level correction"},
-            {"Cancel", QAccessible::Button, "Cancel"},
-            {"SaveParam", QAccessible::Button, "Ok"},
-        });
+        expectReachable(a,
+                        {
+                            {"OutFileNamesFrame", QAccessible::Grouping, "File name convention"},
+                            {"InfoNamingLabel", QAccessible::StaticText,
+                             "If input file name is XXX.wav, output file name will be :"},
+                            {"FileNameFmt1", QAccessible::RadioButton, "XXX_YRN.wav"},
+                            {"FileNameFmt2", QAccessible::RadioButton, "_YRN_XXX.wav"},
+                            {"FileNameFmt3", QAccessible::RadioButton, "YRN_XXX.wav"},
+                            {"FileFilterFrame", QAccessible::Grouping, "Files display settings"},
+                            {"HideBadFormat", QAccessible::CheckBox, "Hide not supported wave files"},
+                            {"HQFrame", QAccessible::Grouping, "Output level correction"},
+                            {"HQLabel", QAccessible::StaticText, "Best quality but longer processing time."},
+                            {"HQ", QAccessible::CheckBox, "High-Quality maximization"},
+                            {"Picture1", QAccessible::Graphic, "File name convention"},
+                            {"Picture2", QAccessible::Graphic, "Files display settings"},
+                            {"Picture3", QAccessible::Graphic, "Output level correction"},
+                            {"Cancel", QAccessible::Button, "Cancel"},
+                            {"SaveParam", QAccessible::Button, "Ok"},
+                        });
         EXPECT_EQ(testsupport::unnamedControls(&a), QStringList());
         testsupport::press(&a, "Cancel");
     });
     run([&](Configuration &c) {
         testsupport::press(&c, "Adv_Cfg");
-        expectReachable(c, {
-            {"TabStrip", QAccessible::PageTabList, "General settings"},
-            {"WorkFolderFrame", QAccessible::Grouping, "Work folder"},
-            {"WorkFolderLabel", QAccessible::StaticText, "Destination folder for processed files :"},
-            {"OutFolderName", QAccessible::EditableText, "Destination folder for processed files :"},
-            {"Browse", QAccessible::Button, "Browse..."},
-            {"WhenEndedFrame", QAccessible::Grouping, "After processing"},
-            {"AutoLoadBox", QAccessible::CheckBox, "Load new files in juke-box"},
-            {"AutoDeleteBox", QAccessible::CheckBox, "Delete original files"},
-            {"AdvancedSettingsLabel", QAccessible::StaticText, "Advanced settings enables custom running mode."},
-            {"Adv_Cfg", QAccessible::Button, "Advanced settings..."},
-            {"Picture1", QAccessible::Graphic, "After processing"},
-            {"Picture2", QAccessible::Graphic, "Work folder"},
-            {"Picture3", QAccessible::Graphic, "Advanced settings enables custom running mode."},
-            {"LoadSettings", QAccessible::Button, "Restore default settings"},
-            {"SaveSettings", QAccessible::Button, "Save as default settings"},
-            {"Cancel", QAccessible::Button, "Cancel and close"},
-            {"CloseConfig", QAccessible::Button, "Apply only in this session and close without saving"},
-        });
+        expectReachable(
+            c,
+            {
+                {"TabStrip", QAccessible::PageTabList, "General settings"},
+                {"WorkFolderFrame", QAccessible::Grouping, "Work folder"},
+                {"WorkFolderLabel", QAccessible::StaticText, "Destination folder for processed files :"},
+                {"OutFolderName", QAccessible::EditableText, "Destination folder for processed files :"},
+                {"Browse", QAccessible::Button, "Browse..."},
+                {"WhenEndedFrame", QAccessible::Grouping, "After processing"},
+                {"AutoLoadBox", QAccessible::CheckBox, "Load new files in juke-box"},
+                {"AutoDeleteBox", QAccessible::CheckBox, "Delete original files"},
+                {"AdvancedSettingsLabel", QAccessible::StaticText, "Advanced settings enables custom running mode."},
+                {"Adv_Cfg", QAccessible::Button, "Advanced settings..."},
+                {"Picture1", QAccessible::Graphic, "After processing"},
+                {"Picture2", QAccessible::Graphic, "Work folder"},
+                {"Picture3", QAccessible::Graphic, "Advanced settings enables custom running mode."},
+                {"LoadSettings", QAccessible::Button, "Restore default settings"},
+                {"SaveSettings", QAccessible::Button, "Save as default settings"},
+                {"Cancel", QAccessible::Button, "Cancel and close"},
+                {"CloseConfig", QAccessible::Button, "Apply only in this session and close without saving"},
+            });
         EXPECT_EQ(testsupport::unnamedControls(&c), QStringList());
         QAccessibleInterface *strip = QAccessible::queryAccessibleInterface(c.ui().TabStrip);
         QStringList tabs;
         for (int i = 0; i < strip->childCount(); ++i)
             if (strip->child(i)->role() == QAccessible::PageTab)
                 tabs << strip->child(i)->text(QAccessible::Name);
-        EXPECT_EQ(tabs, (QStringList{QStringLiteral("General settings"), QStringLiteral("Stereo output settings"),
-                                     QStringLiteral("Mono output settings")}));
+        EXPECT_EQ(tabs,
+                  (QStringList{QStringLiteral("General settings"), QStringLiteral("Stereo output settings"),
+                               QStringLiteral("Mono output settings")}));
         EXPECT_EQ(QAccessible::queryAccessibleInterface(c.ui().OutFolderName)->text(QAccessible::Value), P());
 
         clickTab(c.ui().TabStrip, 1);
-        expectReachable(c, {
-            {"StereoLeftCfgFrame", QAccessible::Grouping, "Left channel"},
-            {"StereoRightCfgFrame", QAccessible::Grouping, "Right channel"},
-            {"LMusic", QAccessible::RadioButton, "Karaoke (mute voice)"},
-            {"RMute", QAccessible::RadioButton, "Mute (zero level signal)"},
-            {"PreviewPictures", QAccessible::Grouping, "Stereo output"},
-            {"Animation", QAccessible::Graphic, "Stereo output"},
-            {"L_Up", QAccessible::Graphic, "Karaoke (mute voice)"},
-            {"L_Down", QAccessible::Graphic, "Karaoke (mute voice)"},
-            {"R_Middle", QAccessible::Graphic, "Mute (zero level signal)"},
-        });
+        expectReachable(c,
+                        {
+                            {"StereoLeftCfgFrame", QAccessible::Grouping, "Left channel"},
+                            {"StereoRightCfgFrame", QAccessible::Grouping, "Right channel"},
+                            {"LMusic", QAccessible::RadioButton, "Karaoke (mute voice)"},
+                            {"RMute", QAccessible::RadioButton, "Mute (zero level signal)"},
+                            {"PreviewPictures", QAccessible::Grouping, "Stereo output"},
+                            {"Animation", QAccessible::Graphic, "Stereo output"},
+                            {"L_Up", QAccessible::Graphic, "Karaoke (mute voice)"},
+                            {"L_Down", QAccessible::Graphic, "Karaoke (mute voice)"},
+                            {"R_Middle", QAccessible::Graphic, "Mute (zero level signal)"},
+                        });
         clickTab(c.ui().TabStrip, 2);
-        expectReachable(c, {
-            {"MonoCfgFrame", QAccessible::Grouping, "Mono channel"},
-            {"LeftChannel", QAccessible::RadioButton, "Left channel source"},
-            {"L_Middle", QAccessible::Graphic, "Left channel source"},
-            {"R_Middle", QAccessible::Graphic, "Left channel source"},
-        });
+        expectReachable(c,
+                        {
+                            {"MonoCfgFrame", QAccessible::Grouping, "Mono channel"},
+                            {"LeftChannel", QAccessible::RadioButton, "Left channel source"},
+                            {"L_Middle", QAccessible::Graphic, "Left channel source"},
+                            {"R_Middle", QAccessible::Graphic, "Left channel source"},
+                        });
         testsupport::press(&c, "Cancel");
     });
 }

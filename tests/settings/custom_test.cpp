@@ -73,10 +73,7 @@ protected:
         main.window.resize(632, 434);
         main.window.show();
     }
-    void TearDown() override
-    {
-        QFile::remove(RegistryStore::filePath());
-    }
+    void TearDown() override { QFile::remove(RegistryStore::filePath()); }
 
     // The store as the program leaves it after a few runs: every window
     // placed, eight recent playlists, French, a start folder, no warning.
@@ -225,10 +222,13 @@ struct FolderCase {
     QString initialPath; // "T" stands for the test folder
     QString folder;      // the browser's folder, ending in "/"
     bool enabled;
-    QString toolTip;     // after "Open folder on start will be "
-    QString stored;      // InitialPath after Apply with the box ticked
+    QString toolTip; // after "Open folder on start will be "
+    QString stored;  // InitialPath after Apply with the box ticked
 };
-std::ostream &operator<<(std::ostream &os, const FolderCase &c) { return os << c.name; }
+std::ostream &operator<<(std::ostream &os, const FolderCase &c)
+{
+    return os << c.name;
+}
 
 class CustomFolderTest : public CustomTest, public ::testing::WithParamInterface<FolderCase> {};
 
@@ -265,14 +265,13 @@ TEST_P(CustomFolderTest, StartFolderBoxComparesExactlyAndStoresOneSlash)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Folders, CustomFolderTest,
-    ::testing::Values(FolderCase{"NoneSaved", "", "T/m/", true, "T/m", "T/m/"},
-                      FolderCase{"SameFolder", "T/m/", "T/m/", false, "", ""},
-                      FolderCase{"OtherCase", "T/M/", "T/m/", true, "T/m instead of T/M", "T/m/"},
-                      FolderCase{"RootSaved", "/", "/", false, "", ""},
-                      FolderCase{"RootShown", "T/", "/", true, "/ instead of T", "/"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Folders, CustomFolderTest,
+                         ::testing::Values(FolderCase{"NoneSaved", "", "T/m/", true, "T/m", "T/m/"},
+                                           FolderCase{"SameFolder", "T/m/", "T/m/", false, "", ""},
+                                           FolderCase{"OtherCase", "T/M/", "T/m/", true, "T/m instead of T/M", "T/m/"},
+                                           FolderCase{"RootSaved", "/", "/", false, "", ""},
+                                           FolderCase{"RootShown", "T/", "/", true, "/ instead of T", "/"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- ways out
 
@@ -380,10 +379,10 @@ TEST_F(CustomTest, ApplyWithTheResetDeletesThePositionsAndTheWarningChoice)
     const auto &d = shared::declare();
     EXPECT_EQ(d.CustomTop, top);
     EXPECT_EQ(d.CustomLeft, left);
-    for (int32_t shared::Declare::*v : {&shared::Declare::DSPTop, &shared::Declare::DSPLeft, &shared::Declare::JukeTop,
-                                        &shared::Declare::JukeLeft, &shared::Declare::PreviewTop,
-                                        &shared::Declare::PreviewLeft, &shared::Declare::WizardTop,
-                                        &shared::Declare::WizardLeft})
+    for (int32_t shared::Declare::*v :
+         {&shared::Declare::DSPTop, &shared::Declare::DSPLeft, &shared::Declare::JukeTop, &shared::Declare::JukeLeft,
+          &shared::Declare::PreviewTop, &shared::Declare::PreviewLeft, &shared::Declare::WizardTop,
+          &shared::Declare::WizardLeft})
         EXPECT_EQ(d.*v, 0);
     EXPECT_EQ(d.MainTop, before.MainTop);
     EXPECT_EQ(d.MainLeft, before.MainLeft);

@@ -19,8 +19,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTest>
 #include <QSettings>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -50,10 +50,7 @@ protected:
         owner.resize(632, 434);
         owner.show();
     }
-    void TearDown() override
-    {
-        QFile::remove(platform::RegistryStore::filePath());
-    }
+    void TearDown() override { QFile::remove(platform::RegistryStore::filePath()); }
     QWidget owner;
 };
 
@@ -107,7 +104,10 @@ struct TickCase {
     bool ticked;
     const char *stored;
 };
-std::ostream &operator<<(std::ostream &os, const TickCase &c) { return os << (c.ticked ? "ticked" : "unticked"); }
+std::ostream &operator<<(std::ostream &os, const TickCase &c)
+{
+    return os << (c.ticked ? "ticked" : "unticked");
+}
 
 class LegalWarningOkTest : public LegalWarningTest, public ::testing::WithParamInterface<TickCase> {};
 
@@ -133,8 +133,7 @@ TEST_P(LegalWarningOkTest, OkStoresTheChoiceAndCloses)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LegalWarningOkTest,
-                         ::testing::Values(TickCase{true, "0"}, TickCase{false, "1"}));
+INSTANTIATE_TEST_SUITE_P(Table, LegalWarningOkTest, ::testing::Values(TickCase{true, "0"}, TickCase{false, "1"}));
 
 TEST_F(LegalWarningTest, EscapeDoesNotCloseItAndOnlyOkWrites)
 {

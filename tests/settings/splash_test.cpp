@@ -63,15 +63,16 @@ TEST_F(StartupTest, SequenceRunsItsStepsInOrder)
 
     EXPECT_EQ(iconAtCaption, QSize(256, 256));
     const QStringList expected = {
-        "language", "font",         "caption", "fade-in",    "texts",       "files",
-        "wait",     "step",         "aligned-wait", "store", "main-load",   "closed",
-        "first-scan", "main-shown", "warning", "file-list-hidden", "start-folder"};
+        "language",     "font",  "caption",   "fade-in", "texts",      "files",      "wait",    "step",
+        "aligned-wait", "store", "main-load", "closed",  "first-scan", "main-shown", "warning", "file-list-hidden",
+        "start-folder"};
     EXPECT_EQ(log, expected);
 
     EXPECT_EQ(captionAtStep4, QStringLiteral(" "));
     EXPECT_EQ(etapeAtStep4, QStringLiteral("Loading main module..."));
     EXPECT_EQ(captionAtStep7, QStringLiteral(" Sonvarik - ") + Notice);
-    EXPECT_EQ(versionAtStep7, QStringLiteral("Version %1.%2.%3").arg(version::Major).arg(version::Minor).arg(version::Revision));
+    EXPECT_EQ(versionAtStep7,
+              QStringLiteral("Version %1.%2.%3").arg(version::Major).arg(version::Minor).arg(version::Revision));
     EXPECT_EQ(commentAtStep7, QString::fromUtf8(version::Comments));
     EXPECT_EQ(etapeAtStep10, QStringLiteral("Workspace application initialization..."));
     // The main window's load wrote its own step.
@@ -110,7 +111,10 @@ struct TotalCase {
     double start;
     double total;
 };
-std::ostream &operator<<(std::ostream &os, const TotalCase &c) { return os << "start " << c.start; }
+std::ostream &operator<<(std::ostream &os, const TotalCase &c)
+{
+    return os << "start " << c.start;
+}
 
 class StartupTimeTest : public StartupTest, public ::testing::WithParamInterface<TotalCase> {};
 
@@ -166,7 +170,10 @@ struct FontCase {
     QStringList families;
     bool tahoma;
 };
-std::ostream &operator<<(std::ostream &os, const FontCase &c) { return os << c.name; }
+std::ostream &operator<<(std::ostream &os, const FontCase &c)
+{
+    return os << c.name;
+}
 
 class TahomaTest : public StartupTest, public ::testing::WithParamInterface<FontCase> {};
 
@@ -199,7 +206,10 @@ struct StoreCase {
     bool warning;                                              // expected
     bool startInInitialPath;                                   // else the program folder
 };
-std::ostream &operator<<(std::ostream &os, const StoreCase &c) { return os << c.name; }
+std::ostream &operator<<(std::ostream &os, const StoreCase &c)
+{
+    return os << c.name;
+}
 
 class StoreRunTest : public StartupTest, public ::testing::WithParamInterface<StoreCase> {};
 
@@ -232,7 +242,8 @@ TEST_P(StoreRunTest, StoreContentsDecideWhatTheStartDoes)
         allowed = {program + QStringLiteral("YRN_FR.clsResources.so")};
     for (const QString &path : libraryLoads)
         EXPECT_TRUE(allowed.contains(path)) << path.toStdString();
-    EXPECT_EQ(libraryLoads.contains(allowed.front()), french || QLatin1String(c.name) == QLatin1String("StoredUSOverFrenchLocale"));
+    EXPECT_EQ(libraryLoads.contains(allowed.front()),
+              french || QLatin1String(c.name) == QLatin1String("StoredUSOverFrenchLocale"));
     EXPECT_EQ(shared::GetLocalString(146), french ? QStringLiteral("Avertissement") : QStringLiteral("Warning"));
     // The sequence itself writes no language: the stored one stays as it was.
     QString storedLanguage;
@@ -253,11 +264,11 @@ TEST_P(StoreRunTest, StoreContentsDecideWhatTheStartDoes)
 
     // Every position is the stored number, or 0.
     const std::pair<const char *, int32_t> positions[] = {
-        {"MainTop", d.MainTop},       {"MainLeft", d.MainLeft},       {"MainHeight", d.MainHeight},
-        {"MainWidth", d.MainWidth},   {"DSPTop", d.DSPTop},           {"DSPLeft", d.DSPLeft},
-        {"JukeTop", d.JukeTop},       {"JukeLeft", d.JukeLeft},       {"PreviewTop", d.PreviewTop},
-        {"PreviewLeft", d.PreviewLeft}, {"CustomTop", d.CustomTop},   {"CustomLeft", d.CustomLeft},
-        {"WizardTop", d.WizardTop},   {"WizardLeft", d.WizardLeft}};
+        {"MainTop", d.MainTop},         {"MainLeft", d.MainLeft},    {"MainHeight", d.MainHeight},
+        {"MainWidth", d.MainWidth},     {"DSPTop", d.DSPTop},        {"DSPLeft", d.DSPLeft},
+        {"JukeTop", d.JukeTop},         {"JukeLeft", d.JukeLeft},    {"PreviewTop", d.PreviewTop},
+        {"PreviewLeft", d.PreviewLeft}, {"CustomTop", d.CustomTop},  {"CustomLeft", d.CustomLeft},
+        {"WizardTop", d.WizardTop},     {"WizardLeft", d.WizardLeft}};
     for (const auto &[name, value] : positions) {
         int32_t expected = 0;
         for (const auto &[key, text] : c.values)
@@ -272,7 +283,8 @@ const StoreCase StoreCases[] = {
     {"EmptyBelgianLocale", "fr_BE", {}, "FR", true, false},
     {"EmptyAmericanLocale", "en_US", {}, "US", true, false},
     {"EmptyOtherLocale", "de_DE", {}, "US", true, false},
-    {"Saved", "en_US",
+    {"Saved",
+     "en_US",
      {{"Custom/Language", "FR"},
       {"WindowsPos/MainTop", "1500"},
       {"WindowsPos/MainLeft", "-150"},
@@ -290,24 +302,31 @@ const StoreCase StoreCases[] = {
       {"WindowsPos/WizardLeft", "40000"},
       {"Custom/InitialPath", "<folder>"},
       {"Custom/HideWarning", "1"}},
-     "FR", false, true},
-    {"StoredUSOverFrenchLocale", "fr_FR", {{"Custom/Language", "US"}, {"Custom/HideWarning", "1"}}, "US", false,
-     false},
+     "FR",
+     false,
+     true},
+    {"StoredUSOverFrenchLocale", "fr_FR", {{"Custom/Language", "US"}, {"Custom/HideWarning", "1"}}, "US", false, false},
     // Written by hand without its final "/": the start folder gets it.
-    {"FolderWithoutSeparator", "en_US", {{"Custom/InitialPath", "<folder without separator>"}, {"Custom/HideWarning", "1"}},
-     "US", false, true},
-    {"MissingFolder", "en_US", {{"Custom/InitialPath", "/nonexistent/folder/"}, {"Custom/HideWarning", "0"}}, "US",
-     true, false},
-    {"InitialPathIsAFile", "en_US", {{"Custom/InitialPath", SONVARIK_SOURCE_DIR "/CMakeLists.txt"}}, "US", true,
+    {"FolderWithoutSeparator",
+     "en_US",
+     {{"Custom/InitialPath", "<folder without separator>"}, {"Custom/HideWarning", "1"}},
+     "US",
+     false,
+     true},
+    {"MissingFolder",
+     "en_US",
+     {{"Custom/InitialPath", "/nonexistent/folder/"}, {"Custom/HideWarning", "0"}},
+     "US",
+     true,
      false},
+    {"InitialPathIsAFile", "en_US", {{"Custom/InitialPath", SONVARIK_SOURCE_DIR "/CMakeLists.txt"}}, "US", true, false},
     {"HideWarning1x", "en_US", {{"Custom/HideWarning", "1x"}}, "US", false, false},
     {"HideWarningBlank1", "en_US", {{"Custom/HideWarning", " 1"}}, "US", false, false},
     {"HideWarning2", "en_US", {{"Custom/HideWarning", "2"}}, "US", true, false},
     {"HideWarning15", "en_US", {{"Custom/HideWarning", "1.5"}}, "US", true, false},
     {"HideWarningX1", "en_US", {{"Custom/HideWarning", "x1"}}, "US", true, false},
     {"HideWarningEmpty", "en_US", {{"Custom/HideWarning", ""}}, "US", true, false},
-    {"PathLanguage", "fr_FR", {{"Custom/Language", "../../tmp/x"}, {"Custom/HideWarning", "1"}}, "US", false,
-     false},
+    {"PathLanguage", "fr_FR", {{"Custom/Language", "../../tmp/x"}, {"Custom/HideWarning", "1"}}, "US", false, false},
     {"ShortLanguage", "fr_FR", {{"Custom/Language", "fr"}, {"Custom/HideWarning", "1"}}, "US", false, false},
     {"LongLanguage", "fr_FR", {{"Custom/Language", "FRA"}, {"Custom/HideWarning", "1"}}, "US", false, false},
 };
@@ -352,8 +371,8 @@ TEST_F(StartupTest, ASecondInstanceSaysSoUnloadsAndEnds)
     EXPECT_EQ(box.style, 64);
     EXPECT_EQ(box.title, QStringLiteral("Information"));
 
-    const QStringList expected = {"language", "font", "caption", "fade-in", "texts", "files", "wait",
-                                  "step", "aligned-wait", "store", "main-load", "already-running",
+    const QStringList expected = {"language",    "font",  "caption",      "fade-in", "texts",     "files",
+                                  "wait",        "step",  "aligned-wait", "store",   "main-load", "already-running",
                                   "main-unload", "closed"};
     EXPECT_EQ(log, expected);
     EXPECT_FALSE(main.widget()->isVisible());

@@ -5,9 +5,9 @@
 #include "WaveFixtures.h"
 
 #include "controls/GraphicButton.h"
+#include "platform/BusyPointer.h"
 #include "platform/Modal.h"
 #include "platform/core/FileFaults.h"
-#include "platform/BusyPointer.h"
 #include "platform/core/Sounds.h"
 #include "shared/core/Declare.h"
 
@@ -21,7 +21,10 @@
 #include <gtest/gtest.h>
 
 // Readable QString values in failure messages.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace wavekit {
 
@@ -55,14 +58,8 @@ protected:
     }
 
     // Boxes (dialogs) and message boxes shown so far, by kind.
-    static std::vector<ModalRecord> dialogs()
-    {
-        return platform::ModalScript::records(ModalRecord::Kind::Dialog);
-    }
-    static std::vector<ModalRecord> messages()
-    {
-        return platform::ModalScript::records(ModalRecord::Kind::Message);
-    }
+    static std::vector<ModalRecord> dialogs() { return platform::ModalScript::records(ModalRecord::Kind::Dialog); }
+    static std::vector<ModalRecord> messages() { return platform::ModalScript::records(ModalRecord::Kind::Message); }
 
     QTemporaryDir dir;
 };

@@ -29,7 +29,8 @@ TEST(ErrorConvention, DeviceErrorRetriedThenDone)
     EXPECT_EQ(r.outcome, shared::RetryOutcome::Done);
     EXPECT_EQ(runs, 2);
     ASSERT_EQ(ModalScript::records().size(), 1u);
-    EXPECT_EQ(ModalScript::records()[0].prompt, QStringLiteral("Device not available or network disconnected. Retry ?"));
+    EXPECT_EQ(ModalScript::records()[0].prompt,
+              QStringLiteral("Device not available or network disconnected. Retry ?"));
     EXPECT_EQ(ModalScript::records()[0].style, 20);
 }
 
@@ -47,10 +48,12 @@ TEST_F(ErrorBoxTest, ShowsTheProcedureTheNumberAndTheDescription)
     const std::tuple<int, const char *> cases[] = {
         {53, "An error has occured in GetWaveTime.\r\n\r\nError code 53 - File not found"},
         {-5, "An error has occured in GetWaveTime.\r\n\r\nError code-5 - Invalid procedure call or argument"},
-        {1000, "An error has occured in GetWaveTime.\r\n\r\nError code 1000 - Application-defined or "
-               "object-defined error"},
-        {0, "An error has occured in GetWaveTime.\r\n\r\nError code 0 - Application-defined or "
-            "object-defined error"},
+        {1000,
+         "An error has occured in GetWaveTime.\r\n\r\nError code 1000 - Application-defined or "
+         "object-defined error"},
+        {0,
+         "An error has occured in GetWaveTime.\r\n\r\nError code 0 - Application-defined or "
+         "object-defined error"},
     };
     for (const auto &[number, prompt] : cases) {
         ModalScript::clearRecords();
@@ -137,7 +140,10 @@ struct RetryCase {
     shared::AfterReport after; // checked when the outcome is Reported
 };
 
-void PrintTo(const RetryCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const RetryCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 const Box deviceBox{kDeviceQuestion, QStringLiteral("Access failure"), 20};
 const Box lockBox{kLockQuestion, QStringLiteral("Access failure"), 20};
@@ -184,33 +190,93 @@ TEST_P(RetryLoopTest, AsksReportsAndRunsAsTheRowSays)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RetryLoopTest,
-    testing::Values(
-        RetryCase{"DeviceRetriedTwice", &shared::rows::GetWaveTime, {76, 76, 0}, {6, 6}, {deviceBox, deviceBox}, 3,
-                  shared::RetryOutcome::Done, shared::AfterReport::Next},
-        RetryCase{"DeviceGivenUp", &shared::rows::GetWaveTime, {75}, {7}, {deviceBox}, 1,
-                  shared::RetryOutcome::GaveUp, shared::AfterReport::Next},
-        RetryCase{"LockedWithoutLockRetry", &shared::rows::GetWaveTime, {70}, {1},
-                  {{QString(), QStringLiteral("Sonvarik - Reading track time error"), 16}}, 1,
-                  shared::RetryOutcome::Reported, shared::AfterReport::Next},
-        RetryCase{"LockedRetried", &shared::rows::ReadInputFileFormat, {70, 0}, {6}, {lockBox}, 2,
-                  shared::RetryOutcome::Done, shared::AfterReport::Next},
-        RetryCase{"LockedGivenUp", &shared::rows::GetSampleRate, {70}, {7}, {lockBox}, 1,
-                  shared::RetryOutcome::GaveUp, shared::AfterReport::Next},
-        RetryCase{"DeviceWithoutDeviceRetry", &shared::rows::Main_Load, {76}, {1},
-                  {{QString(), QStringLiteral("Sonvarik - Error during module loading"), 16}}, 1,
-                  shared::RetryOutcome::Reported, shared::AfterReport::Next},
-        RetryCase{"DiskFullAborts", &shared::rows::Execute, {61}, {1},
-                  {{QString(), QStringLiteral("Sonvarik - Error during digital waveform generation"), 16}}, 1,
-                  shared::RetryOutcome::Reported, shared::AfterReport::Abort},
-        RetryCase{"MissingPlaylistLeaves", &shared::rows::LoadYRNFile, {53}, {1},
-                  {{QString(), QStringLiteral("Sonvarik - Error while loading playlist"), 16}}, 1,
-                  shared::RetryOutcome::Reported, shared::AfterReport::Leave},
-        RetryCase{"RecentMenuInformationBox", &shared::rows::EffacerMenuMRU, {5}, {1},
-                  {{QString(), QStringLiteral("Sonvarik - Error while updating MRU menu"), 64}}, 1,
-                  shared::RetryOutcome::Reported, shared::AfterReport::Next},
-        RetryCase{"RetryThenOtherError", &shared::rows::Resample, {57, 61}, {6, 1},
-                  {deviceBox, {QString(), QStringLiteral("Sonvarik - Error during digital waveform resampling"), 16}},
-                  2, shared::RetryOutcome::Reported, shared::AfterReport::Abort},
-        RetryCase{"SucceedsAtOnce", &shared::rows::MakeTestFile, {0}, {}, {}, 1, shared::RetryOutcome::Done,
-                  shared::AfterReport::Next}),
+    testing::Values(RetryCase{"DeviceRetriedTwice",
+                              &shared::rows::GetWaveTime,
+                              {76, 76, 0},
+                              {6, 6},
+                              {deviceBox, deviceBox},
+                              3,
+                              shared::RetryOutcome::Done,
+                              shared::AfterReport::Next},
+                    RetryCase{"DeviceGivenUp",
+                              &shared::rows::GetWaveTime,
+                              {75},
+                              {7},
+                              {deviceBox},
+                              1,
+                              shared::RetryOutcome::GaveUp,
+                              shared::AfterReport::Next},
+                    RetryCase{"LockedWithoutLockRetry",
+                              &shared::rows::GetWaveTime,
+                              {70},
+                              {1},
+                              {{QString(), QStringLiteral("Sonvarik - Reading track time error"), 16}},
+                              1,
+                              shared::RetryOutcome::Reported,
+                              shared::AfterReport::Next},
+                    RetryCase{"LockedRetried",
+                              &shared::rows::ReadInputFileFormat,
+                              {70, 0},
+                              {6},
+                              {lockBox},
+                              2,
+                              shared::RetryOutcome::Done,
+                              shared::AfterReport::Next},
+                    RetryCase{"LockedGivenUp",
+                              &shared::rows::GetSampleRate,
+                              {70},
+                              {7},
+                              {lockBox},
+                              1,
+                              shared::RetryOutcome::GaveUp,
+                              shared::AfterReport::Next},
+                    RetryCase{"DeviceWithoutDeviceRetry",
+                              &shared::rows::Main_Load,
+                              {76},
+                              {1},
+                              {{QString(), QStringLiteral("Sonvarik - Error during module loading"), 16}},
+                              1,
+                              shared::RetryOutcome::Reported,
+                              shared::AfterReport::Next},
+                    RetryCase{"DiskFullAborts",
+                              &shared::rows::Execute,
+                              {61},
+                              {1},
+                              {{QString(), QStringLiteral("Sonvarik - Error during digital waveform generation"), 16}},
+                              1,
+                              shared::RetryOutcome::Reported,
+                              shared::AfterReport::Abort},
+                    RetryCase{"MissingPlaylistLeaves",
+                              &shared::rows::LoadYRNFile,
+                              {53},
+                              {1},
+                              {{QString(), QStringLiteral("Sonvarik - Error while loading playlist"), 16}},
+                              1,
+                              shared::RetryOutcome::Reported,
+                              shared::AfterReport::Leave},
+                    RetryCase{"RecentMenuInformationBox",
+                              &shared::rows::EffacerMenuMRU,
+                              {5},
+                              {1},
+                              {{QString(), QStringLiteral("Sonvarik - Error while updating MRU menu"), 64}},
+                              1,
+                              shared::RetryOutcome::Reported,
+                              shared::AfterReport::Next},
+                    RetryCase{"RetryThenOtherError",
+                              &shared::rows::Resample,
+                              {57, 61},
+                              {6, 1},
+                              {deviceBox,
+                               {QString(), QStringLiteral("Sonvarik - Error during digital waveform resampling"), 16}},
+                              2,
+                              shared::RetryOutcome::Reported,
+                              shared::AfterReport::Abort},
+                    RetryCase{"SucceedsAtOnce",
+                              &shared::rows::MakeTestFile,
+                              {0},
+                              {},
+                              {},
+                              1,
+                              shared::RetryOutcome::Done,
+                              shared::AfterReport::Next}),
     [](const testing::TestParamInfo<RetryCase> &info) { return std::string(info.param.name); });

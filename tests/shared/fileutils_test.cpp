@@ -34,7 +34,11 @@ protected:
 
 TEST_F(FileUtils, FileExistsTable)
 {
-    struct Case { QString path; bool exists; QString onDisk; };
+    struct Case {
+        QString path;
+        bool exists;
+        QString onDisk;
+    };
     const Case cases[] = {
         {t("/song.wav"), true, t("/song.wav")},
         {t("/.hidden.wav"), true, t("/.hidden.wav")},
@@ -92,11 +96,13 @@ TEST_F(FileUtils, SeveralCaseMatchesGiveTheFirstInCodePointOrder)
 
 TEST_F(FileUtils, FolderExistsTable)
 {
-    struct Case { QString path; bool exists; };
+    struct Case {
+        QString path;
+        bool exists;
+    };
     const Case cases[] = {
-        {t("/sub"), true},          {t("/sub/"), true},       {t("/song.wav"), true},
-        {QStringLiteral("/"), true}, {t("/song.wav/"), false}, {t("/missing"), false},
-        {t("/missing/"), false},    {QString(), false},
+        {t("/sub"), true},        {t("/sub/"), true},     {t("/song.wav"), true},  {QStringLiteral("/"), true},
+        {t("/song.wav/"), false}, {t("/missing"), false}, {t("/missing/"), false}, {QString(), false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(FolderExists(c.path), c.exists) << c.path.toStdString();
@@ -106,7 +112,8 @@ TEST_F(FileUtils, FolderExistsTable)
 class EnvGuard {
 public:
     EnvGuard(const char *name, std::optional<QByteArray> value)
-        : name_(name), old_(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt)
+        : name_(name)
+        , old_(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt)
     {
         set(value);
     }
@@ -127,7 +134,12 @@ private:
 TEST(GetTempFolder, TmpThenTempThenTheSystemFolder)
 {
     using V = std::optional<QByteArray>;
-    struct Case { V tmp; V temp; V tmpdir; const char *expected; };
+    struct Case {
+        V tmp;
+        V temp;
+        V tmpdir;
+        const char *expected;
+    };
     const Case cases[] = {
         {"/a", std::nullopt, std::nullopt, "/a/"},
         {std::nullopt, "/b", std::nullopt, "/b/"},

@@ -121,8 +121,8 @@ TEST(StringTable, ReadsBackExactly)
 
 TEST(StringTable, BlanksAtTheEndsBelongToExactlyTheseTexts)
 {
-    const QList<int> withBlanks{113, 115, 116, 118, 121, 124, 125, 141, 156, 169, 173, 181, 226, 237,
-                                238, 240, 285, 286, 288, 294, 306, 319, 320, 327, 328, 339, 344, 345, 346};
+    const QList<int> withBlanks{113, 115, 116, 118, 121, 124, 125, 141, 156, 169, 173, 181, 226, 237, 238,
+                                240, 285, 286, 288, 294, 306, 319, 320, 327, 328, 339, 344, 345, 346};
     for (int n = 101; n <= LastText; ++n) {
         const QString s = shared::builtInString(n);
         EXPECT_EQ(s != s.trimmed(), withBlanks.contains(n)) << n;
@@ -257,7 +257,10 @@ struct BadCode {
     const char *code; // UTF-8
     const char *name; // for the test's name
 };
-void PrintTo(const BadCode &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const BadCode &c, std::ostream *os)
+{
+    *os << c.name;
+}
 } // namespace
 
 class BadCodeTest : public LanguageTest, public testing::WithParamInterface<BadCode> {};
@@ -280,14 +283,13 @@ TEST_P(BadCodeTest, GivesUSWithoutLoadingAnything)
     EXPECT_EQ(GetLocalString(270), QStringLiteral("Playlist"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, BadCodeTest,
-    testing::Values(BadCode{"fr", "LowerCase"}, BadCode{"F", "OneLetter"}, BadCode{"FRA", "ThreeLetters"},
-                    BadCode{"", "Empty"}, BadCode{"F1", "Digit"}, BadCode{"É1", "NonAscii"},
-                    BadCode{"../x", "ParentFolder"}, BadCode{"a/../../x", "Traversal"},
-                    BadCode{"Fr", "MixedCase"}, BadCode{"F ", "Blank"}, BadCode{"FR\n", "LineFeed"},
-                    BadCode{"F/", "Slash"}),
-    [](const testing::TestParamInfo<BadCode> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Codes, BadCodeTest,
+                         testing::Values(BadCode{"fr", "LowerCase"}, BadCode{"F", "OneLetter"},
+                                         BadCode{"FRA", "ThreeLetters"}, BadCode{"", "Empty"}, BadCode{"F1", "Digit"},
+                                         BadCode{"É1", "NonAscii"}, BadCode{"../x", "ParentFolder"},
+                                         BadCode{"a/../../x", "Traversal"}, BadCode{"Fr", "MixedCase"},
+                                         BadCode{"F ", "Blank"}, BadCode{"FR\n", "LineFeed"}, BadCode{"F/", "Slash"}),
+                         [](const testing::TestParamInfo<BadCode> &info) { return std::string(info.param.name); });
 
 TEST_F(LanguageTest, CodeCannotLeaveTheProgramFolder)
 {
@@ -326,7 +328,10 @@ struct LocaleCase {
     uint32_t lcid;
     const char *language;
 };
-void PrintTo(const LocaleCase &c, std::ostream *os) { *os << std::hex << c.lcid << ' ' << c.language; }
+void PrintTo(const LocaleCase &c, std::ostream *os)
+{
+    *os << std::hex << c.lcid << ' ' << c.language;
+}
 } // namespace
 
 class DetectLanguageTest : public LanguageTest, public testing::WithParamInterface<LocaleCase> {};
@@ -349,13 +354,10 @@ TEST_P(DetectLanguageTest, ServerPresent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, DetectLanguageTest,
-                         testing::Values(LocaleCase{0x040C, "FR"}, LocaleCase{0x080C, "FR"},
-                                         LocaleCase{0x0C0C, "FR"}, LocaleCase{0x100C, "FR"},
-                                         LocaleCase{0x140C, "FR"}, LocaleCase{0x180C, "FR"},
-                                         LocaleCase{0x3C0C, "US"}, LocaleCase{0x000C, "US"},
-                                         LocaleCase{0x1000, "US"}, LocaleCase{0x0409, "US"},
-                                         LocaleCase{0x0000, "US"},
-                                         LocaleCase{0x1040C, "US"}),
+                         testing::Values(LocaleCase{0x040C, "FR"}, LocaleCase{0x080C, "FR"}, LocaleCase{0x0C0C, "FR"},
+                                         LocaleCase{0x100C, "FR"}, LocaleCase{0x140C, "FR"}, LocaleCase{0x180C, "FR"},
+                                         LocaleCase{0x3C0C, "US"}, LocaleCase{0x000C, "US"}, LocaleCase{0x1000, "US"},
+                                         LocaleCase{0x0409, "US"}, LocaleCase{0x0000, "US"}, LocaleCase{0x1040C, "US"}),
                          [](const testing::TestParamInfo<LocaleCase> &info) {
                              return "Lcid" + QString::number(info.param.lcid, 16).toUpper().toStdString();
                          });
@@ -363,8 +365,8 @@ INSTANTIATE_TEST_SUITE_P(Ids, DetectLanguageTest,
 TEST_F(LanguageTest, DetectByLocaleName)
 {
     installFrench();
-    const std::pair<const char *, const char *> cases[] = {
-        {"fr_BE", "FR"}, {"fr_FR", "FR"}, {"fr_CA", "FR"}, {"fr_HT", "US"}, {"en_US", "US"}, {"de_DE", "US"}};
+    const std::pair<const char *, const char *> cases[] = {{"fr_BE", "FR"}, {"fr_FR", "FR"}, {"fr_CA", "FR"},
+                                                           {"fr_HT", "US"}, {"en_US", "US"}, {"de_DE", "US"}};
     for (const auto &[name, language] : cases) {
         platform::setUserLocaleNameOverride(QString::fromLatin1(name));
         shared::DetectLanguage();
@@ -417,13 +419,15 @@ TEST_F(LanguageTest, QuestionBoxButtonsSpeakTheLanguageInForceAndChangeWithIt)
 {
     installFrench();
     shared::SetLanguage(QStringLiteral("FR"));
-    EXPECT_EQ(questionButtons(), (QStringList{QStringLiteral("Annuler"), QStringLiteral("Non"), QStringLiteral("Oui")}));
+    EXPECT_EQ(questionButtons(),
+              (QStringList{QStringLiteral("Annuler"), QStringLiteral("Non"), QStringLiteral("Oui")}));
     shared::SetLanguage(QStringLiteral("US"));
     EXPECT_EQ(questionButtons(), (QStringList{QStringLiteral("Cancel"), QStringLiteral("No"), QStringLiteral("Yes")}));
     // A language found from the user's locale is followed as well.
     platform::setUserDefaultLcidOverride(0x040C);
     shared::DetectLanguage();
-    EXPECT_EQ(questionButtons(), (QStringList{QStringLiteral("Annuler"), QStringLiteral("Non"), QStringLiteral("Oui")}));
+    EXPECT_EQ(questionButtons(),
+              (QStringList{QStringLiteral("Annuler"), QStringLiteral("Non"), QStringLiteral("Oui")}));
 }
 
 TEST(ToolkitTranslation, NamesQtsFileForEachLanguageButEnglish)

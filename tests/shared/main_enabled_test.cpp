@@ -19,19 +19,23 @@ using C = MainControl;
 struct Case {
     const char *name;
     MainWindowState state;
-    std::set<MainControl> off;     // every other decided control is on
+    std::set<MainControl> off;       // every other decided control is on
     std::set<MainControl> undecided; // left to the document
 };
 
-void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 const std::set<MainControl> Everything = {
-    C::DriveList, C::FolderList, C::FileList, C::TagAll, C::PlaySelection0, C::PlaySelection1, C::JobList,
-    C::UnSelect, C::EmptyList, C::Preview, C::JukeBox_Cmd, C::Config_Cmd, C::Start, C::About_Cmd, C::Quit,
-    C::ChannelInfo, C::OutputSampleRate, C::OutputBitResolution, C::MainMenus};
+    C::DriveList, C::FolderList, C::FileList,  C::TagAll,      C::PlaySelection0,   C::PlaySelection1,
+    C::JobList,   C::UnSelect,   C::EmptyList, C::Preview,     C::JukeBox_Cmd,      C::Config_Cmd,
+    C::Start,     C::About_Cmd,  C::Quit,      C::ChannelInfo, C::OutputSampleRate, C::OutputBitResolution,
+    C::MainMenus};
 const std::set<MainControl> PlaybackHeld = {
-    C::DriveList, C::FolderList, C::FileList, C::TagAll, C::PlaySelection0, C::PlaySelection1, C::JobList,
-    C::UnSelect, C::EmptyList, C::Preview, C::JukeBox_Cmd, C::Start, C::Quit, C::MainMenus};
+    C::DriveList, C::FolderList, C::FileList, C::TagAll,      C::PlaySelection0, C::PlaySelection1, C::JobList,
+    C::UnSelect,  C::EmptyList,  C::Preview,  C::JukeBox_Cmd, C::Start,          C::Quit,           C::MainMenus};
 const std::set<MainControl> SaveEntries = {C::MenuSave, C::MenuSaveAs};
 
 std::set<MainControl> with(std::set<MainControl> set, std::initializer_list<MainControl> more)
@@ -57,10 +61,14 @@ constexpr auto JukeBox = PlaybackLock::JukeBox;
 
 const Case Cases[] = {
     {"Free", state(false, None, false, false, false), {}, SaveEntries},
-    {"FileListEmpty", state(false, None, false, false, true), {C::TagAll, C::PlaySelection0, C::PlaySelection1},
+    {"FileListEmpty",
+     state(false, None, false, false, true),
+     {C::TagAll, C::PlaySelection0, C::PlaySelection1},
      SaveEntries},
-    {"PlaylistEmpty", state(false, None, false, true, false),
-     {C::UnSelect, C::EmptyList, C::Preview, C::JukeBox_Cmd, C::Start, C::MenuSave, C::MenuSaveAs}, {}},
+    {"PlaylistEmpty",
+     state(false, None, false, true, false),
+     {C::UnSelect, C::EmptyList, C::Preview, C::JukeBox_Cmd, C::Start, C::MenuSave, C::MenuSaveAs},
+     {}},
     {"Running", state(true, None, false, false, false), Everything, SaveEntries},
     {"RunningWithJukeBoxOpen", state(true, JukeBox, false, false, false), Everything, SaveEntries},
     {"Preview", state(false, Preview, false, false, false), PlaybackHeld, SaveEntries},

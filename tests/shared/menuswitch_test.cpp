@@ -28,8 +28,8 @@ protected:
         shared::windows().MenuLanguage = bar->addMenu(QStringLiteral("Language"));
         shared::windows().MenuHelp = bar->addMenu(QStringLiteral("?"));
         shared::windows().MenuCompil->addAction(QStringLiteral("Start"));
-        const QMenu *menus[] = {shared::windows().MenuCompil, shared::windows().MenuOptions, shared::windows().MenuLanguage,
-                                shared::windows().MenuHelp};
+        const QMenu *menus[] = {shared::windows().MenuCompil, shared::windows().MenuOptions,
+                                shared::windows().MenuLanguage, shared::windows().MenuHelp};
         for (int i = 0; i < 4; ++i)
             QObject::connect(menus[i]->menuAction(), &QAction::changed, [this, i] { changes.push_back(i); });
     }

@@ -23,10 +23,12 @@ struct Numbered {
 TEST(Resources, EveryNumberTheWindowsUseHasItsData)
 {
     const Numbered pictures[] = {
-        {ResourceKind::Icon, 101, {32, 32}}, {ResourceKind::Icon, 102, {32, 32}}, {ResourceKind::Icon, 103, {32, 32}},
-        {ResourceKind::Icon, 104, {32, 32}}, {ResourceKind::Icon, 105, {32, 32}}, {ResourceKind::Icon, 106, {32, 32}},
-        {ResourceKind::Icon, 107, {32, 32}}, {ResourceKind::Icon, 108, {32, 32}}, {ResourceKind::Icon, 109, {32, 32}},
-        {ResourceKind::Icon, 110, {32, 32}}, {ResourceKind::Icon, 111, {32, 32}}, {ResourceKind::Icon, 112, {32, 32}},
+        {ResourceKind::Icon, 101, {32, 32}},   {ResourceKind::Icon, 102, {32, 32}},
+        {ResourceKind::Icon, 103, {32, 32}},   {ResourceKind::Icon, 104, {32, 32}},
+        {ResourceKind::Icon, 105, {32, 32}},   {ResourceKind::Icon, 106, {32, 32}},
+        {ResourceKind::Icon, 107, {32, 32}},   {ResourceKind::Icon, 108, {32, 32}},
+        {ResourceKind::Icon, 109, {32, 32}},   {ResourceKind::Icon, 110, {32, 32}},
+        {ResourceKind::Icon, 111, {32, 32}},   {ResourceKind::Icon, 112, {32, 32}},
         {ResourceKind::Bitmap, 131, {31, 66}}, {ResourceKind::Bitmap, 132, {31, 66}},
         {ResourceKind::Bitmap, 133, {32, 46}}, {ResourceKind::Bitmap, 134, {32, 46}},
         {ResourceKind::Bitmap, 135, {32, 46}}, {ResourceKind::Bitmap, 136, {32, 46}},

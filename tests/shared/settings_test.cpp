@@ -44,8 +44,15 @@ QStringList runningValues()
 {
     const Declare &d = declare();
     auto b = [](bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); };
-    return {d.WorkFolder, b(d.AutoLoad), b(d.AutoDelete), d.LChannel, d.RChannel, d.MChannel,
-            QString::number(d.NamingOption), b(d.HideNonSupported), b(d.HighQuality)};
+    return {d.WorkFolder,
+            b(d.AutoLoad),
+            b(d.AutoDelete),
+            d.LChannel,
+            d.RChannel,
+            d.MChannel,
+            QString::number(d.NamingOption),
+            b(d.HideNonSupported),
+            b(d.HighQuality)};
 }
 
 struct FileId {
@@ -88,8 +95,8 @@ TEST_F(Settings, MissingFileGetsTheNineDefaultsInTableOrder)
 {
     LoadIniSettings();
     EXPECT_EQ(readFile(ini()), withP(kDefaultFile));
-    EXPECT_EQ(runningValues(), (QStringList{P + "/", "True", "False", "Karaoke", "Karaoke", "Karaoke", "1", "True",
-                                            "True"}));
+    EXPECT_EQ(runningValues(),
+              (QStringList{P + "/", "True", "False", "Karaoke", "Karaoke", "Karaoke", "1", "True", "True"}));
 }
 
 TEST_F(Settings, EmptyFileGetsTheSameDefaults)
@@ -101,20 +108,21 @@ TEST_F(Settings, EmptyFileGetsTheSameDefaults)
 
 TEST_F(Settings, HandEditedFileIsRepairedOnlyWhereInvalid)
 {
-    ASSERT_TRUE(writeFile(ini(), "; edited by hand\n"
-                                 "[general settings]\n"
-                                 "WorkFolder=/nonexistent/\n"
-                                 "autoload=0\n"
-                                 "[Stereo Settings]\n"
-                                 "LChannel=karaoke\n"
-                                 "RChannel=Mute\n"
-                                 "\n"
-                                 "[Mono Settings]\n"
-                                 "MChannel=Mute\n"
-                                 "[Advanced Settings]\n"
-                                 "NamingOption= 2\n"
-                                 "HideNonSupported=yes\n"
-                                 "HighQuality = \"TRUE\"\n"));
+    ASSERT_TRUE(writeFile(ini(),
+                          "; edited by hand\n"
+                          "[general settings]\n"
+                          "WorkFolder=/nonexistent/\n"
+                          "autoload=0\n"
+                          "[Stereo Settings]\n"
+                          "LChannel=karaoke\n"
+                          "RChannel=Mute\n"
+                          "\n"
+                          "[Mono Settings]\n"
+                          "MChannel=Mute\n"
+                          "[Advanced Settings]\n"
+                          "NamingOption= 2\n"
+                          "HideNonSupported=yes\n"
+                          "HighQuality = \"TRUE\"\n"));
     LoadIniSettings();
     const QByteArray expected = withP("; edited by hand\n"
                                       "[general settings]\n"
@@ -149,8 +157,10 @@ TEST_F(Settings, HandEditedFileIsRepairedOnlyWhereInvalid)
 TEST_F(Settings, FileFoundWithoutRegardToCaseIsTheOneReadAndRepaired)
 {
     const QString onDisk = P + QStringLiteral("/yrn.INI");
-    ASSERT_TRUE(writeFile(onDisk, withP(kDefaultFile).replace("LChannel=Karaoke", "LChannel=Mix")
-                                      .replace("RChannel=Karaoke", "RChannel=karaoke")));
+    ASSERT_TRUE(writeFile(onDisk,
+                          withP(kDefaultFile)
+                              .replace("LChannel=Karaoke", "LChannel=Mix")
+                              .replace("RChannel=Karaoke", "RChannel=karaoke")));
     LoadIniSettings();
     EXPECT_FALSE(QFileInfo::exists(ini()));
     EXPECT_EQ(readFile(onDisk), withP(kDefaultFile).replace("LChannel=Karaoke", "LChannel=Mix"));
@@ -166,8 +176,8 @@ TEST_F(Settings, UnwritableProgramFolderUsesTheDefaultsSilently)
     declare().AppPath = P + QStringLiteral("/plain/");
     declare().IniFile = declare().AppPath + QStringLiteral("YRN.ini");
     LoadIniSettings();
-    EXPECT_EQ(runningValues(), (QStringList{P + "/plain/", "True", "False", "Karaoke", "Karaoke", "Karaoke", "1",
-                                            "True", "True"}));
+    EXPECT_EQ(runningValues(),
+              (QStringList{P + "/plain/", "True", "False", "Karaoke", "Karaoke", "Karaoke", "1", "True", "True"}));
     EXPECT_EQ(readFile(P + QStringLiteral("/plain")), QByteArray("x"));
 }
 
@@ -208,13 +218,16 @@ TEST_F(Settings, LongWorkFolderSurvivesTheNextStart)
 
 struct RepairCase {
     const char *name;
-    int setting;                    // index in kSettings
+    int setting;                      // index in kSettings
     std::optional<const char *> line; // the key's line in the file; nullopt: missing
-    const char *running;            // the running value afterwards, as text
-    const char *after;              // the key's line afterwards
+    const char *running;              // the running value afterwards, as text
+    const char *after;                // the key's line afterwards
 };
 
-void PrintTo(const RepairCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const RepairCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class SettingsRepair : public Settings, public testing::WithParamInterface<RepairCase> {};
 

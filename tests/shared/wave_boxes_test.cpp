@@ -7,9 +7,9 @@
 #include "controls/Label3D.h"
 #include "controls/ProgressBar.h"
 #include "shared/FallbackFont.h"
-#include "shared/WindowRegistry.h"
 #include "shared/HeaderBoxes.h"
 #include "shared/HeaderCheck.h"
+#include "shared/WindowRegistry.h"
 
 #include <QComboBox>
 #include <QGroupBox>

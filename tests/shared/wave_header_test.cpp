@@ -19,11 +19,14 @@ struct FileCase {
     const char *name;
     QByteArray bytes;
     Verdict verdict;
-    int text;        // message number of the box, 0 for a pass
-    double seconds;  // GetWaveTime (never a box)
+    int text;       // message number of the box, 0 for a pass
+    double seconds; // GetWaveTime (never a box)
 };
 
-void PrintTo(const FileCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const FileCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 WaveSpec stereo(int rate, int bits, int dataBytes = 44100)
 {
@@ -56,7 +59,13 @@ std::vector<FileCase> fileCases()
         {"bits_24", stereo(44100, 24, 66150).bytes(), Verdict::NotCompatible, 154, 0.25},
         {"float_tag_3", with(stereo(44100, 32, 88200), [](WaveSpec &s) { s.formatTag = 3; }).bytes(),
          Verdict::WrongHeader, 151, 0.25},
-        {"extensible", with(good, [](WaveSpec &s) { s.formatTag = 0xFFFE; s.fmtLength = 40; }).bytes(),
+        {"extensible",
+         with(good,
+              [](WaveSpec &s) {
+                  s.formatTag = 0xFFFE;
+                  s.fmtLength = 40;
+              })
+             .bytes(),
          Verdict::WrongHeader, 151, 0.25},
         {"rifx", with(good, [](WaveSpec &s) { s.riffId = "RIFX"; }).bytes(), Verdict::WrongHeader, 147, 0.25},
         {"avi", with(good, [](WaveSpec &s) { s.waveId = "AVI "; }).bytes(), Verdict::WrongHeader, 148, 0.25},
@@ -74,27 +83,66 @@ std::vector<FileCase> fileCases()
         {"list_25_padded",
          with(good, [](WaveSpec &s) { s.before = {fillerChunk("LIST", 25, QByteArray(1, '\0'))}; }).bytes(),
          Verdict::Pass, 0, 0.25},
-        {"list_FFFFFFF8", with(good, [](WaveSpec &s) { s.before = {{"LIST", 0xFFFFFFF8u, {}}}; }).bytes(),
+        {"list_FFFFFFF8",
+         with(good,
+              [](WaveSpec &s) {
+                  s.before = {{"LIST", 0xFFFFFFF8u, {}}};
+              })
+             .bytes(),
          Verdict::Pass, 0, 0.0},
-        {"list_7FFFFFFF", with(good, [](WaveSpec &s) { s.before = {{"LIST", 0x7FFFFFFFu, {}}}; }).bytes(),
+        {"list_7FFFFFFF",
+         with(good,
+              [](WaveSpec &s) {
+                  s.before = {{"LIST", 0x7FFFFFFFu, {}}};
+              })
+             .bytes(),
          Verdict::Pass, 0, 0.0},
         {"list_26_then_end",
-         with(good, [](WaveSpec &s) { s.before = {fillerChunk("LIST", 26)}; s.withData = false; }).bytes(),
+         with(good,
+              [](WaveSpec &s) {
+                  s.before = {fillerChunk("LIST", 26)};
+                  s.withData = false;
+              })
+             .bytes(),
          Verdict::Pass, 0, 0.0},
         {"cut_in_data_header", good.bytes().left(40), Verdict::Pass, 0, 0.0},
         // The time counts the data bytes present, whatever the header announces.
         {"data_past_end",
-         with(good, [](WaveSpec &s) { s.dataSize = 176400; s.dataSizeGiven = true; s.dataBytes = 1000; }).bytes(),
+         with(good,
+              [](WaveSpec &s) {
+                  s.dataSize = 176400;
+                  s.dataSizeGiven = true;
+                  s.dataBytes = 1000;
+              })
+             .bytes(),
          Verdict::Pass, 0, 1000.0 / 176400.0},
         {"data_size_80000000",
-         with(good, [](WaveSpec &s) { s.dataSize = 0x80000000u; s.dataSizeGiven = true; s.dataBytes = 8; }).bytes(),
+         with(good,
+              [](WaveSpec &s) {
+                  s.dataSize = 0x80000000u;
+                  s.dataSizeGiven = true;
+                  s.dataBytes = 8;
+              })
+             .bytes(),
          Verdict::Pass, 0, 8.0 / 176400.0},
         // No byte rate: a time that cannot be computed, not an error box.
-        {"average_0", with(good, [](WaveSpec &s) { s.avgBytes = 0; s.avgGiven = true; }).bytes(), Verdict::Pass, 0,
-         0.0},
+        {"average_0",
+         with(good,
+              [](WaveSpec &s) {
+                  s.avgBytes = 0;
+                  s.avgGiven = true;
+              })
+             .bytes(),
+         Verdict::Pass, 0, 0.0},
         {"average_0_data_0",
-         with(good, [](WaveSpec &s) { s.avgBytes = 0; s.avgGiven = true; s.dataBytes = 0; }).bytes(), Verdict::Pass,
-         0, 0.0},
+         with(good,
+              [](WaveSpec &s) {
+                  s.avgBytes = 0;
+                  s.avgGiven = true;
+                  s.dataBytes = 0;
+              })
+             .bytes(),
+         Verdict::Pass, 0, 0.0},
     };
     return v;
 }
@@ -147,7 +195,8 @@ TEST_F(WaveTest, SilentCheckSetsTheFlagsWithoutABox)
 {
     auto &d = shared::declare();
     d.NotCompatibleAnswer = shared::QuestionAnswer::Yes;
-    const QString mono = write(QStringLiteral("mono.wav"), with(WaveSpec{}, [](WaveSpec &s) { s.channels = 1; }).bytes());
+    const QString mono =
+        write(QStringLiteral("mono.wav"), with(WaveSpec{}, [](WaveSpec &s) { s.channels = 1; }).bytes());
     const QString bad = write(QStringLiteral("bad.wav"), QByteArray("RIFX"));
     shared::ReadInputFileFormat(mono, true);
     EXPECT_TRUE(d.NotCompatibleFound);
@@ -202,9 +251,9 @@ struct FormatCase {
 TEST(HeaderTests, KaraokeFormatInOrder)
 {
     const FormatCase cases[] = {
-        {2, 44100, 16, 0},   {2, 22050, 16, 0},   {2, 11025, 8, 0},    {1, 44100, 16, 152},
-        {0, 48000, 24, 152}, {-2, 44100, 16, 152}, {2, 48000, 16, 153}, {2, 8000, 8, 153},
-        {2, -44100, 16, 153}, {2, 44100, 24, 154}, {2, 11025, 0, 154},  {2, 44100, 32, 154},
+        {2, 44100, 16, 0},    {2, 22050, 16, 0},    {2, 11025, 8, 0},    {1, 44100, 16, 152},
+        {0, 48000, 24, 152},  {-2, 44100, 16, 152}, {2, 48000, 16, 153}, {2, 8000, 8, 153},
+        {2, -44100, 16, 153}, {2, 44100, 24, 154},  {2, 11025, 0, 154},  {2, 44100, 32, 154},
     };
     for (const auto &c : cases) {
         platform::FormatRecord f;

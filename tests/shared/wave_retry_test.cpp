@@ -57,12 +57,15 @@ protected:
 struct QuestionCase {
     const char *name;
     FileOperation operation;
-    int nth;      // which open or read fails once
+    int nth; // which open or read fails once
     int error;
     const QString *question;
 };
 
-void PrintTo(const QuestionCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const QuestionCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class HeaderQuestion : public Retry, public ::testing::WithParamInterface<QuestionCase> {};
 
@@ -101,16 +104,15 @@ TEST_P(HeaderQuestion, NoCountsTheFileAsDamaged)
     expectQuestion(ModalScript::records()[0], *c.question);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, HeaderQuestion,
-    ::testing::Values(QuestionCase{"open_75", FileOperation::Open, 1, 75, &DeviceQuestion},
-                      QuestionCase{"open_76", FileOperation::Open, 1, 76, &DeviceQuestion},
-                      QuestionCase{"open_70", FileOperation::Open, 1, 70, &LockQuestion},
-                      QuestionCase{"riff_read_57", FileOperation::Read, 1, 57, &DeviceQuestion},
-                      QuestionCase{"format_read_68", FileOperation::Read, 2, 68, &DeviceQuestion},
-                      QuestionCase{"format_read_71", FileOperation::Read, 2, 71, &DeviceQuestion},
-                      QuestionCase{"format_read_70", FileOperation::Read, 2, 70, &LockQuestion}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, HeaderQuestion,
+                         ::testing::Values(QuestionCase{"open_75", FileOperation::Open, 1, 75, &DeviceQuestion},
+                                           QuestionCase{"open_76", FileOperation::Open, 1, 76, &DeviceQuestion},
+                                           QuestionCase{"open_70", FileOperation::Open, 1, 70, &LockQuestion},
+                                           QuestionCase{"riff_read_57", FileOperation::Read, 1, 57, &DeviceQuestion},
+                                           QuestionCase{"format_read_68", FileOperation::Read, 2, 68, &DeviceQuestion},
+                                           QuestionCase{"format_read_71", FileOperation::Read, 2, 71, &DeviceQuestion},
+                                           QuestionCase{"format_read_70", FileOperation::Read, 2, 70, &LockQuestion}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Retry, EveryYesAsksAgainWhileTheFailureLasts)
 {

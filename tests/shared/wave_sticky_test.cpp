@@ -21,12 +21,15 @@ struct ScanCase {
     std::function<void(shared::Declare &)> setting;
     bool silent;
     Answers answers;
-    QStringList boxes;  // "NC mono", "WH damaged" ... in order
+    QStringList boxes; // "NC mono", "WH damaged" ... in order
     QStringList listed;
     const char *answerAfter = nullptr; // NotCompatibleAnswer at the end, when checked
 };
 
-void PrintTo(const ScanCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ScanCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class Scan : public WaveTest {
 protected:
@@ -108,24 +111,53 @@ std::vector<ScanCase> scanCases()
 {
     auto none = [](shared::Declare &) {};
     return {
-        {"no_then_yes_to_all", none, false, {"No", "YesToAll", "Ok"},
-         {"NC mono", "NC 48k", "WH damaged"}, {"48k", "24-bit", "good"}, "YesToAll"},
+        {"no_then_yes_to_all",
+         none,
+         false,
+         {"No", "YesToAll", "Ok"},
+         {"NC mono", "NC 48k", "WH damaged"},
+         {"48k", "24-bit", "good"},
+         "YesToAll"},
         {"no_to_all", none, false, {"NoToAll", "Ok"}, {"NC mono", "WH damaged"}, {"good"}, "NoToAll"},
-        {"yes_each_time", none, false, {"Yes", "Yes", "Ok", "Yes"},
-         {"NC mono", "NC 48k", "WH damaged", "NC 24-bit"}, {"mono", "48k", "24-bit", "good"}, "Yes"},
-        {"hide_non_supported", [](shared::Declare &d) { d.HideNonSupported = true; }, false, {"Ok"},
-         {"WH damaged"}, {"good"}, "NoToAll"},
+        {"yes_each_time",
+         none,
+         false,
+         {"Yes", "Yes", "Ok", "Yes"},
+         {"NC mono", "NC 48k", "WH damaged", "NC 24-bit"},
+         {"mono", "48k", "24-bit", "good"},
+         "Yes"},
+        {"hide_non_supported",
+         [](shared::Declare &d) { d.HideNonSupported = true; },
+         false,
+         {"Ok"},
+         {"WH damaged"},
+         {"good"},
+         "NoToAll"},
         {"silent", none, true, {}, {}, {"good"}, ""},
-        {"refresh_shows_incompatible", [](shared::Declare &d) { d.PostProcessRefresh = true; }, false, {"Ok"},
-         {"WH damaged"}, {"mono", "48k", "24-bit", "good"}, ""},
+        {"refresh_shows_incompatible",
+         [](shared::Declare &d) { d.PostProcessRefresh = true; },
+         false,
+         {"Ok"},
+         {"WH damaged"},
+         {"mono", "48k", "24-bit", "good"},
+         ""},
         {"refresh_hides_incompatible",
          [](shared::Declare &d) {
              d.PostProcessRefresh = true;
              d.HideNonSupported = true;
          },
-         false, {"Ok"}, {"WH damaged"}, {"good"}, ""},
-        {"no_each_time", none, false, {"No", "No", "Ok", "No"},
-         {"NC mono", "NC 48k", "WH damaged", "NC 24-bit"}, {"good"}, "No"},
+         false,
+         {"Ok"},
+         {"WH damaged"},
+         {"good"},
+         ""},
+        {"no_each_time",
+         none,
+         false,
+         {"No", "No", "Ok", "No"},
+         {"NC mono", "NC 48k", "WH damaged", "NC 24-bit"},
+         {"good"},
+         "No"},
     };
 }
 

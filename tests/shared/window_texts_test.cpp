@@ -65,10 +65,7 @@ struct SmallWindow {
 
 class WindowTextsTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        platform::setProgramFolder(dir.path());
-    }
+    void SetUp() override { platform::setProgramFolder(dir.path()); }
     void TearDown() override
     {
         shared::SetLanguage(QString());
@@ -128,9 +125,9 @@ TEST(WindowTexts, TagReadsWholeNumbersOnly)
     QObject o;
     int n = -1;
     EXPECT_FALSE(shared::textTag(&o, n));
-    for (const auto &[tag, ok, value] : {std::tuple{"223", true, 223}, std::tuple{" 136 ", true, 136},
-                                         std::tuple{"", false, 0}, std::tuple{"[223]", false, 0},
-                                         std::tuple{"12a", false, 0}}) {
+    for (const auto &[tag, ok, value] :
+         {std::tuple{"223", true, 223}, std::tuple{" 136 ", true, 136}, std::tuple{"", false, 0},
+          std::tuple{"[223]", false, 0}, std::tuple{"12a", false, 0}}) {
         o.setProperty(shared::kTagProperty, QString::fromLatin1(tag));
         n = -1;
         EXPECT_EQ(shared::textTag(&o, n), ok) << tag;

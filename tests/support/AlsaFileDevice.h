@@ -30,7 +30,7 @@ inline QString alsaCapturePath()
 class AlsaFileDevice : public testing::Environment {
 public:
     enum class SoundFiles {
-        Played,  // the program's sound files play on the device (not only logged)
+        Played,    // the program's sound files play on the device (not only logged)
         AsTheyAre, // the sound log's setting is left alone
     };
     enum class Capture {
@@ -40,8 +40,7 @@ public:
     explicit AlsaFileDevice(SoundFiles soundFiles = SoundFiles::Played, Capture capture = Capture::LastOpening)
         : m_soundFiles(soundFiles)
         , m_capture(capture)
-    {
-    }
+    {}
 
     void SetUp() override
     {

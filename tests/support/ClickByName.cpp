@@ -3,17 +3,17 @@
 #include "controls/GraphicButton.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAction>
-#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -51,16 +51,16 @@ QStringList unnamedControls(QWidget *root)
     QStringList unnamed;
     for (QWidget *w : widgetsOf(root)) {
         const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w)
-                             || (qobject_cast<QAbstractItemView *>(w) && !qobject_cast<QHeaderView *>(w))
-                             || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QAbstractSlider *>(w)
-                             || qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)
-                             || qobject_cast<QTextEdit *>(w);
+            || (qobject_cast<QAbstractItemView *>(w) && !qobject_cast<QHeaderView *>(w))
+            || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QAbstractSlider *>(w) || qobject_cast<QLineEdit *>(w)
+            || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w);
         // Scroll bars belong to their lists and text boxes; Qt's own inner
         // widgets ("qt_...") to the widget that holds them.
         if (!control || qobject_cast<QScrollBar *>(w) || w->objectName().startsWith(QLatin1String("qt_")))
             continue;
         if (accessibleName(w).trimmed().isEmpty())
-            unnamed << QStringLiteral("%1 [%2]").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
+            unnamed << QStringLiteral("%1 [%2]").arg(QString::fromLatin1(w->metaObject()->className()),
+                                                     w->objectName());
     }
     return unnamed;
 }

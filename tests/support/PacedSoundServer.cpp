@@ -7,10 +7,10 @@
 #include <QFile>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -136,13 +136,17 @@ void PacedSoundServer::SetUp()
     const QByteArray rc2 = "pcm.!default {\n"
                            "  type file\n"
                            "  slave.pcm \"sonvarik_paced\"\n"
-                           "  file \"" + file + "\"\n"
-                           "  format \"raw\"\n"
-                           "}\n"
-                           "pcm.sonvarik_paced {\n"
-                           "  type pulse\n"
-                           "  server \"unix:" + socket + "\"\n"
-                           "}\n";
+                           "  file \""
+        + file
+        + "\"\n"
+          "  format \"raw\"\n"
+          "}\n"
+          "pcm.sonvarik_paced {\n"
+          "  type pulse\n"
+          "  server \"unix:"
+        + socket
+        + "\"\n"
+          "}\n";
     ASSERT_TRUE(writeFile(QDir::homePath() + QStringLiteral("/.asoundrc"), rc2));
 }
 

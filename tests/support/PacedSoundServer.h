@@ -35,7 +35,9 @@ public:
         LastOpening, // each opening of the device writes the capture anew
         Appended,    // every opening appends to the capture (through a pipe)
     };
-    explicit PacedSoundServer(Capture capture = Capture::LastOpening) : m_capture(capture) {}
+    explicit PacedSoundServer(Capture capture = Capture::LastOpening)
+        : m_capture(capture)
+    {}
 
     void SetUp() override;
     void TearDown() override;

@@ -25,7 +25,7 @@ public:
     // ---- state ----
     QStringList entries;
     int selected = -1;
-    bool rows = true;                // the file list has rows
+    bool rows = true; // the file list has rows
     QString folder = QStringLiteral("/");
     QString windowCaption;
     shared::OutputChoice output;     // the three output lists' positions

@@ -11,7 +11,10 @@ namespace testsupport {
 
 class SpyMedia : public platform::MediaControl {
 public:
-    SpyMedia(platform::WaveOut *layer, QStringList &played) : MediaControl(layer), m_played(played) {}
+    SpyMedia(platform::WaveOut *layer, QStringList &played)
+        : MediaControl(layer)
+        , m_played(played)
+    {}
     int command(const QString &name) override
     {
         if (name == QStringLiteral("Play"))

@@ -55,8 +55,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     platform::ModalScript::setUnansweredHandler([](const platform::ModalRecord &r) {
-        ADD_FAILURE() << "A modal window was opened without a scripted answer: "
-                      << r.prompt.toStdString() << " [" << r.title.toStdString() << "]";
+        ADD_FAILURE() << "A modal window was opened without a scripted answer: " << r.prompt.toStdString() << " ["
+                      << r.title.toStdString() << "]";
     });
     platform::ModalScript::begin();
     shared::installBoxAsker();

@@ -158,7 +158,7 @@ void checkTextBox(QAbstractScrollArea *box, const QString &text, QStringList &ou
     if (down->maximum() > down->minimum() || across->maximum() > across->minimum())
         out << describe(box, text, QSize(across->maximum() - across->minimum(), down->maximum() - down->minimum()),
                         box->viewport()->size())
-                   + QStringLiteral(" (scrolls by that much)");
+                + QStringLiteral(" (scrolls by that much)");
 }
 
 } // namespace

@@ -24,8 +24,14 @@ using Frames = std::vector<std::pair<int, int>>; // (left, right)
 
 // The little-endian bytes of `samples` at `bits` (8 or 16) per sample.
 QByteArray pcm(const Samples &samples, int bits);
-inline QByteArray pcm16(const Samples &samples) { return pcm(samples, 16); }
-inline QByteArray pcm8(const Samples &samples) { return pcm(samples, 8); }
+inline QByteArray pcm16(const Samples &samples)
+{
+    return pcm(samples, 16);
+}
+inline QByteArray pcm8(const Samples &samples)
+{
+    return pcm(samples, 8);
+}
 // Stereo frames, left sample first.
 QByteArray pcm(const Frames &frames, int bits);
 
@@ -53,9 +59,9 @@ inline QByteArray silentWave(int channels, int sampleRate, int bits, int dataByt
 // ---- wave files field by field ----
 
 struct ExtraChunk {
-    QByteArray id;      // four bytes
-    uint32_t size = 0;  // as written in the header
-    QByteArray body;    // bytes written after the header (may differ from size)
+    QByteArray id;     // four bytes
+    uint32_t size = 0; // as written in the header
+    QByteArray body;   // bytes written after the header (may differ from size)
 
     QByteArray bytes() const
     {
@@ -78,18 +84,18 @@ struct WaveSpec {
     uint16_t bits = 16;
     // 0: derived from channels, rate and bits.
     uint32_t avgBytes = 0;
-    bool avgGiven = false;   // use avgBytes as it stands, 0 included
+    bool avgGiven = false; // use avgBytes as it stands, 0 included
     uint16_t blockAlign = 0;
-    bool blockAlignGiven = false; // use blockAlign as it stands, 0 included
+    bool blockAlignGiven = false;      // use blockAlign as it stands, 0 included
     std::vector<ExtraChunk> beforeFmt; // chunks between "WAVE" and the format chunk
-    QByteArray fmtExtra;     // bytes after the 16-byte format record (grown to fmtLength - 16 if shorter)
-    std::vector<ExtraChunk> before; // chunks between the format chunk and "data"
+    QByteArray fmtExtra;               // bytes after the 16-byte format record (grown to fmtLength - 16 if shorter)
+    std::vector<ExtraChunk> before;    // chunks between the format chunk and "data"
     bool withData = true;
-    uint32_t dataSize = 0;   // as written in the "data" header
+    uint32_t dataSize = 0; // as written in the "data" header
     bool dataSizeGiven = false;
-    int dataBytes = 44100;   // sample bytes actually written (filler), unless `data` is given
+    int dataBytes = 44100;          // sample bytes actually written (filler), unless `data` is given
     std::optional<QByteArray> data; // the sample bytes written after the "data" header
-    QByteArray after;        // bytes after the samples
+    QByteArray after;               // bytes after the samples
 
     QByteArray bytes() const
     {

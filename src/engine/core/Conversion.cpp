@@ -102,8 +102,7 @@ int64_t outputFramesFor(int64_t inputFrames, int32_t inputRate, int32_t outputRa
 }
 
 platform::Status computeSizes(const InputFormat &in, const OutputFormat &out, int64_t dataOffset,
-                              int64_t dataBytesPresent, const ConversionRequest &request,
-                              SizePlan &plan)
+                              int64_t dataBytesPresent, const ConversionRequest &request, SizePlan &plan)
 {
     plan = SizePlan{};
     if (in.sampleRate == 0)

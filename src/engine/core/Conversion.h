@@ -74,7 +74,7 @@ struct OutputFormat {
     int32_t sampleRate = 44100;
     int bits = 16;
 
-    int blockAlign() const { return channels * bits / 8; }   // bytes per frame
+    int blockAlign() const { return channels * bits / 8; } // bytes per frame
     int32_t byteRate() const { return sampleRate * blockAlign(); }
     bool operator==(const OutputFormat &) const = default;
 };
@@ -129,19 +129,18 @@ struct WaveHeader {
 // Error 5 for a rate pair that is not a power-of-two step of at most 4,
 // error 6 when D + 36 does not fit the unsigned 32-bit RIFF size.
 struct SizePlan {
-    int64_t inputFrames = 0;  // F
-    int64_t inputOffset = 0;  // first byte to read, from the file start
-    int64_t inputBytes = 0;   // F × input frame bytes
+    int64_t inputFrames = 0;    // F
+    int64_t inputOffset = 0;    // first byte to read, from the file start
+    int64_t inputBytes = 0;     // F × input frame bytes
     int64_t generatedBytes = 0; // what generation writes: F × output block align
-    uint32_t dataSize = 0;    // D, announced in the header
+    uint32_t dataSize = 0;      // D, announced in the header
 };
 
 // `dataOffset` and `dataBytesPresent` come from the chunk walk (the data size
 // already clamped to the bytes present). The segment of an audio test is
 // clamped to the data and never negative.
-platform::Status computeSizes(const InputFormat &in, const OutputFormat &out,
-                              int64_t dataOffset, int64_t dataBytesPresent,
-                              const ConversionRequest &request, SizePlan &plan);
+platform::Status computeSizes(const InputFormat &in, const OutputFormat &out, int64_t dataOffset,
+                              int64_t dataBytesPresent, const ConversionRequest &request, SizePlan &plan);
 
 // The output frame count for F input frames (see computeSizes); -1 when the
 // rates are not a supported pair.
@@ -154,8 +153,7 @@ int64_t outputFramesFor(int64_t inputFrames, int32_t inputRate, int32_t outputRa
 // the bytes written (frames × output block align). `out` must hold that many
 // bytes. It keeps no state between blocks; the plan is the one it was chosen
 // for (kernels specialised per mode pair may ignore it).
-using BlockKernel = size_t (*)(const uint8_t *in, size_t inBytes, uint8_t *out,
-                               const ChannelPlan &plan);
+using BlockKernel = size_t (*)(const uint8_t *in, size_t inBytes, uint8_t *out, const ChannelPlan &plan);
 
 // The kernel for (input bits, output bits, plan): chosen once per file so the
 // per-sample loops test no mode. Never null for bits in {8, 16}.
@@ -186,10 +184,10 @@ inline constexpr int Gain = shared::txt::Maximizing;
 } // namespace captions
 
 struct StepStart {
-    int captionText = 0;  // string-table number
+    int captionText = 0; // string-table number
     StepColour colour;
-    int stepNumber = 0;   // 1-based
-    QString countSuffix;  // "/1", "/2", "/3" or "/4"
+    int stepNumber = 0;       // 1-based
+    QString countSuffix;      // "/1", "/2", "/3" or "/4"
     bool clearMessage = true; // false for resampling
 };
 
@@ -215,7 +213,9 @@ public:
 class StepSequence {
 public:
     StepSequence(StepObserver &observer, QString countSuffix)
-        : m_observer(observer), m_suffix(std::move(countSuffix)) {}
+        : m_observer(observer)
+        , m_suffix(std::move(countSuffix))
+    {}
     // Numbers the next step and announces it.
     void start(int captionText, StepColour colour, bool clearMessage = true);
     // A progress point; true = cancel.

@@ -32,9 +32,10 @@ public:
     };
 
     explicit EngineFile(QString path, QString faultPath = QString())
-        : m_path(std::move(path)), m_faultPath(faultPath.isEmpty() ? m_path : std::move(faultPath)), m_file(m_path)
-    {
-    }
+        : m_path(std::move(path))
+        , m_faultPath(faultPath.isEmpty() ? m_path : std::move(faultPath))
+        , m_file(m_path)
+    {}
     EngineFile(const EngineFile &) = delete;
     EngineFile &operator=(const EngineFile &) = delete;
     ~EngineFile() { close(); }

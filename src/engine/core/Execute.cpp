@@ -58,8 +58,7 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
 
     // Everything that can refuse the file is settled before the output is
     // created, so a refused file leaves nothing behind.
-    if (StepOutcome o = runStep(row, asker, [&] { return input.open(EngineFile::Mode::Read).error; });
-        !o.completed())
+    if (StepOutcome o = runStep(row, asker, [&] { return input.open(EngineFile::Mode::Read).error; }); !o.completed())
         return abort(o);
     platform::WaveLayout layout;
     if (StepOutcome o = runStep(row, asker, [&] { return platform::walkToData(input.device(), layout).error; });
@@ -87,20 +86,21 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
 
     const WaveHeader header{out, sizes.dataSize};
     const auto headerBytes = header.bytes();
-    if (StepOutcome o = runStep(row, asker, [&] {
-            if (Status s = partial.create(); !s)
-                return s.error;
-            if (Status s = output.open(EngineFile::Mode::ReadWrite); !s)
-                return s.error;
-            // The most the file ever holds: a full disk shows here, before
-            // any work.
-            const int64_t most = WaveHeaderBytes + int64_t(sizes.dataSize);
-            if (Status s = platform::reserveFileSpace(output.device(), most); !s)
-                return s.error;
-            if (Status s = output.seek(0); !s)
-                return s.error;
-            return output.write(headerBytes.data(), WaveHeaderBytes).error;
-        });
+    if (StepOutcome o = runStep(row, asker,
+                                [&] {
+                                    if (Status s = partial.create(); !s)
+                                        return s.error;
+                                    if (Status s = output.open(EngineFile::Mode::ReadWrite); !s)
+                                        return s.error;
+                                    // The most the file ever holds: a full disk shows here, before
+                                    // any work.
+                                    const int64_t most = WaveHeaderBytes + int64_t(sizes.dataSize);
+                                    if (Status s = platform::reserveFileSpace(output.device(), most); !s)
+                                        return s.error;
+                                    if (Status s = output.seek(0); !s)
+                                        return s.error;
+                                    return output.write(headerBytes.data(), WaveHeaderBytes).error;
+                                });
         !o.completed())
         return abort(o);
 
@@ -218,8 +218,7 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
         const int64_t dataBytes = int64_t(sizes.dataSize);
         // The peak search was the first pass: its step shows its points at once.
         steps.start(captions::PeakSearch, colours::PeakSearch, true);
-        if (StepOutcome o = walkBlocks(dataBytes, steps, gainRow, [](int64_t, int64_t) { return 0; });
-            !o.completed())
+        if (StepOutcome o = walkBlocks(dataBytes, steps, gainRow, [](int64_t, int64_t) { return 0; }); !o.completed())
             return abort(o);
 
         steps.start(captions::Gain, colours::Gain, true);

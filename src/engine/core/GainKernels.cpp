@@ -177,12 +177,11 @@ uint32_t gain16Baseline(uint8_t *data, int64_t samples, const float *g, int64_t 
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + 2 * i));
         const __m128i low = _mm_srai_epi32(_mm_unpacklo_epi16(s, s), 16);
         const __m128i high = _mm_srai_epi32(_mm_unpackhi_epi16(s, s), 16);
-        const __m128i r0 = _mm_castps_si128(_mm_shuffle_ps(scaled(low), scaled(_mm_shuffle_epi32(low, 0xEE)),
-                                                           _MM_SHUFFLE(2, 0, 2, 0)));
-        const __m128i r1 = _mm_castps_si128(_mm_shuffle_ps(scaled(high), scaled(_mm_shuffle_epi32(high, 0xEE)),
-                                                           _MM_SHUFFLE(2, 0, 2, 0)));
-        outsideLanes = _mm_or_si128(outsideLanes,
-                                    _mm_or_si128(_mm_add_epi32(r0, bias), _mm_add_epi32(r1, bias)));
+        const __m128i r0 = _mm_castps_si128(
+            _mm_shuffle_ps(scaled(low), scaled(_mm_shuffle_epi32(low, 0xEE)), _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m128i r1 = _mm_castps_si128(
+            _mm_shuffle_ps(scaled(high), scaled(_mm_shuffle_epi32(high, 0xEE)), _MM_SHUFFLE(2, 0, 2, 0)));
+        outsideLanes = _mm_or_si128(outsideLanes, _mm_or_si128(_mm_add_epi32(r0, bias), _mm_add_epi32(r1, bias)));
         _mm_storeu_si128(reinterpret_cast<__m128i *>(data + 2 * i), _mm_packs_epi32(r0, r1));
     }
     uint32_t lanes[4];
@@ -228,8 +227,8 @@ __attribute__((target("avx2"))) uint32_t gain16Wide(uint8_t *data, int64_t sampl
                                             scaled4(_mm256_castsi256_si128(low), gain));
         const __m256i r1 = _mm256_set_m128i(scaled4(_mm256_extracti128_si256(high, 1), gain),
                                             scaled4(_mm256_castsi256_si128(high), gain));
-        outsideLanes = _mm256_or_si256(outsideLanes,
-                                       _mm256_or_si256(_mm256_add_epi32(r0, bias), _mm256_add_epi32(r1, bias)));
+        outsideLanes =
+            _mm256_or_si256(outsideLanes, _mm256_or_si256(_mm256_add_epi32(r0, bias), _mm256_add_epi32(r1, bias)));
         // The pack works within each 128-bit half; the permutation puts the
         // four quarters back in sample order.
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(data + 2 * i),

@@ -35,8 +35,14 @@ inline uint32_t loadFrame(const uint8_t *p)
     std::memcpy(&w, p, 4);
     return w;
 }
-inline int32_t leftOf(uint32_t w) { return int32_t(w << 16) >> 16; }
-inline int32_t rightOf(uint32_t w) { return int32_t(w) >> 16; }
+inline int32_t leftOf(uint32_t w)
+{
+    return int32_t(w << 16) >> 16;
+}
+inline int32_t rightOf(uint32_t w)
+{
+    return int32_t(w) >> 16;
+}
 
 template <ChannelMode L, ChannelMode R>
 size_t stereo(const uint8_t *in, size_t inBytes, uint8_t *out, const ChannelPlan &)
@@ -77,17 +83,16 @@ using K = ChannelMode;
 template <K L>
 constexpr std::array<BlockKernel, 5> row()
 {
-    return {&stereo<L, K::Karaoke>, &stereo<L, K::Mix>, &stereo<L, K::Left>, &stereo<L, K::Right>,
-            &stereo<L, K::Mute>};
+    return {&stereo<L, K::Karaoke>, &stereo<L, K::Mix>, &stereo<L, K::Left>, &stereo<L, K::Right>, &stereo<L, K::Mute>};
 }
 
 // [left][right], in the order of ChannelMode. Mute/Mute is full-length
 // silence (stereo<Mute, Mute> writes the same zeros).
-constexpr std::array<std::array<BlockKernel, 5>, 5> StereoKernels{
-    row<K::Karaoke>(), row<K::Mix>(), row<K::Left>(), row<K::Right>(), row<K::Mute>()};
+constexpr std::array<std::array<BlockKernel, 5>, 5> StereoKernels{row<K::Karaoke>(), row<K::Mix>(), row<K::Left>(),
+                                                                  row<K::Right>(), row<K::Mute>()};
 
-constexpr std::array<BlockKernel, 5> MonoKernels{&mono<K::Karaoke>, &mono<K::Mix>, &mono<K::Left>,
-                                                 &mono<K::Right>, &silence};
+constexpr std::array<BlockKernel, 5> MonoKernels{&mono<K::Karaoke>, &mono<K::Mix>, &mono<K::Left>, &mono<K::Right>,
+                                                 &silence};
 
 } // namespace
 

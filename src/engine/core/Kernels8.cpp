@@ -149,8 +149,8 @@ size_t mono(const uint8_t *in, size_t inBytes, uint8_t *out, const ChannelPlan &
 template <class F, K L>
 constexpr std::array<BlockKernel, 5> row()
 {
-    return {&stereo<F, L, K::Karaoke>, &stereo<F, L, K::Mix>, &stereo<F, L, K::Left>,
-            &stereo<F, L, K::Right>, &stereo<F, L, K::Mute>};
+    return {&stereo<F, L, K::Karaoke>, &stereo<F, L, K::Mix>, &stereo<F, L, K::Left>, &stereo<F, L, K::Right>,
+            &stereo<F, L, K::Mute>};
 }
 
 // Indexed in the order of ChannelMode: [left][right] and [mono]. Mute/Mute
@@ -159,9 +159,8 @@ template <class F>
 struct Table {
     static constexpr std::array<std::array<BlockKernel, 5>, 5> Stereo{
         row<F, K::Karaoke>(), row<F, K::Mix>(), row<F, K::Left>(), row<F, K::Right>(), row<F, K::Mute>()};
-    static constexpr std::array<BlockKernel, 5> Mono{&mono<F, K::Karaoke>, &mono<F, K::Mix>,
-                                                     &mono<F, K::Left>, &mono<F, K::Right>,
-                                                     &mono<F, K::Mute>};
+    static constexpr std::array<BlockKernel, 5> Mono{&mono<F, K::Karaoke>, &mono<F, K::Mix>, &mono<F, K::Left>,
+                                                     &mono<F, K::Right>, &mono<F, K::Mute>};
 };
 
 template <class F>
@@ -174,8 +173,17 @@ BlockKernel select(const ChannelPlan &plan)
 
 } // namespace
 
-BlockKernel selectKernel16to8(const ChannelPlan &plan) { return select<From16To8>(plan); }
-BlockKernel selectKernel8to8(const ChannelPlan &plan) { return select<From8To8>(plan); }
-BlockKernel selectKernel8to16(const ChannelPlan &plan) { return select<From8To16>(plan); }
+BlockKernel selectKernel16to8(const ChannelPlan &plan)
+{
+    return select<From16To8>(plan);
+}
+BlockKernel selectKernel8to8(const ChannelPlan &plan)
+{
+    return select<From8To8>(plan);
+}
+BlockKernel selectKernel8to16(const ChannelPlan &plan)
+{
+    return select<From8To16>(plan);
+}
 
 } // namespace engine

@@ -18,8 +18,7 @@ namespace err = platform::err;
 
 } // namespace
 
-StepOutcome Maximize(const QString &fileName, int bits, int channels, StepSequence &steps,
-                     const QString &faultPath)
+StepOutcome Maximize(const QString &fileName, int bits, int channels, StepSequence &steps, const QString &faultPath)
 {
     const shared::ErrorRow &row = shared::rows::Maximize;
     shared::Asker &asker = steps.asker();
@@ -33,17 +32,17 @@ StepOutcome Maximize(const QString &fileName, int bits, int channels, StepSequen
     // ---- peak search ----
     steps.start(captions::PeakSearch, colours::PeakSearch, true);
     platform::WaveLayout layout;
-    if (StepOutcome o = runStep(row, asker, [&] {
-            if (Status s = file.open(EngineFile::Mode::Read); !s)
-                return s.error;
-            return platform::walkToData(file.device(), layout).error;
-        });
+    if (StepOutcome o = runStep(row, asker,
+                                [&] {
+                                    if (Status s = file.open(EngineFile::Mode::Read); !s)
+                                        return s.error;
+                                    return platform::walkToData(file.device(), layout).error;
+                                });
         !o.completed())
         return abort(o);
     if (!((bits == 8 || bits == 16) && (channels == 1 || channels == 2)))
         return StepOutcome::done();
-    if (StepOutcome o = runStep(row, asker, [&] { return layout.dataFound ? 0 : err::InputPastEnd; });
-        !o.completed())
+    if (StepOutcome o = runStep(row, asker, [&] { return layout.dataFound ? 0 : err::InputPastEnd; }); !o.completed())
         return abort(o);
 
     // Whole frames only: a trailing partial frame stays as it is.

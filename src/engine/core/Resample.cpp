@@ -131,9 +131,9 @@ bool isLowering(ResampleFactor factor)
 class ResampleRun {
 public:
     ResampleRun(const QString &fileName, const QString &faultPath, StepSequence &steps)
-        : m_file(fileName, faultPath), m_steps(steps)
-    {
-    }
+        : m_file(fileName, faultPath)
+        , m_steps(steps)
+    {}
 
     StepOutcome run(ResampleFactor factor, ResampleKernel kernel, int frameBytes);
 
@@ -152,7 +152,8 @@ bool ResampleRun::attempt(const std::function<platform::Status()> &op)
 {
     // The box (or the No) comes while the file is still open: the error is
     // shown before anything is closed or deleted.
-    const auto r = shared::runWithRetry(shared::rows::Resample, [&] { return op().error; }, m_steps.asker());
+    const auto r = shared::runWithRetry(
+        shared::rows::Resample, [&] { return op().error; }, m_steps.asker());
     m_lastError = r.error;
     return r.outcome == shared::RetryOutcome::Done;
 }
@@ -292,10 +293,14 @@ ResampleKernel selectResampleKernel(int bits, int channels, ResampleFactor facto
 }
 
 StreamResampler::StreamResampler(ResampleFactor factor, ResampleKernel kernel, int frameBytes, int64_t totalFrames)
-    : m_factor(factor), m_kernel(kernel), m_frameBytes(frameBytes), m_total(totalFrames),
-      m_blockFrames(BlockBytes / frameBytes), m_scale(scaleOf(factor)), m_raising(!isLowering(factor))
-{
-}
+    : m_factor(factor)
+    , m_kernel(kernel)
+    , m_frameBytes(frameBytes)
+    , m_total(totalFrames)
+    , m_blockFrames(BlockBytes / frameBytes)
+    , m_scale(scaleOf(factor))
+    , m_raising(!isLowering(factor))
+{}
 
 StreamResampler::Range StreamResampler::outputOf(int64_t first, int64_t end) const
 {
@@ -359,8 +364,7 @@ StepOutcome Resample(const QString &fileName, float ratio, const OutputFormat &f
                      const QString &faultPath)
 {
     const auto factor = resampleFactorOf(ratio);
-    const ResampleKernel kernel =
-        factor ? selectResampleKernel(format.bits, format.channels, *factor) : nullptr;
+    const ResampleKernel kernel = factor ? selectResampleKernel(format.bits, format.channels, *factor) : nullptr;
     // The callers pass only the supported arguments; anything else fails
     // through the error box instead of writing.
     if (!kernel) {

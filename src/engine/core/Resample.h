@@ -100,7 +100,7 @@ private:
     bool m_raising;
 };
 
-StepOutcome Resample(const QString &fileName, float ratio, const OutputFormat &format,
-                     StepSequence &steps, const QString &faultPath = QString());
+StepOutcome Resample(const QString &fileName, float ratio, const OutputFormat &format, StepSequence &steps,
+                     const QString &faultPath = QString());
 
 } // namespace engine

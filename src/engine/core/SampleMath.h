@@ -34,7 +34,10 @@ inline constexpr int32_t halfEven4(int32_t t)
 
 // floor(h / 257) for 0 <= h < 65792, without a division (which keeps the
 // loops vectorisable: vector units have no integer divide).
-inline constexpr int32_t floorDiv257(int32_t h) { return (h - (h >> 8)) >> 8; }
+inline constexpr int32_t floorDiv257(int32_t h)
+{
+    return (h - (h >> 8)) >> 8;
+}
 
 // num / 514 rounded to the nearest integer, halves to even, for
 // 0 <= num <= 131071. floor(num / 514) = floor(floor(num / 2) / 257).
@@ -47,7 +50,10 @@ inline constexpr int32_t halfEven514(int32_t num)
 
 // num / 257 rounded to the nearest integer, for 0 <= num <= 65535 (257 is
 // odd, so an integer numerator never gives an exact half).
-inline constexpr int32_t nearest257(int32_t num) { return floorDiv257(num + 128); }
+inline constexpr int32_t nearest257(int32_t num)
+{
+    return floorDiv257(num + 128);
+}
 
 // Little-endian 16-bit samples in byte buffers.
 inline int16_t loadS16(const uint8_t *p)

@@ -11,8 +11,7 @@ namespace mainwindow {
 
 DocumentState::DocumentState(std::function<void(const QString &)> showCaption)
     : m_showCaption(std::move(showCaption))
-{
-}
+{}
 
 QString DocumentState::caption() const
 {

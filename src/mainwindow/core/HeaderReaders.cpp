@@ -18,14 +18,14 @@ bool readFormat(const QString &fileName, const shared::ErrorRow &row, shared::As
     QString onDisk;
     const QString name = shared::FileExists(fileName, &onDisk) ? onDisk : fileName;
     platform::ReadOnlyFile file;
-    if (shared::runWithRetry(row, [&] { return file.open(name).error; }, asker).outcome != RetryOutcome::Done)
+    if (shared::runWithRetry(
+            row, [&] { return file.open(name).error; }, asker)
+            .outcome
+        != RetryOutcome::Done)
         return false;
     QByteArray bytes;
     const auto r = shared::runWithRetry(
-        row,
-        [&] {
-            return file.readAt(0, platform::RiffHeaderBytes + platform::FormatRecordBytes, bytes).error;
-        },
+        row, [&] { return file.readAt(0, platform::RiffHeaderBytes + platform::FormatRecordBytes, bytes).error; },
         asker);
     file.close();
     if (r.outcome != RetryOutcome::Done)

@@ -104,8 +104,7 @@ public:
         , H(double(platform::pixelsToTwips(heightPx)))
         , RX(double(platform::pixelsToTwips(widthPx)) / DesignAreaWidthTwips)
         , RY(H / DesignAreaHeightTwips)
-    {
-    }
+    {}
 
     // Read back, in twips.
     double left(C c) const { return px(c).left * double(platform::TwipsPerPixel); }
@@ -148,8 +147,8 @@ void Rules::apply()
     const double fileToJobOffset = d(C::JobFrame).top - d(C::FileFrame).height;
     const double execBottomOffset = DesignAreaHeightTwips - d(C::ExecFrame).top;
     const double mainBottomOffset = DesignAreaHeightTwips - d(C::MainFrame).top;
-    const double restHeight = DesignAreaHeightTwips - fileToJobOffset - execBottomOffset
-                              - d(C::FileFrame).height - d(C::JobFrame).height;
+    const double restHeight =
+        DesignAreaHeightTwips - fileToJobOffset - execBottomOffset - d(C::FileFrame).height - d(C::JobFrame).height;
     const double fileListBottom = d(C::FileFrame).height - d(C::FileList).height - d(C::FileList).top;
     const double folderListMargin = d(C::FolderFrame).height - d(C::FolderList).height;
     const double jobListBottom = d(C::JobFrame).height - d(C::JobList).height - d(C::JobList).top;
@@ -200,8 +199,8 @@ void Rules::apply()
     setHeight(C::NoJobFile, height(C::JobList));
     setWidth(C::NoJobFile, width(C::JobList));
     // The output figures keep their share of their frame's height.
-    for (const C c : {C::TotalDuration, C::TotalDuration_Value, C::OutFileSize, C::OutFileSize_Value,
-                      C::ChannelInfo, C::OutputSampleRate, C::OutputBitResolution}) {
+    for (const C c : {C::TotalDuration, C::TotalDuration_Value, C::OutFileSize, C::OutFileSize_Value, C::ChannelInfo,
+                      C::OutputSampleRate, C::OutputBitResolution}) {
         setTop(c, d(c).top * height(C::OutInfoFrame) / d(C::OutInfoFrame).height);
         scaleLeftAndWidth(c);
     }

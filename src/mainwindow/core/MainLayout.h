@@ -68,15 +68,15 @@ inline constexpr MainCtl MainCtlArea = MainCtl(-1);
 
 // What the window builds for each control.
 enum class CtlKind {
-    Frame,     // a group box, its caption the text `tag`
-    DropDown,  // a drop-down list
-    List,      // a list of lines
-    Tree,      // a list with columns
-    TextBox,   // a read-only notice
-    Button,    // a picture button, its tool tip the text `tag`
-    Progress,  // the scan's progress bar
-    Label,     // a caption, the text `tag`
-    Value,     // a figure the window writes; `tag` (if any) its unit
+    Frame,    // a group box, its caption the text `tag`
+    DropDown, // a drop-down list
+    List,     // a list of lines
+    Tree,     // a list with columns
+    TextBox,  // a read-only notice
+    Button,   // a picture button, its tool tip the text `tag`
+    Progress, // the scan's progress bar
+    Label,    // a caption, the text `tag`
+    Value,    // a figure the window writes; `tag` (if any) its unit
     StatusBar,
 };
 
@@ -84,9 +84,9 @@ enum class CtlKind {
 // table, in MainCtl order (which is the order of building, so of drawing).
 struct MainCtlSpec {
     CtlKind kind;
-    const char *name;     // object name
-    MainCtl container;    // the control it stands in, or MainCtlArea
-    int tag = 0;          // text number (0: none)
+    const char *name;              // object name
+    MainCtl container;             // the control it stands in, or MainCtlArea
+    int tag = 0;                   // text number (0: none)
     const char *picture = nullptr; // a button's pictures, :/buttons/<picture>_up.png ...
 };
 

@@ -19,7 +19,7 @@ QString noJobFileText(bool fileListHasRows)
     QString t = CrLf + CrLf + GetLocalString(txt::PlaylistEmpty);
     if (fileListHasRows)
         t += CrLf + CrLf + CrLf + GetLocalString(txt::TickTheFiles) + QStringLiteral(" (")
-             + GetLocalString(txt::WaveformInput) + QStringLiteral(").");
+            + GetLocalString(txt::WaveformInput) + QStringLiteral(").");
     return t;
 }
 
@@ -31,7 +31,7 @@ QString jobListToolTip()
 QString mainCaption(const QString &appTitle, const QString &playlistPath)
 {
     return QStringLiteral(" ") + appTitle + QStringLiteral(" - ")
-           + playlistPath.mid(playlistPath.lastIndexOf(QLatin1Char('/')) + 1);
+        + playlistPath.mid(playlistPath.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 QString aboutMenuText(const QString &appShortName)

@@ -32,7 +32,6 @@ QString mainCaption(const QString &appTitle, const QString &playlistPath);
 QString aboutMenuText(const QString &appShortName);
 QString aboutToolTip(const QString &appShortName);
 
-
 // The CR LF line breaks of `text` as "\n", for widgets.
 QString displayText(const QString &text);
 

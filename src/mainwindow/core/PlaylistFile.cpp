@@ -4,7 +4,6 @@
 #include "platform/core/PathCodec.h"
 #include "platform/core/ReadOnlyFile.h"
 
-
 #include <algorithm>
 
 namespace mainwindow {

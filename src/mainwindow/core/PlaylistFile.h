@@ -43,7 +43,7 @@ struct DecodedPlaylist {
                       // a file that cannot be opened or read
     };
     Header header = Header::Invalid;
-    QString versionRead;   // the last four characters read (WrongVersion)
+    QString versionRead; // the last four characters read (WrongVersion)
     // Entry texts (without ".Wav"), in file order; empty entries skipped,
     // bytes after the last 0x00 dropped, duplicates kept.
     QStringList entries;

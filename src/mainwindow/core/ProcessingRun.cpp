@@ -6,11 +6,11 @@
 #include "platform/core/BoxCodes.h"
 #include "platform/core/FileSystem.h"
 #include "shared/core/Declare.h"
-#include "shared/core/FlagScope.h"
-#include "shared/core/TextNumbers.h"
 #include "shared/core/FileUtils.h"
+#include "shared/core/FlagScope.h"
 #include "shared/core/Language.h"
 #include "shared/core/SoundUtils.h"
+#include "shared/core/TextNumbers.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -34,8 +34,7 @@ public:
         : FlagScope(flag, true)
         , m_main(main)
         , m_host(host)
-    {
-    }
+    {}
     ~RunningFlag()
     {
         m_host.setBusyPointer(false);
@@ -63,7 +62,7 @@ void unableToDelete(RunHost &host, const QString &path)
 
 // The run state of one click of Start.
 struct ProcessingRun::State {
-    QStringList atStart;      // the playlist when Start was pressed
+    QStringList atStart; // the playlist when Start was pressed
     std::vector<bool> SkipFlags;
     QStringList OverwriteList;
     QStringList RemovedList;
@@ -83,8 +82,7 @@ struct ProcessingRun::State {
 ProcessingRun::ProcessingRun(shared::MainWindowHost &main, RunHost &host)
     : m_main(main)
     , m_host(host)
-{
-}
+{}
 
 void ProcessingRun::Start_Click()
 {
@@ -303,8 +301,9 @@ bool ProcessingRun::diskSpaceRefuses()
     if (outputRate < 44100) {
         int64_t headroom = 0;
         for (int i = 0; i < m_main.playlistCount(); ++i)
-            headroom = std::max(headroom, conversionHeadroomBytes(m_main.playlistEntry(i), output.channels(),
-                                                                  outputRate, output.bits()));
+            headroom = std::max(
+                headroom,
+                conversionHeadroomBytes(m_main.playlistEntry(i), output.channels(), outputRate, output.bits()));
         in.needed += headroom;
     }
 

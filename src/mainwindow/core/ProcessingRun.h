@@ -40,8 +40,8 @@
 // UI thread only. The host must outlive the run.
 
 #include "mainwindow/core/DocumentState.h"
-#include "shared/core/MainWindowHost.h"
 #include "shared/core/Declare.h"
+#include "shared/core/MainWindowHost.h"
 
 #include <QString>
 #include <QStringList>

@@ -92,8 +92,8 @@ QString diskSpaceMessage(const QString &volumeRoot, int64_t missingBytes, bool a
 {
     using shared::GetLocalString;
     QString m = GetLocalString(txt::NotEnoughDiskSpace) + volumeRoot + GetLocalString(txt::Missing)
-                + formatMissingMegabytes(missingBytes) + GetLocalString(txt::Megabytes) + QStringLiteral(".") + CrLf
-                + CrLf + GetLocalString(txt::ToSolveThat) + CrLf + CrLf;
+        + formatMissingMegabytes(missingBytes) + GetLocalString(txt::Megabytes) + QStringLiteral(".") + CrLf + CrLf
+        + GetLocalString(txt::ToSolveThat) + CrLf + CrLf;
     for (int text : {txt::WorkFolderElsewhere, txt::ClearSomeTasks, txt::OtherOutputSettings})
         m += GetLocalString(text) + CrLf;
     if (!autoDelete)
@@ -144,8 +144,8 @@ Status moveAside(const QString &path, QString &asidePath)
     // The rename never replaces an existing file, so a name taken in the
     // meantime only costs another try.
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString candidate = path + QStringLiteral(".%1.old").arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                                       QLatin1Char('0'));
+        const QString candidate =
+            path + QStringLiteral(".%1.old").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         const Status renamed = platform::renamePath(path, candidate, false);
         if (renamed) {
             asidePath = candidate;

@@ -27,10 +27,10 @@ QString baseName(const QString &entryPath);
 QString BuildOutputName(const QString &entryPath, const QString &workFolder, int namingOption);
 
 struct DiskSpaceInput {
-    int64_t needed = 0;   // bytes the outputs need
+    int64_t needed = 0;    // bytes the outputs need
     int64_t freeBytes = 0; // available bytes of the work folder's volume
-    int64_t sumLen = 0;   // lengths of the deletable inputs on that volume
-    int64_t maxLen = 0;   // the largest of them
+    int64_t sumLen = 0;    // lengths of the deletable inputs on that volume
+    int64_t maxLen = 0;    // the largest of them
     bool autoDelete = false;
 };
 

@@ -12,8 +12,7 @@ public:
     explicit RunTimeError(int number)
         : std::runtime_error("run-time error")
         , m_number(number)
-    {
-    }
+    {}
     int number() const { return m_number; }
 
 private:

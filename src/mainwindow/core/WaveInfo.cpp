@@ -3,9 +3,9 @@
 #include "platform/core/ReadOnlyFile.h"
 #include "platform/core/RiffWalk.h"
 #include "shared/core/Language.h"
+#include "shared/core/TextNumbers.h"
 #include "shared/core/TimeText.h"
 #include "shared/core/WaveTime.h"
-#include "shared/core/TextNumbers.h"
 
 #include <cmath>
 
@@ -87,18 +87,19 @@ WaveInfoTexts GetListWaveInfo(const QString &fileName, shared::Asker &asker)
     platform::ReadOnlyFile file;
 
     // Nothing can be read after an open that failed: one box is enough.
-    if (shared::runWithRetry(row, [&] { return file.open(fileName).error; }, asker).outcome
+    if (shared::runWithRetry(
+            row, [&] { return file.open(fileName).error; }, asker)
+            .outcome
         != RetryOutcome::Done)
         return info;
 
     bool declined = false;
     const platform::ReadAt read = [&](int64_t position, int64_t bytes, QByteArray &out) {
-        const shared::RetryResult r =
-            shared::runWithRetry(row, [&] { return file.readAt(position, bytes, out).error; }, asker);
+        const shared::RetryResult r = shared::runWithRetry(
+            row, [&] { return file.readAt(position, bytes, out).error; }, asker);
         if (r.outcome == RetryOutcome::GaveUp)
             declined = true;
-        return r.outcome == RetryOutcome::Done ? platform::Status::success()
-                                               : platform::Status::failure(r.error);
+        return r.outcome == RetryOutcome::Done ? platform::Status::success() : platform::Status::failure(r.error);
     };
 
     // One reader for the records and the walk: the block that holds the

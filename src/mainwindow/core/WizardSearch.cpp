@@ -36,8 +36,7 @@ int WizardAnimation::tick()
 
 WizardSearch::WizardSearch(WizardSearchHost &host)
     : m_host(host)
-{
-}
+{}
 
 WizardSearch::~WizardSearch() = default;
 
@@ -157,8 +156,7 @@ WizardSearch::End WizardSearch::SearchFiles(QString &startFolder, bool hideUnsup
         for (const QString &name : std::as_const(m_files[size_t(i - 1)])) {
             const QString path = folder + name;
             const FileVerdict verdict = m_host.testFile(path);
-            const bool listed = hideUnsupported ? !verdict.headerError && !verdict.notCompatible
-                                                : !verdict.headerError;
+            const bool listed = hideUnsupported ? !verdict.headerError && !verdict.notCompatible : !verdict.headerError;
             if (listed)
                 m_host.fileFound(path);
             m_host.pumpEvents();

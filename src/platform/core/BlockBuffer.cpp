@@ -15,7 +15,8 @@ constexpr size_t HugePage = size_t(2) << 20;
 constexpr size_t LargeFrom = size_t(1) << 20;
 } // namespace
 
-BlockBuffer::BlockBuffer(size_t bytes) : m_size(bytes)
+BlockBuffer::BlockBuffer(size_t bytes)
+    : m_size(bytes)
 {
     if (bytes == 0)
         return;
@@ -40,10 +41,10 @@ BlockBuffer::~BlockBuffer()
 }
 
 BlockBuffer::BlockBuffer(BlockBuffer &&other) noexcept
-    : m_data(std::exchange(other.m_data, nullptr)), m_size(std::exchange(other.m_size, 0)),
-      m_aligned(std::exchange(other.m_aligned, false))
-{
-}
+    : m_data(std::exchange(other.m_data, nullptr))
+    , m_size(std::exchange(other.m_size, 0))
+    , m_aligned(std::exchange(other.m_aligned, false))
+{}
 
 BlockBuffer &BlockBuffer::operator=(BlockBuffer &&other) noexcept
 {

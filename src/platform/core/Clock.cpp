@@ -10,9 +10,9 @@ namespace platform {
 namespace {
 struct ClockState {
     std::mutex lock;
-    QElapsedTimer real;            // monotonic
-    long long baseRealNs = 0;      // real reading at the last rebase
-    double baseSeconds = 0.0;      // clock reading at the last rebase
+    QElapsedTimer real;       // monotonic
+    long long baseRealNs = 0; // real reading at the last rebase
+    double baseSeconds = 0.0; // clock reading at the last rebase
     double scale = 1.0;
     bool manual = false;
     ClockState() { real.start(); }

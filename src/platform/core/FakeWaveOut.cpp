@@ -9,9 +9,11 @@ namespace platform {
 class FakeWaveOutDriver::Device final : public WaveOutBackEnd {
 public:
     Device(FakeWaveOutDriver &driver, size_t index, const WaveFormat &format)
-        : m_driver(driver), m_index(index), m_rate(format.SamplesPerSec), m_frameBytes(format.BlockAlign)
-    {
-    }
+        : m_driver(driver)
+        , m_index(index)
+        , m_rate(format.SamplesPerSec)
+        , m_frameBytes(format.BlockAlign)
+    {}
 
     ~Device() override
     {
@@ -126,7 +128,9 @@ private:
     uint64_t m_seenEpoch = 0;
 };
 
-FakeWaveOutDriver::FakeWaveOutDriver(int64_t capacityFrames) : m_capacityFrames(std::max<int64_t>(1, capacityFrames)) {}
+FakeWaveOutDriver::FakeWaveOutDriver(int64_t capacityFrames)
+    : m_capacityFrames(std::max<int64_t>(1, capacityFrames))
+{}
 
 FakeWaveOutDriver::~FakeWaveOutDriver() = default;
 
@@ -189,7 +193,8 @@ void FakeWaveOutDriver::callAfter(int milliseconds, QObject *receiver, std::func
 {
     if (!receiver)
         return;
-    m_timers.push_back(Timer{nowMicroseconds() + int64_t(std::max(milliseconds, 0)) * 1000, receiver, std::move(callback)});
+    m_timers.push_back(
+        Timer{nowMicroseconds() + int64_t(std::max(milliseconds, 0)) * 1000, receiver, std::move(callback)});
 }
 
 void FakeWaveOutDriver::postDueTimers()

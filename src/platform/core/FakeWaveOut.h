@@ -64,10 +64,10 @@ public:
 
     struct Record {
         WaveFormat format;
-        QByteArray handedOver;  // every byte the layer handed over, in order
+        QByteArray handedOver; // every byte the layer handed over, in order
         int64_t playedFrames = 0;
-        int drops = 0;          // resets that reached the device
-        bool closed = false;    // the back end has been destroyed
+        int drops = 0;       // resets that reached the device
+        bool closed = false; // the back end has been destroyed
     };
     // Every device opened so far, in the order of opening.
     std::vector<Record> devices() const;
@@ -91,8 +91,8 @@ private:
     const int64_t m_capacityFrames;
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
-    int64_t m_now = 0;        // microseconds
-    uint64_t m_epoch = 0;     // moves of the clock
+    int64_t m_now = 0;    // microseconds
+    uint64_t m_epoch = 0; // moves of the clock
     std::vector<Record> m_records;
     std::vector<Device *> m_open;
     WaveResult m_openResult = WaveResult::NoError;

@@ -49,8 +49,8 @@ void FileFaults::add(const FileFault &fault)
         return;
     State &s = state();
     QMutexLocker lock(&s.mutex);
-    s.faults.push_back({normalised(fault.path), fault.operation, fault.error,
-                        fault.after < 0 ? 0 : fault.after, fault.times});
+    s.faults.push_back(
+        {normalised(fault.path), fault.operation, fault.error, fault.after < 0 ? 0 : fault.after, fault.times});
     g_armed.store(int(s.faults.size()));
 }
 

@@ -30,11 +30,11 @@ namespace platform {
 enum class FileOperation { Open, Read, Write, Seek, Remove, Rename, List };
 
 struct FileFault {
-    QString path;                            // empty: any file
+    QString path; // empty: any file
     FileOperation operation = FileOperation::Open;
-    int error = 0;                           // run-time error number to fail with
-    int after = 0;                           // matching operations that succeed first
-    int times = 1;                           // failures in a row, or FileFaults::Always
+    int error = 0; // run-time error number to fail with
+    int after = 0; // matching operations that succeed first
+    int times = 1; // failures in a row, or FileFaults::Always
 };
 
 class FileFaults {

@@ -18,8 +18,8 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <sys/statvfs.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace platform {
@@ -251,8 +251,8 @@ qint64 freeSpaceBytes(const QString &folder)
         struct statvfs fs {};
         if (::statvfs(pathBytes(folder).constData(), &fs) != 0)
             return 0;
-        return qint64(std::min<unsigned long long>(
-            (unsigned long long)fs.f_bavail * fs.f_frsize, (unsigned long long)std::numeric_limits<qint64>::max()));
+        return qint64(std::min<unsigned long long>((unsigned long long)fs.f_bavail * fs.f_frsize,
+                                                   (unsigned long long)std::numeric_limits<qint64>::max()));
     }
     const QStorageInfo info(nameableByQt(folder));
     if (!info.isValid() || !info.isReady())
@@ -283,8 +283,7 @@ QString temporaryFolder()
     return result;
 }
 
-Status createTemporaryFile(const QString &folder, const QString &prefix, QString &createdPath,
-                           HeldTemporaryFile *hold)
+Status createTemporaryFile(const QString &folder, const QString &prefix, QString &createdPath, HeldTemporaryFile *hold)
 {
     if (folder.isEmpty())
         return Status::failure(err::PathNotFound);
@@ -302,8 +301,8 @@ Status createTemporaryFile(const QString &folder, const QString &prefix, QString
     for (int attempt = 0; attempt < 64; ++attempt) {
         const quint32 r = QRandomGenerator::system()->generate();
         const QString candidate = base + QStringLiteral("%1.tmp").arg(r, 8, 16, QLatin1Char('0'));
-        const int fd = ::open(pathBytes(candidate).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        const int fd =
+            ::open(pathBytes(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
         if (fd >= 0) {
             // The umask may only take rights away, but be explicit anyway.
             (void)::fchmod(fd, S_IRUSR | S_IWUSR);
@@ -380,7 +379,8 @@ Status openFile(QFile &file, const QString &path, OpenFor mode, QIODevice::OpenM
             ::close(fd);
             return Status::failure(err::PathFileAccess);
         }
-        const QIODevice::OpenMode handleMode = qtMode & ~(QIODevice::Truncate | QIODevice::NewOnly | QIODevice::ExistingOnly);
+        const QIODevice::OpenMode handleMode =
+            qtMode & ~(QIODevice::Truncate | QIODevice::NewOnly | QIODevice::ExistingOnly);
         if (!file.open(fd, handleMode | extra, QFileDevice::AutoCloseHandle)) {
             ::close(fd);
             return Status::failure(err::PathFileAccess);

@@ -61,7 +61,7 @@ bool isSameFile(const QString &a, const QString &b);
 // any failure.
 struct PathInfo {
     bool exists = false;
-    bool isFile = false;        // a regular file
+    bool isFile = false; // a regular file
     bool isFolder = false;
     bool isLink = false;        // the name itself is a symbolic link (even a broken one)
     bool ownerWritable = false; // the owner's write bit
@@ -132,12 +132,12 @@ Status replaceFile(const QString &from, const QString &to);
 
 // How openFile() opens a file.
 enum class OpenFor {
-    Read,       // existing file, read only
-    Write,      // created or truncated, write only
-    ReadWrite,  // created when missing, kept otherwise
-    Update,     // existing file, read and written, never created or cut
-    Append,     // created when missing, writes go to the end
-    CreateNew,  // created, fails with 58 when the name exists
+    Read,      // existing file, read only
+    Write,     // created or truncated, write only
+    ReadWrite, // created when missing, kept otherwise
+    Update,    // existing file, read and written, never created or cut
+    Append,    // created when missing, writes go to the end
+    CreateNew, // created, fails with 58 when the name exists
 };
 
 // Opens `path` into `file` (its file name is set to `path`, see below). The error
@@ -149,8 +149,7 @@ enum class OpenFor {
 // A name that is not UTF-8 is opened by the system under the path's own
 // bytes (PathCodec) and handed to `file` as a handle: its fileName() is then
 // empty.
-Status openFile(QFile &file, const QString &path, OpenFor mode,
-                QIODevice::OpenMode extra = QIODevice::NotOpen);
+Status openFile(QFile &file, const QString &path, OpenFor mode, QIODevice::OpenMode extra = QIODevice::NotOpen);
 
 // Deletes the file `path` (the exact name, never a name found without
 // regard to case).

@@ -35,18 +35,14 @@ enum class EntryKind { Folder, File, Other };
 EntryKind kindOf(DIR *dir, const dirent *entry, bool follow)
 {
     switch (entry->d_type) {
-    case DT_DIR:
-        return EntryKind::Folder;
-    case DT_REG:
-        return EntryKind::File;
+    case DT_DIR: return EntryKind::Folder;
+    case DT_REG: return EntryKind::File;
     case DT_LNK:
         if (!follow)
             return EntryKind::Other;
         break;
-    case DT_UNKNOWN:
-        break;
-    default:
-        return EntryKind::Other;
+    case DT_UNKNOWN: break;
+    default: return EntryKind::Other;
     }
     struct stat st {};
     if (fstatat(dirfd(dir), entry->d_name, &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
@@ -105,7 +101,8 @@ Status readFolder(const QString &folder, const std::array<QStringList *, N> &lis
 template <typename Keep>
 Status listFolder(const QString &folder, QStringList &names, Keep keep)
 {
-    return readFolder<1>(folder, {&names}, [&keep](DIR *dir, const dirent *entry) { return keep(dir, entry) ? 0 : -1; });
+    return readFolder<1>(folder, {&names},
+                         [&keep](DIR *dir, const dirent *entry) { return keep(dir, entry) ? 0 : -1; });
 }
 
 // A visible name ending in `suffix` without regard to case.
@@ -115,7 +112,7 @@ bool hasSuffix(const char *name, const QByteArray &suffix)
         return false;
     const size_t length = strlen(name);
     return length >= size_t(suffix.size())
-           && qstrnicmp(name + length - suffix.size(), suffix.constData(), suffix.size()) == 0;
+        && qstrnicmp(name + length - suffix.size(), suffix.constData(), suffix.size()) == 0;
 }
 
 } // namespace
@@ -207,9 +204,8 @@ Status listFolderNames(const QString &folder, QStringList &names)
 
 Status searchSubfolders(const QString &folder, QStringList &names)
 {
-    return listFolder(folder, names, [](DIR *dir, const dirent *entry) {
-        return kindOf(dir, entry, false) == EntryKind::Folder;
-    });
+    return listFolder(folder, names,
+                      [](DIR *dir, const dirent *entry) { return kindOf(dir, entry, false) == EntryKind::Folder; });
 }
 
 Status searchFiles(const QString &folder, const QString &extension, QStringList &names)

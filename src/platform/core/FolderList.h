@@ -24,9 +24,9 @@
 namespace platform {
 
 struct FolderEntry {
-    QString path;   // full path of the folder
-    QString name;   // what the list shows: the last component, "/" for the root
-    int level = 0;  // depth below the root (the root is 0)
+    QString path;      // full path of the folder
+    QString name;      // what the list shows: the last component, "/" for the root
+    int level = 0;     // depth below the root (the root is 0)
     bool open = false; // an ancestor or the current folder, not a subfolder
 };
 
@@ -88,7 +88,6 @@ Status searchFiles(const QString &folder, const QString &extension, QStringList 
 // searchSubfolders() and searchFiles() from one reading of `folder`, for a
 // search that wants both: the same names in the same order, a listing the
 // tree's walk does not pay twice. A failure leaves both lists empty.
-Status searchFolder(const QString &folder, const QString &extension, QStringList &subfolders,
-                    QStringList &files);
+Status searchFolder(const QString &folder, const QString &extension, QStringList &subfolders, QStringList &files);
 
 } // namespace platform

@@ -17,8 +17,7 @@ namespace platform {
 
 HeldTemporaryFile::HeldTemporaryFile(const QString &path)
     : HeldTemporaryFile(adopt(::open(pathBytes(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)))
-{
-}
+{}
 
 HeldTemporaryFile HeldTemporaryFile::adopt(int fd)
 {
@@ -40,8 +39,7 @@ HeldTemporaryFile::~HeldTemporaryFile()
 
 HeldTemporaryFile::HeldTemporaryFile(HeldTemporaryFile &&other) noexcept
     : m_fd(std::exchange(other.m_fd, -1))
-{
-}
+{}
 
 HeldTemporaryFile &HeldTemporaryFile::operator=(HeldTemporaryFile &&other) noexcept
 {
@@ -65,8 +63,7 @@ bool isTemporaryName(const char *name, const QByteArray &prefix)
 {
     const size_t length = std::strlen(name);
     const size_t p = size_t(prefix.size());
-    if (length != p + 8 + 4 || std::strncmp(name, prefix.constData(), p) != 0
-        || std::strcmp(name + p + 8, ".tmp") != 0)
+    if (length != p + 8 + 4 || std::strncmp(name, prefix.constData(), p) != 0 || std::strcmp(name + p + 8, ".tmp") != 0)
         return false;
     for (size_t i = p; i < p + 8; ++i) {
         const char c = name[i];
@@ -95,8 +92,7 @@ int removeLeftoverTemporaryFiles(const QString &folder, const QString &prefix)
             continue;
         struct stat st {};
         // Held by a running program: the lock is refused at once.
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == me
-            && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == me && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0)
                 ++removed;
         }

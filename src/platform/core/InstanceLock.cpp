@@ -19,7 +19,10 @@ InstanceLock::InstanceLock(const QString &path)
 
 InstanceLock::~InstanceLock() = default;
 
-bool InstanceLock::held() const { return m_held; }
+bool InstanceLock::held() const
+{
+    return m_held;
+}
 
 QString InstanceLock::defaultPath()
 {

@@ -11,10 +11,10 @@
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
-#include <unistd.h>
 #include <map>
 #include <new>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -24,28 +24,17 @@ namespace mci {
 QString errorText(int error)
 {
     switch (error) {
-    case NoError:
-        return QString();
-    case InvalidDeviceId:
-        return QStringLiteral("No file is open on the media device.");
-    case UnrecognizedCommand:
-        return QStringLiteral("The media device does not know this command.");
-    case Hardware:
-        return QStringLiteral("The sound device failed or is no longer available.");
-    case InvalidDeviceName:
-        return QStringLiteral("There is no media device of this type.");
-    case OutOfMemory:
-        return QStringLiteral("There is not enough memory to play this file.");
-    case FileNotFound:
-        return QStringLiteral("The file cannot be found.");
-    case DeviceNotReady:
-        return QStringLiteral("The sound device cannot be opened now.");
-    case InvalidFile:
-        return QStringLiteral("The file cannot be played on this media device.");
-    case FileRead:
-        return QStringLiteral("The file cannot be read.");
-    default:
-        return QStringLiteral("The media device reported an unknown error.");
+    case NoError: return QString();
+    case InvalidDeviceId: return QStringLiteral("No file is open on the media device.");
+    case UnrecognizedCommand: return QStringLiteral("The media device does not know this command.");
+    case Hardware: return QStringLiteral("The sound device failed or is no longer available.");
+    case InvalidDeviceName: return QStringLiteral("There is no media device of this type.");
+    case OutOfMemory: return QStringLiteral("There is not enough memory to play this file.");
+    case FileNotFound: return QStringLiteral("The file cannot be found.");
+    case DeviceNotReady: return QStringLiteral("The sound device cannot be opened now.");
+    case InvalidFile: return QStringLiteral("The file cannot be played on this media device.");
+    case FileRead: return QStringLiteral("The file cannot be read.");
+    default: return QStringLiteral("The media device reported an unknown error.");
     }
 }
 
@@ -92,9 +81,11 @@ int64_t msToFrames(int64_t ms, uint32_t rate)
 class WaveFileSource final : public WaveSource {
 public:
     WaveFileSource(int fd, int64_t from, int64_t to, int64_t frameBytes)
-        : m_fd(fd), m_at(from), m_end(to), m_frameBytes(frameBytes)
-    {
-    }
+        : m_fd(fd)
+        , m_at(from)
+        , m_end(to)
+        , m_frameBytes(frameBytes)
+    {}
     ~WaveFileSource() override { ::close(m_fd); }
     WaveFileSource(const WaveFileSource &) = delete;
     WaveFileSource &operator=(const WaveFileSource &) = delete;
@@ -131,7 +122,11 @@ private:
 // notice says its last sample has been heard.
 class WaveAudioDevice final : public MediaDevice {
 public:
-    explicit WaveAudioDevice(const MediaDeviceContext &c) : m_layer(c.layer), m_owner(c.owner), m_ended(c.ended) {}
+    explicit WaveAudioDevice(const MediaDeviceContext &c)
+        : m_layer(c.layer)
+        , m_owner(c.owner)
+        , m_ended(c.ended)
+    {}
 
     ~WaveAudioDevice() override { closeDevice(); }
 
@@ -156,24 +151,18 @@ public:
         const int fd = ::fcntl(m_file.device().handle(), F_DUPFD_CLOEXEC, 0);
         if (fd < 0)
             return mci::FileRead;
-        auto source = std::make_unique<WaveFileSource>(fd, m_layout.dataOffset + m_position,
-                                                       m_layout.dataOffset + m_layout.dataBytes,
-                                                       m_layout.format.BlockAlign);
+        auto source = std::make_unique<WaveFileSource>(
+            fd, m_layout.dataOffset + m_position, m_layout.dataOffset + m_layout.dataBytes, m_layout.format.BlockAlign);
         WaveOutHandle handle = 0;
         const WaveResult opened = m_layer.openStream(handle, m_layout.format, std::move(source), m_owner,
                                                      [this](WaveOutHandle h, WaveResult r) { streamEnded(h, r); });
         switch (opened) {
-        case WaveResult::NoError:
-            break;
-        case WaveResult::BadFormat:
-            return mci::InvalidFile;
+        case WaveResult::NoError: break;
+        case WaveResult::BadFormat: return mci::InvalidFile;
         case WaveResult::NoDevice:
-        case WaveResult::Busy:
-            return mci::DeviceNotReady;
-        case WaveResult::NoMemory:
-            return mci::OutOfMemory;
-        default:
-            return mci::Hardware;
+        case WaveResult::Busy: return mci::DeviceNotReady;
+        case WaveResult::NoMemory: return mci::OutOfMemory;
+        default: return mci::Hardware;
         }
         m_handle = handle;
         m_playStart = m_position;
@@ -251,9 +240,8 @@ private:
 struct BuiltInTypes {
     BuiltInTypes()
     {
-        deviceTypes().emplace(typeKey(QStringLiteral("WaveAudio")), [](const MediaDeviceContext &c) {
-            return std::make_unique<WaveAudioDevice>(c);
-        });
+        deviceTypes().emplace(typeKey(QStringLiteral("WaveAudio")),
+                              [](const MediaDeviceContext &c) { return std::make_unique<WaveAudioDevice>(c); });
         deviceTypes().emplace(typeKey(QStringLiteral("Sequencer")), &makeSequencerDevice);
     }
 };
@@ -284,7 +272,8 @@ int readWaveFileLayout(const QString &fileName, WaveFileLayout &out)
     if (const Status s = file.open(fileName); !s)
         return s.error == 53 || s.error == 76 ? mci::FileNotFound : mci::FileRead;
     const int64_t fileSize = file.size();
-    ChunkReader reader([&file](int64_t at, int64_t bytes, QByteArray &o) { return file.readAt(at, bytes, o); }, fileSize);
+    ChunkReader reader([&file](int64_t at, int64_t bytes, QByteArray &o) { return file.readAt(at, bytes, o); },
+                       fileSize);
 
     QByteArrayView view;
     if (!reader.bytesAt(0, FirstChunkOffset, view))
@@ -329,7 +318,10 @@ int readWaveFileLayout(const QString &fileName, WaveFileLayout &out)
 
 // ---- the control ------------------------------------------------------------
 
-MediaControl::MediaControl(WaveOut *layer, QObject *parent) : QObject(parent), m_layer(layer ? *layer : waveOut()) {}
+MediaControl::MediaControl(WaveOut *layer, QObject *parent)
+    : QObject(parent)
+    , m_layer(layer ? *layer : waveOut())
+{}
 
 MediaControl::~MediaControl()
 {
@@ -374,9 +366,8 @@ int MediaControl::open()
     const MediaDeviceFactory factory = factoryFor(m_deviceType);
     if (!factory)
         return mci::InvalidDeviceName;
-    std::unique_ptr<MediaDevice> device = factory(MediaDeviceContext{m_layer, this, [this](int code) {
-                                                                         ended(m_serial, code);
-                                                                     }});
+    std::unique_ptr<MediaDevice> device =
+        factory(MediaDeviceContext{m_layer, this, [this](int code) { ended(m_serial, code); }});
     if (!device)
         return mci::InvalidDeviceName;
     if (const int e = device->open(m_fileName))

@@ -65,9 +65,9 @@ constexpr int Hardware = 262;            // the sound device failed or went away
 constexpr int InvalidDeviceName = 263;   // no device of the type set
 constexpr int OutOfMemory = 264;
 constexpr int FileNotFound = 275;
-constexpr int DeviceNotReady = 276;      // the sound device cannot be opened now
-constexpr int InvalidFile = 296;         // a file the device cannot play
-constexpr int FileRead = 348;            // the file could not be read
+constexpr int DeviceNotReady = 276; // the sound device cannot be opened now
+constexpr int InvalidFile = 296;    // a file the device cannot play
+constexpr int FileRead = 348;       // the file could not be read
 
 constexpr int NotifySuccessful = 1;
 constexpr int NotifyFailure = 8;

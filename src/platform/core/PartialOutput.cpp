@@ -14,7 +14,10 @@
 
 namespace platform {
 
-PartialOutput::PartialOutput(QString finalPath) : m_final(std::move(finalPath)), m_path(pathFor(m_final)) {}
+PartialOutput::PartialOutput(QString finalPath)
+    : m_final(std::move(finalPath))
+    , m_path(pathFor(m_final))
+{}
 
 PartialOutput::~PartialOutput()
 {

@@ -40,8 +40,7 @@ std::unique_ptr<PluginLibrary> PluginLibrary::load(const QString &absolutePath)
 
 PluginLibrary::PluginLibrary(std::unique_ptr<QLibrary> library)
     : m_library(std::move(library))
-{
-}
+{}
 
 PluginLibrary::~PluginLibrary()
 {

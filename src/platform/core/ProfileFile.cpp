@@ -17,8 +17,8 @@ const QByteArray kBom("\xEF\xBB\xBF");
 
 bool isBlank(QChar c)
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r')
-        || c == QLatin1Char('\n') || c == QLatin1Char('\v') || c == QLatin1Char('\f');
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n')
+        || c == QLatin1Char('\v') || c == QLatin1Char('\f');
 }
 
 // Blanks only: a no-break space or other Unicode space is part of a name.
@@ -168,8 +168,7 @@ bool breaksLines(const QString &s)
 
 ProfileFile::ProfileFile(QString path)
     : m_path(std::move(path))
-{
-}
+{}
 
 QString ProfileFile::readString(const QString &section, const QString &key, const QString &defaultValue,
                                 int bufferSize) const
@@ -191,9 +190,9 @@ Status ProfileFile::writeString(const QString &section, const QString &key, cons
     const QString keyName = trimBlanks(key);
     // Windows would write such names as they stand and leave a file that no
     // longer reads back; refuse them instead.
-    if (sectionName.isEmpty() || keyName.isEmpty() || breaksLines(section) || breaksLines(key)
-        || breaksLines(value) || section.contains(QLatin1Char(']')) || key.contains(QLatin1Char('='))
-        || keyName.startsWith(QLatin1Char('[')) || keyName.startsWith(QLatin1Char(';')))
+    if (sectionName.isEmpty() || keyName.isEmpty() || breaksLines(section) || breaksLines(key) || breaksLines(value)
+        || section.contains(QLatin1Char(']')) || key.contains(QLatin1Char('=')) || keyName.startsWith(QLatin1Char('['))
+        || keyName.startsWith(QLatin1Char(';')))
         return Status::failure(err::InvalidCall);
 
     if (m_path.isEmpty())

@@ -41,8 +41,7 @@ public:
     // file, the section or the key is missing or the file cannot be read.
     // `bufferSize` counts characters including the terminator the Windows
     // function needed: the result has at most bufferSize - 1 characters.
-    QString readString(const QString &section, const QString &key, const QString &defaultValue,
-                       int bufferSize) const;
+    QString readString(const QString &section, const QString &key, const QString &defaultValue, int bufferSize) const;
 
     // Sets `key` in `section` to `value`. Fails with 76 when the folder is
     // missing (or is no folder), with the mapped error when the existing file

@@ -56,8 +56,7 @@ Status ReadOnlyFile::readAt(int64_t position, int64_t bytes, QByteArray &out)
     return readDeviceAt(m_file, position, bytes, out, m_path);
 }
 
-Status readDeviceAt(QIODevice &device, int64_t position, int64_t bytes, QByteArray &out,
-                    const QString &faultPath)
+Status readDeviceAt(QIODevice &device, int64_t position, int64_t bytes, QByteArray &out, const QString &faultPath)
 {
     out.clear();
     QString path = faultPath;

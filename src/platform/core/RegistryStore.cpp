@@ -17,12 +17,15 @@ namespace platform {
 QString RegistryStore::filePath()
 {
     const QString product = QString::fromLatin1(version::ProductName);
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QLatin1Char('/') + product + QLatin1Char('/') + product + QStringLiteral(".conf");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') + product
+        + QLatin1Char('/') + product + QStringLiteral(".conf");
 }
 
 namespace {
-QString keyOf(const QString &section, const QString &key) { return section + QLatin1Char('/') + key; }
+QString keyOf(const QString &section, const QString &key)
+{
+    return section + QLatin1Char('/') + key;
+}
 
 // One QSettings per operation: nothing is cached between calls, so another
 // instance's writes are seen and every change reaches the disk at once.

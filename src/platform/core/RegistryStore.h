@@ -21,8 +21,7 @@ namespace platform {
 class RegistryStore {
 public:
     // The value, or `defaultValue` when it is absent.
-    static QString GetSetting(const QString &section, const QString &key,
-                              const QString &defaultValue = QString());
+    static QString GetSetting(const QString &section, const QString &key, const QString &defaultValue = QString());
     // Writes the value, creating the file, section or value as needed.
     static void SaveSetting(const QString &section, const QString &key, const QString &value);
     // Writes several values of one section in one change of the file (one

@@ -92,9 +92,9 @@ Status readHeaderRecords(QIODevice &file, RiffHeader &riff, FormatRecord &format
 // ---- the reader ------------------------------------------------------------
 
 ChunkReader::ChunkReader(ReadAt read, int64_t fileSize)
-    : m_read(std::move(read)), m_fileSize(std::max<int64_t>(0, fileSize))
-{
-}
+    : m_read(std::move(read))
+    , m_fileSize(std::max<int64_t>(0, fileSize))
+{}
 
 Status ChunkReader::bytesAt(int64_t position, int64_t bytes, QByteArrayView &out)
 {
@@ -116,8 +116,8 @@ Status ChunkReader::bytesAt(int64_t position, int64_t bytes, QByteArrayView &out
         m_nextBlockBytes = carriesOn ? std::min(m_nextBlockBytes * 2, MaxBlockBytes) : FirstBlockBytes;
         QByteArray kept = carriesOn ? m_block.sliced(qsizetype(position - m_blockStart)) : QByteArray();
         const int64_t readFrom = position + kept.size();
-        const int64_t length = std::min(std::max(wanted - int64_t(kept.size()), m_nextBlockBytes),
-                                        m_fileSize - readFrom);
+        const int64_t length =
+            std::min(std::max(wanted - int64_t(kept.size()), m_nextBlockBytes), m_fileSize - readFrom);
         m_block.clear();
         m_blockStart = position;
         ++m_reads;
@@ -226,9 +226,7 @@ Status walkToData(const ReadAt &read, int64_t fileSize, WaveLayout &out)
 Status walkToData(QIODevice &file, WaveLayout &out)
 {
     return walkToData(
-        [&file](int64_t position, int64_t bytes, QByteArray &got) {
-            return readDeviceAt(file, position, bytes, got);
-        },
+        [&file](int64_t position, int64_t bytes, QByteArray &got) { return readDeviceAt(file, position, bytes, got); },
         file.size(), out);
 }
 
@@ -239,9 +237,8 @@ Status walkToData(const QString &path, WaveLayout &out)
         out = WaveLayout{};
         return s;
     }
-    return walkToData(
-        [&f](int64_t position, int64_t bytes, QByteArray &got) { return f.readAt(position, bytes, got); },
-        f.size(), out);
+    return walkToData([&f](int64_t position, int64_t bytes, QByteArray &got) { return f.readAt(position, bytes, got); },
+                      f.size(), out);
 }
 
 } // namespace platform

@@ -42,19 +42,19 @@ using ChunkId = std::array<char, 4>;
 
 bool idEquals(const ChunkId &id, const char (&text)[5]);
 
-struct RiffHeader {                // 20 bytes at offset 0
-    ChunkId RiffId{};              // "RIFF"
+struct RiffHeader {   // 20 bytes at offset 0
+    ChunkId RiffId{}; // "RIFF"
     uint32_t RiffSize = 0;
-    ChunkId WaveId{};              // "WAVE"
-    ChunkId FmtId{};               // "fmt ": the format chunk must come first
-    uint32_t FmtLength = 0;        // compare through fmtLengthSigned()
+    ChunkId WaveId{};       // "WAVE"
+    ChunkId FmtId{};        // "fmt ": the format chunk must come first
+    uint32_t FmtLength = 0; // compare through fmtLengthSigned()
     // The format chunk length as the header check compares it (signed:
     // 0x80000000 and above count as below 16).
     int32_t fmtLengthSigned() const { return int32_t(FmtLength); }
 };
 
-struct FormatRecord {              // 16 bytes at offset 20
-    int16_t FormatTag = 0;         // 1 = PCM
+struct FormatRecord {      // 16 bytes at offset 20
+    int16_t FormatTag = 0; // 1 = PCM
     int16_t Channels = 0;
     int32_t SamplesPerSec = 0;
     int32_t AvgBytesPerSec = 0;
@@ -62,7 +62,7 @@ struct FormatRecord {              // 16 bytes at offset 20
     int16_t BitsPerSample = 0;
 };
 
-struct ChunkHeader {               // 8 bytes
+struct ChunkHeader { // 8 bytes
     ChunkId Id{};
     uint32_t Size = 0;
 };
@@ -85,10 +85,10 @@ bool isPrintableId(const ChunkId &id);
 struct WaveLayout {
     RiffHeader riff;
     FormatRecord format;
-    bool dataFound = false;    // false: no "data" chunk before the end of the file
-    uint32_t dataSize = 0;     // as the "data" chunk states it (may pass the end of the file)
-    int64_t dataOffset = 0;    // first sample byte (0 when dataFound is false)
-    int64_t fileSize = 0;      // bytes in the file when it was walked
+    bool dataFound = false; // false: no "data" chunk before the end of the file
+    uint32_t dataSize = 0;  // as the "data" chunk states it (may pass the end of the file)
+    int64_t dataOffset = 0; // first sample byte (0 when dataFound is false)
+    int64_t fileSize = 0;   // bytes in the file when it was walked
     // The data bytes that are really present in the file.
     int64_t dataBytesPresent() const;
 };
@@ -140,8 +140,8 @@ inline constexpr int64_t FirstChunkOffset = 12;
 // A chunk header found in the file.
 struct Chunk {
     ChunkId id{};
-    uint32_t size = 0;      // as the header states it (may pass the end of the file)
-    int64_t offset = 0;     // of its 8-byte header
+    uint32_t size = 0;  // as the header states it (may pass the end of the file)
+    int64_t offset = 0; // of its 8-byte header
     int64_t bodyOffset() const { return offset + ChunkHeaderBytes; }
     // The body bytes that are really present in a file of `fileSize` bytes.
     int64_t bytesPresent(int64_t fileSize) const;

@@ -25,7 +25,7 @@ QStringList &folderList()
 
 constexpr int kBufferCount = 4;
 constexpr uint32_t kBufferFrames = Sequencer::SampleRate / 10; // 100 ms each
-constexpr int kFrameBytes = 4;                                  // 16-bit stereo
+constexpr int kFrameBytes = 4;                                 // 16-bit stereo
 
 } // namespace
 
@@ -72,8 +72,7 @@ struct Sequencer::Buffer {
 Sequencer::Sequencer(WaveOut *layer, QObject *parent)
     : QObject(parent)
     , m_layer(layer ? *layer : waveOut())
-{
-}
+{}
 
 Sequencer::~Sequencer()
 {
@@ -168,8 +167,8 @@ void Sequencer::onBufferDone(WaveOutHandle handle, WaveHeader *header, WaveResul
 {
     if (handle != m_handle)
         return;
-    const auto it = std::find_if(m_buffers.begin(), m_buffers.end(),
-                                 [header](const auto &b) { return &b->header == header; });
+    const auto it =
+        std::find_if(m_buffers.begin(), m_buffers.end(), [header](const auto &b) { return &b->header == header; });
     if (it == m_buffers.end())
         return;
     (*it)->queued = false;
@@ -293,14 +292,10 @@ public:
     int open(const QString &fileName) override
     {
         switch (m_sequencer.openFile(fileName)) {
-        case Sequencer::OpenResult::Opened:
-            return mci::NoError;
-        case Sequencer::OpenResult::NoSoundFont:
-            return mci::InvalidDeviceName;
-        case Sequencer::OpenResult::NoDevice:
-            return mci::DeviceNotReady;
-        case Sequencer::OpenResult::BadFile:
-            break;
+        case Sequencer::OpenResult::Opened: return mci::NoError;
+        case Sequencer::OpenResult::NoSoundFont: return mci::InvalidDeviceName;
+        case Sequencer::OpenResult::NoDevice: return mci::DeviceNotReady;
+        case Sequencer::OpenResult::BadFile: break;
         }
         return QFileInfo::exists(fileName) ? mci::InvalidFile : mci::FileNotFound;
     }

@@ -126,7 +126,7 @@ private:
     QString m_midiFile;
     bool m_playing = false;
     int64_t m_rendered = 0;
-    int64_t m_startFrame = 0;  // where in the tune the renderer started
+    int64_t m_startFrame = 0;    // where in the tune the renderer started
     uint64_t m_heardAtStart = 0; // the stream's heard bytes at that moment
 };
 

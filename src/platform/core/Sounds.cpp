@@ -112,7 +112,8 @@ private:
         const auto deadline = std::chrono::steady_clock::now()
             + std::chrono::milliseconds(frames * 1000 / sound.format.SamplesPerSec + 1000);
         const auto msLeft = [&] {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             return int(std::clamp<int64_t>(left.count(), 0, 50));
         };
         int64_t written = 0;
@@ -124,8 +125,8 @@ private:
                 device->wait(true, msLeft());
                 continue;
             }
-            const int64_t took
-                = device->writeFrames(sound.samples.constData() + written * frameBytes, std::min(room, frames - written));
+            const int64_t took =
+                device->writeFrames(sound.samples.constData() + written * frameBytes, std::min(room, frames - written));
             if (took < 0)
                 return;
             written += took;
@@ -264,12 +265,30 @@ void playSystemSound(int32_t kind)
 #endif
 }
 
-void SoundLog::recordFiles(bool on) { logState().files = on; }
-void SoundLog::recordSystemSounds(bool on) { logState().system = on; }
-bool SoundLog::recordingFiles() { return logState().files; }
-bool SoundLog::recordingSystemSounds() { return logState().system; }
-const QStringList &SoundLog::files() { return logState().fileLog; }
-const std::vector<int32_t> &SoundLog::systemSounds() { return logState().systemLog; }
+void SoundLog::recordFiles(bool on)
+{
+    logState().files = on;
+}
+void SoundLog::recordSystemSounds(bool on)
+{
+    logState().system = on;
+}
+bool SoundLog::recordingFiles()
+{
+    return logState().files;
+}
+bool SoundLog::recordingSystemSounds()
+{
+    return logState().system;
+}
+const QStringList &SoundLog::files()
+{
+    return logState().fileLog;
+}
+const std::vector<int32_t> &SoundLog::systemSounds()
+{
+    return logState().systemLog;
+}
 void SoundLog::clear()
 {
     logState().fileLog.clear();

@@ -37,11 +37,9 @@ inline QSize twipsSizeToPixels(double widthTwips, double heightTwips)
 
 // A rectangle given as left, top, width and height in twips; each of the four
 // is converted on its own, as a control placed by these values would be.
-inline QRect twipsRectToPixels(double leftTwips, double topTwips, double widthTwips,
-                               double heightTwips)
+inline QRect twipsRectToPixels(double leftTwips, double topTwips, double widthTwips, double heightTwips)
 {
-    return {twipsToPixels(leftTwips), twipsToPixels(topTwips), twipsToPixels(widthTwips),
-            twipsToPixels(heightTwips)};
+    return {twipsToPixels(leftTwips), twipsToPixels(topTwips), twipsToPixels(widthTwips), twipsToPixels(heightTwips)};
 }
 
 // Pixels to twips (exact), clamped to the int range.

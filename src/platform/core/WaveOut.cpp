@@ -85,7 +85,8 @@ QString waveOutErrorText(int32_t result)
     case WaveResult::NoMemory: return QStringLiteral("There is not enough memory for the sound device.");
     case WaveResult::InvalidParam: return QStringLiteral("The sound device was given an invalid buffer.");
     case WaveResult::DeviceLost:
-        return QStringLiteral("The sound output device is no longer available (unplugged, or the sound server stopped).");
+        return QStringLiteral(
+            "The sound output device is no longer available (unplugged, or the sound server stopped).");
     case WaveResult::BadFormat: return QStringLiteral("The sound output device cannot play this sound format.");
     case WaveResult::StillPlaying: return QStringLiteral("Sound buffers are still playing on the device.");
     case WaveResult::Unprepared: return QStringLiteral("The sound buffer was not prepared for the device.");
@@ -109,8 +110,7 @@ WaveFormat WaveFormat::fromBytes(const char *bytes, int64_t size)
 
 WaveResult checkPcmFormat(const WaveFormat &f)
 {
-    const bool bitsOk = f.BitsPerSample == 8 || f.BitsPerSample == 16 || f.BitsPerSample == 24
-        || f.BitsPerSample == 32;
+    const bool bitsOk = f.BitsPerSample == 8 || f.BitsPerSample == 16 || f.BitsPerSample == 24 || f.BitsPerSample == 32;
     if (f.FormatTag != 1 || f.Channels == 0 || f.SamplesPerSec == 0 || !bitsOk
         || uint32_t(f.BlockAlign) != uint32_t(f.Channels) * f.BitsPerSample / 8)
         return WaveResult::BadFormat;
@@ -138,9 +138,7 @@ void applyVolume(const WaveFormat &format, uint32_t volume, const char *from, ch
             const int64_t v = (c % 2 == 0) ? left : right;
             const int64_t at = (i * channels + c) * sampleBytes;
             switch (sampleBytes) {
-            case 1:
-                dst[at] = uint8_t(128 + scaled(int64_t(src[at]) - 128, v));
-                break;
+            case 1: dst[at] = uint8_t(128 + scaled(int64_t(src[at]) - 128, v)); break;
             case 2: {
                 const int64_t s = int16_t(le::read16(src + at));
                 le::write16(dst + at, uint16_t(int16_t(scaled(s, v))));
@@ -167,22 +165,31 @@ void applyVolume(const WaveFormat &format, uint32_t volume, const char *from, ch
 
 class WaveOut::Device {
 public:
-    Device(WaveOut &layer, WaveOutHandle handle, const WaveFormat &format,
-           std::unique_ptr<WaveOutBackEnd> backEnd, QObject *receiver, WaveDoneHandler onDone,
-           std::unique_ptr<WaveSource> source, WaveEndHandler onEnd)
-        : m_layer(layer), m_handle(handle), m_format(format), m_frameBytes(format.BlockAlign),
-          m_scratchFrames(std::max<int64_t>(1, kScratchBytes / m_frameBytes)),
-          m_scratch(size_t(m_scratchFrames * m_frameBytes)), m_backEnd(std::move(backEnd)),
-          m_notices(onDone != nullptr), m_receiver(receiver), m_hasReceiver(receiver != nullptr),
-          m_onDone(std::move(onDone)), m_source(std::move(source)), m_onEnd(std::move(onEnd))
-    {
-    }
+    Device(WaveOut &layer, WaveOutHandle handle, const WaveFormat &format, std::unique_ptr<WaveOutBackEnd> backEnd,
+           QObject *receiver, WaveDoneHandler onDone, std::unique_ptr<WaveSource> source, WaveEndHandler onEnd)
+        : m_layer(layer)
+        , m_handle(handle)
+        , m_format(format)
+        , m_frameBytes(format.BlockAlign)
+        , m_scratchFrames(std::max<int64_t>(1, kScratchBytes / m_frameBytes))
+        , m_scratch(size_t(m_scratchFrames * m_frameBytes))
+        , m_backEnd(std::move(backEnd))
+        , m_notices(onDone != nullptr)
+        , m_receiver(receiver)
+        , m_hasReceiver(receiver != nullptr)
+        , m_onDone(std::move(onDone))
+        , m_source(std::move(source))
+        , m_onEnd(std::move(onEnd))
+    {}
 
     bool isStream() const { return m_source != nullptr; }
 
     ~Device() { stop(); }
 
-    void start() { m_worker = std::thread([this] { run(); }); }
+    void start()
+    {
+        m_worker = std::thread([this] { run(); });
+    }
 
     // Ends the worker (UI thread). Callers reset first.
     void stop()
@@ -239,7 +246,8 @@ public:
 
     WaveResult waitForDone(const WaveHeader *h, int64_t timeoutMs)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max<int64_t>(0, timeoutMs));
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max<int64_t>(0, timeoutMs));
         std::unique_lock lock(m_mutex);
         m_changed.wait_until(lock, deadline, [&] { return !h->inQueue() || m_lost; });
         if (!h->inQueue())
@@ -505,9 +513,9 @@ private:
     bool m_quit = false;
     bool m_lost = false;
     // A stream's state.
-    int64_t m_scratchFrom = 0;  // first frame of the scratch buffer not yet handed over
-    int64_t m_scratchLeft = 0;  // frames of the scratch buffer not yet handed over
-    bool m_sourceDone = false;  // the source has ended
+    int64_t m_scratchFrom = 0; // first frame of the scratch buffer not yet handed over
+    int64_t m_scratchLeft = 0; // frames of the scratch buffer not yet handed over
+    bool m_sourceDone = false; // the source has ended
     WaveResult m_sourceResult = WaveResult::NoError;
     bool m_endPosted = false;
 
@@ -523,7 +531,9 @@ void WaveOutDriver::callAfter(int milliseconds, QObject *receiver, std::function
     QTimer::singleShot(std::max(milliseconds, 0), receiver, std::move(callback));
 }
 
-WaveOut::WaveOut(WaveOutDriver *driver) : m_driver(driver ? driver : &alsaWaveOutDriver()) {}
+WaveOut::WaveOut(WaveOutDriver *driver)
+    : m_driver(driver ? driver : &alsaWaveOutDriver())
+{}
 
 void WaveOut::callAfter(int milliseconds, QObject *receiver, std::function<void()> callback)
 {

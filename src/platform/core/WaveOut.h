@@ -46,16 +46,16 @@ namespace platform {
 // player as its last multimedia result; waveOutErrorText() gives the text.
 enum class WaveResult : int32_t {
     NoError = 0,
-    Error = 1,          // a failure without a better name
-    NoDevice = 2,       // no output device to open
-    Busy = 4,           // the device is in use
-    InvalidHandle = 5,  // closed or unknown handle
+    Error = 1,         // a failure without a better name
+    NoDevice = 2,      // no output device to open
+    Busy = 4,          // the device is in use
+    InvalidHandle = 5, // closed or unknown handle
     NoMemory = 7,
-    InvalidParam = 11,  // a null header, a buffer without bytes
-    DeviceLost = 19,    // the device went away while open (unplugged, sound server gone)
-    BadFormat = 32,     // a format the layer or the device cannot play
-    StillPlaying = 33,  // the buffer is queued
-    Unprepared = 34,    // the header was not prepared on this device
+    InvalidParam = 11, // a null header, a buffer without bytes
+    DeviceLost = 19,   // the device went away while open (unplugged, sound server gone)
+    BadFormat = 32,    // a format the layer or the device cannot play
+    StillPlaying = 33, // the buffer is queued
+    Unprepared = 34,   // the header was not prepared on this device
 };
 
 // The layer's own text for a result ("No sound output device is available."

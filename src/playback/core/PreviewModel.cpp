@@ -37,7 +37,7 @@ QString previewStatusText(const QString &inputFile, int32_t trackSeconds)
 QString previewStatusLength(int32_t trackSeconds)
 {
     return QStringLiteral(" - ") + shared::formatHms(trackSeconds) + QStringLiteral(" - [")
-           + QString::number(trackSeconds) + shared::GetLocalString(shared::txt::SecondsUnit) + QLatin1Char(']');
+        + QString::number(trackSeconds) + shared::GetLocalString(shared::txt::SecondsUnit) + QLatin1Char(']');
 }
 
 bool clockIsYellow(int64_t value, int64_t selStart, int64_t selLength)
@@ -55,8 +55,8 @@ std::array<int, 8> clockBitmaps(int64_t seconds, bool yellow, int clockStyle)
     const int secs = int(seconds % 60);
     const auto digit = [offset](int64_t d) { return 101 + int(d) + offset; };
     const int colon = 111 + offset;
-    return {digit(hours / 10 % 10), digit(hours % 10), colon, digit(minutes / 10), digit(minutes % 10),
-            colon,                  digit(secs / 10),  digit(secs % 10)};
+    return {digit(hours / 10 % 10), digit(hours % 10), colon, digit(minutes / 10), digit(minutes % 10), colon,
+            digit(secs / 10),       digit(secs % 10)};
 }
 
 ChannelVolumes balanceVolumes(int32_t v, int32_t max, int32_t volume)

@@ -22,8 +22,7 @@ using C = PreviewControl;
 
 PreviewRun::PreviewRun(PreviewFace &face)
     : m_face(face)
-{
-}
+{}
 
 void PreviewRun::stabilize()
 {
@@ -36,16 +35,12 @@ void PreviewRun::stabilize()
     const auto want = [&](C control) {
         switch (control) {
         case C::PlayAll:
-        case C::CloseForm:
-            return transport;
+        case C::CloseForm: return transport;
         case C::PlaySelection:
-        case C::AudioTest:
-            return selection;
+        case C::AudioTest: return selection;
         case C::Begin_Selection:
-        case C::End_Selection:
-            return m_test == Test::None;
-        default:
-            return moves;
+        case C::End_Selection: return m_test == Test::None;
+        default: return moves;
         }
     };
     for (int i = 0; i < PreviewControlCount; ++i) {

@@ -57,8 +57,8 @@ struct Declare {
     int32_t LastErrorNumber = 0; // ReportError takes its number; this stays 0 after a report
 
     // ---- program paths, texts and resources ----
-    QString AppPath;   // program folder, ending in "/"
-    QString IniFile;   // AppPath + "YRN.ini"
+    QString AppPath; // program folder, ending in "/"
+    QString IniFile; // AppPath + "YRN.ini"
     QString TempFolder;
     QString AppTitle;
     QString AppShortName;

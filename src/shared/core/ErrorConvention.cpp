@@ -37,12 +37,25 @@ const ErrorRow MakeTestFile{"MakeTestFile", txt::AudioTestError, mb::Stop, true,
 
 const ErrorRow *findErrorRow(std::string_view procedure)
 {
-    static const std::array<const ErrorRow *, 19> all{
-        &rows::Main_Load, &rows::LoadLocalStrings, &rows::GetInitCtlPosition, &rows::GetSampleRate,
-        &rows::GetBitResolution, &rows::GetListWaveInfo, &rows::SaveYRNFile, &rows::LoadYRNFile,
-        &rows::EffacerMenuMRU, &rows::IsKaraokeCompatible, &rows::EnableFunctions, &rows::GetWaveTime,
-        &rows::ReadInputFileFormat, &rows::AboutBox_Load, &rows::Execute, &rows::Maximize, &rows::Resample,
-        &rows::Preview_OutWave_Load, &rows::MakeTestFile};
+    static const std::array<const ErrorRow *, 19> all{&rows::Main_Load,
+                                                      &rows::LoadLocalStrings,
+                                                      &rows::GetInitCtlPosition,
+                                                      &rows::GetSampleRate,
+                                                      &rows::GetBitResolution,
+                                                      &rows::GetListWaveInfo,
+                                                      &rows::SaveYRNFile,
+                                                      &rows::LoadYRNFile,
+                                                      &rows::EffacerMenuMRU,
+                                                      &rows::IsKaraokeCompatible,
+                                                      &rows::EnableFunctions,
+                                                      &rows::GetWaveTime,
+                                                      &rows::ReadInputFileFormat,
+                                                      &rows::AboutBox_Load,
+                                                      &rows::Execute,
+                                                      &rows::Maximize,
+                                                      &rows::Resample,
+                                                      &rows::Preview_OutWave_Load,
+                                                      &rows::MakeTestFile};
     const auto it = std::find_if(all.begin(), all.end(), [&](const ErrorRow *r) { return r->procedure == procedure; });
     return it == all.end() ? nullptr : *it;
 }
@@ -74,7 +87,10 @@ Asker &defaultAsker()
     return none;
 }
 
-void setDefaultAsker(Asker *asker) { g_asker = asker; }
+void setDefaultAsker(Asker *asker)
+{
+    g_asker = asker;
+}
 
 QString errorPrompt(std::string_view procedure, int number)
 {

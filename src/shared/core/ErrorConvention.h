@@ -30,19 +30,18 @@ enum class AfterReport { Next, Leave, Abort };
 
 struct ErrorRow {
     std::string_view procedure;
-    int titleText;      // string-table number of the box title
-    int style;          // mb::Stop, or mb::Information for EffacerMenuMRU
-    bool deviceRetry;   // asks the device question
-    bool lockRetry;     // asks the locked-file question for 70
+    int titleText;    // string-table number of the box title
+    int style;        // mb::Stop, or mb::Information for EffacerMenuMRU
+    bool deviceRetry; // asks the device question
+    bool lockRetry;   // asks the locked-file question for 70
     AfterReport after;
 };
 
 // The rows, by procedure name.
 namespace rows {
-extern const ErrorRow Main_Load, LoadLocalStrings, GetInitCtlPosition, GetSampleRate,
-    GetBitResolution, GetListWaveInfo, SaveYRNFile, LoadYRNFile, EffacerMenuMRU,
-    IsKaraokeCompatible, EnableFunctions, GetWaveTime, ReadInputFileFormat, AboutBox_Load,
-    Execute, Maximize, Resample, Preview_OutWave_Load, MakeTestFile;
+extern const ErrorRow Main_Load, LoadLocalStrings, GetInitCtlPosition, GetSampleRate, GetBitResolution, GetListWaveInfo,
+    SaveYRNFile, LoadYRNFile, EffacerMenuMRU, IsKaraokeCompatible, EnableFunctions, GetWaveTime, ReadInputFileFormat,
+    AboutBox_Load, Execute, Maximize, Resample, Preview_OutWave_Load, MakeTestFile;
 }
 
 // The row of a procedure name; nullptr when there is none.
@@ -73,8 +72,7 @@ QString errorPrompt(std::string_view procedure, int number);
 // Returns `number`, so a caller can carry the failure on; it writes no
 // program-wide variable (LastErrorNumber is 0 after a report, and a caller
 // that keeps the number keeps it where it wants it).
-int ReportError(const QString &procedure, int number, const QString &title, int style,
-                Asker &asker = defaultAsker());
+int ReportError(const QString &procedure, int number, const QString &title, int style, Asker &asker = defaultAsker());
 
 // ReportError for error `number` under `row`: its procedure name, title and
 // style.
@@ -93,7 +91,6 @@ struct RetryResult {
 
 // Runs `operation` (returns 0 on success or an error number) under `row`'s
 // convention.
-RetryResult runWithRetry(const ErrorRow &row, const std::function<int()> &operation,
-                         Asker &asker = defaultAsker());
+RetryResult runWithRetry(const ErrorRow &row, const std::function<int()> &operation, Asker &asker = defaultAsker());
 
 } // namespace shared

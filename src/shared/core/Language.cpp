@@ -121,9 +121,10 @@ QString textServerFileName(const QString &code)
 }
 
 TextServer::TextServer(QString code, std::unique_ptr<platform::PluginLibrary> library, void *function)
-    : m_code(std::move(code)), m_library(std::move(library)), m_function(function)
-{
-}
+    : m_code(std::move(code))
+    , m_library(std::move(library))
+    , m_function(function)
+{}
 
 TextServer::~TextServer() = default;
 
@@ -190,9 +191,8 @@ void DetectLanguage()
     QString hex = QString::number(platform::userDefaultLcid(), 16).toUpper();
     if (hex.size() < 4)
         hex.prepend(QLatin1Char('0'));
-    static const std::array<QString, 6> french{
-        QStringLiteral("040C"), QStringLiteral("080C"), QStringLiteral("0C0C"),
-        QStringLiteral("100C"), QStringLiteral("140C"), QStringLiteral("180C")};
+    static const std::array<QString, 6> french{QStringLiteral("040C"), QStringLiteral("080C"), QStringLiteral("0C0C"),
+                                               QStringLiteral("100C"), QStringLiteral("140C"), QStringLiteral("180C")};
     const bool isFrench = std::find(french.begin(), french.end(), hex) != french.end();
     if (!isFrench || !connectServer(QStringLiteral("FR")))
         declare().Language = QStringLiteral("US");

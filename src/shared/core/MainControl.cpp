@@ -5,14 +5,13 @@ namespace shared {
 namespace {
 
 constexpr std::array<const char *, MainControlCount> ControlNames = {
-    "DriveList",      "FolderList",    "FileList",         "TagAll",         "PlaySelection(0)",
-    "PlaySelection(1)", "JobList",     "UnSelect",         "EmptyList",      "Preview",
-    "JukeBox_Cmd",    "Config_Cmd",    "Start",            "About_Cmd",      "Quit",
-    "ChannelInfo",    "OutputSampleRate", "OutputBitResolution", "MainMenus", "MenuCompil",
-    "MenuNew",        "MenuOpen",      "MenuRecent",       "MenuClearMRU",   "MenuWizard",
-    "MenuSave",       "MenuSaveAs",    "MenuExit",         "MenuOptions",    "MenuConfig",
-    "MenuCustom",     "MenuLanguage",  "MenuLanguageFR",   "MenuLanguageUS", "MenuHelp",
-    "MenuWeb",        "MenuAbout",
+    "DriveList",  "FolderList",   "FileList",       "TagAll",         "PlaySelection(0)", "PlaySelection(1)",
+    "JobList",    "UnSelect",     "EmptyList",      "Preview",        "JukeBox_Cmd",      "Config_Cmd",
+    "Start",      "About_Cmd",    "Quit",           "ChannelInfo",    "OutputSampleRate", "OutputBitResolution",
+    "MainMenus",  "MenuCompil",   "MenuNew",        "MenuOpen",       "MenuRecent",       "MenuClearMRU",
+    "MenuWizard", "MenuSave",     "MenuSaveAs",     "MenuExit",       "MenuOptions",      "MenuConfig",
+    "MenuCustom", "MenuLanguage", "MenuLanguageFR", "MenuLanguageUS", "MenuHelp",         "MenuWeb",
+    "MenuAbout",
 };
 
 } // namespace
@@ -33,30 +32,23 @@ std::optional<bool> mainControlEnabled(MainControl control, const MainWindowStat
     case C::FileList:
     case C::JobList:
     case C::Quit:
-    case C::MainMenus:
-        return free;
+    case C::MainMenus: return free;
     case C::TagAll:
     case C::PlaySelection0:
-    case C::PlaySelection1:
-        return free && !state.fileListEmpty;
+    case C::PlaySelection1: return free && !state.fileListEmpty;
     case C::UnSelect:
     case C::EmptyList:
     case C::Preview:
     case C::JukeBox_Cmd:
-    case C::Start:
-        return free && !state.playlistEmpty;
+    case C::Start: return free && !state.playlistEmpty;
     case C::MenuSave:
-    case C::MenuSaveAs:
-        return state.playlistEmpty ? std::optional<bool>(false) : std::nullopt;
+    case C::MenuSaveAs: return state.playlistEmpty ? std::optional<bool>(false) : std::nullopt;
     case C::Config_Cmd:
     case C::ChannelInfo:
     case C::OutputSampleRate:
-    case C::OutputBitResolution:
-        return !state.running && !state.audioTest;
-    case C::About_Cmd:
-        return !state.running && !state.audioTest && state.lock != PlaybackLock::JukeBox;
-    default:
-        return std::nullopt;
+    case C::OutputBitResolution: return !state.running && !state.audioTest;
+    case C::About_Cmd: return !state.running && !state.audioTest && state.lock != PlaybackLock::JukeBox;
+    default: return std::nullopt;
     }
 }
 

@@ -74,11 +74,11 @@ enum class PlaybackLock { None, Preview, JukeBox };
 
 // What the enabled state of the main window's controls depends on.
 struct MainWindowState {
-    bool running = false;                    // a processing run is in progress
-    PlaybackLock lock = PlaybackLock::None;  // a playback window is open
-    bool audioTest = false;                  // the preview's audio test converts
-    bool playlistEmpty = false;              // JobList has no entry
-    bool fileListEmpty = false;              // the file list has no row
+    bool running = false;                   // a processing run is in progress
+    PlaybackLock lock = PlaybackLock::None; // a playback window is open
+    bool audioTest = false;                 // the preview's audio test converts
+    bool playlistEmpty = false;             // JobList has no entry
+    bool fileListEmpty = false;             // the file list has no row
 
     friend bool operator==(const MainWindowState &, const MainWindowState &) = default;
 };

@@ -66,8 +66,7 @@ QString trimmedAscii(const QString &text)
 
 std::optional<double> parseNumber(const QString &text)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
     const QString t = trimmedAscii(text);
     if (!number.match(t).hasMatch())
         return std::nullopt;

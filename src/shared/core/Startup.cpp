@@ -1,8 +1,8 @@
 #include "shared/core/Startup.h"
 
+#include "platform/core/FileSystem.h"
 #include "shared/core/Declare.h"
 #include "shared/core/FileUtils.h"
-#include "platform/core/FileSystem.h"
 
 namespace shared {
 

@@ -22,7 +22,10 @@ double GetWaveTime(const QString &fileName, Asker &asker)
 
     const ErrorRow &row = rows::GetWaveTime;
     platform::ReadOnlyFile file;
-    if (runWithRetry(row, [&] { return file.open(onDisk).error; }, asker).outcome != RetryOutcome::Done)
+    if (runWithRetry(
+            row, [&] { return file.open(onDisk).error; }, asker)
+            .outcome
+        != RetryOutcome::Done)
         return 0.0;
 
     // Each read of the walk runs under the convention on its own, so Yes
@@ -30,8 +33,7 @@ double GetWaveTime(const QString &fileName, Asker &asker)
     const platform::ReadAt read = [&](int64_t position, int64_t bytes, QByteArray &out) {
         const RetryResult r = runWithRetry(
             row, [&] { return file.readAt(position, bytes, out).error; }, asker);
-        return r.outcome == RetryOutcome::Done ? platform::Status::success()
-                                               : platform::Status::failure(r.error);
+        return r.outcome == RetryOutcome::Done ? platform::Status::success() : platform::Status::failure(r.error);
     };
     platform::WaveLayout layout;
     if (!platform::walkToData(read, file.size(), layout))

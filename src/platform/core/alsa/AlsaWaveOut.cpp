@@ -69,7 +69,9 @@ constexpr auto kStartRetryPause = std::chrono::milliseconds(5);
 
 class AlsaBackEnd final : public WaveOutBackEnd {
 public:
-    AlsaBackEnd(snd_pcm_t *pcm, int wakeFd) : m_pcm(pcm), m_wakeFd(wakeFd)
+    AlsaBackEnd(snd_pcm_t *pcm, int wakeFd)
+        : m_pcm(pcm)
+        , m_wakeFd(wakeFd)
     {
         const int count = snd_pcm_poll_descriptors_count(m_pcm);
         m_pcmFds.resize(size_t(std::max(count, 0)));
@@ -116,19 +118,13 @@ public:
         if (m_lost)
             return -1;
         switch (snd_pcm_state(m_pcm)) {
-        case SND_PCM_STATE_RUNNING:
-            m_started = true;
-            break;
+        case SND_PCM_STATE_RUNNING: m_started = true; break;
         case SND_PCM_STATE_XRUN:
             // Ran dry: everything written has been heard.
             return recover(-EPIPE) ? 0 : -1;
-        case SND_PCM_STATE_SUSPENDED:
-            return recover(-ESTRPIPE) ? 0 : -1;
-        case SND_PCM_STATE_DISCONNECTED:
-            m_lost = true;
-            return -1;
-        default:
-            break;
+        case SND_PCM_STATE_SUSPENDED: return recover(-ESTRPIPE) ? 0 : -1;
+        case SND_PCM_STATE_DISCONNECTED: m_lost = true; return -1;
+        default: break;
         }
         snd_pcm_sframes_t delay = 0;
         const int rc = snd_pcm_delay(m_pcm, &delay);
@@ -224,14 +220,16 @@ private:
     int m_wakeFd;
     std::vector<pollfd> m_pcmFds;
     bool m_lost = false;
-    bool m_started = false;  // the stream has run since it was opened, dropped or ran dry
-    int64_t m_written = 0;   // frames taken since then
-    int m_tries = 0;         // errors before the stream has run, since its delay was last known
+    bool m_started = false; // the stream has run since it was opened, dropped or ran dry
+    int64_t m_written = 0;  // frames taken since then
+    int m_tries = 0;        // errors before the stream has run, since its delay was last known
 };
 
 class AlsaDriver final : public WaveOutDriver {
 public:
-    explicit AlsaDriver(const char *device) : m_device(device) {}
+    explicit AlsaDriver(const char *device)
+        : m_device(device)
+    {}
 
     WaveResult open(const WaveFormat &format, std::unique_ptr<WaveOutBackEnd> &out) override
     {
@@ -243,8 +241,8 @@ public:
         const int rc = snd_pcm_open(&pcm, m_device, SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
         if (rc < 0)
             return rc == -EBUSY ? WaveResult::Busy : rc == -ENOMEM ? WaveResult::NoMemory : WaveResult::NoDevice;
-        if (snd_pcm_set_params(pcm, alsa, SND_PCM_ACCESS_RW_INTERLEAVED, format.Channels, format.SamplesPerSec,
-                               1, kLatencyMicroseconds)
+        if (snd_pcm_set_params(pcm, alsa, SND_PCM_ACCESS_RW_INTERLEAVED, format.Channels, format.SamplesPerSec, 1,
+                               kLatencyMicroseconds)
             < 0) {
             snd_pcm_close(pcm);
             return WaveResult::BadFormat;
