@@ -1,6 +1,7 @@
 // The per-user store: where it lives, exact texts, plain-digit numbers and
 // the reader of stored numbers.
 
+#include "platform/core/PathCodec.h"
 #include "platform/core/RegistryStore.h"
 
 #include "TestSupport.h"
@@ -67,6 +68,20 @@ INSTANTIATE_TEST_SUITE_P(Texts, StoreTextTest,
                          ::testing::Values("/music/a, b/", "/music/\"quoted\"/", "/music/a;b/", " leading blank",
                                            "trailing blank ", "/musique/été/", "a=b", "@Variant(x)", "back\\slash",
                                            "#hash", "", "1,2,3"));
+
+// A recent playlist of an old collection: its name holds Latin-1 bytes,
+// which must come back as the same bytes.
+TEST_F(RegistryStoreTest, NamesThatAreNotUtf8ComeBackAsTheirBytes)
+{
+    const QByteArray bytes("/m\xfasica/caf\xe9 \xff.yrn");
+    const QString name = platform::pathFromBytes(bytes);
+    RegistryStore::SaveSetting(QStringLiteral("History"), QStringLiteral("File1"), name);
+    RegistryStore::SaveSettings(QStringLiteral("History"), {{QStringLiteral("File2"), name}});
+    for (const char *key : {"File1", "File2"})
+        EXPECT_EQ(platform::pathBytes(RegistryStore::GetSetting(QStringLiteral("History"), QString::fromLatin1(key))),
+                  bytes)
+            << key;
+}
 
 // Writes three numbers and reads them back, whatever locale is in force.
 void expectPlainDigits()
