@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                               r.previousMarker();
                           }}},
              false, false, 30, "111111111111"},
-        Case{"EmptySelectionRestoresButtons",
+        Case{"EndBeforeBegin",
              {selectTen, {"end before begin", [](PreviewRun &r, FakeFace &f) {
                               f.slider.Value = 5;
                               r.endSelection();
