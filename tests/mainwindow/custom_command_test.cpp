@@ -4,6 +4,7 @@
 
 #include "BrowserKit.h"
 #include "ClickByName.h"
+#include "StoreContents.h"
 
 #include "mainwindow/Main.h"
 #include "mainwindow/RecentMenu.h"
@@ -31,24 +32,9 @@ using mainwindow::Main;
 using platform::ModalScript;
 using platform::RegistryStore;
 using settings::Custom;
-using Store = std::map<QString, QString>;
-
-Store storeContents()
-{
-    QSettings file(RegistryStore::filePath(), QSettings::IniFormat);
-    Store out;
-    for (const QString &key : file.allKeys())
-        out[key] = file.value(key).toString();
-    return out;
-}
-
-std::string describe(const Store &store)
-{
-    std::string out;
-    for (const auto &[key, value] : store)
-        out += key.toStdString() + "=" + value.toStdString() + "\n";
-    return out;
-}
+using testsupport::describe;
+using testsupport::Store;
+using testsupport::storeContents;
 
 const QString WindowsPos = QStringLiteral("WindowsPos");
 

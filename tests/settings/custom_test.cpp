@@ -12,6 +12,7 @@
 
 #include "ClickByName.h"
 #include "RecordingMainWindow.h"
+#include "StoreContents.h"
 #include "TestSupport.h"
 
 #include <QAccessible>
@@ -40,25 +41,9 @@ using settings::Custom;
 
 namespace {
 
-using Store = std::map<QString, QString>;
-
-// Every value of the store as "Section/name" -> text.
-Store storeContents()
-{
-    QSettings file(RegistryStore::filePath(), QSettings::IniFormat);
-    Store out;
-    for (const QString &key : file.allKeys())
-        out[key] = file.value(key).toString();
-    return out;
-}
-
-std::string describe(const Store &store)
-{
-    std::string out;
-    for (const auto &[key, value] : store)
-        out += key.toStdString() + "=" + value.toStdString() + "\n";
-    return out;
-}
+using testsupport::describe;
+using testsupport::Store;
+using testsupport::storeContents;
 
 class CustomTest : public ::testing::Test {
 protected:
