@@ -12,6 +12,7 @@
 #include "mainwindow/core/MainStore.h"
 #include "mainwindow/core/PlaylistFile.h"
 #include "mainwindow/core/RecentList.h"
+#include "platform/core/PathCodec.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/RegistryStore.h"
 
@@ -22,9 +23,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <ostream>
-
 #include <set>
+#include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // Readable failures.
 inline void PrintTo(const QString &s, std::ostream *os)
@@ -380,6 +387,61 @@ TEST_F(RecentWindow, AmpersandsShowAsTheyAre)
     m.recent().AddToRecentList(QStringLiteral("/home/u01/Rock & Roll/My party mix.yrn"));
     EXPECT_EQ(menuTexts(m), QStringList{QStringLiteral("1 - /ho.../Rock && Roll/My party mix.yrn")});
     EXPECT_EQ(accessibleNames(m).value(1), QStringLiteral("1 - /ho.../Rock & Roll/My party mix.yrn"));
+}
+
+// The program itself, started with a playlist of an old collection on its
+// command line and ended as Exit ends it; the next start reopens the
+// playlist from the Reopen menu. The recent list goes through the store's
+// file between the two, as it does between two runs.
+TEST_F(RecentWindow, ANameThatIsNotUtf8IsReopenedAtTheNextStart)
+{
+    const testsupport::Latin1Tree tree = testsupport::makeLatin1Tree(folder(QStringLiteral("L")), browserkit::aWav());
+    ASSERT_FALSE(tree.wave.isEmpty());
+    const QString playlist = tree.folder + platform::pathFromBytes("/l\xe9.yrn");
+    QByteArray bytes;
+    ASSERT_TRUE(bool(mainwindow::encodePlaylist({tree.wave}, bytes)));
+    write(playlist, bytes);
+    // No legal warning to answer.
+    RegistryStore::SaveSetting(QStringLiteral("Custom"), QStringLiteral("HideWarning"), QStringLiteral("1"));
+
+    // The program folder of the run: a copy of the program, whose settings
+    // file and work folder go beside it.
+    const QString bin = folder(QStringLiteral("bin"));
+    const QString program = bin + QStringLiteral("/sonvarik");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SONVARIK_BINARY_DIR "/sonvarik"), program));
+    const QByteArray programBytes = platform::pathBytes(program);
+    const QByteArray argument = platform::pathBytes(playlist);
+    std::vector<char *> argv = {const_cast<char *>(programBytes.constData()), const_cast<char *>(argument.constData()),
+                                nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, programBytes.constData(), nullptr, nullptr, argv.data(), environ), 0);
+    // The settings file is written by the main window's load, after the
+    // program has begun to listen for the termination signal.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!QFile::exists(bin + QStringLiteral("/YRN.ini")) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(QFile::exists(bin + QStringLiteral("/YRN.ini")));
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (ended != pid) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        FAIL() << "the program did not end";
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    shared::declare().MainTop = 150; // no first run in this process
+    Main &m = loadMain();
+    ASSERT_EQ(m.recent().entries().size(), 1);
+    EXPECT_EQ(platform::pathBytes(m.recent().entries().value(0)).toStdString(), argument.toStdString());
+    EXPECT_TRUE(testsupport::press(&m, QStringLiteral("RecentList(1)")));
+    QApplication::processEvents();
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(platform::pathBytes(m.document().path()).toStdString(), argument.toStdString());
+    EXPECT_EQ(m.ui().JobList->count(), 1);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/core/RegistryStore.h"
 
+#include "platform/core/PathCodec.h"
+
 #include "Version.h"
 
 #include <QSettings>
@@ -27,6 +29,26 @@ QString keyOf(const QString &section, const QString &key)
     return section + QLatin1Char('/') + key;
 }
 
+// A text holding a lone surrogate: a name's byte that is not UTF-8 (see
+// PathCodec.h). The INI writer would write it as U+FFFD, so such a text is
+// stored as its bytes instead ("@ByteArray(...)", each byte kept).
+bool holdsEscapedByte(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+QVariant storedForm(const QString &value)
+{
+    return holdsEscapedByte(value) ? QVariant(pathBytes(value)) : QVariant(value);
+}
+
 // One QSettings per operation: nothing is cached between calls, so another
 // instance's writes are seen and every change reaches the disk at once.
 struct Store {
@@ -45,13 +67,15 @@ QString RegistryStore::GetSetting(const QString &section, const QString &key, co
     // text as it stood.
     if (v.typeId() == QMetaType::QStringList)
         return v.toStringList().join(QLatin1Char(','));
+    if (v.typeId() == QMetaType::QByteArray)
+        return pathFromBytes(v.toByteArray());
     return v.toString();
 }
 
 void RegistryStore::SaveSetting(const QString &section, const QString &key, const QString &value)
 {
     Store st;
-    st.s.setValue(keyOf(section, key), value);
+    st.s.setValue(keyOf(section, key), storedForm(value));
     st.s.sync();
 }
 
@@ -59,7 +83,7 @@ void RegistryStore::SaveSettings(const QString &section, const QList<QPair<QStri
 {
     Store st;
     for (const auto &[key, value] : values)
-        st.s.setValue(keyOf(section, key), value);
+        st.s.setValue(keyOf(section, key), storedForm(value));
     st.s.sync();
 }
 

@@ -5,8 +5,9 @@
 // folder, $XDG_CONFIG_HOME/Sonvarik/Sonvarik.conf. The application name is
 // the product name, a constant (never the AppTitle variable, which is set
 // only after the first read). No fallbacks; synced after each change. Texts
-// come back exactly as they were saved; numbers are saved as plain digits
-// whatever the user's locale.
+// come back exactly as they were saved, a path whose name is not UTF-8 (see
+// PathCodec.h) byte for byte; numbers are saved as plain digits whatever the
+// user's locale.
 //
 // UI thread only.
 
