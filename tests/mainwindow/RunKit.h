@@ -324,7 +324,10 @@ protected:
         ModalScript::answerDialog([this, choice](QDialog &box) {
             auto *file1 = box.findChild<QRadioButton *>(QStringLiteral("File1"));
             auto *file2 = box.findChild<QRadioButton *>(QStringLiteral("File2"));
-            host.boxes.push_back({QStringLiteral("SameOutName"), file1->text() + QLatin1Char('|') + file2->text()});
+            // The whole paths: the box shortens one too long for its line,
+            // as a long temporary folder makes them.
+            host.boxes.push_back(
+                {QStringLiteral("SameOutName"), file1->accessibleName() + QLatin1Char('|') + file2->accessibleName()});
             if (choice == 2)
                 file2->setChecked(true);
             if (choice != 0)
