@@ -17,6 +17,9 @@
 
 #include <csignal>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace enginetest;
 using engine::StepOutcome;
 using platform::FileFaults;
@@ -201,5 +204,73 @@ INSTANTIATE_TEST_SUITE_P(Points, KilledAt,
                                            KillCase{"last_samples_old_output", FileOperation::Write, 4, true},
                                            KillCase{"renaming", FileOperation::Rename, 1, true}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// What killed runs left goes at the program's next start, and nothing else:
+// not a file of the same name that the program did not make, not the file
+// of a program that still runs.
+TEST_F(PartialOutput, TheNextStartRemovesOnlyWhatAKilledRunLeft)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const auto killedRun = [this](const QString &output) {
+        EXPECT_EXIT(
+            {
+                FileFaults::add({output, FileOperation::Write, FileFaults::Kill, 2, 1});
+                ScriptedObserver obs;
+                auto r = fourSteps();
+                r.outputFile = output;
+                engine::Execute(r, obs);
+                std::_Exit(0);
+            },
+            ::testing::KilledBySignal(SIGKILL), "");
+        EXPECT_TRUE(QFile::exists(platform::PartialOutput::pathFor(output)));
+    };
+    killedRun(out());
+    // Killed too, but its file was then replaced by one of the user's own.
+    const QString replaced = platform::PartialOutput::pathFor(path("other.wav"));
+    killedRun(path("other.wav"));
+    ASSERT_TRUE(QFile::remove(replaced));
+    ASSERT_TRUE(testsupport::writeFile(replaced, "the user's"));
+    // Named like one, made by nobody's run.
+    const QString lookalike = platform::PartialOutput::pathFor(path("user.wav"));
+    ASSERT_TRUE(testsupport::writeFile(lookalike, "the user's too"));
+
+    // Another instance, running, with its file half written.
+    const QString running = platform::PartialOutput::pathFor(path("running.wav"));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        platform::PartialOutput partial(path("running.wav"));
+        const bool created = bool(partial.create());
+        (void)!::write(ready[1], created ? "1" : "0", 1);
+        for (;;)
+            ::pause();
+    }
+    char created = 0;
+    ASSERT_EQ(::read(ready[0], &created, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(created, '1');
+
+    EXPECT_EQ(platform::removeLeftoverPartialOutputs(), 1);
+    EXPECT_FALSE(QFile::exists(partial()));
+    EXPECT_EQ(testsupport::readFile(replaced), QByteArray("the user's"));
+    EXPECT_EQ(testsupport::readFile(lookalike), QByteArray("the user's too"));
+    EXPECT_TRUE(QFile::exists(running));
+    EXPECT_EQ(testsupport::readFile(path("in.wav")), input);
+
+    // Once that one is killed too, its file goes at the next start.
+    ::kill(other, SIGKILL);
+    int status = 0;
+    ::waitpid(other, &status, 0);
+    EXPECT_EQ(platform::removeLeftoverPartialOutputs(), 1);
+    EXPECT_FALSE(QFile::exists(running));
+    EXPECT_EQ(files(),
+              (QStringList{QStringLiteral(".other.wav.partial"), QStringLiteral(".user.wav.partial"),
+                           QStringLiteral("in.wav")}));
+    // No record is left to read again.
+    EXPECT_TRUE(QDir(platform::partialRecordFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
 
 } // namespace

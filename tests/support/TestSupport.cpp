@@ -34,6 +34,7 @@ QByteArray prepareEnvironment()
     setenv("XDG_CONFIG_HOME", (home + "/.config").constData(), 1);
     setenv("XDG_DATA_HOME", (home + "/.local/share").constData(), 1);
     setenv("XDG_RUNTIME_DIR", (home + "/runtime").constData(), 1);
+    setenv("XDG_STATE_HOME", (home + "/.local/state").constData(), 1);
     // The offscreen desktop: the usual 800 x 600 primary screen and a large
     // second screen to its right, so that positions beyond the primary
     // screen (and a window centred on the primary one) can be tested.
