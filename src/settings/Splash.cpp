@@ -9,6 +9,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/FolderList.h"
 #include "platform/core/HeldTemporaryFile.h"
+#include "platform/core/PartialOutput.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/RegistryStore.h"
 #include "platform/core/TimedWait.h"
@@ -165,6 +166,8 @@ bool Splash::run()
     // What a killed instance could not delete; the files of one that runs
     // are held and stay.
     platform::removeLeftoverTemporaryFiles(d.TempFolder, QStringLiteral("YRN_"));
+    // So are the outputs it was writing (by its records of them).
+    platform::removeLeftoverPartialOutputs();
 
     platform::fadeIn(*this);
     trace(QStringLiteral("fade-in"));

@@ -4,6 +4,7 @@
 #include "StartupFixture.h"
 
 #include "platform/core/HeldTemporaryFile.h"
+#include "platform/core/PartialOutput.h"
 
 #include "platform/core/InstanceLock.h"
 #include "platform/core/ProgramFolder.h"
@@ -19,7 +20,11 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <csignal>
 #include <ostream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace startuptest;
 using platform::Clock;
@@ -443,6 +448,36 @@ TEST_F(StartupTest, TheFilesOfAKilledProgramGoAtTheNextStart)
     EXPECT_TRUE(QFile::exists(d.AboutMidiFile));
     main.unload();
     EXPECT_TRUE(temporaryFiles().isEmpty());
+}
+
+// A conversion's temporary output, left in the work folder by a program
+// killed while it wrote it, goes at the next start; a file of that name
+// that the program did not make stays.
+TEST_F(StartupTest, TheOutputsAKilledProgramWasWritingGoAtTheNextStart)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString left = platform::PartialOutput::pathFor(work.path() + QStringLiteral("/song_YRN.wav"));
+    const pid_t killed = ::fork();
+    ASSERT_GE(killed, 0);
+    if (killed == 0) {
+        platform::PartialOutput partial(work.path() + QStringLiteral("/song_YRN.wav"));
+        if (partial.create())
+            ::kill(::getpid(), SIGKILL);
+        std::_Exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(QFile::exists(left));
+    const QString notOurs = platform::PartialOutput::pathFor(work.path() + QStringLiteral("/take_YRN.wav"));
+    ASSERT_TRUE(testsupport::writeFile(notOurs, "the user's"));
+
+    answerWarning(log);
+    ASSERT_TRUE(runSplash());
+    EXPECT_FALSE(QFile::exists(left));
+    EXPECT_EQ(testsupport::readFile(notOurs), QByteArray("the user's"));
+    main.unload();
 }
 
 TEST_F(StartupTest, AnUnwritableTemporaryFolderStaysSilent)
