@@ -3,6 +3,8 @@
 // folder and store, a fast clock, and recording stand-ins for the window's
 // later pieces.
 
+#include "MainFixture.h"
+
 #include "mainwindow/Main.h"
 
 #include "platform/FileTypeRegistry.h"
@@ -133,10 +135,9 @@ protected:
         o.parts.document = std::make_unique<Document>(calls);
         o.parts.output = std::make_unique<Output>(calls);
         o.parts.media = std::make_unique<Media>(calls);
-        o.arguments = QStringList{QStringLiteral("sonvarik")} + arguments;
         o.registerFileType = [this](const platform::FileTypeRegistration &) { ++calls.registrations; };
         o.quit = [this] { ++calls.quits; };
-        m_main = std::make_unique<mainwindow::Main>(std::move(o));
+        m_main = mainfixture::makeMain(mainfixture::Start::Built, std::move(o), arguments);
         return *m_main;
     }
 

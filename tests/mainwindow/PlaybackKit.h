@@ -75,11 +75,9 @@ protected:
     // files are asked about once: Yes to All).
     Main &openMain()
     {
-        mainwindow::MainOptions o = browserkit::realMainOptions();
+        mainwindow::MainOptions o;
         o.parts.media = std::make_unique<platform::MediaControl>(m_layerGiven ? m_layerGiven : &layer);
-        main = std::make_unique<Main>(std::move(o));
-        main->load();
-        main->showWindow();
+        main = mainfixture::makeMain(mainfixture::Start::Shown, std::move(o));
         shared::declare().HideNonSupported = false;
         answerNotCompatible("YesToAll");
         main->setDriveAndFolder(F + "/");

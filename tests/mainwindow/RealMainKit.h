@@ -4,9 +4,9 @@
 // playlist to open), no file-type registration and no program end.
 
 #include "BrowserKit.h"
+#include "MainFixture.h"
 
 #include "mainwindow/Main.h"
-#include "platform/FileTypeRegistry.h"
 #include "platform/core/ProgramFolder.h"
 
 #include <QStringList>
@@ -14,16 +14,6 @@
 #include <memory>
 
 namespace browserkit {
-
-// The main window's options for a test; `arguments` after the program name.
-inline mainwindow::MainOptions realMainOptions(const QStringList &arguments = {})
-{
-    mainwindow::MainOptions o;
-    o.arguments = QStringList{QStringLiteral("sonvarik")} + arguments;
-    o.registerFileType = [](const platform::FileTypeRegistration &) {};
-    o.quit = [] {};
-    return o;
-}
 
 class RealMainTest : public BrowserTest {
 protected:
@@ -38,13 +28,11 @@ protected:
         platform::setProgramFolder(QString());
         BrowserTest::TearDown();
     }
-    static mainwindow::MainOptions options() { return realMainOptions(); }
+    static mainwindow::MainOptions options() { return mainfixture::testOptions(); }
     // Builds, loads and shows the window.
     mainwindow::Main &loadMain(mainwindow::MainOptions o = options())
     {
-        m_main = std::make_unique<mainwindow::Main>(std::move(o));
-        m_main->load();
-        m_main->showWindow();
+        m_main = mainfixture::makeMain(mainfixture::Start::Shown, std::move(o));
         return *m_main;
     }
     // The file list's ticked rows, by name.

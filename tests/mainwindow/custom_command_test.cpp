@@ -4,6 +4,7 @@
 
 #include "BrowserKit.h"
 #include "ClickByName.h"
+#include "MainFixture.h"
 #include "StoreContents.h"
 
 #include "mainwindow/Main.h"
@@ -92,12 +93,8 @@ protected:
     Main &loadMain()
     {
         mainwindow::MainOptions o;
-        o.arguments = QStringList{QStringLiteral("sonvarik")};
         o.registerFileType = [this](const platform::FileTypeRegistration &) { ++registrations; };
-        o.quit = [] {};
-        m_main = std::make_unique<Main>(std::move(o));
-        m_main->load();
-        m_main->showWindow();
+        m_main = mainfixture::makeMain(mainfixture::Start::Shown, std::move(o));
         m_main->setDriveAndFolder(M + QLatin1Char('/'));
         return *m_main;
     }

@@ -39,9 +39,9 @@ protected:
 
     mainwindow::MainOptions options(const QStringList &arguments = {})
     {
-        mainwindow::MainOptions o = browserkit::realMainOptions(arguments);
+        mainwindow::MainOptions o;
         o.quit = [this] { ++quits; };
-        return o;
+        return mainfixture::testOptions(std::move(o), arguments);
     }
 
     static QStringList playlist(const Main &main)

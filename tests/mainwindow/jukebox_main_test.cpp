@@ -50,13 +50,11 @@ protected:
 
     Main &start()
     {
-        mainwindow::MainOptions o = browserkit::realMainOptions();
+        mainwindow::MainOptions o;
         o.windows.jukeBox = [this](shared::MainWindowHost &host) {
             PlayJukeBox::open(host, [this] { return new SpyMedia(&layer, played); });
         };
-        main = std::make_unique<Main>(std::move(o));
-        main->load();
-        main->showWindow();
+        main = mainfixture::makeMain(mainfixture::Start::Shown, std::move(o));
         main->setDriveAndFolder(inputs + QLatin1Char('/'));
         emit main->ui().TagAll->Click();
         EXPECT_EQ(main->ui().JobList->count(), 2);

@@ -25,10 +25,10 @@ protected:
         o.parts.document = std::make_unique<maintest::Document>(calls);
         o.parts.output = std::make_unique<maintest::Output>(calls);
         o.parts.media = std::make_unique<maintest::Media>(calls);
-        o.arguments = QStringList{QStringLiteral("sonvarik")};
         o.programFile = QStringLiteral("/opt/sonvarik/sonvarik");
+        o.registerFileType = [](const platform::FileTypeRegistration &r) { platform::RegisterFileType(r); };
         o.quit = [this] { ++calls.quits; };
-        m_main = std::make_unique<mainwindow::Main>(std::move(o));
+        m_main = mainfixture::makeMain(mainfixture::Start::Built, std::move(o));
         return *m_main;
     }
 

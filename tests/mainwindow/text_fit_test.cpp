@@ -117,11 +117,7 @@ protected:
         settings::SplashOptions options;
         options.trace = [&](const QString &) { look(QStringLiteral("start-up window"), splash.get()); };
         lookAtDialog(QStringLiteral("legal warning"), QStringLiteral("Ok"));
-        mainwindow::MainOptions o;
-        o.arguments = QStringList{QStringLiteral("sonvarik")};
-        o.registerFileType = [](const platform::FileTypeRegistration &) {};
-        o.quit = [] {};
-        m_main = std::make_unique<mainwindow::Main>(std::move(o));
+        m_main = mainfixture::makeMain(mainfixture::Start::Built);
         splash = std::make_unique<settings::Splash>(*m_main, options);
         EXPECT_TRUE(splash->run());
         EXPECT_EQ(shared::declare().Language, QString::fromLatin1(GetParam()));
