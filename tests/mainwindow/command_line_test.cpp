@@ -40,8 +40,10 @@ const CommandCase kCases[] = {
      }},
     {"ThreeHundredCharacters",
      [](const QString &f, QString &opens) {
-         const QString dir =
-             f + QLatin1Char('/') + QString(100, QLatin1Char('d')) + QLatin1Char('/') + QString(100, QLatin1Char('e'));
+         // A folder and a name sharing what the temporary folder leaves of
+         // the 300 characters, however long its path.
+         const qsizetype room = 300 - f.size() - 1;
+         const QString dir = f + QLatin1Char('/') + QString((room - 5) / 2, QLatin1Char('d'));
          const qsizetype nameLength = 300 - dir.size() - 1;
          const QString path =
              dir + QLatin1Char('/') + QString(nameLength - 4, QLatin1Char('n')) + QStringLiteral(".yrn");
