@@ -433,7 +433,6 @@ TEST_F(RecentWindow, ANameThatIsNotUtf8IsReopenedAtTheNextStart)
     }
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
-    shared::declare().MainTop = 150; // no first run in this process
     Main &m = loadMain();
     ASSERT_EQ(m.recent().entries().size(), 1);
     EXPECT_EQ(platform::pathBytes(m.recent().entries().value(0)).toStdString(), argument.toStdString());
