@@ -164,54 +164,43 @@ bool breaksLines(const QString &s)
     return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')) || s.contains(QChar(0));
 }
 
+// A section, key or value that would break the file's lines (a line break,
+// an empty name, "=" in a key, "]" in a section). Windows would write such
+// names as they stand and leave a file that no longer reads back; they are
+// refused instead.
+bool breaksEntry(const QString &section, const QString &key, const QString &value)
+{
+    const QString sectionName = trimBlanks(section);
+    const QString keyName = trimBlanks(key);
+    return sectionName.isEmpty() || keyName.isEmpty() || breaksLines(section) || breaksLines(key) || breaksLines(value)
+        || section.contains(QLatin1Char(']')) || key.contains(QLatin1Char('=')) || keyName.startsWith(QLatin1Char('['))
+        || keyName.startsWith(QLatin1Char(';'));
+}
+
 } // namespace
 
-ProfileFile::ProfileFile(QString path)
-    : m_path(std::move(path))
-{}
+bool profileCanHoldValue(const QString &value)
+{
+    return !breaksLines(value);
+}
 
-QString ProfileFile::readString(const QString &section, const QString &key, const QString &defaultValue,
-                                int bufferSize) const
+QString profileReadString(const QByteArray &bytes, const QString &section, const QString &key,
+                          const QString &defaultValue, int bufferSize)
 {
     const qsizetype limit = bufferSize > 0 ? bufferSize - 1 : 0;
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return leftCharacters(defaultValue, limit);
-    const Lines lines = splitLines(file.readAll());
+    const Lines lines = splitLines(bytes);
     const Position pos = locate(lines, section, key);
     if (!pos.keyLine)
         return leftCharacters(defaultValue, limit);
     return leftCharacters(stripQuotes(pos.keyLine->value), limit);
 }
 
-Status ProfileFile::writeString(const QString &section, const QString &key, const QString &value) const
+Status profileWriteString(QByteArray &bytes, const QString &section, const QString &key, const QString &value)
 {
-    const QString sectionName = trimBlanks(section);
-    const QString keyName = trimBlanks(key);
-    // Windows would write such names as they stand and leave a file that no
-    // longer reads back; refuse them instead.
-    if (sectionName.isEmpty() || keyName.isEmpty() || breaksLines(section) || breaksLines(key) || breaksLines(value)
-        || section.contains(QLatin1Char(']')) || key.contains(QLatin1Char('=')) || keyName.startsWith(QLatin1Char('['))
-        || keyName.startsWith(QLatin1Char(';')))
+    if (breaksEntry(section, key, value))
         return Status::failure(err::InvalidCall);
 
-    if (m_path.isEmpty())
-        return Status::failure(err::BadFileName);
-    const QFileInfo info(m_path);
-    if (!QFileInfo(info.absolutePath()).isDir())
-        return Status::failure(err::PathNotFound);
-
-    QByteArray old;
-    if (info.exists()) {
-        QFile in(m_path);
-        if (!in.open(QIODevice::ReadOnly))
-            return Status::failure(errorFromFileError(in.error(), m_path));
-        old = in.readAll();
-        if (in.error() != QFileDevice::NoError)
-            return Status::failure(errorFromFileError(in.error(), m_path));
-    }
-
-    Lines lines = splitLines(old);
+    Lines lines = splitLines(bytes);
     const bool crlf = !lines.raw.empty() && lines.raw.front().endsWith('\r');
     const QByteArray eol = crlf ? QByteArray("\r") : QByteArray();
     const QByteArray keyLine = pathBytes(key) + '=' + pathBytes(value);
@@ -241,8 +230,46 @@ Status ProfileFile::writeString(const QString &section, const QString &key, cons
         if (i + 1 < lines.raw.size() || lines.finalNewline)
             out += '\n';
     }
+    bytes = std::move(out);
+    return Status::success();
+}
 
-    return saveFileAtomically(m_path, out);
+ProfileFile::ProfileFile(QString path)
+    : m_path(std::move(path))
+{}
+
+QString ProfileFile::readString(const QString &section, const QString &key, const QString &defaultValue,
+                                int bufferSize) const
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return leftCharacters(defaultValue, bufferSize > 0 ? bufferSize - 1 : 0);
+    return profileReadString(file.readAll(), section, key, defaultValue, bufferSize);
+}
+
+Status ProfileFile::writeString(const QString &section, const QString &key, const QString &value) const
+{
+    if (breaksEntry(section, key, value))
+        return Status::failure(err::InvalidCall);
+
+    if (m_path.isEmpty())
+        return Status::failure(err::BadFileName);
+    const QFileInfo info(m_path);
+    if (!QFileInfo(info.absolutePath()).isDir())
+        return Status::failure(err::PathNotFound);
+
+    QByteArray bytes;
+    if (info.exists()) {
+        QFile in(m_path);
+        if (!in.open(QIODevice::ReadOnly))
+            return Status::failure(errorFromFileError(in.error(), m_path));
+        bytes = in.readAll();
+        if (in.error() != QFileDevice::NoError)
+            return Status::failure(errorFromFileError(in.error(), m_path));
+    }
+    if (Status s = profileWriteString(bytes, section, key, value); !s)
+        return s;
+    return saveFileAtomically(m_path, bytes);
 }
 
 } // namespace platform

@@ -24,6 +24,9 @@
 //
 // The file is read again by every call; nothing is cached. Any thread, one
 // writer at a time.
+//
+// The same rules over the file's bytes held in memory are two free
+// functions, which ProfileFile reads and writes through; they touch no file.
 
 #include "platform/core/ErrorCode.h"
 
@@ -53,5 +56,18 @@ public:
 private:
     QString m_path;
 };
+
+// readString over `bytes`, the whole content of a settings file.
+QString profileReadString(const QByteArray &bytes, const QString &section, const QString &key,
+                          const QString &defaultValue, int bufferSize);
+
+// True when the file can hold `value` as a value: a line break (or a NUL)
+// would end its line, so writeString refuses such a value with 5.
+bool profileCanHoldValue(const QString &value);
+
+// writeString over `bytes`, the whole content of a settings file, changed in
+// place: fails with 5 (and leaves `bytes` as they were) for a section, key or
+// value that would break the file's lines.
+Status profileWriteString(QByteArray &bytes, const QString &section, const QString &key, const QString &value);
 
 } // namespace platform
