@@ -429,22 +429,22 @@ TEST_P(FailureInAPass, ShowsTheBoxOfTheStepWhoseWorkFailed)
     EXPECT_TRUE(others().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, FailureInAPass,
-    ::testing::Values(
-        // Resampling, high quality off: all in the generation pass.
-        FaultCase{"ResampleReadRetryNo", false, 11025, true, FileOperation::Read, 57, {No}, 213, 1},
-        FaultCase{"ResampleRead", false, 11025, true, FileOperation::Read, 62, {Ok}, 267, 1},
-        FaultCase{"ResampleWrite", false, 11025, false, FileOperation::Write, 70, {Ok}, 267, 1},
-        // Resampling, high quality on: a read in the first pass, a write in
-        // the gain pass.
-        FaultCase{"ResampleReadHq", true, 11025, true, FileOperation::Read, 62, {Ok}, 267, 1},
-        FaultCase{"ResampleWriteHq", true, 11025, false, FileOperation::Write, 70, {Ok}, 267, 4},
-        // Without resampling: generation's, then maximisation's in the gain pass.
-        FaultCase{"GenerateRead", false, 44100, true, FileOperation::Read, 62, {Ok}, 247, 1},
-        FaultCase{"GenerateWrite", false, 44100, false, FileOperation::Write, 70, {Ok}, 247, 1},
-        FaultCase{"GenerateReadHq", true, 44100, true, FileOperation::Read, 62, {Ok}, 247, 1},
-        FaultCase{"GainWriteHq", true, 44100, false, FileOperation::Write, 70, {Ok}, 248, 3}));
+INSTANTIATE_TEST_SUITE_P(Faults, FailureInAPass,
+                         ::testing::Values(
+                             // Resampling, high quality off: all in the generation pass.
+                             FaultCase{
+                                 "ResampleReadRetryNo", false, 11025, true, FileOperation::Read, 57, {No}, 213, 1},
+                             FaultCase{"ResampleRead", false, 11025, true, FileOperation::Read, 62, {Ok}, 267, 1},
+                             FaultCase{"ResampleWrite", false, 11025, false, FileOperation::Write, 70, {Ok}, 267, 1},
+                             // Resampling, high quality on: a read in the first pass, a write in
+                             // the gain pass.
+                             FaultCase{"ResampleReadHq", true, 11025, true, FileOperation::Read, 62, {Ok}, 267, 1},
+                             FaultCase{"ResampleWriteHq", true, 11025, false, FileOperation::Write, 70, {Ok}, 267, 4},
+                             // Without resampling: generation's, then maximisation's in the gain pass.
+                             FaultCase{"GenerateRead", false, 44100, true, FileOperation::Read, 62, {Ok}, 247, 1},
+                             FaultCase{"GenerateWrite", false, 44100, false, FileOperation::Write, 70, {Ok}, 247, 1},
+                             FaultCase{"GenerateReadHq", true, 44100, true, FileOperation::Read, 62, {Ok}, 247, 1},
+                             FaultCase{"GainWriteHq", true, 44100, false, FileOperation::Write, 70, {Ok}, 248, 3}));
 
 TEST_F(Conversion8, AFileNamedLikeTheOldTemporaryFileIsLeftAlone)
 {

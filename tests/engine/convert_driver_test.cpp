@@ -138,8 +138,13 @@ TEST_F(Driver, RefusesInWordsWhatAWaveFileCannotHold)
     };
     const Case cases[] = {
         // 8-bit 11 kHz taken to 16-bit 44 kHz: 600 MiB become 4.7 GiB.
-        {"raised", 11025, 8, 600u << 20, {"--rate", "44100", "--bits", "16"},
-         "The converted file would be larger than a wave file can hold", false},
+        {"raised",
+         11025,
+         8,
+         600u << 20,
+         {"--rate", "44100", "--bits", "16"},
+         "The converted file would be larger than a wave file can hold",
+         false},
         // A data chunk of 0xFFFFFFFF bytes, all of them there.
         {"claims", 44100, 16, 0xFFFFFFFFu, {}, "This file is larger than a wave file can hold", true},
     };

@@ -115,7 +115,8 @@ TEST_P(FailureWhileResampling, ShowsResamplingsBoxAndLeavesNeitherFile)
     ModalScript::answerMessage(c.answer);
     auto r = request8();
     r.highQuality = c.highQuality;
-    const QString file = path(c.op == platform::FileOperation::Read ? QStringLiteral("in.wav") : QStringLiteral("out.wav"));
+    const QString file =
+        path(c.op == platform::FileOperation::Read ? QStringLiteral("in.wav") : QStringLiteral("out.wav"));
     load(r, [&](int i) {
         if (i == 0) { // after generation's first block
             FileFaults::clear();

@@ -187,13 +187,12 @@ TEST_P(TooLargeForTheFormat, IsRefusedInWordsBeforeWriting)
     EXPECT_EQ(obs.rec.prompts[0], shared::GetLocalString(c.text) + QStringLiteral("\r\n\r\n") + path(c.file));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, TooLargeForTheFormat,
-    ::testing::Values(
-        // 16-bit stereo at 22050 Hz raised to 44100 Hz doubles 2.25 GiB of data.
-        TooLargeCase{"OutputDoubled", 22050, 0x90000000u, 371, "out.wav"},
-        // A data chunk of 0xFFFFFFFF bytes, all present: the file is past
-        // what a wave file holds before any conversion.
-        TooLargeCase{"InputItself", 44100, 0xFFFFFFFFu, 370, "in.wav"}));
+INSTANTIATE_TEST_SUITE_P(Sizes, TooLargeForTheFormat,
+                         ::testing::Values(
+                             // 16-bit stereo at 22050 Hz raised to 44100 Hz doubles 2.25 GiB of data.
+                             TooLargeCase{"OutputDoubled", 22050, 0x90000000u, 371, "out.wav"},
+                             // A data chunk of 0xFFFFFFFF bytes, all present: the file is past
+                             // what a wave file holds before any conversion.
+                             TooLargeCase{"InputItself", 44100, 0xFFFFFFFFu, 370, "in.wav"}));
 
 } // namespace

@@ -141,8 +141,9 @@ inline constexpr int IfInputIs = 209;      // "If input file name is"
 inline constexpr int OutputWillBe = 210;   // "output file name will be :"
 inline constexpr int SeeOnTab = 226;       // "See on tab : "
 inline constexpr int ReadOnlyDenied = 250; // "Selection denied : destination folder is read only !"
-inline constexpr int FolderNotSavable = 372; // "This folder's name cannot be saved in the settings file ..."
 
+// "This folder cannot be saved as the default setting ..." (a line break in its name)
+inline constexpr int FolderNotSavable = 372;
 
 // ---- the custom settings ----
 inline constexpr int StartInCurrentFolder = 283; // "Go directly to the current folder on next start"
