@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -55,86 +56,114 @@ QString leftCharacters(const QString &s, qsizetype count)
     return s.left(i);
 }
 
+// The lines of a file are read in place, as bytes: the marks that shape a
+// line ('[', ']', ';', '=' and the blanks) are ASCII, which UTF-8 and the
+// path codec never produce from other bytes, so the structure is found on
+// the bytes and only the names compared and the value returned are decoded.
+// A read then makes no copy of a line it does not need.
+
+bool isBlankByte(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+QByteArrayView trimBlankBytes(QByteArrayView s)
+{
+    while (!s.isEmpty() && isBlankByte(s.front()))
+        s = s.sliced(1);
+    while (!s.isEmpty() && isBlankByte(s.back()))
+        s.chop(1);
+    return s;
+}
+
 struct Line {
     enum class Kind { Other, Section, Key };
     Kind kind = Kind::Other;
-    QString name;  // trimmed section or key name
-    QString value; // trimmed value, quotes still on
+    QByteArrayView name;  // trimmed section or key name, as bytes
+    QByteArrayView value; // trimmed value, quotes still on, as bytes
 };
 
-// One line's text. QString::fromUtf8 drops a byte-order mark at the start
-// of what it decodes, which would make a key written as "\uFEFFkey" read
-// back as "key": only the file's own mark (first line) is skipped. Bytes
-// that are not UTF-8 (a folder of an old collection) are kept as a path
-// keeps them (PathCodec), so such a value is written back as it was read.
-QString decodeLine(QByteArray raw, bool first)
+// Only the file's own byte-order mark (first line) is skipped: a key
+// written as "\uFEFFkey" must not read back as "key". Bytes that are not
+// UTF-8 (a folder of an old collection) are kept as a path keeps them
+// (PathCodec), so such a value is written back as it was read.
+Line parseLine(QByteArrayView raw, bool first)
 {
     if (first && raw.startsWith(kBom))
-        raw.remove(0, kBom.size());
-    return pathFromBytes(raw);
-}
-
-Line parseLine(const QByteArray &raw, bool first)
-{
-    const QString text = trimBlanks(decodeLine(raw, first));
+        raw = raw.sliced(kBom.size());
+    const QByteArrayView text = trimBlankBytes(raw);
     Line line;
-    if (text.startsWith(QLatin1Char('['))) {
-        const qsizetype close = text.indexOf(QLatin1Char(']'));
+    if (text.startsWith('[')) {
+        const qsizetype close = text.indexOf(']');
         line.kind = Line::Kind::Section;
-        line.name = trimBlanks(close < 0 ? text.mid(1) : text.mid(1, close - 1));
+        line.name = trimBlankBytes(close < 0 ? text.sliced(1) : text.sliced(1, close - 1));
         return line;
     }
-    if (text.startsWith(QLatin1Char(';')))
+    if (text.startsWith(';'))
         return line;
-    const qsizetype eq = text.indexOf(QLatin1Char('='));
+    const qsizetype eq = text.indexOf('=');
     if (eq <= 0)
         return line;
     line.kind = Line::Kind::Key;
-    line.name = trimBlanks(text.left(eq));
-    line.value = trimBlanks(text.mid(eq + 1));
+    line.name = trimBlankBytes(text.first(eq));
+    line.value = trimBlankBytes(text.sliced(eq + 1));
     return line;
 }
 
-bool sameName(const QString &a, const QString &b)
+// The text of a name or value, decoded as a path is.
+QString decoded(QByteArrayView bytes)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return pathFromBytes(QByteArray::fromRawData(bytes.data(), bytes.size()));
 }
 
-// The file's lines without their LF (a CR stays part of the line).
+bool sameName(QByteArrayView bytes, const QString &name)
+{
+    // Plain ASCII, the names of every setting, is its own Latin-1 text and
+    // needs no decoding.
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+    if (ascii)
+        return QString::compare(QLatin1StringView(bytes.data(), bytes.size()), name, Qt::CaseInsensitive) == 0;
+    return decoded(bytes).compare(name, Qt::CaseInsensitive) == 0;
+}
+
+// The file's lines without their LF (a CR stays part of the line), as
+// views into the file's bytes.
 struct Lines {
-    std::vector<QByteArray> raw;
+    std::vector<QByteArrayView> raw;
     bool finalNewline = true; // the last line ended with LF (or there is none)
 };
 
-Lines splitLines(const QByteArray &bytes)
+Lines splitLines(QByteArrayView bytes)
 {
     Lines out;
-    if (bytes.isEmpty())
-        return out;
+    out.raw.reserve(size_t(bytes.count('\n')) + 1);
     qsizetype start = 0;
     while (start < bytes.size()) {
         const qsizetype lf = bytes.indexOf('\n', start);
         if (lf < 0) {
-            out.raw.push_back(bytes.mid(start));
+            out.raw.push_back(bytes.sliced(start));
             out.finalNewline = false;
             break;
         }
-        out.raw.push_back(bytes.mid(start, lf - start));
+        out.raw.push_back(bytes.sliced(start, lf - start));
         start = lf + 1;
     }
     return out;
 }
 
 // Where a key sits in the file: the section's header line, the end of the
-// section (one past its last line) and the key's line.
+// section (one past its last line) and the key's line. A read needs no end
+// of the section and stops at the key.
 struct Position {
     std::optional<size_t> section;
     size_t sectionEnd = 0;
     std::optional<size_t> key;
-    std::optional<Line> keyLine;
+    Line keyLine;
 };
 
-Position locate(const Lines &lines, const QString &section, const QString &key)
+enum class Purpose { Read, Write };
+
+Position locate(const Lines &lines, const QString &section, const QString &key, Purpose purpose)
 {
     Position pos;
     const QString wantSection = trimBlanks(section);
@@ -153,21 +182,27 @@ Position locate(const Lines &lines, const QString &section, const QString &key)
         if (pos.section && !pos.key && line.kind == Line::Kind::Key && sameName(line.name, wantKey)) {
             pos.key = i;
             pos.keyLine = line;
+            if (purpose == Purpose::Read)
+                return pos;
         }
     }
     pos.sectionEnd = lines.raw.size();
     return pos;
 }
 
+// A text the file cannot hold: a line break or a NUL would end its line,
+// and half of a surrogate pair (other than the path codec's escapes of
+// bytes) has no bytes to give it back, so it would read back changed.
 bool breaksLines(const QString &s)
 {
-    return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')) || s.contains(QChar(0));
+    return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')) || s.contains(QChar(0))
+        || pathFromBytes(pathBytes(s)) != s;
 }
 
-// A section, key or value that would break the file's lines (a line break,
-// an empty name, "=" in a key, "]" in a section). Windows would write such
-// names as they stand and leave a file that no longer reads back; they are
-// refused instead.
+// A section, key or value that would break the file's lines or not read
+// back (see breaksLines; an empty name, "=" in a key, "]" in a section).
+// Windows would write such names as they stand and leave a file that no
+// longer reads back; they are refused instead.
 bool breaksEntry(const QString &section, const QString &key, const QString &value)
 {
     const QString sectionName = trimBlanks(section);
@@ -188,11 +223,10 @@ QString profileReadString(const QByteArray &bytes, const QString &section, const
                           const QString &defaultValue, int bufferSize)
 {
     const qsizetype limit = bufferSize > 0 ? bufferSize - 1 : 0;
-    const Lines lines = splitLines(bytes);
-    const Position pos = locate(lines, section, key);
-    if (!pos.keyLine)
+    const Position pos = locate(splitLines(bytes), section, key, Purpose::Read);
+    if (!pos.key)
         return leftCharacters(defaultValue, limit);
-    return leftCharacters(stripQuotes(pos.keyLine->value), limit);
+    return leftCharacters(stripQuotes(decoded(pos.keyLine.value)), limit);
 }
 
 Status profileWriteString(QByteArray &bytes, const QString &section, const QString &key, const QString &value)
@@ -200,31 +234,38 @@ Status profileWriteString(QByteArray &bytes, const QString &section, const QStri
     if (breaksEntry(section, key, value))
         return Status::failure(err::InvalidCall);
 
-    Lines lines = splitLines(bytes);
-    const bool crlf = !lines.raw.empty() && lines.raw.front().endsWith('\r');
+    const Lines old = splitLines(bytes);
+    const bool crlf = !old.raw.empty() && old.raw.front().endsWith('\r');
     const QByteArray eol = crlf ? QByteArray("\r") : QByteArray();
     const QByteArray keyLine = pathBytes(key) + '=' + pathBytes(value);
+    const Position pos = locate(old, section, key, Purpose::Write);
 
-    const Position pos = locate(lines, section, key);
+    // The new file's lines: the old ones (views into `bytes`) with the key's
+    // line replaced or inserted, or the section added.
+    Lines lines = old;
+    QByteArray replaced;
+    const QByteArray keyLineEnded = keyLine + eol;
+    const QByteArray sectionLine = '[' + pathBytes(section) + ']' + eol;
     if (pos.key) {
-        QByteArray &line = lines.raw[*pos.key];
-        line = keyLine + (line.endsWith('\r') ? QByteArray("\r") : QByteArray());
+        replaced = keyLine + (old.raw[*pos.key].endsWith('\r') ? QByteArray("\r") : QByteArray());
+        lines.raw[*pos.key] = replaced;
     } else if (pos.section) {
         // After the section's last non-blank line, so that a blank line
         // separating it from the next section stays where it is.
         size_t at = pos.sectionEnd;
-        while (at > *pos.section + 1 && trimBlanks(decodeLine(lines.raw[at - 1], false)).isEmpty())
+        while (at > *pos.section + 1 && trimBlankBytes(lines.raw[at - 1]).isEmpty())
             --at;
         if (at == lines.raw.size())
             lines.finalNewline = true;
-        lines.raw.insert(lines.raw.begin() + std::ptrdiff_t(at), keyLine + eol);
+        lines.raw.insert(lines.raw.begin() + std::ptrdiff_t(at), keyLineEnded);
     } else {
-        lines.raw.push_back('[' + pathBytes(section) + ']' + eol);
-        lines.raw.push_back(keyLine + eol);
+        lines.raw.push_back(sectionLine);
+        lines.raw.push_back(keyLineEnded);
         lines.finalNewline = true;
     }
 
     QByteArray out;
+    out.reserve(bytes.size() + sectionLine.size() + keyLineEnded.size() + 2);
     for (size_t i = 0; i < lines.raw.size(); ++i) {
         out += lines.raw[i];
         if (i + 1 < lines.raw.size() || lines.finalNewline)

@@ -49,8 +49,9 @@ public:
     // Sets `key` in `section` to `value`. Fails with 76 when the folder is
     // missing (or is no folder), with the mapped error when the existing file
     // cannot be read or the new one cannot be saved, and with 5 for a
-    // section, key or value that would break the file's lines (a line break,
-    // an empty name, "=" in a key, "]" in a section).
+    // section, key or value that would break the file's lines or not read
+    // back (a line break, half of a surrogate pair, an empty name, "=" in a
+    // key, "]" in a section).
     Status writeString(const QString &section, const QString &key, const QString &value) const;
 
 private:
@@ -62,7 +63,8 @@ QString profileReadString(const QByteArray &bytes, const QString &section, const
                           const QString &defaultValue, int bufferSize);
 
 // True when the file can hold `value` as a value: a line break (or a NUL)
-// would end its line, so writeString refuses such a value with 5.
+// would end its line and half of a surrogate pair would not read back, so
+// writeString refuses such a value with 5.
 bool profileCanHoldValue(const QString &value);
 
 // writeString over `bytes`, the whole content of a settings file, changed in
