@@ -87,11 +87,17 @@ struct Line {
 // written as "\uFEFFkey" must not read back as "key". Bytes that are not
 // UTF-8 (a folder of an old collection) are kept as a path keeps them
 // (PathCodec), so such a value is written back as it was read.
-Line parseLine(QByteArrayView raw, bool first)
+// `keys` false: a line that is no section header is not looked into (a walk
+// looking for a section only).
+Line parseLine(QByteArrayView raw, bool first, bool keys = true)
 {
     if (first && raw.startsWith(kBom))
         raw = raw.sliced(kBom.size());
-    const QByteArrayView text = trimBlankBytes(raw);
+    // Blanks after the text end up around a name or a value, which are
+    // trimmed themselves.
+    QByteArrayView text = raw;
+    while (!text.isEmpty() && isBlankByte(text.front()))
+        text = text.sliced(1);
     Line line;
     if (text.startsWith('[')) {
         const qsizetype close = text.indexOf(']');
@@ -99,7 +105,7 @@ Line parseLine(QByteArrayView raw, bool first)
         line.name = trimBlankBytes(close < 0 ? text.sliced(1) : text.sliced(1, close - 1));
         return line;
     }
-    if (text.startsWith(';'))
+    if (!keys || text.startsWith(';'))
         return line;
     const qsizetype eq = text.indexOf('=');
     if (eq <= 0)
@@ -169,7 +175,7 @@ Position locate(const Lines &lines, const QString &section, const QString &key, 
     const QString wantSection = trimBlanks(section);
     const QString wantKey = trimBlanks(key);
     for (size_t i = 0; i < lines.raw.size(); ++i) {
-        const Line line = parseLine(lines.raw[i], i == 0);
+        const Line line = parseLine(lines.raw[i], i == 0, pos.section && !pos.key);
         if (line.kind == Line::Kind::Section) {
             if (pos.section) {
                 pos.sectionEnd = i;
