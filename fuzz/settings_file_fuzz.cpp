@@ -1,22 +1,16 @@
 // The settings-file reader and writer over any file: a key written reads
-// back, and the keys not written keep the values they had.
+// back, and the keys not written keep the values they had. The file is held
+// in memory and goes through the same rules the program reads and writes its
+// settings file with, so that no disk write (and no sync of a saved file)
+// slows the search.
 
 #include "FuzzCheck.h"
 
 #include "platform/core/ProfileFile.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <cstdint>
 
 namespace {
-
-const QTemporaryDir &folder()
-{
-    static const QTemporaryDir dir;
-    return dir;
-}
 
 // The settings file's own blanks (no Unicode spaces).
 QString trimBlanks(const QString &s)
@@ -45,13 +39,10 @@ struct Key {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString path = folder().filePath(QStringLiteral("YRN.ini"));
-    {
-        QFile file(path);
-        FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        FUZZ_CHECK(file.write(reinterpret_cast<const char *>(data), qint64(size)) == qint64(size));
-    }
-    const platform::ProfileFile profile(path);
+    QByteArray file(reinterpret_cast<const char *>(data), qsizetype(size));
+    const auto read = [&file](const Key &k, const QString &defaultValue, int bufferSize) {
+        return platform::profileReadString(file, k.section, k.key, defaultValue, bufferSize);
+    };
 
     // Names the program uses, and two taken from the file's first line.
     QList<Key> keys{{QStringLiteral("Options"), QStringLiteral("Language")},
@@ -69,21 +60,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     constexpr int Buffer = 1 << 20;
     QStringList before;
     for (const Key &k : keys)
-        before << profile.readString(k.section, k.key, QStringLiteral("\x01none"), Buffer);
+        before << read(k, QStringLiteral("\x01none"), Buffer);
 
     // Write each key in turn; it reads back, and every other key, unless it
     // names the same setting, keeps its value.
     for (qsizetype i = 0; i < keys.size(); ++i) {
         const QString value = QStringLiteral("v%1").arg(i);
-        if (!profile.writeString(keys[i].section, keys[i].key, value).ok())
+        const QByteArray old = file;
+        if (!platform::profileWriteString(file, keys[i].section, keys[i].key, value).ok()) {
+            FUZZ_CHECK(file == old);
             continue;
-        FUZZ_CHECK(profile.readString(keys[i].section, keys[i].key, QString(), Buffer) == value);
+        }
+        FUZZ_CHECK(read(keys[i], QString(), Buffer) == value);
         for (qsizetype j = 0; j < keys.size(); ++j) {
             const bool same = sameName(keys[j].section, keys[i].section) && sameName(keys[j].key, keys[i].key);
             if (same)
                 before[j] = value;
-            FUZZ_CHECK(profile.readString(keys[j].section, keys[j].key, QStringLiteral("\x01none"), Buffer)
-                       == before[j]);
+            FUZZ_CHECK(read(keys[j], QStringLiteral("\x01none"), Buffer) == before[j]);
         }
     }
     return 0;

@@ -4,6 +4,7 @@
 #include "platform/Modal.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/FolderList.h"
+#include "platform/core/ProfileFile.h"
 #include "platform/core/Twips.h"
 #include "settings/AdvancedSettings.h"
 #include "settings/ChannelChoices.h"
@@ -476,11 +477,20 @@ void Configuration::SaveSettings_Click()
     if (!channelChecksPass())
         return;
     const auto &d = shared::declare();
+    // The settings file keeps one value a line: a folder whose name holds a
+    // line break cannot be written there. Nothing is written, and the folder
+    // still serves this session once the window closes.
+    const QString folder = m_ui.OutFolderName->text();
+    if (!platform::profileCanHoldValue(folder)) {
+        platform::MessageBox(this, GetLocalString(shared::txt::FolderNotSavable) + QStringLiteral("\r\n\r\n") + folder,
+                             platform::mb::Exclamation, GetLocalString(shared::txt::Warning));
+        return;
+    }
     const auto yesNo = [](bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); };
     // The entries in the settings table's order: six from the controls, the
     // three advanced ones from the running settings.
     const std::array<QString, shared::kSettingCount> values = {
-        m_ui.OutFolderName->text(),
+        folder,
         yesNo(m_ui.AutoLoadBox->isChecked()),
         yesNo(m_ui.AutoDeleteBox->isChecked()),
         m_ui.StereoLeftCfgFrame->selectedWord(),

@@ -242,6 +242,8 @@ TEST_F(Conversion8, SparseInputWhoseOutputPassesFourGigabytesFailsBeforeWriting)
     EXPECT_TRUE(obs.rec.values.empty());
     ASSERT_EQ(obs.rec.titles.size(), 1u);
     EXPECT_TRUE(obs.rec.titles[0].endsWith(shared::GetLocalString(247)));
+    // In words, naming the output that would be too large.
+    EXPECT_EQ(obs.rec.prompts[0], shared::GetLocalString(371) + QStringLiteral("\r\n\r\n") + out());
     EXPECT_FALSE(QFile::exists(out()));
     EXPECT_TRUE(others().isEmpty());
 }
@@ -366,54 +368,83 @@ TEST_P(CancelDuringResampling, LeavesNeitherFileAndNoMaximize)
 
 INSTANTIATE_TEST_SUITE_P(Points, CancelDuringResampling, ::testing::Values(1, 2, 3, 4));
 
-// The samples are resampled on their way to the file, in the generation
-// pass: a failure there (an input read, an output write) ends the run
-// through the generation's box, with neither file left and no later step.
-TEST_F(Conversion8, FailureWhileResamplingLeavesNeitherFileAndNoLaterStep)
+// The samples are converted, resampled and scaled on their way to the file,
+// piece by piece, so one pass does the work of several steps. A failure is
+// reported with the box of the step whose work failed: resampling's for the
+// reads and writes of a run that resamples, in the generation pass and in the
+// gain pass alike; generation's and maximisation's otherwise. Either way
+// neither file is left and no later step runs.
+struct FaultCase {
+    const char *name;
+    bool highQuality;
+    int rate; // output rate: 11025 resamples the 44100 Hz input
+    bool inInput;
+    FileOperation op;
+    int error;
+    std::deque<int> answers;
+    int titleText; // 213: the retry question, answered No
+    size_t steps;  // steps started when the fault strikes
+};
+
+void PrintTo(const FaultCase &c, std::ostream *os)
 {
-    const QString in = writeInput(testsupport::makeWave(2, 44100, 8, randomBytes(3 * MiB, 3)));
-    struct Case {
-        QString file;
-        FileOperation op;
-        int error;
-        std::deque<int> answers;
-        int titleText;
-    };
-    const std::vector<Case> cases{{in, FileOperation::Read, 57, {No}, 213}, // retry answered No
-                                  {in, FileOperation::Read, 62, {Ok}, 247}, // box 247
-                                  {out(), FileOperation::Write, 70, {Ok}, 247}};
-    for (const auto &c : cases) {
-        FileFaults::clear();
-        ScriptedObserver obs;
-        // Generation reads 3 MiB and writes 0.75 MiB of 8-bit mono at a
-        // quarter of the rate (points 0-2); after its first block the next
-        // read or write is made to fail.
-        obs.cancelAt = [&](int i) {
-            if (i == 0) {
-                FileFaults::clear();
-                // The output's temporary file is known to the seam by the output's name.
-                FileFaults::failOnce(c.file, c.op, c.error);
-            }
-            return false;
-        };
-        obs.answers = c.answers;
-        bool filesAtBox = false;
-        // The output's name is taken only by a whole file: the samples are
-        // still in the temporary file when the box comes.
-        obs.onAsk = [&] {
-            filesAtBox = QFile::exists(path(QStringLiteral(".out.wav.partial"))) && !QFile::exists(out());
-        };
-        const StepOutcome r = engine::Execute(req(in, 1, 11025, 8, false), obs);
-        EXPECT_EQ(r.kind, StepOutcome::Kind::Failed) << c.error;
-        EXPECT_EQ(r.error, c.error);
-        ASSERT_EQ(obs.rec.titles.size(), 1u) << c.error;
-        EXPECT_TRUE(obs.rec.titles[0].endsWith(shared::GetLocalString(c.titleText))) << c.error;
-        EXPECT_TRUE(filesAtBox);
-        EXPECT_EQ(obs.rec.steps.size(), 1u); // no resampling step
-        EXPECT_FALSE(QFile::exists(out()));
-        EXPECT_TRUE(others().isEmpty());
-    }
+    *os << c.name;
 }
+
+class FailureInAPass : public Conversion8, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(FailureInAPass, ShowsTheBoxOfTheStepWhoseWorkFailed)
+{
+    const FaultCase &c = GetParam();
+    const QString in = writeInput(testsupport::makeWave(2, 44100, 8, randomBytes(3 * MiB, 3)));
+    ScriptedObserver obs;
+    // Generation reads 3 MiB (points 0-2); after its first block the next
+    // read of the input, or the next write of the output (with high
+    // quality: in the gain pass), is made to fail.
+    obs.cancelAt = [&](int i) {
+        if (i == 0) {
+            FileFaults::clear();
+            // The output's temporary file is known to the seam by the output's name.
+            FileFaults::failOnce(c.inInput ? in : out(), c.op, c.error);
+        }
+        return false;
+    };
+    obs.answers = c.answers;
+    bool filesAtBox = false;
+    // The output's name is taken only by a whole file: the samples are
+    // still in the temporary file when the box comes.
+    obs.onAsk = [&] { filesAtBox = QFile::exists(path(QStringLiteral(".out.wav.partial"))) && !QFile::exists(out()); };
+    const StepOutcome r = engine::Execute(req(in, 1, c.rate, 8, c.highQuality), obs);
+    EXPECT_EQ(r.kind, StepOutcome::Kind::Failed);
+    EXPECT_EQ(r.error, c.error);
+    ASSERT_EQ(obs.rec.titles.size(), 1u);
+    EXPECT_TRUE(obs.rec.titles[0].endsWith(shared::GetLocalString(c.titleText))) << obs.rec.titles[0].toStdString();
+    // The box names the procedure of its row; the retry question names none.
+    const char *procedure = c.titleText == 267 ? "Resample." : c.titleText == 248 ? "Maximize." : "Execute.";
+    EXPECT_EQ(obs.rec.prompts[0].contains(QString::fromLatin1(procedure)), c.titleText != 213)
+        << obs.rec.prompts[0].toStdString();
+    EXPECT_TRUE(filesAtBox);
+    EXPECT_EQ(obs.rec.steps.size(), c.steps);
+    EXPECT_FALSE(QFile::exists(out()));
+    EXPECT_TRUE(others().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailureInAPass,
+                         ::testing::Values(
+                             // Resampling, high quality off: all in the generation pass.
+                             FaultCase{
+                                 "ResampleReadRetryNo", false, 11025, true, FileOperation::Read, 57, {No}, 213, 1},
+                             FaultCase{"ResampleRead", false, 11025, true, FileOperation::Read, 62, {Ok}, 267, 1},
+                             FaultCase{"ResampleWrite", false, 11025, false, FileOperation::Write, 70, {Ok}, 267, 1},
+                             // Resampling, high quality on: a read in the first pass, a write in
+                             // the gain pass.
+                             FaultCase{"ResampleReadHq", true, 11025, true, FileOperation::Read, 62, {Ok}, 267, 1},
+                             FaultCase{"ResampleWriteHq", true, 11025, false, FileOperation::Write, 70, {Ok}, 267, 4},
+                             // Without resampling: generation's, then maximisation's in the gain pass.
+                             FaultCase{"GenerateRead", false, 44100, true, FileOperation::Read, 62, {Ok}, 247, 1},
+                             FaultCase{"GenerateWrite", false, 44100, false, FileOperation::Write, 70, {Ok}, 247, 1},
+                             FaultCase{"GenerateReadHq", true, 44100, true, FileOperation::Read, 62, {Ok}, 247, 1},
+                             FaultCase{"GainWriteHq", true, 44100, false, FileOperation::Write, 70, {Ok}, 248, 3}));
 
 TEST_F(Conversion8, AFileNamedLikeTheOldTemporaryFileIsLeftAlone)
 {

@@ -122,4 +122,45 @@ TEST_F(Driver, RefusesWhatTheHeaderCheckRefuses)
     }
 }
 
+// A file or a conversion past what a wave file holds is refused before any
+// work, in words that name the file: no "Overflow" and nothing left. Sparse
+// inputs: no blocks written.
+TEST_F(Driver, RefusesInWordsWhatAWaveFileCannotHold)
+{
+    struct Case {
+        const char *name;
+        int rate;
+        int bits;
+        uint32_t dataBytes;
+        QStringList options;
+        const char *text; // English text 370 (the input) or 371 (its output)
+        bool namesInput;
+    };
+    const Case cases[] = {
+        // 8-bit 11 kHz taken to 16-bit 44 kHz: 600 MiB become 4.7 GiB.
+        {"raised",
+         11025,
+         8,
+         600u << 20,
+         {"--rate", "44100", "--bits", "16"},
+         "The converted file would be larger than a wave file can hold",
+         false},
+        // A data chunk of 0xFFFFFFFF bytes, all of them there.
+        {"claims", 44100, 16, 0xFFFFFFFFu, {}, "This file is larger than a wave file can hold", true},
+    };
+    for (const Case &c : cases) {
+        const QString in = path(QString::fromLatin1(c.name) + ".wav");
+        ASSERT_TRUE(testsupport::writeSparseWave(in, 2, c.rate, c.bits, c.dataBytes));
+        const QString out = path(QString::fromLatin1(c.name) + "-out.wav");
+        QByteArray text;
+        EXPECT_EQ(run(QStringList{in, out} + c.options, &text), 1) << c.name;
+        EXPECT_TRUE(text.contains(c.text)) << c.name << ": " << text.constData();
+        EXPECT_TRUE(text.contains(QFile::encodeName(c.namesInput ? in : out))) << c.name << ": " << text.constData();
+        EXPECT_FALSE(text.contains("Overflow")) << c.name << ": " << text.constData();
+        EXPECT_FALSE(QFile::exists(out)) << c.name;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QString::fromLatin1(c.name)),
+                  QStringList{QString::fromLatin1(c.name) + ".wav"});
+    }
+}
+
 } // namespace

@@ -89,37 +89,55 @@ TEST_P(CancelWhileResampling, YesAbortsAndLeavesNeitherFile)
 
 INSTANTIATE_TEST_SUITE_P(Points, CancelWhileResampling, ::testing::Values(2, 3, 4, 5, 6));
 
-// The samples are resampled on their way to the file, during generation: a
-// failure there shows the generation's box and no later step.
-TEST_F(ResamplingWindow, FailureAbortsAndLeavesNeitherFile)
+// The samples are resampled on their way to the file: a failure of a read
+// or a write of the run shows resampling's box, whether the write comes in
+// the generation pass (high quality off) or in the gain pass (on).
+struct WindowFault {
+    const char *name;
+    bool highQuality;
+    platform::FileOperation op;
+    int error;
+    int answer;
+    const char *title;
+    bool laterSteps; // the fault strikes after the resampling step
+};
+
+void PrintTo(const WindowFault &c, std::ostream *os)
 {
-    struct Case {
-        int error;
-        int answer;
-        QString title;
-    };
-    const std::vector<Case> cases{{57, No, QStringLiteral("Access failure")},
-                                  {62, Ok, QStringLiteral("Sonvarik - Error during digital waveform generation")}};
-    for (const auto &c : cases) {
-        shared::declare().ProcessAborted = false;
-        ModalScript::begin();
-        ModalScript::answerMessage(c.answer);
-        seen.clear();
-        auto r = request8();
-        r.highQuality = false;
-        load(r, [&](int i) {
-            if (i == 0) { // generation's second block read fails
-                FileFaults::clear();
-                FileFaults::failOnce(path(QStringLiteral("in.wav")), platform::FileOperation::Read, c.error);
-            }
-        });
-        EXPECT_TRUE(shared::declare().ProcessAborted) << c.error;
-        EXPECT_TRUE(neitherFile()) << c.error;
-        ASSERT_EQ(ModalScript::records().size(), 1u) << c.error;
-        EXPECT_EQ(ModalScript::records()[0].title, c.title);
-        EXPECT_FALSE(anyStep("Resampling"));
-        FileFaults::clear();
-    }
+    *os << c.name;
 }
+
+class FailureWhileResampling : public ResamplingWindow, public ::testing::WithParamInterface<WindowFault> {};
+
+TEST_P(FailureWhileResampling, ShowsResamplingsBoxAndLeavesNeitherFile)
+{
+    const WindowFault &c = GetParam();
+    ModalScript::answerMessage(c.answer);
+    auto r = request8();
+    r.highQuality = c.highQuality;
+    const QString file =
+        path(c.op == platform::FileOperation::Read ? QStringLiteral("in.wav") : QStringLiteral("out.wav"));
+    load(r, [&](int i) {
+        if (i == 0) { // after generation's first block
+            FileFaults::clear();
+            FileFaults::failOnce(file, c.op, c.error);
+        }
+    });
+    EXPECT_TRUE(shared::declare().ProcessAborted);
+    EXPECT_TRUE(neitherFile());
+    ASSERT_EQ(ModalScript::records().size(), 1u);
+    EXPECT_EQ(ModalScript::records()[0].title, QString::fromUtf8(c.title));
+    EXPECT_EQ(anyStep("Resampling"), c.laterSteps);
+}
+
+const char *const Resampling = "Sonvarik - Error during digital waveform resampling";
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FailureWhileResampling,
+    ::testing::Values(WindowFault{"ReadRetryNo", false, platform::FileOperation::Read, 57, No, "Access failure", false},
+                      WindowFault{"Read", false, platform::FileOperation::Read, 62, Ok, Resampling, false},
+                      WindowFault{"Write", false, platform::FileOperation::Write, 70, Ok, Resampling, false},
+                      WindowFault{"ReadHq", true, platform::FileOperation::Read, 62, Ok, Resampling, false},
+                      WindowFault{"WriteHq", true, platform::FileOperation::Write, 70, Ok, Resampling, true}));
 
 } // namespace

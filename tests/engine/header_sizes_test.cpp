@@ -4,6 +4,7 @@
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace enginetest;
@@ -146,33 +147,52 @@ TEST_F(ExecuteSizes, SixteenBitRunWritesHeaderPlusData)
                          "10 b1 02 00 04 00 10 00 64 61 74 61 10 b1 02 00"));
 }
 
-TEST_F(ExecuteSizes, SparseInputPastFourGibibytesFailsBeforeWriting)
+// Sizes the RIFF fields cannot count are refused before anything is
+// written, in words that name the file too large: the input itself when it
+// passes 4 GiB, else the output it would give. Sparse inputs: no blocks
+// written.
+struct TooLargeCase {
+    const char *name;
+    int sampleRate;
+    uint32_t dataBytes;
+    int text;         // 370: the input, 371: its output
+    const char *file; // the file the box names
+};
+
+void PrintTo(const TooLargeCase &c, std::ostream *os)
 {
+    *os << c.name;
+}
+
+class TooLargeForTheFormat : public ExecuteSizes, public ::testing::WithParamInterface<TooLargeCase> {};
+
+TEST_P(TooLargeForTheFormat, IsRefusedInWordsBeforeWriting)
+{
+    const TooLargeCase &c = GetParam();
     shared::resetDeclare();
     shared::declare().AppTitle = QStringLiteral("Sonvarik");
-    // 16-bit stereo at 22050 Hz raised to 44100 Hz doubles 2.25 GiB of data.
-    const uint32_t dataSize = 0x90000000u;
-    QByteArray head = testsupport::makeWave(2, 22050, 16, QByteArray());
-    head[40] = char(dataSize & 0xFF);
-    head[41] = char((dataSize >> 8) & 0xFF);
-    head[42] = char((dataSize >> 16) & 0xFF);
-    head[43] = char(dataSize >> 24);
-    const QString in = writeInput(head);
-    {
-        QFile f(in);
-        ASSERT_TRUE(f.resize(44 + int64_t(dataSize))); // sparse: no blocks written
-    }
+    const QString in = path("in.wav");
+    ASSERT_TRUE(testsupport::writeSparseWave(in, 2, c.sampleRate, 16, c.dataBytes));
     ScriptedObserver obs;
     obs.answers = {1};
     const auto o = engine::Execute(request(in, path("out.wav")), obs);
     EXPECT_EQ(o.kind, engine::StepOutcome::Kind::Failed);
     EXPECT_EQ(o.error, 6);
     EXPECT_FALSE(QFile::exists(path("out.wav")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("in.wav")});
     EXPECT_TRUE(obs.rec.steps.empty());
     ASSERT_EQ(obs.rec.prompts.size(), 1u);
     EXPECT_EQ(obs.rec.titles[0], QStringLiteral("Sonvarik - ") + shared::GetLocalString(247));
-    EXPECT_TRUE(obs.rec.prompts[0].contains(QStringLiteral("Execute")));
-    EXPECT_TRUE(obs.rec.prompts[0].endsWith(QStringLiteral(" 6 - Overflow")));
+    EXPECT_EQ(obs.rec.styles[0], 16);
+    EXPECT_EQ(obs.rec.prompts[0], shared::GetLocalString(c.text) + QStringLiteral("\r\n\r\n") + path(c.file));
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TooLargeForTheFormat,
+                         ::testing::Values(
+                             // 16-bit stereo at 22050 Hz raised to 44100 Hz doubles 2.25 GiB of data.
+                             TooLargeCase{"OutputDoubled", 22050, 0x90000000u, 371, "out.wav"},
+                             // A data chunk of 0xFFFFFFFF bytes, all present: the file is past
+                             // what a wave file holds before any conversion.
+                             TooLargeCase{"InputItself", 44100, 0xFFFFFFFFu, 370, "in.wav"}));
 
 } // namespace

@@ -230,3 +230,51 @@ TEST(RunFiles, ReadOnlyAttributeIsTheOwnersWriteBit)
     EXPECT_EQ(mainwindow::fileLength(p), 1);
     EXPECT_EQ(mainwindow::fileLength(dir.path() + QStringLiteral("/none.wav")), 0);
 }
+
+namespace {
+
+// A conversion past what a wave file holds, in a real run with the real
+// processing window: its box says so in words, naming the file, before any
+// sample is read, and nothing is left in the work folder. Sparse inputs: no
+// blocks written.
+struct TooLargeCase {
+    const char *name;
+    int rate;
+    int bits;
+    uint32_t dataBytes;
+    int text;        // 370: the input is too large, 371: its output would be
+    bool namesInput; // else the output
+};
+
+void PrintTo(const TooLargeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class TooLarge : public RunTest, public ::testing::WithParamInterface<TooLargeCase> {};
+
+TEST_P(TooLarge, ProcessingBoxSaysSoInWordsAndLeavesNothing)
+{
+    const TooLargeCase &c = GetParam();
+    const QString in = I() + QStringLiteral("big.wav");
+    ASSERT_TRUE(testsupport::writeSparseWave(in, 2, c.rate, c.bits, c.dataBytes));
+    playlist({in});
+    host.freeBytes = int64_t(1) << 50; // the disk test passes: the size is the format's limit
+    ModalScript::answerMessage(Ok);
+    run.Start_Click();
+
+    ASSERT_EQ(host.converted.size(), 1u);
+    ASSERT_EQ(messages().size(), 1u);
+    const QString named = c.namesInput ? in : W() + QStringLiteral("big_YRN.wav");
+    EXPECT_EQ(messages()[0].prompt, shared::GetLocalString(c.text) + CrLf + CrLf + named);
+    EXPECT_EQ(messages()[0].title, QStringLiteral("Sonvarik - ") + shared::GetLocalString(247));
+    EXPECT_TRUE(shared::declare().ProcessAborted);
+    EXPECT_TRUE(workFiles().isEmpty()) << workFiles().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(QFileInfo(in).size(), 44 + int64_t(c.dataBytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TooLarge,
+                         ::testing::Values(TooLargeCase{"Output", 11025, 8, 600u << 20, 371, false},
+                                           TooLargeCase{"Input", 44100, 16, 0xFFFFFFFFu, 370, true}));
+
+} // namespace

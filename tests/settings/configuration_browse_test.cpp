@@ -89,6 +89,34 @@ TEST_F(ConfigTest, BrowseShowsAWritableFolderUntilItIsApplied)
     EXPECT_EQ(iniBytes(), defaultFile);
 }
 
+// A folder whose name holds a line break cannot be a line of the settings
+// file: Save says so, naming it, and writes nothing; the folder still serves
+// this session once the dialog is closed.
+TEST_F(ConfigTest, AFolderWithALineBreakIsRefusedAsTheDefaultButServesTheSession)
+{
+    QTemporaryDir w;
+    const QString W = w.path() + QStringLiteral("/two\nlines");
+    ASSERT_TRUE(QDir().mkdir(W));
+    answerChooser(W);
+    answerBox(platform::answer::Ok);
+    bool open = false;
+    run([&](Configuration &c) {
+        testsupport::press(&c, "Browse");
+        testsupport::press(&c, "SaveSettings");
+        open = c.isVisible();
+        testsupport::press(&c, "CloseConfig");
+    });
+    EXPECT_TRUE(open);
+    const auto shown = messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].prompt, shared::GetLocalString(372) + QStringLiteral("\r\n\r\n") + W + QLatin1Char('/'));
+    EXPECT_FALSE(shown[0].prompt.contains(QStringLiteral("Error code")));
+    EXPECT_EQ(shown[0].title, QStringLiteral("Warning"));
+    EXPECT_EQ(shown[0].style, 48);
+    EXPECT_EQ(iniBytes(), defaultFile);
+    EXPECT_EQ(declare().WorkFolder, W + QLatin1Char('/'));
+}
+
 TEST_F(ConfigTest, BrowseKeepsTheRootAsItIs)
 {
     if (!settings::IsFolderWritable(QStringLiteral("/")))

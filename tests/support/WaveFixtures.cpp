@@ -1,5 +1,7 @@
 #include "WaveFixtures.h"
 
+#include <QFile>
+
 #include <random>
 
 namespace testsupport {
@@ -59,6 +61,21 @@ QByteArray randomBytes(int64_t bytes, unsigned seed)
     for (auto &c : b)
         c = char(gen() & 0xFF);
     return b;
+}
+
+bool writeSparseWave(const QString &path, int channels, int sampleRate, int bits, uint32_t dataBytes)
+{
+    QByteArray head = makeWave(channels, sampleRate, bits, QByteArray());
+    head.truncate(40);
+    putU32(head, dataBytes);
+    // The RIFF size as a writer that wraps it would leave it: only the data
+    // chunk's size is read.
+    QByteArray riffSize;
+    putU32(riffSize, uint32_t(36 + uint64_t(dataBytes)));
+    head.replace(4, 4, riffSize);
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(head) == head.size()
+        && f.resize(head.size() + int64_t(dataBytes));
 }
 
 } // namespace testsupport

@@ -56,6 +56,11 @@ inline QByteArray silentWave(int channels, int sampleRate, int bits, int dataByt
     return makeWave(channels, sampleRate, bits, QByteArray(dataBytes, '\0'));
 }
 
+// Writes a canonical header stating `dataBytes` of data at `path` and makes
+// the file that long without writing them: a sparse file, so that a size
+// near the format's 4 GiB costs no disk. False when it cannot be made.
+bool writeSparseWave(const QString &path, int channels, int sampleRate, int bits, uint32_t dataBytes);
+
 // ---- wave files field by field ----
 
 struct ExtraChunk {

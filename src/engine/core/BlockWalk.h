@@ -30,8 +30,19 @@ BlockPartition partitionBlocks(int64_t totalBytes);
 StepOutcome walkBlocks(int64_t totalBytes, StepSequence &steps, const shared::ErrorRow &row,
                        const std::function<int(int64_t offset, int64_t bytes)> &work);
 
+// The row whose box a failure gets, asked once the work has failed with
+// `error`: a pass that does the work of more than one step (generation,
+// resampling and gain run piece by piece in one walk) reports each failure
+// with the box of the step whose work failed. A retry answered Yes runs again
+// under the row of the failure that asked it.
+using RowOf = std::function<const shared::ErrorRow &(int error)>;
+
+StepOutcome walkBlocks(int64_t totalBytes, StepSequence &steps, const RowOf &rowOf,
+                       const std::function<int(int64_t offset, int64_t bytes)> &work);
+
 // One operation under `row`: Completed or Failed.
 StepOutcome runStep(const shared::ErrorRow &row, shared::Asker &asker, const std::function<int()> &operation);
+StepOutcome runStep(const RowOf &rowOf, shared::Asker &asker, const std::function<int()> &operation);
 
 // A refusal under `row` that no retry can mend: the error box for `error`
 // (never a retry question), then Failed.

@@ -8,10 +8,12 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/PartialOutput.h"
 #include "platform/core/RiffWalk.h"
+#include "shared/core/Language.h"
 
 #include <bit>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace engine {
 
@@ -71,16 +73,26 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
     in.bits = layout.format.BitsPerSample == 16 ? 16 : 8;
     in.sampleRate = layout.format.SamplesPerSec;
     const std::optional<ChannelPlan> plan = makeChannelPlan(request);
-    const StepOutcome checked = runStep(row, asker, [&] {
+    const int sizeError = [&] {
         if (!layout.dataFound)
             return NoDataChunk;
         // A word outside the set must not pass as a header-only success.
         if (!plan)
             return err::InvalidCall;
         return computeSizes(in, out, layout.dataOffset, layout.dataBytesPresent(), request, sizes).error;
-    });
-    if (!checked.completed())
-        return abort(checked);
+    }();
+    if (sizeError == err::Overflow) {
+        // The output's sizes would not fit the RIFF fields: said in words,
+        // naming the file that is too large, the input itself when even it
+        // passes what the fields can count.
+        const bool inputTooLarge = layout.dataOffset + layout.dataBytesPresent() - 8 > int64_t(UINT32_MAX);
+        const QString words = inputTooLarge
+            ? shared::GetLocalString(shared::txt::InputTooLarge) + QStringLiteral("\r\n\r\n") + request.inputFile
+            : shared::GetLocalString(shared::txt::OutputTooLarge) + QStringLiteral("\r\n\r\n") + request.outputFile;
+        return abort(StepOutcome::failed(shared::ReportInWords(row, sizeError, words, asker)));
+    }
+    if (sizeError != 0)
+        return abort(refuseStep(row, asker, sizeError));
     if (convertedBytes)
         *convertedBytes = sizes.inputBytes;
 
@@ -192,7 +204,12 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
             scanPeaks8(samples, bytes, out.channels, peaks8);
         return 0;
     };
-    const StepOutcome generated = walkBlocks(sizes.inputBytes, steps, row, [&](int64_t offset, int64_t bytes) {
+    // Whose work a failure in a pass was. When the rates differ the
+    // resampler chooses the input frames each piece reads and makes the
+    // frames written, so those reads and writes are resampling's work, in
+    // either pass; the gain's own arithmetic is maximisation's.
+    const shared::ErrorRow &sampleRow = resampler ? shared::rows::Resample : row;
+    const StepOutcome generated = walkBlocks(sizes.inputBytes, steps, sampleRow, [&](int64_t offset, int64_t bytes) {
         // A retry repeats the whole block: every piece seeks both files.
         const int64_t first = offset / inFrame;
         const StreamResampler::Range made = outputOf(first, first + bytes / inFrame);
@@ -226,16 +243,22 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
         for (int c = 0; c < 2; ++c)
             gains[c] = out.bits == 16 ? gainFor(peaks16[c]) : gainFor(peaks8[c]);
         const Gain8Tables tables8(gains, out.bits == 8 ? out.channels : 0);
+        bool gainFailed = false;
         const auto scaleAndWrite = [&](int64_t frame, uint8_t *samples, int64_t bytes) {
             const bool inRange = out.bits == 16 ? applyGain16(samples, bytes, out.channels, gains)
                                                 : applyGain8(samples, bytes, out.channels, tables8);
-            if (!inRange)
+            if (!inRange) {
+                gainFailed = true;
                 return int(err::Overflow);
+            }
             return write(frame, samples, bytes);
+        };
+        const RowOf rowOf = [&](int) -> const shared::ErrorRow & {
+            return std::exchange(gainFailed, false) || !resampler ? gainRow : shared::rows::Resample;
         };
         // The blocks are those of the output, as for a rewrite of the
         // finished file.
-        const StepOutcome scaled = walkBlocks(dataBytes, steps, gainRow, [&](int64_t offset, int64_t bytes) {
+        const StepOutcome scaled = walkBlocks(dataBytes, steps, rowOf, [&](int64_t offset, int64_t bytes) {
             const int64_t first = offset / outFrame;
             return produce(first, first + bytes / outFrame, scaleAndWrite);
         });

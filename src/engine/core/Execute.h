@@ -17,11 +17,22 @@
 // Ends:
 //   Completed - the output holds exactly 44 + D bytes;
 //   Cancelled - a progress point answered "cancel"; the output is deleted;
-//   Failed    - an error ended the run through the "Execute" row of the retry
-//               convention (or a later step's row); the output is deleted.
+//   Failed    - an error ended the run through the retry convention, under
+//               the row of the step whose work failed; the output is deleted.
+//               When the rates differ, the reads and writes of the samples
+//               are resampling's ("Resample"), in the generation pass and in
+//               the gain pass alike; otherwise they are generation's
+//               ("Execute") in the first pass and maximisation's
+//               ("Maximize") in the gain pass, which also owns the gain's
+//               own arithmetic. Opening, checking, the header and the final
+//               rename are generation's.
 //               An output that is the same file as the input (same device
 //               and inode) is refused first with error 75 in the error box,
-//               and nothing is opened, created or deleted.
+//               and nothing is opened, created or deleted. An output whose
+//               sizes the RIFF fields cannot hold (4 GiB) is refused before
+//               it is created, with error 6 and a box that says so in words
+//               and names the file too large (the input itself when it
+//               passes the format already).
 // The caller turns anything but Completed into ProcessAborted.
 //
 // Every step writes one temporary file beside the output, named after it

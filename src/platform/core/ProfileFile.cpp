@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -55,92 +56,126 @@ QString leftCharacters(const QString &s, qsizetype count)
     return s.left(i);
 }
 
+// The lines of a file are read in place, as bytes: the marks that shape a
+// line ('[', ']', ';', '=' and the blanks) are ASCII, which UTF-8 and the
+// path codec never produce from other bytes, so the structure is found on
+// the bytes and only the names compared and the value returned are decoded.
+// A read then makes no copy of a line it does not need.
+
+bool isBlankByte(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+QByteArrayView trimBlankBytes(QByteArrayView s)
+{
+    while (!s.isEmpty() && isBlankByte(s.front()))
+        s = s.sliced(1);
+    while (!s.isEmpty() && isBlankByte(s.back()))
+        s.chop(1);
+    return s;
+}
+
 struct Line {
     enum class Kind { Other, Section, Key };
     Kind kind = Kind::Other;
-    QString name;  // trimmed section or key name
-    QString value; // trimmed value, quotes still on
+    QByteArrayView name;  // trimmed section or key name, as bytes
+    QByteArrayView value; // trimmed value, quotes still on, as bytes
 };
 
-// One line's text. QString::fromUtf8 drops a byte-order mark at the start
-// of what it decodes, which would make a key written as "\uFEFFkey" read
-// back as "key": only the file's own mark (first line) is skipped. Bytes
-// that are not UTF-8 (a folder of an old collection) are kept as a path
-// keeps them (PathCodec), so such a value is written back as it was read.
-QString decodeLine(QByteArray raw, bool first)
+// Only the file's own byte-order mark (first line) is skipped: a key
+// written as "\uFEFFkey" must not read back as "key". Bytes that are not
+// UTF-8 (a folder of an old collection) are kept as a path keeps them
+// (PathCodec), so such a value is written back as it was read.
+// `keys` false: a line that is no section header is not looked into (a walk
+// looking for a section only).
+Line parseLine(QByteArrayView raw, bool first, bool keys = true)
 {
     if (first && raw.startsWith(kBom))
-        raw.remove(0, kBom.size());
-    return pathFromBytes(raw);
-}
-
-Line parseLine(const QByteArray &raw, bool first)
-{
-    const QString text = trimBlanks(decodeLine(raw, first));
+        raw = raw.sliced(kBom.size());
+    // Blanks after the text end up around a name or a value, which are
+    // trimmed themselves.
+    QByteArrayView text = raw;
+    while (!text.isEmpty() && isBlankByte(text.front()))
+        text = text.sliced(1);
     Line line;
-    if (text.startsWith(QLatin1Char('['))) {
-        const qsizetype close = text.indexOf(QLatin1Char(']'));
+    if (text.startsWith('[')) {
+        const qsizetype close = text.indexOf(']');
         line.kind = Line::Kind::Section;
-        line.name = trimBlanks(close < 0 ? text.mid(1) : text.mid(1, close - 1));
+        line.name = trimBlankBytes(close < 0 ? text.sliced(1) : text.sliced(1, close - 1));
         return line;
     }
-    if (text.startsWith(QLatin1Char(';')))
+    if (!keys || text.startsWith(';'))
         return line;
-    const qsizetype eq = text.indexOf(QLatin1Char('='));
+    const qsizetype eq = text.indexOf('=');
     if (eq <= 0)
         return line;
     line.kind = Line::Kind::Key;
-    line.name = trimBlanks(text.left(eq));
-    line.value = trimBlanks(text.mid(eq + 1));
+    line.name = trimBlankBytes(text.first(eq));
+    line.value = trimBlankBytes(text.sliced(eq + 1));
     return line;
 }
 
-bool sameName(const QString &a, const QString &b)
+// The text of a name or value, decoded as a path is.
+QString decoded(QByteArrayView bytes)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return pathFromBytes(QByteArray::fromRawData(bytes.data(), bytes.size()));
 }
 
-// The file's lines without their LF (a CR stays part of the line).
+bool sameName(QByteArrayView bytes, const QString &name)
+{
+    // Plain ASCII, the names of every setting, is its own Latin-1 text and
+    // needs no decoding.
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+    if (ascii)
+        return QString::compare(QLatin1StringView(bytes.data(), bytes.size()), name, Qt::CaseInsensitive) == 0;
+    return decoded(bytes).compare(name, Qt::CaseInsensitive) == 0;
+}
+
+// The file's lines without their LF (a CR stays part of the line), as
+// views into the file's bytes.
 struct Lines {
-    std::vector<QByteArray> raw;
+    std::vector<QByteArrayView> raw;
     bool finalNewline = true; // the last line ended with LF (or there is none)
 };
 
-Lines splitLines(const QByteArray &bytes)
+Lines splitLines(QByteArrayView bytes)
 {
     Lines out;
-    if (bytes.isEmpty())
-        return out;
+    out.raw.reserve(size_t(bytes.count('\n')) + 1);
     qsizetype start = 0;
     while (start < bytes.size()) {
         const qsizetype lf = bytes.indexOf('\n', start);
         if (lf < 0) {
-            out.raw.push_back(bytes.mid(start));
+            out.raw.push_back(bytes.sliced(start));
             out.finalNewline = false;
             break;
         }
-        out.raw.push_back(bytes.mid(start, lf - start));
+        out.raw.push_back(bytes.sliced(start, lf - start));
         start = lf + 1;
     }
     return out;
 }
 
 // Where a key sits in the file: the section's header line, the end of the
-// section (one past its last line) and the key's line.
+// section (one past its last line) and the key's line. A read needs no end
+// of the section and stops at the key.
 struct Position {
     std::optional<size_t> section;
     size_t sectionEnd = 0;
     std::optional<size_t> key;
-    std::optional<Line> keyLine;
+    Line keyLine;
 };
 
-Position locate(const Lines &lines, const QString &section, const QString &key)
+enum class Purpose { Read, Write };
+
+Position locate(const Lines &lines, const QString &section, const QString &key, Purpose purpose)
 {
     Position pos;
     const QString wantSection = trimBlanks(section);
     const QString wantKey = trimBlanks(key);
     for (size_t i = 0; i < lines.raw.size(); ++i) {
-        const Line line = parseLine(lines.raw[i], i == 0);
+        const Line line = parseLine(lines.raw[i], i == 0, pos.section && !pos.key);
         if (line.kind == Line::Kind::Section) {
             if (pos.section) {
                 pos.sectionEnd = i;
@@ -153,18 +188,98 @@ Position locate(const Lines &lines, const QString &section, const QString &key)
         if (pos.section && !pos.key && line.kind == Line::Kind::Key && sameName(line.name, wantKey)) {
             pos.key = i;
             pos.keyLine = line;
+            if (purpose == Purpose::Read)
+                return pos;
         }
     }
     pos.sectionEnd = lines.raw.size();
     return pos;
 }
 
+// A text the file cannot hold: a line break or a NUL would end its line,
+// and half of a surrogate pair (other than the path codec's escapes of
+// bytes) has no bytes to give it back, so it would read back changed.
 bool breaksLines(const QString &s)
 {
-    return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')) || s.contains(QChar(0));
+    return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')) || s.contains(QChar(0))
+        || pathFromBytes(pathBytes(s)) != s;
+}
+
+// A section, key or value that would break the file's lines or not read
+// back (see breaksLines; an empty name, "=" in a key, "]" in a section).
+// Windows would write such names as they stand and leave a file that no
+// longer reads back; they are refused instead.
+bool breaksEntry(const QString &section, const QString &key, const QString &value)
+{
+    const QString sectionName = trimBlanks(section);
+    const QString keyName = trimBlanks(key);
+    return sectionName.isEmpty() || keyName.isEmpty() || breaksLines(section) || breaksLines(key) || breaksLines(value)
+        || section.contains(QLatin1Char(']')) || key.contains(QLatin1Char('=')) || keyName.startsWith(QLatin1Char('['))
+        || keyName.startsWith(QLatin1Char(';'));
 }
 
 } // namespace
+
+bool profileCanHoldValue(const QString &value)
+{
+    return !breaksLines(value);
+}
+
+QString profileReadString(const QByteArray &bytes, const QString &section, const QString &key,
+                          const QString &defaultValue, int bufferSize)
+{
+    const qsizetype limit = bufferSize > 0 ? bufferSize - 1 : 0;
+    const Position pos = locate(splitLines(bytes), section, key, Purpose::Read);
+    if (!pos.key)
+        return leftCharacters(defaultValue, limit);
+    return leftCharacters(stripQuotes(decoded(pos.keyLine.value)), limit);
+}
+
+Status profileWriteString(QByteArray &bytes, const QString &section, const QString &key, const QString &value)
+{
+    if (breaksEntry(section, key, value))
+        return Status::failure(err::InvalidCall);
+
+    const Lines old = splitLines(bytes);
+    const bool crlf = !old.raw.empty() && old.raw.front().endsWith('\r');
+    const QByteArray eol = crlf ? QByteArray("\r") : QByteArray();
+    const QByteArray keyLine = pathBytes(key) + '=' + pathBytes(value);
+    const Position pos = locate(old, section, key, Purpose::Write);
+
+    // The new file's lines: the old ones (views into `bytes`) with the key's
+    // line replaced or inserted, or the section added.
+    Lines lines = old;
+    QByteArray replaced;
+    const QByteArray keyLineEnded = keyLine + eol;
+    const QByteArray sectionLine = '[' + pathBytes(section) + ']' + eol;
+    if (pos.key) {
+        replaced = keyLine + (old.raw[*pos.key].endsWith('\r') ? QByteArray("\r") : QByteArray());
+        lines.raw[*pos.key] = replaced;
+    } else if (pos.section) {
+        // After the section's last non-blank line, so that a blank line
+        // separating it from the next section stays where it is.
+        size_t at = pos.sectionEnd;
+        while (at > *pos.section + 1 && trimBlankBytes(lines.raw[at - 1]).isEmpty())
+            --at;
+        if (at == lines.raw.size())
+            lines.finalNewline = true;
+        lines.raw.insert(lines.raw.begin() + std::ptrdiff_t(at), keyLineEnded);
+    } else {
+        lines.raw.push_back(sectionLine);
+        lines.raw.push_back(keyLineEnded);
+        lines.finalNewline = true;
+    }
+
+    QByteArray out;
+    out.reserve(bytes.size() + sectionLine.size() + keyLineEnded.size() + 2);
+    for (size_t i = 0; i < lines.raw.size(); ++i) {
+        out += lines.raw[i];
+        if (i + 1 < lines.raw.size() || lines.finalNewline)
+            out += '\n';
+    }
+    bytes = std::move(out);
+    return Status::success();
+}
 
 ProfileFile::ProfileFile(QString path)
     : m_path(std::move(path))
@@ -173,26 +288,15 @@ ProfileFile::ProfileFile(QString path)
 QString ProfileFile::readString(const QString &section, const QString &key, const QString &defaultValue,
                                 int bufferSize) const
 {
-    const qsizetype limit = bufferSize > 0 ? bufferSize - 1 : 0;
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
-        return leftCharacters(defaultValue, limit);
-    const Lines lines = splitLines(file.readAll());
-    const Position pos = locate(lines, section, key);
-    if (!pos.keyLine)
-        return leftCharacters(defaultValue, limit);
-    return leftCharacters(stripQuotes(pos.keyLine->value), limit);
+        return leftCharacters(defaultValue, bufferSize > 0 ? bufferSize - 1 : 0);
+    return profileReadString(file.readAll(), section, key, defaultValue, bufferSize);
 }
 
 Status ProfileFile::writeString(const QString &section, const QString &key, const QString &value) const
 {
-    const QString sectionName = trimBlanks(section);
-    const QString keyName = trimBlanks(key);
-    // Windows would write such names as they stand and leave a file that no
-    // longer reads back; refuse them instead.
-    if (sectionName.isEmpty() || keyName.isEmpty() || breaksLines(section) || breaksLines(key) || breaksLines(value)
-        || section.contains(QLatin1Char(']')) || key.contains(QLatin1Char('=')) || keyName.startsWith(QLatin1Char('['))
-        || keyName.startsWith(QLatin1Char(';')))
+    if (breaksEntry(section, key, value))
         return Status::failure(err::InvalidCall);
 
     if (m_path.isEmpty())
@@ -201,48 +305,18 @@ Status ProfileFile::writeString(const QString &section, const QString &key, cons
     if (!QFileInfo(info.absolutePath()).isDir())
         return Status::failure(err::PathNotFound);
 
-    QByteArray old;
+    QByteArray bytes;
     if (info.exists()) {
         QFile in(m_path);
         if (!in.open(QIODevice::ReadOnly))
             return Status::failure(errorFromFileError(in.error(), m_path));
-        old = in.readAll();
+        bytes = in.readAll();
         if (in.error() != QFileDevice::NoError)
             return Status::failure(errorFromFileError(in.error(), m_path));
     }
-
-    Lines lines = splitLines(old);
-    const bool crlf = !lines.raw.empty() && lines.raw.front().endsWith('\r');
-    const QByteArray eol = crlf ? QByteArray("\r") : QByteArray();
-    const QByteArray keyLine = pathBytes(key) + '=' + pathBytes(value);
-
-    const Position pos = locate(lines, section, key);
-    if (pos.key) {
-        QByteArray &line = lines.raw[*pos.key];
-        line = keyLine + (line.endsWith('\r') ? QByteArray("\r") : QByteArray());
-    } else if (pos.section) {
-        // After the section's last non-blank line, so that a blank line
-        // separating it from the next section stays where it is.
-        size_t at = pos.sectionEnd;
-        while (at > *pos.section + 1 && trimBlanks(decodeLine(lines.raw[at - 1], false)).isEmpty())
-            --at;
-        if (at == lines.raw.size())
-            lines.finalNewline = true;
-        lines.raw.insert(lines.raw.begin() + std::ptrdiff_t(at), keyLine + eol);
-    } else {
-        lines.raw.push_back('[' + pathBytes(section) + ']' + eol);
-        lines.raw.push_back(keyLine + eol);
-        lines.finalNewline = true;
-    }
-
-    QByteArray out;
-    for (size_t i = 0; i < lines.raw.size(); ++i) {
-        out += lines.raw[i];
-        if (i + 1 < lines.raw.size() || lines.finalNewline)
-            out += '\n';
-    }
-
-    return saveFileAtomically(m_path, out);
+    if (Status s = profileWriteString(bytes, section, key, value); !s)
+        return s;
+    return saveFileAtomically(m_path, bytes);
 }
 
 } // namespace platform

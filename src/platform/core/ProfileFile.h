@@ -24,6 +24,9 @@
 //
 // The file is read again by every call; nothing is cached. Any thread, one
 // writer at a time.
+//
+// The same rules over the file's bytes held in memory are two free
+// functions, which ProfileFile reads and writes through; they touch no file.
 
 #include "platform/core/ErrorCode.h"
 
@@ -46,12 +49,27 @@ public:
     // Sets `key` in `section` to `value`. Fails with 76 when the folder is
     // missing (or is no folder), with the mapped error when the existing file
     // cannot be read or the new one cannot be saved, and with 5 for a
-    // section, key or value that would break the file's lines (a line break,
-    // an empty name, "=" in a key, "]" in a section).
+    // section, key or value that would break the file's lines or not read
+    // back (a line break, half of a surrogate pair, an empty name, "=" in a
+    // key, "]" in a section).
     Status writeString(const QString &section, const QString &key, const QString &value) const;
 
 private:
     QString m_path;
 };
+
+// readString over `bytes`, the whole content of a settings file.
+QString profileReadString(const QByteArray &bytes, const QString &section, const QString &key,
+                          const QString &defaultValue, int bufferSize);
+
+// True when the file can hold `value` as a value: a line break (or a NUL)
+// would end its line and half of a surrogate pair would not read back, so
+// writeString refuses such a value with 5.
+bool profileCanHoldValue(const QString &value);
+
+// writeString over `bytes`, the whole content of a settings file, changed in
+// place: fails with 5 (and leaves `bytes` as they were) for a section, key or
+// value that would break the file's lines.
+Status profileWriteString(QByteArray &bytes, const QString &section, const QString &key, const QString &value);
 
 } // namespace platform

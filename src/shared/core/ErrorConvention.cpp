@@ -116,6 +116,12 @@ int ReportError(const ErrorRow &row, int number, Asker &asker)
                        GetLocalString(row.titleText), row.style, asker);
 }
 
+int ReportInWords(const ErrorRow &row, int number, const QString &words, Asker &asker)
+{
+    asker.ask(words, row.style, declare().AppTitle + QStringLiteral(" - ") + GetLocalString(row.titleText));
+    return number;
+}
+
 RetryResult runWithRetry(const ErrorRow &row, const std::function<int()> &operation, Asker &asker)
 {
     for (;;) {

@@ -78,6 +78,11 @@ int ReportError(const QString &procedure, int number, const QString &title, int 
 // style.
 int ReportError(const ErrorRow &row, int number, Asker &asker = defaultAsker());
 
+// Shows `words` in the error box of `row` (its title and style) in place of
+// the error number and its description, for a refusal that a sentence
+// explains where a number would not. Returns `number`.
+int ReportInWords(const ErrorRow &row, int number, const QString &words, Asker &asker = defaultAsker());
+
 enum class RetryOutcome {
     Done,     // the operation succeeded (possibly after retries)
     GaveUp,   // the user answered No to a retry question

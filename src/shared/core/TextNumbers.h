@@ -64,6 +64,9 @@ inline constexpr int ResamplingError = 267;
 inline constexpr int PlaylistLoadError = 299;
 inline constexpr int PlaylistWriteError = 300;
 inline constexpr int RecentMenuError = 303;
+// A conversion refused because a size passes the RIFF fields (4 GiB).
+inline constexpr int InputTooLarge = 370;  // "This file is larger than a wave file can hold (4 GiB):"
+inline constexpr int OutputTooLarge = 371; // "The converted file would be larger than a wave file can hold (4 GiB):"
 
 // ---- a processing run ----
 inline constexpr int OutputExists = 142;
@@ -138,6 +141,9 @@ inline constexpr int IfInputIs = 209;      // "If input file name is"
 inline constexpr int OutputWillBe = 210;   // "output file name will be :"
 inline constexpr int SeeOnTab = 226;       // "See on tab : "
 inline constexpr int ReadOnlyDenied = 250; // "Selection denied : destination folder is read only !"
+
+// "This folder cannot be saved as the default setting ..." (a line break in its name)
+inline constexpr int FolderNotSavable = 372;
 
 // ---- the custom settings ----
 inline constexpr int StartInCurrentFolder = 283; // "Go directly to the current folder on next start"
