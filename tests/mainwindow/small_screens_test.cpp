@@ -8,9 +8,12 @@
 #include "MainTestSupport.h"
 #include "RecordingMainWindow.h"
 #include "TestSupport.h"
+#include "TextFit.h"
 
 #include "controls/GraphicButton.h"
 #include "mainwindow/Wizard.h"
+#include "settings/Configuration.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/core/RegistryStore.h"
 #include "platform/core/Twips.h"
 #include "shared/core/Declare.h"
@@ -21,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
+#include <QTabBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -183,5 +187,45 @@ const MainCase mainCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Screens, MainSavedSize, ::testing::ValuesIn(mainCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- tabs
+
+class FrenchTabs : public ::testing::TestWithParam<const char *> {
+protected:
+    void SetUp() override
+    {
+        platform::setProgramFolder(QStringLiteral(SONVARIK_BINARY_DIR));
+        shared::SetLanguage(QStringLiteral("FR"));
+        ASSERT_EQ(shared::declare().Language, QStringLiteral("FR"));
+        shared::declare().TahomaInstalled = true;
+    }
+    void TearDown() override
+    {
+        shared::SetLanguage(QStringLiteral("US"));
+        platform::setProgramFolder(QString());
+    }
+};
+
+// The French tab captions take two lines; both show, above the page.
+TEST_P(FrenchTabs, ShowBothLinesOfTheirCaptions)
+{
+    QWidget owner;
+    owner.move(screenNamed(GetParam())->geometry().topLeft() + QPoint(20, 20));
+    settings::Configuration dialog(&owner);
+    dialog.move(owner.pos());
+    dialog.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialog.screen(), screenNamed(GetParam()));
+    QTabBar *tabs = dialog.ui().TabStrip;
+    ASSERT_TRUE(tabs->tabText(0).contains(QLatin1Char('\n')));
+    EXPECT_EQ(testsupport::clippedTexts(tabs).join(QLatin1Char('\n')).toStdString(), "");
+    const QWidget *page = dialog.findChild<QWidget *>(QStringLiteral("TabPanel"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_GE(page->y(), tabs->geometry().bottom());
+    EXPECT_TRUE(dialog.screen()->availableGeometry().contains(dialog.frameGeometry()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, FrenchTabs, ::testing::Values("1 small", "3 double"),
+                         [](const auto &info) { return std::string(info.param[0] == '1' ? "Scale1" : "Scale2"); });
 
 } // namespace
