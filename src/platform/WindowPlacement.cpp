@@ -110,9 +110,8 @@ protected:
         // A spontaneous resize comes from the window system: the user's, or
         // the system's answer to one of ours, already seen when we made it.
         const bool byProgram = event->type() == QEvent::Resize && !event->spontaneous();
-        if (watched == &m_window && !m_busy && (byProgram || event->type() == QEvent::Show)
-            && m_window.isVisible() && !m_window.isMinimized() && !m_window.isMaximized()
-            && !m_window.isFullScreen()) {
+        if (watched == &m_window && !m_busy && (byProgram || event->type() == QEvent::Show) && m_window.isVisible()
+            && !m_window.isMinimized() && !m_window.isMaximized() && !m_window.isFullScreen()) {
             m_busy = true;
             keepOnScreen(m_window);
             m_busy = false;

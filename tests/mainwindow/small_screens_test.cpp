@@ -1,6 +1,7 @@
 // Windows on small screens stay whole on them: the playlist wizard when a
 // scan makes it grow, the main window opened from a saved size below its
-// minimum. The desktop: an 800 x 600 primary screen, a 1024 x 768 one to its
+// minimum; the French configuration tabs show both lines of their captions
+// at scale 1 and 2. The desktop: an 800 x 600 primary screen, a 1024 x 768 one to its
 // right and a 1600 x 1200 one at scale 2 (800 x 600 in the program's pixels)
 // beyond. The offscreen platform lists its screens by name: the names keep
 // the small one first, the primary screen.
@@ -12,10 +13,10 @@
 
 #include "controls/GraphicButton.h"
 #include "mainwindow/Wizard.h"
-#include "settings/Configuration.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/RegistryStore.h"
 #include "platform/core/Twips.h"
+#include "settings/Configuration.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
 
