@@ -79,7 +79,7 @@ void PrintTo(const WizardCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class WizardGrowth : public ::testing::TestWithParam<WizardCase> {
+class Wizard : public ::testing::TestWithParam<WizardCase> {
 protected:
     void SetUp() override
     {
@@ -98,7 +98,7 @@ protected:
     testsupport::RecordingMainWindow main;
 };
 
-TEST_P(WizardGrowth, AScanThatFindsFilesKeepsTheWholeWindowOnItsScreen)
+TEST_P(Wizard, AScanGrowsItOnItsScreen)
 {
     const WizardCase &c = GetParam();
     const QScreen *screen = screenNamed(c.screen);
@@ -132,10 +132,10 @@ TEST_P(WizardGrowth, AScanThatFindsFilesKeepsTheWholeWindowOnItsScreen)
 const WizardCase wizardCases[] = {
     {"CentredOn800x600", "1 small", false, {}},
     {"LowOn1024x768", "2 xga", true, {200, 570}},
-    {"CentredOn1600x1200AtScale2", "3 double", true, {180, 206}},
+    {"Centred1600x1200Scale2", "3 double", true, {180, 206}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Screens, WizardGrowth, ::testing::ValuesIn(wizardCases),
+INSTANTIATE_TEST_SUITE_P(Screens, Wizard, ::testing::ValuesIn(wizardCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- main window
@@ -152,9 +152,9 @@ void PrintTo(const MainCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class MainSavedSize : public maintest::MainTest, public ::testing::WithParamInterface<MainCase> {};
+class MainWindow : public maintest::MainTest, public ::testing::WithParamInterface<MainCase> {};
 
-TEST_P(MainSavedSize, GrowsToItsMinimumInsideTheScreen)
+TEST_P(MainWindow, SmallSavedSizeOnItsScreen)
 {
     const MainCase &c = GetParam();
     const QScreen *screen = screenNamed(c.screen);
@@ -180,13 +180,13 @@ TEST_P(MainSavedSize, GrowsToItsMinimumInsideTheScreen)
 }
 
 const MainCase mainCases[] = {
-    {"Small400x300On1024x768", "2 xga", {600, 400}, {400, 300}},
-    {"OnePixelOn1024x768", "2 xga", {600, 400}, {1, 1}},
-    {"OnePixelLowOn800x600", "1 small", {700, 550}, {1, 1}},
-    {"Small400x300On1600x1200AtScale2", "3 double", {500, 400}, {400, 300}},
+    {"Saved400x300On1024x768", "2 xga", {600, 400}, {400, 300}},
+    {"Saved1x1On1024x768", "2 xga", {600, 400}, {1, 1}},
+    {"Saved1x1LowOn800x600", "1 small", {700, 550}, {1, 1}},
+    {"Saved400x300Scale2", "3 double", {500, 400}, {400, 300}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Screens, MainSavedSize, ::testing::ValuesIn(mainCases),
+INSTANTIATE_TEST_SUITE_P(Screens, MainWindow, ::testing::ValuesIn(mainCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- tabs
