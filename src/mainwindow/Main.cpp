@@ -392,6 +392,10 @@ void Main::load()
 
     setTrackingLimits();
     shared::HookMainWindow(this);
+    // The limits grow a saved size below the design size: the window is
+    // kept on its screen at the size it really has, and whenever it grows.
+    platform::keepOnScreen(*this);
+    platform::keepOnScreenFromNowOn(*this);
 
     ReadMenuTags();
     LoadLocalStrings();
@@ -724,8 +728,10 @@ void Main::LoadLocalStrings()
     shared::nameForScreenReaders(ui.OutputBitResolution, GetLocalString(txt::BitResolutionColumn));
     for (controls::GraphicButton *button : ui.PlaySelection)
         button->setAccessibleName(tagText(button));
-    if (m_work)
+    if (m_work) {
+        m_work->browser().languageChanged();
         m_work->browser().FileList_SelectionChanged();
+    }
 }
 
 void Main::ChangeLanguage(const QString &lang)

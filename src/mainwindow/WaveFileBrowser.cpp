@@ -214,11 +214,12 @@ void WaveFileBrowser::FolderList_Change()
     m_scanning = false;
 }
 
-void WaveFileBrowser::addRow(const QString &name, const WaveInfoTexts &info)
+void WaveFileBrowser::addRow(const QString &name, const WaveInfoTexts &info, const WaveInfoValues &values)
 {
     QTreeWidget *list = m_area.view().FileList;
     const QString path = folderPrefix() + name;
     auto *row = new FileRow(m_nextRowId++, path);
+    row->setValues(values);
     row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     row->setText(0, name);
     for (int i = 1; i <= 5; ++i)
@@ -263,10 +264,11 @@ void WaveFileBrowser::scanOnce()
             continue;
         if (d.NotCompatibleFound && !shared::isYes(d.NotCompatibleAnswer))
             continue;
-        WaveInfo = GetListWaveInfo(full);
+        WaveInfoValues values;
+        WaveInfo = GetListWaveInfo(full, shared::defaultAsker(), &values);
         if (m_rescanPending)
             return;
-        addRow(name, WaveInfo);
+        addRow(name, WaveInfo, values);
     }
     {
         const QSignalBlocker blocker(v.FileList);
@@ -299,6 +301,25 @@ void WaveFileBrowser::scanOnce()
     }
     AdjustColListView(v.FileList, v.window);
     platform::setBusyPointer(false);
+}
+
+void WaveFileBrowser::languageChanged()
+{
+    const MainView &v = m_area.view();
+    {
+        const QSignalBlocker blocker(v.FileList);
+        for (int i = 0; i < v.FileList->topLevelItemCount(); ++i) {
+            auto *row = dynamic_cast<FileRow *>(v.FileList->topLevelItem(i));
+            if (!row)
+                continue;
+            WaveInfoTexts texts;
+            writeLanguageTexts(texts, row->values());
+            row->setText(2, texts[2]);
+            row->setText(5, texts[5]);
+        }
+        v.FileList->sortItems(m_sortColumn, m_sortOrder);
+    }
+    AdjustColListView(v.FileList, v.window);
 }
 
 // ---- ticks -----------------------------------------------------------------

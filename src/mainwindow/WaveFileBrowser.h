@@ -38,11 +38,15 @@ public:
     FileRow(quint64 id, const QString &path);
     quint64 id() const { return m_id; }
     const QString &path() const { return m_path; }
+    // What the row's texts in the language in force are written from.
+    const WaveInfoValues &values() const { return m_values; }
+    void setValues(const WaveInfoValues &values) { m_values = values; }
     bool operator<(const QTreeWidgetItem &other) const override;
 
 private:
     quint64 m_id;
     QString m_path;
+    WaveInfoValues m_values;
 };
 
 class WaveFileBrowser : public QObject {
@@ -107,6 +111,10 @@ public:
     void FileList_DblClick();
     void FileList_KeyUp(int keyCode);
     void FileList_ItemCheck(QTreeWidgetItem *row);
+    // The language changed: every row's sizes and output modes are written
+    // again in it, without reading the files, and the columns take the
+    // widths of the new texts and headers.
+    void languageChanged();
 
     // The tick box of `row` was clicked: FileList_ItemCheck runs when
     // pending events run, if the row is still there.
@@ -121,7 +129,7 @@ public:
 private:
     void scanOnce();
     void fillFolderList();
-    void addRow(const QString &name, const WaveInfoTexts &info);
+    void addRow(const QString &name, const WaveInfoTexts &info, const WaveInfoValues &values);
     void clearRows();
 
     WorkArea &m_area;

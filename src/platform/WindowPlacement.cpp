@@ -2,6 +2,7 @@
 
 #include "platform/core/Twips.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
@@ -63,6 +64,7 @@ bool placeWindow(QWidget &window, bool isSet, int64_t leftTwips, int64_t topTwip
     if (!placed)
         centreOnPrimaryScreen(window);
     keepOnScreen(window);
+    keepOnScreenFromNowOn(window);
     return placed;
 }
 
@@ -89,6 +91,39 @@ void keepOnScreen(QWidget &window)
 
 namespace {
 
+// Lives on the window as a child object: the window takes its guard with it.
+class ScreenGuard : public QObject {
+public:
+    static constexpr const char *Name = "KeepOnScreenGuard";
+
+    explicit ScreenGuard(QWidget &window)
+        : QObject(&window)
+        , m_window(window)
+    {
+        setObjectName(QString::fromLatin1(Name));
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A spontaneous resize comes from the window system: the user's, or
+        // the system's answer to one of ours, already seen when we made it.
+        const bool byProgram = event->type() == QEvent::Resize && !event->spontaneous();
+        if (watched == &m_window && !m_busy && (byProgram || event->type() == QEvent::Show) && m_window.isVisible()
+            && !m_window.isMinimized() && !m_window.isMaximized() && !m_window.isFullScreen()) {
+            m_busy = true;
+            keepOnScreen(m_window);
+            m_busy = false;
+        }
+        return false;
+    }
+
+private:
+    QWidget &m_window;
+    bool m_busy = false;
+};
+
 void centreOn(QWidget &window, const QScreen *screen)
 {
     if (!screen)
@@ -99,6 +134,12 @@ void centreOn(QWidget &window, const QScreen *screen)
 }
 
 } // namespace
+
+void keepOnScreenFromNowOn(QWidget &window)
+{
+    if (!window.findChild<ScreenGuard *>(QString::fromLatin1(ScreenGuard::Name), Qt::FindDirectChildrenOnly))
+        new ScreenGuard(window);
+}
 
 void centreOnPrimaryScreen(QWidget &window)
 {

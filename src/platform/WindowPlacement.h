@@ -29,8 +29,9 @@ inline bool isPositionSet(int64_t leftTwips, int64_t topTwips)
 
 // Moves `window` to (leftTwips, topTwips) when `isSet` and the window there
 // would overlap at least one screen, else centres it on the primary screen;
-// then keeps it on screen (keepOnScreen). Returns true when the window went
-// to the saved position.
+// then keeps it on screen (keepOnScreen), now and from then on
+// (keepOnScreenFromNowOn). Returns true when the window went to the saved
+// position.
 bool placeWindow(QWidget &window, bool isSet, int64_t leftTwips, int64_t topTwips);
 
 // Fits the window into the available area (less panels and docks) of the
@@ -40,6 +41,15 @@ bool placeWindow(QWidget &window, bool isSet, int64_t leftTwips, int64_t topTwip
 // place or size saved on a larger screen, or with a screen since gone,
 // would leave it out of reach.
 void keepOnScreen(QWidget &window);
+
+// Keeps the window on screen (keepOnScreen) whenever it is shown and
+// whenever the program resizes it: a layout that grows it downwards, a
+// fixed size that changes, a minimum size raised above its size. A window
+// placed wholly on its screen would otherwise grow past the screen's edge,
+// its lower buttons out of reach. A resize or move by the user through the
+// window system is left as the user made it. Once per window; a second
+// call changes nothing.
+void keepOnScreenFromNowOn(QWidget &window);
 
 // Centres the window's frame on the primary screen.
 void centreOnPrimaryScreen(QWidget &window);

@@ -161,7 +161,7 @@ void Configuration::buildControls()
     shared::setTextTag(this, 112);
 
     // The tab strip: its tabs above a panel that the frames lie on.
-    ui.TabStrip = shared::makeControl<QTabBar>(this, "TabStrip");
+    ui.TabStrip = shared::makeControl<shared::CaptionTabBar>(this, "TabStrip");
     ui.TabStrip->addTab(QString());
     ui.TabStrip->addTab(QString());
     ui.TabStrip->addTab(QString());

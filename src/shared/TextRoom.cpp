@@ -126,4 +126,13 @@ void makeRoomBelow(QWidget *control, int grow)
     makeRoomBelow(parent, grow);
 }
 
+QSize CaptionTabBar::tabSizeHint(int index) const
+{
+    QSize size = QTabBar::tabSizeHint(index);
+    const QFontMetrics fm = fontMetrics();
+    const int lines = fm.size(Qt::TextShowMnemonic, tabText(index)).height();
+    size.rheight() += std::max(0, lines - fm.height());
+    return size;
+}
+
 } // namespace shared

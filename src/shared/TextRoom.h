@@ -8,6 +8,7 @@
 // UI thread only. Run once the control has its text and its design place.
 
 #include <QString>
+#include <QTabBar>
 
 class QAbstractButton;
 class QFontMetrics;
@@ -40,5 +41,17 @@ QString brokenInTwo(const QString &text, const QFontMetrics &fm);
 
 // A caption as one line: line breaks become blanks.
 QString oneLineCaption(const QString &caption);
+
+// A tab strip whose tabs are as tall as their captions: a caption given a
+// second line (brokenInTwo) shows both, and the strip's size hint counts
+// them, so that makeRoomBelow can give the strip their height. The
+// platform's tab strip measures one line of text whatever the caption holds.
+class CaptionTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize tabSizeHint(int index) const override;
+};
 
 } // namespace shared

@@ -62,6 +62,8 @@ const std::set<QString> kWindows = {
     "legal warning",
     "main window",
     "main window, filled playlist",
+    "main window, language switched",
+    "main window, language switched back",
     "main window, empty folder",
     "wrong header",
     "not compatible",
@@ -172,6 +174,30 @@ protected:
         });
     }
 
+    // Switches the language from the Language menu and looks at the main
+    // window under `name`. The file list shows what a new scan of its
+    // folder would show, in texts and column widths.
+    void switchLanguage(mainwindow::Main &m, const QString &language, const QString &name)
+    {
+        QTreeWidget *list = m.work().view().FileList;
+        (language == QLatin1String("FR") ? m.ui().MenuLanguageFR : m.ui().MenuLanguageUS)->trigger();
+        ASSERT_EQ(shared::declare().Language, language);
+        look(name, &m);
+        const auto shown = [list] {
+            QStringList texts;
+            for (int row = 0; row < list->topLevelItemCount(); ++row)
+                for (int column = 0; column < list->columnCount(); ++column)
+                    texts << list->topLevelItem(row)->text(column);
+            for (int column = 0; column < list->columnCount(); ++column)
+                texts << QString::number(list->columnWidth(column));
+            return texts;
+        };
+        const QString switched = shown().join(QStringLiteral(" | "));
+        m.work().browser().FolderList_Change();
+        EXPECT_EQ(switched.toStdString(), shown().join(QStringLiteral(" | ")).toStdString())
+            << GetParam() << ", " << name.toStdString();
+    }
+
     QTemporaryDir m_files{QStringLiteral("/tmp/yrn-XXXXXX")};
     std::set<QString> m_looked;
 };
@@ -218,6 +244,12 @@ TEST_P(TextFit, EveryTextOfTheMainRoadShowsWhole)
     QCoreApplication::processEvents();
     ASSERT_EQ(area.playlist().count(), 1);
     look(QStringLiteral("main window, filled playlist"), &m);
+
+    // ---- the other language from the menu, and back
+    const QString language = QString::fromLatin1(GetParam());
+    switchLanguage(m, language == QLatin1String("FR") ? QStringLiteral("US") : QStringLiteral("FR"),
+                   QStringLiteral("main window, language switched"));
+    switchLanguage(m, language, QStringLiteral("main window, language switched back"));
 
     // ---- a folder with a damaged file and a mono one: the scan's questions
     const QString mixed = m_files.path() + QStringLiteral("/Music/Mixed/");

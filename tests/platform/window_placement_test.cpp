@@ -4,12 +4,14 @@
 
 #include "platform/WindowPlacement.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 #include <limits>
@@ -96,6 +98,48 @@ const SizeCase sizeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, PlacementSize, ::testing::ValuesIn(sizeCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A placed window that the program grows afterwards (a fixed size raised,
+// a minimum size raised) stays whole on its screen: it moves up and left
+// just enough, and keeps its new size.
+struct GrowthCase {
+    const char *name;
+    QPoint at; // pixels, on the primary screen
+    std::function<void(QWidget &)> grow;
+    QRect expected;
+};
+
+void PrintTo(const GrowthCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class PlacedGrowth : public ::testing::TestWithParam<GrowthCase> {};
+
+TEST_P(PlacedGrowth, StaysOnItsScreen)
+{
+    const GrowthCase &c = GetParam();
+    QWidget window;
+    window.resize(200, 100);
+    platform::placeWindow(window, true, c.at.x() * 15, c.at.y() * 15);
+    window.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window.pos(), c.at);
+    c.grow(window);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.frameGeometry(), c.expected);
+}
+
+// The test desktop draws a 2-pixel frame around each window once shown.
+const GrowthCase growthCases[] = {
+    {"FixedHeightRaised", {500, 400}, [](QWidget &w) { w.setFixedSize(200, 300); }, {500, 296, 204, 304}},
+    {"MinimumRaised", {500, 400}, [](QWidget &w) { w.setMinimumSize(350, 250); }, {446, 346, 354, 254}},
+    {"ResizedWithinRoom", {100, 100}, [](QWidget &w) { w.resize(300, 200); }, {100, 100, 304, 204}},
+    {"LargerThanTheScreen", {100, 100}, [](QWidget &w) { w.resize(900, 700); }, {0, 0, 800, 600}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, PlacedGrowth, ::testing::ValuesIn(growthCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PlacementRule, APairSummingToZeroIsNotSet)

@@ -19,6 +19,21 @@
 
 namespace testsupport {
 
+namespace {
+
+const char *&chosenScreens()
+{
+    static const char *screens = nullptr;
+    return screens;
+}
+
+} // namespace
+
+Desktop::Desktop(const char *screensJson)
+{
+    chosenScreens() = screensJson;
+}
+
 QByteArray prepareEnvironment()
 {
     char pattern[] = "/tmp/sonvarik-test-XXXXXX";
@@ -38,9 +53,11 @@ QByteArray prepareEnvironment()
     // The offscreen desktop: the usual 800 x 600 primary screen and a large
     // second screen to its right, so that positions beyond the primary
     // screen (and a window centred on the primary one) can be tested.
+    const char *screens = chosenScreens();
     writeFile(h + QStringLiteral("/screens.json"),
-              R"({"screens": [{"name": "primary", "x": 0, "y": 0, "width": 800, "height": 600},
-                              {"name": "wide", "x": 800, "y": 0, "width": 3840, "height": 2160}]})");
+              screens ? QByteArray(screens)
+                      : QByteArray(R"({"screens": [{"name": "primary", "x": 0, "y": 0, "width": 800, "height": 600},
+                              {"name": "wide", "x": 800, "y": 0, "width": 3840, "height": 2160}]})"));
     setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + home + "/screens.json").constData(), 1);
     // The suite's own locale, whatever the developer's: texts and numbers a
     // test expects never depend on the machine. A test that wants another

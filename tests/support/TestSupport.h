@@ -14,6 +14,18 @@ namespace testsupport {
 // exists). Returns the HOME path.
 QByteArray prepareEnvironment();
 
+// The screens of the offscreen desktop a test program runs on. By default
+// an 800 x 600 primary screen at (0, 0) and a 3840 x 2160 screen to its
+// right. A program that needs other screens names them once, at file level,
+// in the offscreen platform's configuration format:
+//     const testsupport::Desktop desktop(R"({"screens": [...]})");
+// prepareEnvironment() reads them before the application starts, so they
+// hold for every test of that program.
+class Desktop {
+public:
+    explicit Desktop(const char *screensJson);
+};
+
 // Writes `bytes` to `path`, creating the folders; returns success.
 bool writeFile(const QString &path, const QByteArray &bytes);
 QByteArray readFile(const QString &path);

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTextEdit>
+#include <QTreeView>
 #include <QWidget>
 
 namespace testsupport {
@@ -127,8 +129,9 @@ void checkList(QComboBox *list, QStringList &out)
     }
 }
 
-// Each tab's caption beside the tab's own margins, in the room the bar
-// gave the tab (a bar too narrow for its tabs elides their captions).
+// Each tab's caption beside and above the tab's own margins, in the room
+// the bar gave the tab (a bar too narrow for its tabs elides their
+// captions; a bar too low for a caption on two lines cuts the second).
 void checkTabs(QTabBar *bar, QStringList &out)
 {
     const QFontMetrics fm(bar->font());
@@ -140,12 +143,32 @@ void checkTabs(QTabBar *bar, QStringList &out)
         option.initFrom(bar);
         option.shape = bar->shape();
         option.text = text;
-        const int margins = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, bar);
+        const int across = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, bar);
+        const int down = bar->style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &option, bar);
         const QRect tab = bar->tabRect(i);
-        const QSize need(fm.size(Qt::TextShowMnemonic, text).width() + margins, fm.height());
-        const QSize have(std::min(tab.right() + 1, bar->width()) - tab.left(), tab.height());
+        const QSize need = fm.size(Qt::TextShowMnemonic, text) + QSize(across, down);
+        const QSize have(std::min(tab.right() + 1, bar->width()) - tab.left(),
+                         std::min(tab.bottom() + 1, bar->height()) - tab.top());
         if (!fits(need, have))
             out << describe(bar, text, need, have);
+    }
+}
+
+// A list's column headers, each in its column: a list scrolls its rows,
+// never the caption of a column.
+void checkHeaders(QTreeView *view, QStringList &out)
+{
+    const QHeaderView *header = view->header();
+    if (header->isHidden() || !view->model())
+        return;
+    for (int i = 0; i < header->count(); ++i) {
+        if (header->isSectionHidden(i))
+            continue;
+        const QString text = view->model()->headerData(i, Qt::Horizontal).toString();
+        const int need = header->sectionSizeHint(i);
+        const int have = header->sectionSize(i);
+        if (!text.isEmpty() && need > have)
+            out << describe(header, text, QSize(need, header->height()), QSize(have, header->height()));
     }
 }
 
@@ -181,6 +204,8 @@ QStringList clippedTexts(QWidget *root)
             checkList(list, out);
         else if (auto *tabs = qobject_cast<QTabBar *>(w))
             checkTabs(tabs, out);
+        else if (auto *tree = qobject_cast<QTreeView *>(w))
+            checkHeaders(tree, out);
         else if (auto *plain = qobject_cast<QPlainTextEdit *>(w); plain && plain->isReadOnly())
             checkTextBox(plain, plain->toPlainText(), out);
         else if (auto *rich = qobject_cast<QTextEdit *>(w); rich && rich->isReadOnly())

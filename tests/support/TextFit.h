@@ -13,8 +13,9 @@
 // - frame (group box): the title inside the frame's width;
 // - drop-down list: every entry, since any may be chosen, in the edit field;
 // - tab strip: each tab's caption with the tab's margins inside its tab;
-// - read-only text box: the whole text without scrolling.
-// Lists and tables scroll by nature and are not measured.
+// - read-only text box: the whole text without scrolling;
+// - list with columns: each column's header caption in its column.
+// The rows of lists and tables scroll by nature and are not measured.
 
 #include <QString>
 #include <QStringList>

@@ -79,10 +79,20 @@ QString channelsText(int64_t channels)
     return QString::number(channels);
 }
 
-WaveInfoTexts GetListWaveInfo(const QString &fileName, shared::Asker &asker)
+void writeLanguageTexts(WaveInfoTexts &info, const WaveInfoValues &values)
+{
+    info[2] = values.fileBytes >= 0 ? formatListSize(values.fileBytes) : QString();
+    info[5] = values.channels >= 0 ? channelsText(values.channels) : QString();
+}
+
+WaveInfoTexts GetListWaveInfo(const QString &fileName, shared::Asker &asker, WaveInfoValues *values)
 {
     using shared::RetryOutcome;
     WaveInfoTexts info;
+    // A way out before the end has written none of the language's texts.
+    WaveInfoValues shown;
+    if (values)
+        *values = shown;
     const shared::ErrorRow &row = shared::rows::GetListWaveInfo;
     platform::ReadOnlyFile file;
 
@@ -120,14 +130,17 @@ WaveInfoTexts GetListWaveInfo(const QString &fileName, shared::Asker &asker)
     if (declined)
         return info;
     if (haveFormat)
-        info[5] = channelsText(format.Channels);
+        shown.channels = format.Channels;
     if (walked)
         if (const std::optional<double> seconds = shared::trackSeconds(layout))
             info[1] = formatTrackTime(*seconds);
     // A header without a byte rate says nothing trustworthy about the file:
     // neither its time nor its size is shown, and nothing is reported.
     if (!(haveFormat && format.AvgBytesPerSec == 0))
-        info[2] = formatListSize(file.size());
+        shown.fileBytes = file.size();
+    writeLanguageTexts(info, shown);
+    if (values)
+        *values = shown;
     return info;
 }
 

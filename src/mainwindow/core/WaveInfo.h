@@ -48,6 +48,18 @@ QString rateText(int64_t samplesPerSec);
 // "16-bit".
 QString bitsText(int64_t bitsPerSample);
 
+// What the texts of a row that depend on the language are written from, so
+// that a language switch writes them again without reading the file. A
+// negative value: the text is empty.
+struct WaveInfoValues {
+    int64_t fileBytes = -1; // the file-size column
+    int64_t channels = -1;  // the output-mode column
+};
+
+// Writes the file-size and output-mode texts of `info` from `values` in the
+// language in force (formatListSize, channelsText).
+void writeLanguageTexts(WaveInfoTexts &info, const WaveInfoValues &values);
+
 // Text 119 "Mono" for one channel, text 120 "Stereo" for two, the count
 // itself for any other number.
 QString channelsText(int64_t channels);
@@ -59,7 +71,9 @@ QString channelsText(int64_t channels);
 // only the value it concerns stays empty, as does the time of a file without
 // a "data" chunk. The time counts the data bytes the file really holds, not
 // more than its header announces. A header whose average byte rate is 0
-// gives an empty time and an empty size, without a box.
-WaveInfoTexts GetListWaveInfo(const QString &fileName, shared::Asker &asker = shared::defaultAsker());
+// gives an empty time and an empty size, without a box. `values`, when
+// given, receives what the language's texts were written from.
+WaveInfoTexts GetListWaveInfo(const QString &fileName, shared::Asker &asker = shared::defaultAsker(),
+                              WaveInfoValues *values = nullptr);
 
 } // namespace mainwindow
