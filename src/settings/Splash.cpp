@@ -37,7 +37,14 @@ namespace settings {
 namespace txt = shared::txt;
 
 namespace {
-constexpr int Width = 400;  // 6000 twips
+constexpr int Width = 400; // 6000 twips
+
+// The pauses of the sequence only pace what a person sees: a program told
+// to end skips them.
+bool endRequested()
+{
+    return shared::declare().EndRequested;
+}
 constexpr int Height = 300; // 4500 twips
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QRect &place, const QColor &colour)
@@ -166,7 +173,7 @@ bool Splash::run()
     // are held and stay.
     platform::removeLeftoverTemporaryFiles(d.TempFolder, QStringLiteral("YRN_"));
 
-    platform::fadeIn(*this);
+    platform::fadeIn(*this, endRequested);
     trace(QStringLiteral("fade-in"));
 
     // The program's names, version and comment.
@@ -189,14 +196,14 @@ bool Splash::run()
     trace(QStringLiteral("files"));
 
     // Each step stays on screen long enough to be read.
-    platform::timedWait(1.0);
+    platform::timedWait(1.0, endRequested);
     trace(QStringLiteral("wait"));
 
     setStep(shared::GetLocalString(txt::WorkspaceInit));
     trace(QStringLiteral("step"));
 
     // The next step ends on a whole second of the clock.
-    platform::waitUntil(platform::secondAlignedEnd(platform::Clock::now()));
+    platform::waitUntil(platform::secondAlignedEnd(platform::Clock::now()), endRequested);
     trace(QStringLiteral("aligned-wait"));
 
     readStore();
@@ -217,6 +224,11 @@ bool Splash::run()
 
     unload();
     trace(QStringLiteral("closed"));
+
+    // Told to end meanwhile: the main window, loaded whole, is not shown;
+    // the caller ends the program.
+    if (shared::declare().EndRequested)
+        return true;
 
     // The main window's first resize reads the start folder.
     d.FirstScanPending = true;
@@ -291,7 +303,7 @@ void Splash::closeEvent(QCloseEvent *event)
         return;
     }
     // The query-unload: fade out, then let the window close.
-    platform::fadeOut(*this);
+    platform::fadeOut(*this, endRequested);
     shared::setStartupStepWriter({});
     event->accept();
 }
