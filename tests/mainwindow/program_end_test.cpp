@@ -270,6 +270,9 @@ const EndCase kCases[] = {
      Signals::One},
     {"RunTwice", EndCase::List::Waves, RunEntries, RunEntryBytes, false, "Start", conversionUnderWay, SIGINT,
      Signals::Two},
+    {"Configuration", EndCase::List::None, 0, 0, false, "Config_Cmd",
+     [](const Program &p) { return probeSaw(p, QStringLiteral("modal settings::Configuration")); }, SIGTERM,
+     Signals::One},
     {"JukeBoxPlaying", EndCase::List::Waves, 1, 176400 * 20, true, "Start",
      [](const Program &p) { return probeSaw(p, QStringLiteral("shown PlayJukeBox")); }, SIGTERM, Signals::One},
 };
@@ -292,6 +295,7 @@ TEST_P(ProgramEnd, EndsPromptlyAsExitDoes)
     p.start(arguments, QString::fromLatin1(c.press));
 
     ASSERT_TRUE(p.waitFor([&] { return c.reached(p); })) << p.report();
+    const QByteArray settingsBefore = testsupport::readFile(p.root() + QStringLiteral("/YRN.ini"));
     p.signal(c.signal);
     if (c.count == Signals::Two)
         p.signal(c.signal == SIGTERM ? SIGINT : SIGTERM);
@@ -322,6 +326,8 @@ TEST_P(ProgramEnd, EndsPromptlyAsExitDoes)
     QSettings store(p.store(), QSettings::IniFormat);
     EXPECT_TRUE(store.contains(QStringLiteral("WindowsPos/MainWidth")));
     EXPECT_TRUE(QDir(p.root() + QStringLiteral("/tmp")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    // A dialog left as by its cancel answer saves nothing.
+    EXPECT_EQ(testsupport::readFile(p.root() + QStringLiteral("/YRN.ini")), settingsBefore);
     // The playlist on the command line is left as it was (a box answered
     // by its cancel touches no file).
     if (!arguments.isEmpty()) {
