@@ -244,6 +244,9 @@ struct EndCase {
     std::function<bool(const Program &)> reached;
     int signal;
     Signals count;
+    // The settings file stands as the signal found it (false: the signal
+    // comes before the start-up has read, and repaired, the file).
+    bool settingsRead = true;
 };
 
 void PrintTo(const EndCase &c, std::ostream *os)
@@ -255,7 +258,7 @@ const EndCase kCases[] = {
     {"AtRest", EndCase::List::Waves, 1, 44100 * 4, false, "",
      [](const Program &p) { return probeSaw(p, QStringLiteral("shown Main")); }, SIGTERM, Signals::One},
     {"StartingUp", EndCase::List::None, 0, 0, false, "",
-     [](const Program &p) { return probeSaw(p, QStringLiteral("shown Splash")); }, SIGTERM, Signals::One},
+     [](const Program &p) { return probeSaw(p, QStringLiteral("shown Splash")); }, SIGTERM, Signals::One, false},
     {"StartupBox", EndCase::List::Damaged, 0, 0, false, "",
      [](const Program &p) { return probeSaw(p, QStringLiteral("modal QMessageBox Not a valid playlist")); }, SIGTERM,
      Signals::One},
@@ -327,7 +330,9 @@ TEST_P(ProgramEnd, EndsPromptlyAsExitDoes)
     EXPECT_TRUE(store.contains(QStringLiteral("WindowsPos/MainWidth")));
     EXPECT_TRUE(QDir(p.root() + QStringLiteral("/tmp")).entryList(QDir::Files | QDir::Hidden).isEmpty());
     // A dialog left as by its cancel answer saves nothing.
-    EXPECT_EQ(testsupport::readFile(p.root() + QStringLiteral("/YRN.ini")), settingsBefore);
+    if (c.settingsRead) {
+        EXPECT_EQ(testsupport::readFile(p.root() + QStringLiteral("/YRN.ini")), settingsBefore);
+    }
     // The playlist on the command line is left as it was (a box answered
     // by its cancel touches no file).
     if (!arguments.isEmpty()) {
