@@ -1,15 +1,18 @@
 // The program's entry.
 
 #include "mainwindow/Main.h"
+#include "platform/Modal.h"
 #include "platform/core/InstanceLock.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/TerminationSignals.h"
 #include "settings/Splash.h"
 #include "shared/BoxAsker.h"
+#include "shared/core/Declare.h"
 
 #include "Version.h"
 
 #include <QApplication>
+#include <QWidget>
 
 int main(int argc, char **argv)
 {
@@ -28,33 +31,43 @@ int main(int argc, char **argv)
     mainwindow::Main mainWindow;
     settings::SplashOptions options;
     options.anotherInstanceRunning = instanceLock.anotherInstanceRunning();
-    bool goOn = false;
-    bool ended = false;
-    bool endRequested = false;
+    bool started = false; // the start-up sequence is through
     // A logout, "kill" or Ctrl+C ends the program as Exit does, without the
-    // question about a changed playlist that nobody is there to answer. One
-    // arriving before the main window shows ends the program once the
-    // start-up sequence is through, so that the windows it sets up stay whole.
-    const platform::TerminationSignals terminationSignals([&](int) {
-        if (ended)
-            return;
-        if (mainWindow.isVisible()) {
-            ended = true;
-            mainWindow.unload();
-        } else {
-            endRequested = true;
-        }
-    });
+    // question about a changed playlist that nobody is there to answer, and
+    // wherever it stands: a box or dialog open is left as by its cancel
+    // answer and none opens any more, a processing run stops as its Cancel
+    // does, the start-up sequence skips its pauses. The main window's
+    // unload then runs once the program is back in its event loop (or at
+    // the end of the start-up sequence), so that nothing under way loses its
+    // windows beneath it. A second signal ends the process at once.
+    const platform::TerminationSignals terminationSignals(
+        [&](int) {
+            auto &d = shared::declare();
+            if (d.EndRequested)
+                return;
+            d.EndRequested = true;
+            platform::cancelModalWindows();
+            if (started)
+                QCoreApplication::exit(0);
+        },
+        platform::TerminationSignals::Repeat::EndsAtOnce);
     {
         settings::Splash splash(mainWindow, options);
-        goOn = splash.run();
+        // A second instance has loaded and unloaded its main window: done.
+        if (!splash.run())
+            return 0;
     }
-    // A second instance has loaded and unloaded its main window: done.
-    if (!goOn || ended)
-        return 0;
-    if (endRequested) {
-        mainWindow.unload();
-        return 0;
+    started = true;
+    if (!shared::declare().EndRequested)
+        app.exec();
+    if (shared::declare().EndRequested) {
+        // A playback stops: the windows still open over the main window
+        // (preview, juke-box) close as by their close box.
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window != &mainWindow && window->isVisible())
+                window->close();
     }
-    return app.exec();
+    // Once Exit has unloaded the main window, this does nothing.
+    mainWindow.unload();
+    return 0;
 }

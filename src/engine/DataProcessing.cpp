@@ -221,6 +221,12 @@ bool DataProcessing::progressPoint(float value)
     emit progressPointReached(value);
     m_answeredThisPump = false;
     pump();
+    // The program is ending: the conversion stops as by Cancel, without
+    // its question (nobody is there to answer it).
+    if (shared::declare().EndRequested && m_running && !m_cancelRequested) {
+        m_cancelRequested = true;
+        shared::declare().ProcessAborted = true;
+    }
     return m_cancelRequested;
 }
 

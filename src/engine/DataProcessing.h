@@ -13,7 +13,9 @@
 // point (drawing it at most every 40 ms of the clock, and at the end of each
 // step), lets pending events run at every progress point (the only place where the Cancel button and the one-second
 // remaining-time timer run), and asks the retry questions and error boxes of
-// the convention through platform::MessageBox.
+// the convention through platform::MessageBox. Once the program is ending
+// (declare().EndRequested) the next progress point stops the conversion as
+// Cancel does, without the question.
 //
 // UI thread only. The clock is injectable so tests can drive the
 // remaining-time display by hand.

@@ -377,9 +377,9 @@ void Main::load()
     shared::ApplyFallbackFont(this);
 
     // The start-up window names this step for a second, long enough to be
-    // read.
+    // read (not when the program is told to end meanwhile).
     shared::SetStartupStep(QStringLiteral(" ") + GetLocalString(txt::LoadingSettings));
-    platform::timedWait(1.0);
+    platform::timedWait(1.0, [] { return shared::declare().EndRequested; });
 
     // The design size, before a saved size replaces it.
     GetInitCtlPosition();

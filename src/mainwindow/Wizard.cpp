@@ -289,7 +289,11 @@ void Wizard::setSearchFrom(const QString &folder)
 
 void Wizard::reject()
 {
-    // Escape and the close request: the window closes only by Close.
+    // Escape and the close request: the window closes only by Close. The
+    // program told to end (the modal layer cancels the window) stops a
+    // search under way, which would otherwise walk on beneath it.
+    if (shared::declare().EndRequested)
+        m_search.requestStop();
 }
 
 void Wizard::showEvent(QShowEvent *event)

@@ -27,7 +27,8 @@ std::optional<int> fadeAlpha(double percent)
     return int(std::nearbyint((1.0 - percent / 100.0) * 255.0));
 }
 
-void runFade(QWidget &window, int fromPercent, int toPercent, double lengthSeconds)
+void runFade(QWidget &window, int fromPercent, int toPercent, double lengthSeconds,
+             const std::function<bool()> &stopEarly)
 {
     const double start = Clock::now();
     const double end = start + lengthSeconds;
@@ -35,25 +36,27 @@ void runFade(QWidget &window, int fromPercent, int toPercent, double lengthSecon
         const double p = fromPercent + (toPercent - fromPercent) * (t - start) / lengthSeconds;
         if (const auto alpha = fadeAlpha(p))
             setAlpha(window, *alpha);
-        waitUntil(std::min(end, Clock::now() + StepRealSeconds * Clock::timeScale()));
+        waitUntil(std::min(end, Clock::now() + StepRealSeconds * Clock::timeScale()), stopEarly);
+        if (stopEarly && stopEarly())
+            return;
     }
 }
 
-void fadeIn(QWidget &window)
+void fadeIn(QWidget &window, const std::function<bool()> &stopEarly)
 {
     window.setEnabled(false);
     setAlpha(window, 0);
     window.show();
-    runFade(window, 100, 0, FadeSeconds);
+    runFade(window, 100, 0, FadeSeconds, stopEarly);
     setAlpha(window, 255);
     window.setEnabled(true);
     runPendingEvents();
 }
 
-void fadeOut(QWidget &window)
+void fadeOut(QWidget &window, const std::function<bool()> &stopEarly)
 {
     window.setEnabled(false);
-    runFade(window, 0, 100, FadeSeconds);
+    runFade(window, 0, 100, FadeSeconds, stopEarly);
 }
 
 } // namespace platform

@@ -10,6 +10,7 @@
 //
 // UI thread only.
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -25,16 +26,18 @@ inline constexpr double FadeSeconds = 0.5;
 std::optional<int> fadeAlpha(double percent);
 
 // The fade loop: from `fromPercent` to `toPercent` transparency over
-// `lengthSeconds`; sets nothing after its last step.
-void runFade(QWidget &window, int fromPercent, int toPercent, double lengthSeconds);
+// `lengthSeconds`; sets nothing after its last step. With `stopEarly` the
+// loop also ends as soon as that returns true (platform::timedWait).
+void runFade(QWidget &window, int fromPercent, int toPercent, double lengthSeconds,
+             const std::function<bool()> &stopEarly = {});
 
 // Fade-in of a window that is not shown yet: disables it, shows it fully
 // transparent, fades to opaque, sets full opacity, enables it again and runs
 // pending events once.
-void fadeIn(QWidget &window);
+void fadeIn(QWidget &window, const std::function<bool()> &stopEarly = {});
 
 // Fade-out: disables the window and fades it to invisible. The caller closes
 // it afterwards.
-void fadeOut(QWidget &window);
+void fadeOut(QWidget &window, const std::function<bool()> &stopEarly = {});
 
 } // namespace platform

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <deque>
@@ -18,6 +19,10 @@ namespace platform {
 namespace {
 struct ScriptState {
     bool active = false;
+    // The program is ending: requests are answered as cancelled at once.
+    bool cancelled = false;
+    // The modal windows open now, innermost last.
+    std::vector<QPointer<QDialog>> open;
     std::deque<ModalStep> steps;
     std::vector<ModalRecord> records;
     std::function<void(const ModalRecord &)> unanswered;
@@ -40,12 +45,45 @@ QString kindName(ModalRecord::Kind k)
     }
     return {};
 }
+
+// Keeps `dialog` in the list of open modal windows while it runs.
+class OpenModal {
+public:
+    explicit OpenModal(QDialog &dialog) { script().open.push_back(&dialog); }
+    ~OpenModal() { script().open.pop_back(); }
+    OpenModal(const OpenModal &) = delete;
+    OpenModal &operator=(const OpenModal &) = delete;
+};
 } // namespace
+
+void cancelModalWindows()
+{
+    auto &s = script();
+    s.cancelled = true;
+    // A copy: each window's loop ends only once this returns.
+    const std::vector<QPointer<QDialog>> open = s.open;
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        QDialog *dialog = *it;
+        if (!dialog)
+            continue;
+        // The dialog's own cancel first (a restored snapshot, a stopped
+        // tune); one that takes no cancel is ended all the same.
+        dialog->reject();
+        if (*it && (*it)->isVisible())
+            (*it)->done(QDialog::Rejected);
+    }
+}
+
+bool modalWindowsCancelled()
+{
+    return script().cancelled;
+}
 
 void ModalScript::begin()
 {
     auto &s = script();
     s.active = true;
+    s.cancelled = false;
     s.steps.clear();
     s.records.clear();
 }
@@ -228,6 +266,12 @@ int MessageBox(QWidget *owner, const QString &prompt, int style, const QString &
     rec.style = style;
     rec.owner = owner;
 
+    if (modalWindowsCancelled()) {
+        rec.answer = escapeAnswer(style);
+        if (ModalScript::active())
+            ModalScript::record(rec);
+        return rec.answer;
+    }
     if (ModalScript::active()) {
         ModalStep step;
         const bool have = ModalScript::takeStep(rec.kind, rec, step);
@@ -246,7 +290,10 @@ int MessageBox(QWidget *owner, const QString &prompt, int style, const QString &
 
     QMessageBox box(owner);
     const std::vector<MessageButton> buttons = prepareMessageBox(box, prompt, style, title);
-    box.exec();
+    {
+        const OpenModal open(box);
+        box.exec();
+    }
     const int esc = escapeAnswer(style);
     QAbstractButton *clicked = box.clickedButton();
     int result = esc;
@@ -265,8 +312,16 @@ int execDialog(QDialog &dialog)
     rec.objectName =
         dialog.objectName().isEmpty() ? QString::fromLatin1(dialog.metaObject()->className()) : dialog.objectName();
 
-    if (!ModalScript::active())
+    if (modalWindowsCancelled()) {
+        rec.answer = QDialog::Rejected;
+        if (ModalScript::active())
+            ModalScript::record(rec);
+        return QDialog::Rejected;
+    }
+    if (!ModalScript::active()) {
+        const OpenModal open(dialog);
         return dialog.exec();
+    }
 
     ModalStep step;
     const bool have = ModalScript::takeStep(rec.kind, rec, step);
@@ -316,6 +371,11 @@ QString chooseFile(ModalRecord::Kind kind, QWidget *owner, const QString &title,
     rec.defaultName = defaultName;
     rec.confirmOverwrite = confirmOverwrite;
 
+    if (modalWindowsCancelled()) {
+        if (ModalScript::active())
+            ModalScript::record(rec);
+        return {};
+    }
     if (ModalScript::active()) {
         ModalStep step;
         if (ModalScript::takeStep(kind, rec, step))
@@ -341,6 +401,7 @@ QString chooseFile(ModalRecord::Kind kind, QWidget *owner, const QString &title,
     }
     if (!defaultName.isEmpty())
         dialog.selectFile(defaultName);
+    const OpenModal open(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     // Qt's chooser lists a name that is not UTF-8 lossily; it is mapped back
@@ -370,6 +431,11 @@ QString getExistingFolder(QWidget *owner, const QString &title, const QString &f
     rec.owner = owner;
     rec.folder = folder;
 
+    if (modalWindowsCancelled()) {
+        if (ModalScript::active())
+            ModalScript::record(rec);
+        return {};
+    }
     if (ModalScript::active()) {
         ModalStep step;
         if (ModalScript::takeStep(rec.kind, rec, step))
@@ -382,6 +448,7 @@ QString getExistingFolder(QWidget *owner, const QString &title, const QString &f
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    const OpenModal open(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     const QString chosen = pathFromQtName(dialog.selectedFiles().value(0));

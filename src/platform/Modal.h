@@ -35,6 +35,17 @@ int execDialog(QDialog &dialog);
 // scripted mode).
 bool openUrl(const QUrl &url);
 
+// ---- the program's end ------------------------------------------------------
+
+// The program is ending without a person to answer (a termination signal):
+// every modal window open now is closed as by its cancel (the dialog's own
+// reject, a message box's Escape answer, a chooser's Cancel), innermost
+// first, and from now on every request is answered so at once, without
+// showing anything. Scripted mode is answered the same way (and records the
+// answers); ModalScript::begin() lifts the state again.
+void cancelModalWindows();
+bool modalWindowsCancelled();
+
 // ---- file choosers ----------------------------------------------------------
 //
 // `filter` is in the Windows form "Name|patterns|Name|patterns..." where

@@ -38,7 +38,14 @@ namespace settings {
 namespace txt = shared::txt;
 
 namespace {
-constexpr int Width = 400;  // 6000 twips
+constexpr int Width = 400; // 6000 twips
+
+// The pauses of the sequence only pace what a person sees: a program told
+// to end skips them.
+bool endRequested()
+{
+    return shared::declare().EndRequested;
+}
 constexpr int Height = 300; // 4500 twips
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QRect &place, const QColor &colour)
@@ -169,7 +176,7 @@ bool Splash::run()
     // So are the outputs it was writing (by its records of them).
     platform::removeLeftoverPartialOutputs();
 
-    platform::fadeIn(*this);
+    platform::fadeIn(*this, endRequested);
     trace(QStringLiteral("fade-in"));
 
     // The program's names, version and comment.
@@ -192,14 +199,14 @@ bool Splash::run()
     trace(QStringLiteral("files"));
 
     // Each step stays on screen long enough to be read.
-    platform::timedWait(1.0);
+    platform::timedWait(1.0, endRequested);
     trace(QStringLiteral("wait"));
 
     setStep(shared::GetLocalString(txt::WorkspaceInit));
     trace(QStringLiteral("step"));
 
     // The next step ends on a whole second of the clock.
-    platform::waitUntil(platform::secondAlignedEnd(platform::Clock::now()));
+    platform::waitUntil(platform::secondAlignedEnd(platform::Clock::now()), endRequested);
     trace(QStringLiteral("aligned-wait"));
 
     readStore();
@@ -220,6 +227,11 @@ bool Splash::run()
 
     unload();
     trace(QStringLiteral("closed"));
+
+    // Told to end meanwhile: the main window, loaded whole, is not shown;
+    // the caller ends the program.
+    if (shared::declare().EndRequested)
+        return true;
 
     // The main window's first resize reads the start folder.
     d.FirstScanPending = true;
@@ -294,7 +306,7 @@ void Splash::closeEvent(QCloseEvent *event)
         return;
     }
     // The query-unload: fade out, then let the window close.
-    platform::fadeOut(*this);
+    platform::fadeOut(*this, endRequested);
     shared::setStartupStepWriter({});
     event->accept();
 }

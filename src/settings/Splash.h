@@ -8,6 +8,10 @@
 // refuses to go on when another instance runs, fades out and closes, shows
 // the main window, the legal warning and the start folder. The main window is
 // reached only through shared::MainWindowHost, which must outlive run().
+// Once the program is told to end (declare().EndRequested) the sequence
+// skips its pauses and fades, still loads the main window (so that its
+// unload finds it whole) but does not show it, and run() returns true: the
+// caller ends the program.
 //
 // The window cannot be closed by the user while the sequence runs (close
 // requests and Escape are ignored); only the sequence's own unload closes it,
@@ -50,8 +54,9 @@ public:
     ~Splash() override;
 
     // Runs the start-up sequence. True when the program goes on with the main
-    // window shown; false when it must end now (another instance runs; the
-    // main window has been loaded and unloaded).
+    // window shown (not shown when the program is ending); false when it
+    // must end now (another instance runs; the main window has been loaded
+    // and unloaded).
     bool run();
 
     QLabel *Etape() const { return m_etape; }

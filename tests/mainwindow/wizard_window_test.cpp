@@ -431,6 +431,27 @@ TEST_F(WizardTest, StopWhileCollectingEndsCollapsedEmptyAndSilent)
     EXPECT_FALSE(w->scanning());
 }
 
+// Escape leaves a search alone; the program told to end, whose modal layer
+// cancels the window, stops it without a box.
+TEST_F(WizardTest, CancelledAsTheProgramEndsTheSearchStops)
+{
+    const QString R = makeTree();
+    auto w = open();
+    bool cancelled = false;
+    fromPump([&] {
+        cancelled = true;
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        EXPECT_TRUE(w->scanning());
+        shared::declare().EndRequested = true;
+        static_cast<QDialog *>(w.get())->reject();
+    });
+    scan(*w, R);
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(w->scanning());
+    EXPECT_EQ(found(*w), QStringList());
+    EXPECT_TRUE(platform::ModalScript::records().empty());
+}
+
 TEST_F(WizardTest, StopAfterOneListedFileKeepsIt)
 {
     const QString R = makeTree();

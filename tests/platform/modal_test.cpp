@@ -3,6 +3,7 @@
 #include "platform/Modal.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -168,5 +169,102 @@ INSTANTIATE_TEST_SUITE_P(
                 Qt::Key_Return, answer::No},
         BoxCase{"yesno_question_escape", 4 + 32, SB::Yes | SB::No, SB::Question, SB::Yes, Qt::Key_Escape, answer::No}),
     [](const testing::TestParamInfo<BoxCase> &i) { return std::string(i.param.name); });
+
+// ---- the program told to end ---------------------------------------------------
+
+// A box open when the program is told to end closes as by its cancel answer,
+// and every box after it takes that answer at once, without showing.
+struct EndingCase {
+    const char *name;
+    int style;
+    int answer;
+};
+
+void PrintTo(const EndingCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class EndingProgram : public RealMessageBox, public testing::WithParamInterface<EndingCase> {};
+
+TEST_P(EndingProgram, TheOpenBoxTakesItsCancelAnswerAndNoneShowsAfter)
+{
+    const EndingCase &c = GetParam();
+    EXPECT_EQ(runRealBox(nullptr, QStringLiteral("Not a valid playlist !"), c.style,
+                         [](QMessageBox &) { cancelModalWindows(); }),
+              c.answer);
+    EXPECT_TRUE(modalWindowsCancelled());
+
+    // A box that showed now would wait for a person: the watchdog fails it.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        if (QWidget *open = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "a modal window showed after the end";
+            open->close();
+        }
+    });
+    watchdog.start(5000);
+    EXPECT_EQ(MessageBox(nullptr, QStringLiteral("Stop processing ?"), c.style, QStringLiteral("Sonvarik")), c.answer);
+    QDialog dialog;
+    EXPECT_EQ(execDialog(dialog), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(getOpenFileName(nullptr, QStringLiteral("Open"), QString(), QStringLiteral("All|*.*"), QString()),
+              QString());
+    EXPECT_EQ(getSaveFileName(nullptr, QStringLiteral("Save"), QString(), QStringLiteral("All|*.*"), QString(), true),
+              QString());
+    EXPECT_EQ(getExistingFolder(nullptr, QStringLiteral("Folder")), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndingProgram,
+                         testing::Values(EndingCase{"ok", mb::Ok + mb::Exclamation, answer::Ok},
+                                         EndingCase{"okcancel", mb::OkCancel, answer::Cancel},
+                                         EndingCase{"yesnocancel", mb::YesNoCancel + mb::Question, answer::Cancel},
+                                         EndingCase{"yesno", mb::YesNo + mb::Exclamation + mb::DefaultButton2,
+                                                    answer::No}),
+                         [](const testing::TestParamInfo<EndingCase> &i) { return std::string(i.param.name); });
+
+// A dialog's own cancel runs (it may restore what it changed); one that
+// refuses to be cancelled (no Cancel button, Escape ignored) ends all the
+// same.
+class OwnCancel : public QDialog {
+public:
+    explicit OwnCancel(bool refuses)
+        : m_refuses(refuses)
+    {}
+    int cancels = 0;
+
+protected:
+    void reject() override
+    {
+        ++cancels;
+        if (!m_refuses)
+            QDialog::reject();
+    }
+
+private:
+    bool m_refuses;
+};
+
+TEST_F(RealMessageBox, AnOpenDialogIsLeftByItsOwnCancelOrEndedAllTheSame)
+{
+    for (const bool refuses : {false, true}) {
+        OwnCancel dialog(refuses);
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (QApplication::activeModalWidget() == &dialog) {
+                poll.stop();
+                cancelModalWindows();
+            }
+        });
+        poll.start();
+        ModalScript::begin(); // lifts the end of the last round
+        ModalScript::end();
+        EXPECT_EQ(execDialog(dialog), QDialog::Rejected);
+        EXPECT_EQ(dialog.cancels, 1);
+        EXPECT_FALSE(dialog.isVisible());
+    }
+}
 
 } // namespace

@@ -59,6 +59,26 @@ TEST(RunningClockTest, ATimedWaitLastsAtLeastItsLengthAndRunsEvents)
     Clock::setTimeScale(1.0);
 }
 
+// A wait that only paces what a person sees ends as soon as the program is
+// told to end: the event that says so ends it, whatever is left of it.
+TEST(RunningClockTest, AWaitGivenAStopEndsWithTheEventThatStopsIt)
+{
+    bool stop = false;
+    QTimer::singleShot(20, [&] { stop = true; });
+    const double start = Clock::now();
+    platform::timedWait(60.0, [&] { return stop; });
+    EXPECT_TRUE(stop);
+    EXPECT_LT(Clock::now() - start, 30.0);
+    // Already told: no wait at all, no fade either.
+    const double again = Clock::now();
+    platform::waitUntil(again + 60.0, [] { return true; });
+    QWidget window;
+    platform::fadeIn(window, [] { return true; });
+    EXPECT_LT(Clock::now() - again, 30.0);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowOpacity(), 1.0);
+}
+
 TEST_F(ClockTest, AStoppedClockMovesOnlyWithTheWaits)
 {
     Clock::setNow(5.0);

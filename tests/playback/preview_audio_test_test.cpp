@@ -297,6 +297,17 @@ INSTANTIATE_TEST_SUITE_P(Endings, AudioTestEnding,
                                      },
                                      {308},
                                      true},
+                             // The program told to end after the first block: stopped as by
+                             // Cancel, without its question.
+                             EndCase{"ProgramEnding",
+                                     [](ProcessingWatch &watch, const QString &) {
+                                         watch.atPoint = [](engine::DataProcessing &, int point) {
+                                             EXPECT_EQ(point, 0) << "the conversion went on";
+                                             shared::declare().EndRequested = true;
+                                         };
+                                     },
+                                     {},
+                                     true},
                              // A cancel that came too late: the result is whole, yet aborted.
                              EndCase{"complete but aborted",
                                      [](ProcessingWatch &watch, const QString &) {

@@ -101,6 +101,10 @@ void ProcessingRun::Start_Click()
     if (!runChecks(state))
         return;
     convertEntries(state);
+    // The program is ending: nothing opens or plays; the playlist stays as
+    // the run left it.
+    if (shared::declare().EndRequested)
+        return;
     if (shared::declare().AutoLoad)
         afterAutoLoad(state);
     else
@@ -337,7 +341,7 @@ void ProcessingRun::convertEntries(State &state)
 
     const int count = m_main.playlistCount();
     state.SkipFlags.assign(size_t(count), false);
-    for (int i = 0; i < count && i < m_main.playlistCount(); ++i)
+    for (int i = 0; i < count && i < m_main.playlistCount() && !shared::declare().EndRequested; ++i)
         convertOne(state, i);
 }
 

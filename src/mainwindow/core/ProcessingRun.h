@@ -31,6 +31,10 @@
 // - a conversion counts only when the processing window reports no abort
 //   and the output holds the 44 header bytes plus the data size it states;
 //   only then is the input deleted with AutoDelete;
+// - once the program is ending (declare().EndRequested, a termination
+//   signal) the conversion under way stops as its Cancel does, no other
+//   entry is converted and the after-processing is left out (no juke-box,
+//   no sound, the playlist as the run left it);
 // - PreviewMode is False before every load of the processing window;
 // - the main window is never left disabled.
 //

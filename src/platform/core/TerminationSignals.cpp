@@ -17,12 +17,25 @@ namespace {
 // The write end the handler uses; -1 while no object is installed. A signal
 // handler can reach nothing but such a plain value.
 std::atomic<int> g_writeEnd{-1};
+// Whether a signal after the first ends the process, and how many have come.
+std::atomic<bool> g_repeatEnds{false};
+std::atomic<int> g_received{0};
 int g_readEnd = -1;
 struct sigaction g_previousTerm {};
 struct sigaction g_previousInt {};
 
 void onTerminationSignal(int signal)
 {
+    if (g_received.fetch_add(1) > 0 && g_repeatEnds.load()) {
+        // The default action, taken as soon as this handler returns (the
+        // signal is blocked while it runs).
+        struct sigaction fallback {};
+        fallback.sa_handler = SIG_DFL;
+        sigemptyset(&fallback.sa_mask);
+        ::sigaction(signal, &fallback, nullptr);
+        ::raise(signal);
+        return;
+    }
     const int saved = errno;
     const int fd = g_writeEnd.load();
     if (fd >= 0) {
@@ -34,7 +47,7 @@ void onTerminationSignal(int signal)
 
 } // namespace
 
-TerminationSignals::TerminationSignals(std::function<void(int)> onSignal, QObject *parent)
+TerminationSignals::TerminationSignals(std::function<void(int)> onSignal, Repeat repeat, QObject *parent)
     : QObject(parent)
     , m_onSignal(std::move(onSignal))
 {
@@ -44,6 +57,8 @@ TerminationSignals::TerminationSignals(std::function<void(int)> onSignal, QObjec
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, pair) != 0)
         return;
     g_readEnd = pair[1];
+    g_received.store(0);
+    g_repeatEnds.store(repeat == Repeat::EndsAtOnce);
     g_writeEnd.store(pair[0]);
 
     struct sigaction action {};

@@ -9,6 +9,10 @@
 // object and calls the handler there. One instance per process: creating a
 // second one while the first lives fails (installed() false). The previous
 // signal dispositions come back when the object is destroyed.
+//
+// With Repeat::EndsAtOnce a second signal does not wait for the UI thread
+// (which may be the very thing that hangs): the signal handler itself ends
+// the process there and then, as the signal's default action does.
 
 #include <QObject>
 
@@ -21,8 +25,15 @@ namespace platform {
 class TerminationSignals : public QObject {
     Q_OBJECT
 public:
-    // `onSignal` runs on the creating thread once per signal received.
-    explicit TerminationSignals(std::function<void(int signal)> onSignal, QObject *parent = nullptr);
+    // What a signal after the first does.
+    enum class Repeat {
+        Notify,     // reaches `onSignal` like the first
+        EndsAtOnce, // ends the process at once, in the signal handler
+    };
+
+    // `onSignal` runs on the creating thread once per signal it receives.
+    explicit TerminationSignals(std::function<void(int signal)> onSignal, Repeat repeat = Repeat::Notify,
+                                QObject *parent = nullptr);
     ~TerminationSignals() override;
 
     bool installed() const { return m_installed; }

@@ -10,13 +10,15 @@
 
 namespace platform {
 
-void timedWait(double lengthSeconds)
+void timedWait(double lengthSeconds, const std::function<bool()> &stopEarly)
 {
-    waitUntil(Clock::now() + lengthSeconds);
+    waitUntil(Clock::now() + lengthSeconds, stopEarly);
 }
 
-void waitUntil(double clockSeconds)
+void waitUntil(double clockSeconds, const std::function<bool()> &stopEarly)
 {
+    if (stopEarly && stopEarly())
+        return;
     if (Clock::isManual()) {
         // A stopped clock (tests): the events due now run, then the wait is
         // over exactly at its end.
@@ -35,6 +37,8 @@ void waitUntil(double clockSeconds)
         if (!wakeUp.isActive())
             wakeUp.start(int(std::min<long long>(Clock::realMilliseconds(left), 1000)));
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (stopEarly && stopEarly())
+            return;
     }
 }
 

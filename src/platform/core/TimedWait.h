@@ -8,16 +8,22 @@
 // on a stopped clock (Clock::setManual) a wait runs the pending events once
 // and moves the clock to its end.
 //
+// A wait given `stopEarly` also ends as soon as that returns true (it is
+// asked after each pass of events): a wait that only paces what a person
+// sees need not hold up a program that is told to end.
+//
 // UI thread only (a QCoreApplication must exist).
+
+#include <functional>
 
 namespace platform {
 
 // Waits until `lengthSeconds` of clock time have passed since the call.
-void timedWait(double lengthSeconds);
+void timedWait(double lengthSeconds, const std::function<bool()> &stopEarly = {});
 
 // Waits until the clock reads at least `clockSeconds`; returns at once when
 // it already does.
-void waitUntil(double clockSeconds);
+void waitUntil(double clockSeconds, const std::function<bool()> &stopEarly = {});
 
 // The clock reading at which the start-up's second-aligned wait ends: the
 // whole second after `now` rounded to the nearest second, halves to even

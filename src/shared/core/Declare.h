@@ -112,6 +112,10 @@ struct Declare {
     int32_t MinTrackWidth = 0, MinTrackHeight = 0;
     int32_t MaxTrackWidth = 0, MaxTrackHeight = 0;
     bool FirstScanPending = false;
+    // A termination signal asked the program to end: a processing run
+    // stops as its Cancel does and converts nothing more, the start-up
+    // sequence skips its pauses, and the program then ends as Exit does.
+    bool EndRequested = false;
 };
 
 // The one instance.
