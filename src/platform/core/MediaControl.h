@@ -174,7 +174,7 @@ public:
     QString errorText() const { return mci::errorText(m_error); }
     // The play that ended last heard at least one sample: false for a file
     // with no samples (its play ends at once). Read when done() comes.
-    bool heardAny() const { return m_device && m_device->heardAny(); }
+    virtual bool heardAny() const { return m_device && m_device->heardAny(); }
 
 signals:
     // A play ended: 1 it reached the end, 8 it failed.

@@ -78,11 +78,13 @@ constexpr int kPositionRefreshMs = 50;
 // The worker's scratch buffer holds this many bytes (at least one frame).
 constexpr int64_t kScratchBytes = 65536;
 
-// How long open() waits for a back end its worker opens before it answers
-// and lets the open go on (the window must not stop answering); how long a
-// device may take to open before it is given up; and how long the layer's
-// end waits for workers still closing their back ends.
+// How long open() waits for devices still closing, and for a back end its
+// worker opens, before it answers and lets the open go on (the window must
+// not stop answering); how long a device may take to open before it is
+// given up; and how long the layer's end waits for workers still closing
+// their back ends.
 constexpr int kOpenWaitMs = 50;
+constexpr int kReopenWaitMs = 50;
 constexpr int kStartBoundMs = 2000;
 constexpr int kClosingWaitMs = 100;
 
@@ -791,6 +793,13 @@ WaveResult WaveOut::openDevice(WaveOutHandle &handle, const WaveFormat &format, 
     handle = 0;
     if (const WaveResult r = checkPcmFormat(format); r != WaveResult::NoError)
         return r;
+    // A device closed a moment ago is given a short while to let go of the
+    // sound card (a card without a mixer is not opened twice), but no more.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReopenWaitMs);
+    for (const std::unique_ptr<Device> &d : m_closing) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        d->join(int(std::max<int64_t>(0, left.count())));
+    }
     reapClosing();
     // A back end that may hang is opened by the device's worker; one that
     // never does is opened here, at once.
