@@ -7,7 +7,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <functional>
 
 namespace testsupport {
 
@@ -19,7 +18,8 @@ struct Answering {
 
 // Measures from now. A wait of 10 ms at a time: an idle loop shows gaps of
 // about that.
-inline Answering answerUntil(const std::function<bool()> &done, int timeoutMs)
+template <class Done>
+Answering answerUntil(Done &&done, int timeoutMs)
 {
     Answering a;
     QElapsedTimer clock;
