@@ -749,8 +749,10 @@ WaveOut::~WaveOut()
     // A worker held up by a hung sound server is let go on its own: it
     // touches nothing of the layer after its quit, and the program must not
     // wait for the server to end.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kClosingWaitMs);
     for (std::unique_ptr<Device> &d : m_closing) {
-        if (!d->join(m_driver->mayHang() ? kClosingWaitMs : -1)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (!d->join(m_driver->mayHang() ? int(std::max<int64_t>(0, left.count())) : -1)) {
             d->abandon();
             d.release(); // its worker still runs in it
         }
