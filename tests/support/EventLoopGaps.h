@@ -11,9 +11,9 @@
 namespace testsupport {
 
 struct Answering {
-    bool done = false;        // the condition held in time
-    qint64 longestGapMs = 0;  // the longest stretch without events
-    qint64 elapsedMs = 0;     // until the condition held, or the time-out
+    bool done = false;       // the condition held in time
+    qint64 longestGapMs = 0; // the longest stretch without events
+    qint64 elapsedMs = 0;    // until the condition held, or the time-out
 };
 
 // Measures from now. A wait of 10 ms at a time: an idle loop shows gaps of

@@ -688,7 +688,7 @@ private:
     const WaveFormat m_format;
     const int64_t m_frameBytes;
     const int64_t m_scratchFrames;
-    std::vector<char> m_scratch; // worker only
+    std::vector<char> m_scratch;               // worker only
     std::unique_ptr<WaveOutBackEnd> m_backEnd; // set and destroyed by the worker when it opens it
     const bool m_notices;
     const QPointer<QObject> m_receiver;
@@ -751,7 +751,8 @@ WaveOut::~WaveOut()
     // wait for the server to end.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kClosingWaitMs);
     for (std::unique_ptr<Device> &d : m_closing) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         if (!d->join(m_driver->mayHang() ? int(std::max<int64_t>(0, left.count())) : -1)) {
             d->abandon();
             d.release(); // its worker still runs in it
@@ -799,7 +800,8 @@ WaveResult WaveOut::openDevice(WaveOutHandle &handle, const WaveFormat &format, 
     // sound card (a card without a mixer is not opened twice), but no more.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReopenWaitMs);
     for (const std::unique_ptr<Device> &d : m_closing) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         d->join(int(std::max<int64_t>(0, left.count())));
     }
     reapClosing();
