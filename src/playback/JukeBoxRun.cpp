@@ -9,6 +9,11 @@ namespace playback {
 
 using C = JukeControl;
 
+int JukeBoxFace::mediaFailure() const
+{
+    return platform::mci::Hardware;
+}
+
 JukeBoxRun::JukeBoxRun(shared::MainWindowHost &main, JukeBoxFace &face)
     : m_main(main)
     , m_face(face)
@@ -121,7 +126,9 @@ void JukeBoxRun::playLoaded()
 void JukeBoxRun::trackFailed(int error)
 {
     ++m_unplayable;
-    if (m_face.selectedMode() == RepeatMode::OneTrack || m_unplayable >= m_main.playlistCount()) {
+    // A device that cannot be opened fails every entry alike.
+    if (m_face.selectedMode() == RepeatMode::OneTrack || m_unplayable >= m_main.playlistCount()
+        || error == platform::mci::DeviceNotReady) {
         // Nothing left that could play: the run ends here.
         const QString path = m_main.playlistEntry(m_current);
         m_face.sendMedia(QStringLiteral("Stop"));
@@ -177,11 +184,16 @@ void JukeBoxRun::done(int notifyCode)
     if (!m_playing)
         return;
     if (notifyCode == platform::mci::NotifyFailure) {
-        trackFailed(platform::mci::Hardware);
+        trackFailed(m_face.mediaFailure());
         return;
     }
     if (notifyCode != platform::mci::NotifySuccessful)
         return;
+    if (!m_face.mediaHeardAny()) {
+        // Nothing to hear: played again and again it would never end.
+        trackFailed(platform::mci::InvalidFile);
+        return;
+    }
     m_unplayable = 0;
     endOfTrack();
 }

@@ -17,10 +17,13 @@
 //
 // A run never waits on a track that cannot be played: a track whose
 // "Open" or "Play" fails, or whose play ends in failure, is skipped as if it
-// had ended, and the run goes on by its mode. When no entry can be played
-// (every entry in turn, or the one track of the one-track mode) the run
-// stops, the window is at rest, and the window shows one box naming the
-// file. Outside a run the commands' errors are not read.
+// had ended, and the run goes on by its mode. A track whose play ends
+// without a sample heard (a file with no samples) counts as one that cannot
+// be played, so a run never spins over silent files. When no entry can be
+// played (every entry in turn, or the one track of the one-track mode), or
+// the sound device cannot be opened at all, the run stops, the window is at
+// rest, and the window shows one box naming the file. Outside a run the
+// commands' errors are not read.
 //
 // UI thread only. The main window and the face must outlive the run.
 
@@ -71,6 +74,10 @@ public:
     // "Play", "Stop", "Prev", "Close"); 0 or the control's error number.
     virtual void setMediaFile(const QString &path) = 0;
     virtual int sendMedia(const QString &command) = 0;
+    // Read when the media control's end notice comes: the error of a play
+    // that ended in failure, and whether the play heard any sample.
+    virtual int mediaFailure() const;
+    virtual bool mediaHeardAny() const { return true; }
     // The one box of a run that found nothing it could play: `path` could
     // not be played, for the control's error `error`.
     virtual void tellUnplayable(const QString &path, int error) = 0;

@@ -147,6 +147,8 @@ public:
         m_w.m_ui.ProgressBar->setAccessibleName(path);
     }
     int sendMedia(const QString &command) override { return m_w.m_media->command(command); }
+    int mediaFailure() const override { return m_w.m_media->error() ? m_w.m_media->error() : platform::mci::Hardware; }
+    bool mediaHeardAny() const override { return m_w.m_media->heardAny(); }
     void tellUnplayable(const QString &path, int error) override
     {
         platform::MessageBox(&m_w, platform::mci::errorText(error) + QStringLiteral("\r\n\r\n") + path,

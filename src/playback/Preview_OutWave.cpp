@@ -435,6 +435,11 @@ bool Preview_OutWave::deviceOpen() const
     return m_player.IsWaveOutOpen();
 }
 
+bool Preview_OutWave::deviceLost() const
+{
+    return m_player.lostWhilePlaying();
+}
+
 bool Preview_OutWave::startPlayback()
 {
     return m_player.StartPlayback();

@@ -155,6 +155,7 @@ private:
     void updateClock() override { UpdateClock(); }
     void showClockAt(int64_t seconds) override;
     bool deviceOpen() const override;
+    bool deviceLost() const override;
     bool startPlayback() override;
     void stopPlayback() override;
     void seekFrame(int64_t frame) override;

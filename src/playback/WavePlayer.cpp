@@ -213,8 +213,8 @@ bool WavePlayer::StartPlayback()
         platform::WaveFormat::fromBytes(m_formatBuffer.constData(), m_formatBuffer.size());
     WaveOutHandle device = 0;
     const WaveResult opened = m_layer.open(device, format, this, [this](WaveOutHandle d, WaveHeader *h, WaveResult r) {
-        if (r == WaveResult::DeviceLost && d != 0 && d == m_device)
-            deviceLost();
+        if (r != WaveResult::NoError && d != 0 && d == m_device)
+            deviceFailed(r);
         else
             onBufferDone(d, h);
     });
@@ -240,6 +240,7 @@ bool WavePlayer::StartPlayback()
     }
 
     m_isPlaying = true;
+    m_lostWhilePlaying = false;
     m_playStartPos = m_isFileOpen ? m_readPos - m_dataOffset : 0;
     for (size_t i = 0; i < BufferCount; ++i) {
         WaveHeader *h = &m_headers[i];
@@ -271,15 +272,18 @@ void WavePlayer::onBufferDone(WaveOutHandle device, WaveHeader *header)
         closeWhenNoneQueued();
 }
 
-void WavePlayer::deviceLost()
+void WavePlayer::deviceFailed(WaveResult result)
 {
-    // Every queued buffer comes back with the loss: the first closes the
-    // device, so the others find it gone and the user is told once.
+    // Every queued buffer comes back with the loss (or with the failure of
+    // an open that took its time): the first closes the device, so the
+    // others find it gone and the user is told once. The file stands at
+    // the frame last heard, as after a stop.
     m_isPlaying = false;
-    m_lastMMResult = int32_t(WaveResult::DeviceLost);
+    m_lostWhilePlaying = result == WaveResult::DeviceLost;
     SeekSample(GetPlayPosition());
     closeDevice();
-    box(platform::waveOutErrorText(int32_t(WaveResult::DeviceLost)));
+    m_lastMMResult = int32_t(result);
+    box(platform::waveOutErrorText(int32_t(result)));
 }
 
 void WavePlayer::refill(size_t index)
@@ -308,8 +312,17 @@ void WavePlayer::refill(size_t index)
     h.BufferLength = uint32_t(got);
     const WaveResult written = m_layer.write(m_device, &h);
     m_lastMMResult = int32_t(written);
-    if (written != WaveResult::NoError)
-        last = true;
+    switch (written) {
+    case WaveResult::NoError: break;
+    case WaveResult::StillPlaying:
+    case WaveResult::Unprepared:
+    case WaveResult::InvalidParam:
+    case WaveResult::InvalidHandle: last = true; break;
+    default:
+        // The device is lost, or its open failed after the start.
+        deviceFailed(written);
+        return;
+    }
     if (last)
         m_isPlaying = false;
 }

@@ -22,8 +22,9 @@
 // Boxes (style 48, titled with the program title, owned by the hooked
 // window): the file messages 173 (followed by the error number), 174, 175,
 // 176, and the layer's own text when a device cannot be opened or a buffer
-// prepared, or when the device is lost while playing (once; the play ends
-// and the device is closed before the box shows). After a file message no
+// prepared, or when the device is lost while playing or its open fails
+// after the start (once; the play ends and the device is closed before the
+// box shows). After a file message no
 // file is open.
 //
 // UI thread only. The player must outlive nothing: destroying it, or the
@@ -104,6 +105,9 @@ public:
     // ---- state, for the preview window and tests -------------------------
     bool isPlaying() const { return m_isPlaying; }
     bool isFileOpen() const { return m_isFileOpen; }
+    // The last play ended because its device was lost (the file stands
+    // where the sound stopped); false again at the next start.
+    bool lostWhilePlaying() const { return m_lostWhilePlaying; }
     int32_t lastMMResult() const { return m_lastMMResult; }
     int64_t dataOffset() const { return m_dataOffset; }
     uint32_t dataSize() const { return m_dataSize; }
@@ -124,7 +128,7 @@ public:
 
 private:
     void onBufferDone(platform::WaveOutHandle device, platform::WaveHeader *header);
-    void deviceLost();
+    void deviceFailed(platform::WaveResult result);
     void refill(size_t index);
     void closeWhenNoneQueued();
     void closeDevice();
@@ -150,6 +154,7 @@ private:
     uint32_t m_bufferSize = 0;
     bool m_isPlaying = false;
     bool m_isFileOpen = false;
+    bool m_lostWhilePlaying = false;
     platform::WaveOutHandle m_device = 0;
     uint32_t m_volume = 0xFFFFFFFFu;
     bool m_volumeSet = false;

@@ -41,7 +41,7 @@ TEST_F(PlaybackOnAlsa, ADoubleClickedFilePlaysToItsEnd)
     EXPECT_TRUE(m.MciPlaying);
     EXPECT_EQ(driver.openAttempts(), 0) << "the sound goes to ALSA, not to the fake";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !m.MciPlaying; }, 20000));
-    EXPECT_EQ(testsupport::readFile(capturePath()), aData());
+    EXPECT_EQ(testsupport::readCapture(), aData());
     EXPECT_FALSE(m.ui().PlaySelection[0]->isHidden());
     EXPECT_TRUE(m.ui().PlaySelection[1]->isHidden());
     EXPECT_TRUE(m.ui().ProgressBar->isHidden());

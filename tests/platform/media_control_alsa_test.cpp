@@ -69,7 +69,7 @@ TEST(MediaControlOnAlsa, FilesAreCapturedExactly)
         ASSERT_EQ(control.command(QStringLiteral("Play")), 0) << control.errorText().toStdString();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !dones.empty(); }, 20000));
         EXPECT_EQ(dones, std::vector<int>{1});
-        EXPECT_EQ(testsupport::readFile(capturePath()), c.data);
+        EXPECT_EQ(testsupport::readCapture(), c.data);
         control.command(QStringLiteral("Close"));
     }
 }

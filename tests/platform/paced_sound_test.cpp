@@ -74,7 +74,7 @@ TEST(MediaControlPaced, EveryPlayOfAShortFileIsHeardWhole)
         ASSERT_EQ(control.command(QStringLiteral("Play")), 0) << control.errorText().toStdString();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !dones.empty(); }, 5000));
         EXPECT_EQ(dones, std::vector<int>{1});
-        if (testsupport::readFile(testsupport::alsaCapturePath()) == p.data)
+        if (testsupport::readCapture() == p.data)
             ++heard;
         control.command(QStringLiteral("Close"));
     }
@@ -108,7 +108,7 @@ TEST(SoundsPaced, ClicksNeverWaitOnAHungServer)
     QFile::remove(testsupport::alsaCapturePath());
     EXPECT_EQ(playSoundFile(path), SoundFileResult::Played);
     EXPECT_TRUE(waitForSoundFiles(10000));
-    EXPECT_EQ(testsupport::readFile(testsupport::alsaCapturePath()).size(), 4410 * 4);
+    EXPECT_EQ(testsupport::readCapture().size(), 4410 * 4);
 }
 
 } // namespace

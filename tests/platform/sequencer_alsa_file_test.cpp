@@ -140,7 +140,7 @@ TEST_F(SequencerOnAlsa, TheTunePlaysToItsEndAndIsReportedOnce)
     EXPECT_LE(frames, 44100 * 135 / 100);
     EXPECT_GT(capturedAtDone, 0);
     sequencer.close();
-    const QByteArray heard = testsupport::readFile(capturePath());
+    const QByteArray heard = testsupport::readCapture();
     EXPECT_EQ(heard.size(), frames * 4);
     EXPECT_GT(peak16(heard), 1000) << "the tune is heard";
 }
@@ -159,7 +159,7 @@ TEST_F(SequencerOnAlsa, CloseInMidTuneCutsItShortWithNoNotice)
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
     EXPECT_TRUE(codes.empty());
-    const QByteArray heard = testsupport::readFile(capturePath());
+    const QByteArray heard = testsupport::readCapture();
     EXPECT_LE(heard.size(), rendered * 4);
     EXPECT_LT(heard.size(), 44100LL * 4 * 20 / 2);
     EXPECT_GT(peak16(heard), 1000);
@@ -259,7 +259,7 @@ TEST_F(SequencerOnAlsa, TheMediaControlPlaysTheTuneOnTheSequencerType)
     ASSERT_EQ(done.count(), 1);
     EXPECT_EQ(done.at(0).at(0).toInt(), 1);
     mci.command(QStringLiteral("Close"));
-    EXPECT_GT(peak16(testsupport::readFile(capturePath())), 1000);
+    EXPECT_GT(peak16(testsupport::readCapture()), 1000);
 
     // What cannot play sets the control's error and sends nothing.
     QTemporaryDir empty;

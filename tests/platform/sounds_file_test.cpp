@@ -95,7 +95,7 @@ TEST_P(PlaySoundFileOnDevice, CaptureIsTheSampleBytes)
     EXPECT_EQ(playSoundFile(path), SoundFileResult::Played);
     ASSERT_TRUE(waitForSoundFiles(10000));
 
-    EXPECT_EQ(readFile(capturePath()), c.played);
+    EXPECT_EQ(testsupport::readCapture(), c.played);
     EXPECT_TRUE(SoundLog::systemSounds().empty());
 }
 

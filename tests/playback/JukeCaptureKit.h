@@ -63,7 +63,7 @@ protected:
     }
 
     // Every frame the device was given, openings one after the other.
-    static QByteArray captured() { return testsupport::readFile(testsupport::alsaCapturePath()); }
+    static QByteArray captured() { return testsupport::readCapture(); }
 
     QTemporaryDir dir;
     testsupport::RecordingMainWindow main;

@@ -6,6 +6,8 @@
 #include "TestSupport.h"
 #include "WaveFixtures.h"
 
+#include "platform/Modal.h"
+#include "platform/core/BoxCodes.h"
 #include "platform/core/FakeWaveOut.h"
 #include "platform/core/MediaControl.h"
 #include "platform/core/Sounds.h"
@@ -97,21 +99,62 @@ TEST_F(JukeFake, TwoPassesFromTheSecondPlayTwoThreeOneTwice)
     EXPECT_TRUE(box->ui().BTN_PLAY->isEnabled());
 }
 
-TEST_F(JukeFake, ALoopOverEmptyFilesLeavesTheWindowResponsiveAndStopEndsIt)
+// A run over files whose data chunks are empty: nothing is ever heard, so
+// after one pass (one play in the one-track mode) the run ends as one that
+// finds nothing to play, in every mode and count, instead of playing them
+// again and again at full speed for ever.
+struct SilentCase {
+    const char *name;
+    playback::RepeatMode mode;
+    int count; // 1 to 10
+    int plays; // "Play" commands before the run ends
+};
+
+void PrintTo(const SilentCase &c, std::ostream *os)
 {
-    files(0);
-    box->ui().RepeatLoop->setChecked(true);
-    box->BTN_PLAY_Click();
-    // Each end comes later, as an event: the loop never holds the thread.
-    for (int i = 0; i < 20; ++i)
-        pump();
-    EXPECT_GT(played.size(), 3);
-    EXPECT_TRUE(box->run().playing());
-    box->BTN_STOP_Click();
-    const qsizetype after = played.size();
-    run(100);
-    EXPECT_EQ(played.size(), after);
-    EXPECT_FALSE(box->run().playing());
+    *os << c.name;
 }
+
+class JukeSilent : public JukeFake, public ::testing::WithParamInterface<SilentCase> {};
+
+TEST_P(JukeSilent, APassThatHearsNothingEndsTheRunWithOneBox)
+{
+    const SilentCase &c = GetParam();
+    files(0);
+    switch (c.mode) {
+    case playback::RepeatMode::Loop: box->ui().RepeatLoop->setChecked(true); break;
+    case playback::RepeatMode::AllTracks:
+        box->ui().RepeatAll->setChecked(true);
+        box->ui().RepeatAll_Value->setCurrentIndex(c.count - 1);
+        box->RepeatAll_Value_Click();
+        break;
+    case playback::RepeatMode::OneTrack:
+        box->ui().RepeatSong->setChecked(true);
+        box->ui().RepeatSong_Value->setCurrentIndex(c.count - 1);
+        box->RepeatSong_Value_Click();
+        break;
+    }
+    platform::ModalScript::answerMessage(platform::answer::Ok);
+    box->BTN_PLAY_Click();
+    // Each end comes later, as an event; a run that went on would play on
+    // through these rounds.
+    for (int i = 0; i < 50; ++i)
+        pump();
+    EXPECT_FALSE(box->run().playing());
+    EXPECT_EQ(played.size(), c.plays) << numbers().toStdString();
+    const auto boxes = platform::ModalScript::records(platform::ModalRecord::Kind::Message);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].prompt.endsWith(played.last())) << boxes[0].prompt.toStdString();
+    EXPECT_TRUE(box->ui().BTN_PLAY->isEnabled());
+    EXPECT_TRUE(box->ui().RepeatLoop->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, JukeSilent,
+                         ::testing::Values(SilentCase{"loop", playback::RepeatMode::Loop, 1, 3},
+                                           SilentCase{"all_once", playback::RepeatMode::AllTracks, 1, 3},
+                                           SilentCase{"all_ten", playback::RepeatMode::AllTracks, 10, 3},
+                                           SilentCase{"track_once", playback::RepeatMode::OneTrack, 1, 1},
+                                           SilentCase{"track_ten", playback::RepeatMode::OneTrack, 10, 1}),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 } // namespace

@@ -1,11 +1,20 @@
 // The juke-box on a paced sound server (a private PulseAudio with a null
 // sink behind ALSA's "file" device, whose every opening is appended to one
-// capture): a run over a short file neither stalls nor loses a play.
+// capture): a run over a short file neither stalls nor loses a play, and a
+// run on a stopped (hung) server gives up after its first entry, with the
+// window answering throughout.
 
+#include "EventLoopGaps.h"
 #include "JukeCaptureKit.h"
 #include "PacedSoundServer.h"
 
+#include "platform/Modal.h"
+#include "platform/core/BoxCodes.h"
+#include "platform/core/MediaControl.h"
+
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QPushButton>
 
 namespace {
 
@@ -35,6 +44,41 @@ TEST_F(JukeBoxPaced, PlayTrackTenTimesOverAShortFileNeverStalls)
     const QByteArray capture = captured();
     EXPECT_EQ(capture.size(), expected.size());
     EXPECT_TRUE(capture == expected);
+}
+
+// The server hangs: the first entry's Play cannot start, the run ends
+// after a short while with one box (not one wait for each entry), and the
+// window answers throughout. Once the server goes on, the juke-box plays.
+TEST_F(JukeBoxPaced, AHungServerEndsTheRunAfterTheFirstEntryWithOneBox)
+{
+    const QByteArray data = testsupport::randomBytes(11025 * 3 / 10 * 4, 8); // 0.3 s
+    addTrack(QStringLiteral("one.wav"), 2, data);
+    addTrack(QStringLiteral("two.wav"), 2, data);
+    QPointer<PlayJukeBox> box = PlayJukeBox::open(main);
+    ASSERT_TRUE(box);
+    {
+        const testsupport::StoppedSoundServer hung;
+        platform::ModalScript::answerMessage(platform::answer::Ok);
+        QElapsedTimer t;
+        t.start();
+        box->BTN_PLAY_Click();
+        EXPECT_LT(t.elapsed(), 1000) << "Play";
+        const testsupport::Answering a = testsupport::answerUntil([&] { return !box->run().playing(); }, 15000);
+        EXPECT_TRUE(a.done);
+        EXPECT_LT(a.longestGapMs, 1000);
+        EXPECT_LT(a.elapsedMs, 5000) << "one short wait, not one for each entry";
+        const auto boxes = platform::ModalScript::records(platform::ModalRecord::Kind::Message);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].prompt.startsWith(platform::mci::errorText(platform::mci::DeviceNotReady)))
+            << boxes[0].prompt.toStdString();
+        EXPECT_TRUE(box->ui().BTN_PLAY->isEnabled());
+    }
+    platform::ModalScript::clearRecords();
+    box->BTN_PLAY_Click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !box->run().playing(); }, 30000));
+    EXPECT_TRUE(platform::ModalScript::records(platform::ModalRecord::Kind::Message).empty());
+    delete box.data();
+    EXPECT_TRUE(captured().endsWith(data + data)) << "both entries heard";
 }
 
 } // namespace

@@ -58,6 +58,7 @@ public:
     }
     int64_t position() override { return pos; }
     int64_t length() const override { return len; }
+    bool heardAny() const override { return true; } // every play stands for a track heard
 
     int64_t pos = 0;
     int64_t len = 0;

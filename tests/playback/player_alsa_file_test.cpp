@@ -68,7 +68,7 @@ TEST_P(PlayerOnAlsa, CaptureHoldsTheDataAsHeard)
 
     ASSERT_TRUE(playToTheEnd(player));
     EXPECT_FALSE(player.isPlaying());
-    EXPECT_EQ(testsupport::readFile(capturePath()), scaled(c.channels, c.rate, c.bits, c.data, c.volume));
+    EXPECT_EQ(testsupport::readCapture(), scaled(c.channels, c.rate, c.bits, c.data, c.volume));
 }
 
 const QByteArray kStereo = signal(35280 * 23 / 10, 1); // 2.3 buffers
@@ -91,7 +91,7 @@ TEST_F(PlayerTest, ATenFrameFilePlaysAndItsDeviceCloses)
     ASSERT_TRUE(player.StartPlayback());
     EXPECT_TRUE(player.IsWaveOutOpen());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !player.IsWaveOutOpen(); }, 20000));
-    EXPECT_EQ(testsupport::readFile(capturePath()), data);
+    EXPECT_EQ(testsupport::readCapture(), data);
     EXPECT_EQ(player.GetPlayPosition(), 10);
 }
 
@@ -102,7 +102,7 @@ TEST_F(PlayerTest, TheClickSoundStillPlaysThroughTheLayer)
     QFile::remove(capturePath());
     EXPECT_EQ(platform::playSoundFile(path), platform::SoundFileResult::Played);
     ASSERT_TRUE(platform::waitForSoundFiles(10000));
-    EXPECT_EQ(testsupport::readFile(capturePath()), data);
+    EXPECT_EQ(testsupport::readCapture(), data);
 }
 
 } // namespace

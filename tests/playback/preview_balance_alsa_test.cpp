@@ -57,7 +57,7 @@ TEST_P(PreviewBalanceOnAlsa, EachChannelIsScaledByItsVolume)
     QFile::remove(testsupport::alsaCapturePath());
     window->PlayAll_Click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !player.IsWaveOutOpen(); }, 20000));
-    EXPECT_EQ(testsupport::readFile(testsupport::alsaCapturePath()), scaled(2, 22050, c.bits, data, c.volume));
+    EXPECT_EQ(testsupport::readCapture(), scaled(2, 22050, c.bits, data, c.volume));
     delete window.data();
 }
 

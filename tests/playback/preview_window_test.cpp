@@ -693,4 +693,33 @@ TEST_P(PreviewRefusedDevice, LeavesTheFlagAndTheButtonsAtRest)
 INSTANTIATE_TEST_SUITE_P(Start, PreviewRefusedDevice, ::testing::Bool(),
                          [](const auto &i) { return std::string(i.param ? "PlaySelection" : "PlayAll"); });
 
+// A device lost while playing (its box lets the timer tick): the sound
+// stops where it was, and the window stands there as after Stop, with the
+// slider, the clock and the next start at that place.
+TEST_F(PreviewTest, ADeviceLostWhilePlayingKeepsThePlaceAsStopDoes)
+{
+    ASSERT_NE(open(30), nullptr);
+    press(ui().PlayAll);
+    tick(12500);
+    ASSERT_EQ(value(), 12);
+    platform::ModalStep box;
+    box.kind = platform::ModalRecord::Kind::Message;
+    box.answer = platform::answer::Ok;
+    box.act = [this](QDialog &) { window->Timer1_Timer(); };
+    platform::ModalScript::push(box);
+    driver.loseDevices();
+    pump();
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].prompt, platform::waveOutErrorText(int32_t(platform::WaveResult::DeviceLost)));
+    tick();
+    EXPECT_FALSE(window->run().playing());
+    EXPECT_FALSE(ui().Timer1->isActive());
+    EXPECT_EQ(value(), 12);
+    EXPECT_EQ(window->ClockText, QStringLiteral("00:00:12"));
+    EXPECT_GE(fileFrame(), 44100 * 12);
+    EXPECT_LE(fileFrame(), 44100 * 13);
+    EXPECT_TRUE(ui().PlayAll->isEnabled());
+    EXPECT_EQ(boxes().size(), 1u);
+}
+
 } // namespace

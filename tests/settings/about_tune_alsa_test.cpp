@@ -99,7 +99,7 @@ TEST_F(AboutTuneOnAlsa, TheTuneIsHeardAndItsEndStopsTheAnimation)
     box.ui().cmdOK->click();
     EXPECT_FALSE(box.isVisible());
 
-    const QByteArray heard = testsupport::readFile(capturePath());
+    const QByteArray heard = testsupport::readCapture();
     // About half a second of 44.1 kHz 16-bit stereo, and its release.
     EXPECT_GE(heard.size(), 44100 * 4 / 2);
     EXPECT_LE(heard.size(), 44100 * 4);

@@ -13,6 +13,7 @@
 
 #include "TestSupport.h"
 #include "platform/core/Sounds.h"
+#include "platform/core/WaveOut.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,15 @@ namespace testsupport {
 inline QString alsaCapturePath()
 {
     return QDir::homePath() + QStringLiteral("/played.raw");
+}
+
+// What the "file" device holds once every closed device of the sound layer
+// has closed its PCM (the layer closes them on their own threads, and the
+// file device writes its last frames on the close).
+inline QByteArray readCapture()
+{
+    EXPECT_TRUE(platform::waitForClosingDevices(10000));
+    return readFile(alsaCapturePath());
 }
 
 class AlsaFileDevice : public testing::Environment {

@@ -144,6 +144,7 @@ public:
     {
         if (m_handle != 0)
             return mci::NoError; // already playing
+        m_heard = false;
         if (m_position >= m_layout.dataBytes) {
             m_ended(mci::NotifySuccessful); // nothing left to hear
             return mci::NoError;
@@ -196,6 +197,8 @@ public:
     }
 
     bool isPlaying() const override { return m_handle != 0; }
+    int failure() const override { return m_failure; }
+    bool heardAny() const override { return m_heard; }
 
 private:
     // Data bytes heard so far, in whole frames.
@@ -214,6 +217,16 @@ private:
         if (handle == 0 || handle != m_handle)
             return; // a device stopped or replaced since
         m_position = result == WaveResult::NoError ? m_layout.dataBytes : heardBytes();
+        m_heard = m_position > m_playStart;
+        switch (result) {
+        case WaveResult::NoError: break;
+        // An open that failed, or took too long, after the Play had returned.
+        case WaveResult::NoDevice:
+        case WaveResult::Busy: m_failure = mci::DeviceNotReady; break;
+        case WaveResult::BadFormat: m_failure = mci::InvalidFile; break;
+        case WaveResult::NoMemory: m_failure = mci::OutOfMemory; break;
+        default: m_failure = mci::Hardware; break;
+        }
         closeDevice();
         m_ended(result == WaveResult::NoError ? mci::NotifySuccessful : mci::NotifyFailure);
     }
@@ -235,6 +248,8 @@ private:
     WaveOutHandle m_handle = 0;
     int64_t m_position = 0;  // data bytes before the place a play starts from
     int64_t m_playStart = 0; // the position the device was opened at
+    int m_failure = mci::Hardware;
+    bool m_heard = false; // the last play heard a sample
 };
 
 struct BuiltInTypes {
@@ -408,7 +423,7 @@ void MediaControl::close()
 void MediaControl::ended(uint64_t serial, int code)
 {
     if (code != mci::NotifySuccessful)
-        m_error = mci::Hardware;
+        m_error = m_device ? m_device->failure() : mci::Hardware;
     // Later, on the event loop: never inside the command that caused it.
     QMetaObject::invokeMethod(
         this,

@@ -15,7 +15,9 @@
 //            closed first.
 //   "Play"   plays from the position to the end of the file. With
 //            notification on, done(1) follows once the last sample has been
-//            heard; a play whose device is lost ends with done(8).
+//            heard; a play whose device is lost ends with done(8), and so
+//            does one whose device could not be opened in time (error()
+//            then says DeviceNotReady, as for a device refused at once).
 //   "Stop"   halts at once and keeps the position.
 //   "Prev"   goes back to the start of the file; a playing device goes on
 //            playing from there.
@@ -98,6 +100,11 @@ public:
     virtual int64_t position() = 0; // milliseconds
     virtual int64_t length() const = 0;
     virtual bool isPlaying() const = 0;
+    // After a play that ended in failure: why (an mci error number).
+    virtual int failure() const { return mci::Hardware; }
+    // The last play heard at least one sample (false for a play that had
+    // nothing to play).
+    virtual bool heardAny() const { return true; }
 };
 
 // What a factory gets: the sound layer, the object that owns the control
@@ -165,6 +172,9 @@ public:
     // its error to read.
     int error() const { return m_error; }
     QString errorText() const { return mci::errorText(m_error); }
+    // The play that ended last heard at least one sample: false for a file
+    // with no samples (its play ends at once). Read when done() comes.
+    virtual bool heardAny() const { return m_device && m_device->heardAny(); }
 
 signals:
     // A play ended: 1 it reached the end, 8 it failed.

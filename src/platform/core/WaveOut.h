@@ -16,7 +16,9 @@
 // the frames go out, and watches the play position. "Buffer done" notices
 // go from the worker to the UI thread by queued call, in the order the
 // buffers were written; a notice whose device has been closed in the
-// meantime, or whose receiver has been destroyed, is dropped.
+// meantime, or whose receiver has been destroyed, is dropped. On ALSA the
+// worker also opens, drops and closes the PCM: a sound server that hangs
+// holds up the worker alone, and no call of the UI thread waits for it.
 //
 // Units: positions and lengths given in bytes are bytes of the opened
 // format; frames are one sample of every channel (BlockAlign bytes). Volumes
@@ -39,6 +41,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -137,12 +140,19 @@ public:
     virtual void wake() = 0;
 };
 
-// Opens back ends. Called on the thread that owns the WaveOut object.
+// Opens back ends. A driver whose calls may hang (mayHang()) has open()
+// called on the new device's worker thread; any other on the thread that
+// owns the WaveOut object.
 class WaveOutDriver {
 public:
     virtual ~WaveOutDriver() = default;
     // Opens an output stream for a format that passed checkPcmFormat().
     virtual WaveResult open(const WaveFormat &format, std::unique_ptr<WaveOutBackEnd> &out) = 0;
+    // True when opening, driving or closing a back end may block for long
+    // (a sound server that hangs): the layer then opens and closes it on
+    // the device's worker and never waits for it. False: every call
+    // returns promptly (a fake for tests).
+    virtual bool mayHang() const { return false; }
     // Asked before a header is prepared: NoError lets it be prepared (a
     // fake driver may refuse to test the callers' handling).
     virtual WaveResult prepare(const WaveHeader &) { return WaveResult::NoError; }
@@ -191,7 +201,13 @@ public:
     WaveOut(const WaveOut &) = delete;
     WaveOut &operator=(const WaveOut &) = delete;
 
-    // Opens a device for `format` and starts its worker. `onDone` runs on
+    // Opens a device for `format` and starts its worker. On a driver that
+    // may hang the worker opens the back end: a refusal that comes within a
+    // few tens of milliseconds is answered here; a slower open goes on
+    // while the caller does, and if it fails, or has not succeeded within
+    // two seconds, the device is lost with the open's failure (NoDevice
+    // when it took too long): its buffers come back with that result, a
+    // stream ends with it, and write() answers it. `onDone` runs on
     // this object's thread for each returned buffer while `receiver` lives
     // and the device is open; both may be null (no notices: a caller that
     // waits with waitForDone()). Volume starts at 0xFFFFFFFF (unchanged).
@@ -218,10 +234,12 @@ public:
     // DeviceLost.
     WaveResult write(WaveOutHandle handle, WaveHeader *header);
     // Stops the sound at once and returns every queued buffer as done, in
-    // order. Returns when the worker has let go of every header.
+    // order; no header is read again once it returns. Never waits for the
+    // back end: the worker drops what it holds when it next runs.
     WaveResult reset(WaveOutHandle handle);
     // Closes the device (resetting it first when buffers are queued) and
-    // ends its worker; later notices of the device are dropped.
+    // ends its worker; later notices of the device are dropped. Never waits
+    // for a back end that may hang: the worker closes it on its own thread.
     WaveResult close(WaveOutHandle handle);
     // Bytes of the format heard since the device was opened.
     WaveResult getPosition(WaveOutHandle handle, uint64_t &bytes);
@@ -259,14 +277,21 @@ private:
     void deliver(WaveOutHandle handle, WaveHeader *header, WaveResult result);
     void deliverEnd(WaveOutHandle handle, WaveResult result);
     Device *find(WaveOutHandle handle) const;
+    void reapClosing();
 
     WaveOutDriver *m_driver;
     QObject m_notifier; // receives the workers' queued calls; lives as long as any worker
     std::map<WaveOutHandle, std::unique_ptr<Device>> m_devices;
+    std::vector<std::unique_ptr<Device>> m_closing; // closed, their workers still closing the back end
     std::atomic<uint64_t> m_posted{0};
     uint64_t m_delivered = 0;
     uint64_t m_dropped = 0;
 };
+
+// Waits, at most `timeoutMs` milliseconds of real time, until every device
+// closed so far has closed its back end (tests that read back what a closed
+// device played); true when none is still closing. Any thread.
+bool waitForClosingDevices(int timeoutMs);
 
 // The program's own layer, on ALSA's default device; made on first use (on
 // the UI thread).

@@ -157,6 +157,13 @@ void PreviewRun::tick()
         const int64_t n = m_face.sampleCount();
         m_face.setSliderValue(int32_t(secondOfFrame(f, n, m_duration)));
         m_face.showClockAt(secondOfFrame(f, n, shared::declare().TrackSeconds));
+    } else if (m_face.deviceLost()) {
+        // The sound stopped where the device went: the slider and the
+        // clock stay there, as after Stop.
+        const int64_t f = m_face.playFrame();
+        m_face.setSliderValue(int32_t(secondOfFrame(f, m_face.sampleCount(), m_duration)));
+        stop();
+        return;
     } else {
         // The device has closed: the end of the file, or it never opened.
         playEnded();

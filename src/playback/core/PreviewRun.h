@@ -82,6 +82,9 @@ public:
 
     // ---- the player, in its sample frames ----
     virtual bool deviceOpen() const = 0;
+    // The last play ended because its device was lost; the player stands
+    // at the frame last heard.
+    virtual bool deviceLost() const { return false; }
     // False when the start failed (after the player's box).
     virtual bool startPlayback() = 0;
     virtual void stopPlayback() = 0;

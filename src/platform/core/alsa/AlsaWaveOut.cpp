@@ -231,6 +231,10 @@ public:
         : m_device(device)
     {}
 
+    // A sound server that hangs holds up every call of its plugin (for as
+    // long as the server's reply time-out, half a minute on PulseAudio).
+    bool mayHang() const override { return true; }
+
     WaveResult open(const WaveFormat &format, std::unique_ptr<WaveOutBackEnd> &out) override
     {
         snd_pcm_format_t alsa{};
