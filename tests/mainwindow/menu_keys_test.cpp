@@ -103,11 +103,13 @@ protected:
         QTest::keyClick(keyTarget(window), k, modifiers);
     }
 
-    // Alt pressed and released with nothing between.
-    static void altAlone(QWidget &window)
+    // Alt pressed and released with nothing between. Desktops differ in
+    // whether the press carries the Alt modifier it sets (the release never
+    // does): the press comes with `pressModifiers`.
+    static void altAlone(QWidget &window, Qt::KeyboardModifiers pressModifiers = Qt::AltModifier)
     {
-        QTest::keyPress(keyTarget(window), Qt::Key_Alt);
-        QTest::keyRelease(keyTarget(window), Qt::Key_Alt);
+        QTest::simulateEvent(keyTarget(window), true, Qt::Key_Alt, pressModifiers, QString(), false);
+        QTest::simulateEvent(keyTarget(window), false, Qt::Key_Alt, Qt::NoModifier, QString(), false);
     }
 
     // The top menu holding `action`, and the sub-menu between them if any.
@@ -242,10 +244,14 @@ TEST_F(MenuKeysTest, F10AndAltAloneLeaveTheBarAsTheyEnterIt)
     key(m, Qt::Key_F10);
     EXPECT_FALSE(m.menuBar()->hasFocus());
     EXPECT_EQ(QApplication::focusWidget(), m.ui().FileList);
-    altAlone(m);
-    ASSERT_TRUE(m.menuBar()->hasFocus());
-    altAlone(m);
-    EXPECT_FALSE(m.menuBar()->hasFocus());
+    for (Qt::KeyboardModifiers press : {Qt::KeyboardModifiers(Qt::AltModifier), Qt::KeyboardModifiers()}) {
+        altAlone(m, press);
+        ASSERT_TRUE(m.menuBar()->hasFocus()) << int(press);
+        EXPECT_EQ(m.menuBar()->activeAction(), m.ui().MenuCompil->menuAction());
+        altAlone(m, press);
+        EXPECT_FALSE(m.menuBar()->hasFocus()) << int(press);
+        EXPECT_EQ(QApplication::focusWidget(), m.ui().FileList);
+    }
     // Alt with another key between its press and release is no Alt alone.
     QTest::keyPress(keyTarget(m), Qt::Key_Alt);
     QTest::keyClick(keyTarget(m), Qt::Key_Z, Qt::AltModifier);
