@@ -4,9 +4,9 @@
 #include "mainwindow/FilePlayback.h"
 #include "mainwindow/MainCommands.h"
 #include "mainwindow/MainRun.h"
+#include "mainwindow/MenuKeys.h"
 #include "mainwindow/PlaylistEditor.h"
 #include "mainwindow/PleaseWait.h"
-#include "mainwindow/MenuKeys.h"
 #include "mainwindow/RecentMenu.h"
 #include "mainwindow/WaveFileBrowser.h"
 #include "mainwindow/WorkArea.h"
@@ -709,9 +709,9 @@ void Main::LoadLocalStrings()
         entries[i]->setText(GetLocalString(MenuTextId[i]));
     ui.MenuAbout->setText(aboutMenuText(shortName));
     // The top menus' words with their access letters, chosen anew for each language.
-    m_menuKeys->setTitles({ui.MenuCompil, ui.MenuOptions, ui.MenuLanguage, ui.MenuHelp},
-                          {GetLocalString(MenuTextId[0]), GetLocalString(MenuTextId[9]),
-                           GetLocalString(MenuTextId[12]), HelpMenuTitle});
+    m_menuKeys->setTitles(
+        {ui.MenuCompil, ui.MenuOptions, ui.MenuLanguage, ui.MenuHelp},
+        {GetLocalString(MenuTextId[0]), GetLocalString(MenuTextId[9]), GetLocalString(MenuTextId[12]), HelpMenuTitle});
     if (ui.JobList->count() > 0)
         ui.JobList->setToolTip(jobListToolTip());
 

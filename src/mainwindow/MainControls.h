@@ -73,7 +73,8 @@ struct MainControls {
     QAction *MenuNew = nullptr;
     QAction *MenuOpen = nullptr;
     QMenu *MenuRecent = nullptr;
-    QAction *RecentList0 = nullptr; // the hidden design entry of the recent list, a child of MenuRecent outside its entries
+    // The hidden design entry of the recent list: a child of MenuRecent, not one of its entries.
+    QAction *RecentList0 = nullptr;
     QAction *MenuClearMRU = nullptr;
     QAction *MenuWizard = nullptr;
     QAction *MenuSave = nullptr;

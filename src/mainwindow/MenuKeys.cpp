@@ -5,10 +5,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QProxyStyle>
 #include <QStyle>
 
@@ -56,6 +56,10 @@ MenuKeys::MenuKeys(QMainWindow &window)
 MenuKeys::~MenuKeys()
 {
     qApp->removeEventFilter(this);
+    // The bar's style asks this object; a bar that outlives it (it does not
+    // in the window) goes back to the application's style.
+    if (m_bar)
+        m_bar->setStyle(nullptr);
 }
 
 void MenuKeys::setTitles(const QList<QMenu *> &menus, const QStringList &titles)
@@ -78,6 +82,8 @@ bool MenuKeys::inWindow(QObject *object) const
 
 bool MenuKeys::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!m_bar)
+        return false;
     const QEvent::Type type = event->type();
     if (watched == m_bar && type == QEvent::FocusOut && m_keyboardMode
         && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
@@ -155,17 +161,17 @@ void MenuKeys::enterKeyboardMode()
     for (QAction *action : m_bar->actions())
         if (!first && action->isVisible() && action->isEnabled() && !action->isSeparator())
             first = action;
+    if (!first)
+        return; // every menu is off (a window that locks them is open)
     QWidget *focus = QApplication::focusWidget();
     m_focusBefore = focus != m_bar ? focus : nullptr;
     m_keyboardMode = true;
     m_bar->setFocus(Qt::MenuBarFocusReason);
-    if (first) {
-        // The bar highlights an entry without opening it only as the pointer
-        // passes over it: the bar has no other way to be told.
-        const QPoint at = m_bar->actionGeometry(first).center();
-        QMouseEvent move(QEvent::MouseMove, at, m_bar->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(m_bar, &move);
-    }
+    // The bar highlights an entry without opening it only as the pointer
+    // passes over it: the bar has no other way to be told.
+    const QPoint at = m_bar->actionGeometry(first).center();
+    QMouseEvent move(QEvent::MouseMove, at, m_bar->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_bar, &move);
     m_bar->update();
 }
 

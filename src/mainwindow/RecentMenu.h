@@ -4,10 +4,11 @@
 //
 // The menu lists the entries "RecentList(1)" to "RecentList(MRUSize)", a
 // separator and "Clear this list"; its hidden design entry "RecentList(0)"
-// is a child of the menu, never listed (a screen reader would read it). The entries are ten actions made once and put into the menu or
-// taken out of it, never destroyed: choosing an entry may rebuild the menu
-// while that entry's own signal runs. Each shows "i - " and the shortened
-// path (the recent list's shortening), with "&" shown as it is; the Reopen menu is
+// is a child of the menu, never listed (a screen reader would read it).
+// The entries are ten actions made once and put into the menu or taken out
+// of it, never destroyed: choosing an entry may rebuild the menu while that
+// entry's own signal runs. Each shows "i - " and the shortened path (the
+// recent list's shortening), with "&" shown as it is; the Reopen menu is
 // disabled while the list is empty.
 //
 // MRUSize and MaxMRUSize of the program-wide state are the list's count and

@@ -7,8 +7,8 @@
 
 #include <QAccessible>
 #include <QFile>
-#include <QLabel>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTest>
@@ -54,8 +54,9 @@ TEST_F(Window, AScreenReaderFollowsTheSteps)
             EXPECT_TRUE(QAccessible::queryAccessibleInterface(time)->state().invisible) << "nothing to read yet";
             window->Chrono_Timer(); // a second later
             EXPECT_FALSE(QAccessible::queryAccessibleInterface(time)->state().invisible);
-            EXPECT_TRUE(QAccessible::queryAccessibleInterface(time)->text(QAccessible::Name).startsWith(
-                QStringLiteral("Remaining time")));
+            EXPECT_TRUE(QAccessible::queryAccessibleInterface(time)
+                            ->text(QAccessible::Name)
+                            .startsWith(QStringLiteral("Remaining time")));
         }
     });
     ASSERT_EQ(seen.size(), 6u);

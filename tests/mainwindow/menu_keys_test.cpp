@@ -26,8 +26,8 @@ using mainwindow::Main;
 enum class Way { F10, AltAlone, AltLetter };
 
 struct Route {
-    const char *name;     // the test's own name of the row
-    const char *command;  // the entry's object name
+    const char *name;    // the test's own name of the row
+    const char *command; // the entry's object name
     Way way;
     bool french;
 };
@@ -194,8 +194,8 @@ TEST_P(EveryCommand, IsReachedByKeyboardAlone)
 std::vector<Route> everyRoute()
 {
     static const char *const commands[] = {
-        "MenuNew",    "MenuOpen",   "RecentList(1)", "MenuClearMRU",   "MenuWizard",     "MenuSave", "MenuSaveAs",
-        "MenuExit",   "MenuConfig", "MenuCustom",    "MenuLanguageFR", "MenuLanguageUS", "MenuWeb",  "MenuAbout"};
+        "MenuNew",  "MenuOpen",   "RecentList(1)", "MenuClearMRU",   "MenuWizard",     "MenuSave", "MenuSaveAs",
+        "MenuExit", "MenuConfig", "MenuCustom",    "MenuLanguageFR", "MenuLanguageUS", "MenuWeb",  "MenuAbout"};
     static std::vector<std::string> names;
     std::vector<Route> routes;
     names.reserve(std::size(commands) * 6);
@@ -203,7 +203,10 @@ std::vector<Route> everyRoute()
         for (Way way : {Way::F10, Way::AltAlone, Way::AltLetter}) {
             for (const char *command : commands) {
                 std::string name = std::string(french ? "FR_" : "US_")
-                    + (way == Way::F10 ? "F10_" : way == Way::AltAlone ? "Alt_" : "Letter_") + command;
+                    + (way == Way::F10            ? "F10_"
+                           : way == Way::AltAlone ? "Alt_"
+                                                  : "Letter_")
+                    + command;
                 for (char &c : name)
                     if (c == '(' || c == ')')
                         c = '_';
@@ -297,17 +300,18 @@ TEST_P(AccessLetters, AreChosenWithoutClashes)
     EXPECT_EQ(mainwindow::withAccessLetters(GetParam().titles), GetParam().marked);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Titles, AccessLetters,
-    ::testing::Values(
-        LetterCase{"English", {"Playlist", "Settings", "Language", "?"}, {"&Playlist", "&Settings", "&Language", "&?"}},
-        LetterCase{"French",
-                   {"Liste de lecture", "Réglages", "Langue", "?"},
-                   {"&Liste de lecture", "&Réglages", "L&angue", "&?"}},
-        LetterCase{"WordStart", {"Play list", "Play mode"}, {"&Play list", "Play &mode"}},
-        LetterCase{"AnyLetter", {"Save", "Sound set"}, {"&Save", "S&ound set"}},
-        LetterCase{"Ampersand", {"Rock & Roll", "Roll"}, {"&Rock && Roll", "R&oll"}},
-        LetterCase{"NothingLeft", {"A", "a"}, {"&A", "a"}}),
-    [](const ::testing::TestParamInfo<LetterCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Titles, AccessLetters,
+                         ::testing::Values(LetterCase{"English",
+                                                      {"Playlist", "Settings", "Language", "?"},
+                                                      {"&Playlist", "&Settings", "&Language", "&?"}},
+                                           LetterCase{"French",
+                                                      {"Liste de lecture", "Réglages", "Langue", "?"},
+                                                      {"&Liste de lecture", "&Réglages", "L&angue", "&?"}},
+                                           LetterCase{
+                                               "WordStart", {"Play list", "Play mode"}, {"&Play list", "Play &mode"}},
+                                           LetterCase{"AnyLetter", {"Save", "Sound set"}, {"&Save", "S&ound set"}},
+                                           LetterCase{"Ampersand", {"Rock & Roll", "Roll"}, {"&Rock && Roll", "R&oll"}},
+                                           LetterCase{"NothingLeft", {"A", "a"}, {"&A", "a"}}),
+                         [](const ::testing::TestParamInfo<LetterCase> &info) { return std::string(info.param.name); });
 
 } // namespace

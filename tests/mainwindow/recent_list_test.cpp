@@ -208,8 +208,7 @@ TEST_F(RecentWindow, TheStoredListIsReopenedChosenClearedAndWrittenBack)
     QStringList names;
     for (const QString &p : inP({"one.yrn", "two.yrn", "three.yrn"}))
         names << mainwindow::recentEntryName(int(names.size() + 1), p);
-    EXPECT_EQ(accessibleNames(m),
-              (names + QStringList{QString(), QStringLiteral("Clear this list")}));
+    EXPECT_EQ(accessibleNames(m), (names + QStringList{QString(), QStringLiteral("Clear this list")}));
     // The order in the menu: the entries, separator, Clear.
     const QList<QAction *> actions = m.ui().MenuRecent->actions();
     ASSERT_EQ(actions.size(), 5);

@@ -158,8 +158,8 @@ protected:
             if (!line.startsWith(QLatin1String("QComboBox [DriveList]")))
                 ADD_FAILURE() << GetParam() << ", " << name.toStdString() << ": " << line.toStdString();
         for (const QString &line : testsupport::unnamedControls(window))
-            ADD_FAILURE() << GetParam() << ", " << name.toStdString() << ": no name for a screen reader: "
-                          << line.toStdString();
+            ADD_FAILURE() << GetParam() << ", " << name.toStdString()
+                          << ": no name for a screen reader: " << line.toStdString();
         m_looked.insert(name);
     }
     // The next box looked at under `name`, then answered `answer` (a message

@@ -9,6 +9,7 @@
 #include "controls/ProgressBar.h"
 #include "platform/Modal.h"
 #include "platform/core/MediaControl.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/core/RegistryStore.h"
 #include "platform/core/Sounds.h"
 #include "platform/core/Twips.h"
@@ -16,7 +17,6 @@
 #include "shared/Resources.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
-#include "platform/core/ProgramFolder.h"
 
 #include <QAccessible>
 #include <QApplication>

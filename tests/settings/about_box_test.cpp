@@ -7,11 +7,11 @@
 #include "platform/BusyPointer.h"
 #include "platform/Modal.h"
 #include "platform/core/MediaControl.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/core/Sequencer.h"
 #include "platform/core/Sounds.h"
 #include "shared/Resources.h"
 #include "shared/core/Declare.h"
-#include "platform/core/ProgramFolder.h"
 #include "shared/core/Language.h"
 
 #include "ClickByName.h"

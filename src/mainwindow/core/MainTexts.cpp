@@ -49,12 +49,8 @@ QStringList withAccessLetters(const QStringList &titles)
     QStringList marked;
     QString taken; // case-folded letters of the earlier titles
     for (const QString &title : titles) {
-        auto isFree = [&](qsizetype i) {
-            return !taken.contains(QString(title.at(i)).toCaseFolded());
-        };
-        auto wordStart = [&](qsizetype i) {
-            return i == 0 || title.at(i - 1).isSpace() || title.at(i - 1).isPunct();
-        };
+        auto isFree = [&](qsizetype i) { return !taken.contains(QString(title.at(i)).toCaseFolded()); };
+        auto wordStart = [&](qsizetype i) { return i == 0 || title.at(i - 1).isSpace() || title.at(i - 1).isPunct(); };
         qsizetype chosen = -1;
         for (qsizetype i = 0; i < title.size() && chosen < 0; ++i)
             if (title.at(i).isLetterOrNumber() && wordStart(i) && isFree(i))
