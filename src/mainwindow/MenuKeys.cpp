@@ -49,6 +49,7 @@ MenuKeys::MenuKeys(QMainWindow &window)
     , m_bar(window.menuBar())
 {
     m_bar->setStyle(new BarStyle(*this, m_bar));
+    connect(m_bar, &QObject::destroyed, this, [this] { m_bar = nullptr; });
     // Before any widget of the window: a list would take F10 and Alt for its own.
     qApp->installEventFilter(this);
 }

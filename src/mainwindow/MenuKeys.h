@@ -14,12 +14,12 @@
 // does, and this object puts the bar in keyboard mode and takes it out.
 // The object lives as long as the window (a child of it); UI thread only.
 
-#include <QMenuBar>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
 class QMainWindow;
+class QMenuBar;
 class QMenu;
 
 namespace mainwindow {
@@ -48,7 +48,7 @@ private:
     bool inWindow(QObject *object) const;
 
     QMainWindow &m_window;
-    QPointer<QMenuBar> m_bar;
+    QMenuBar *m_bar; // null once the bar is gone
     bool m_altHeld = false;
     bool m_altAlone = false;     // Alt is held and no other key came since its press
     bool m_keyboardMode = false; // entered by F10 or Alt alone, until a command, Escape or a click elsewhere
