@@ -7,6 +7,7 @@
 #include "platform/core/TerminationSignals.h"
 #include "settings/Splash.h"
 #include "shared/BoxAsker.h"
+#include "shared/ScreenReaderRoles.h"
 #include "shared/core/Declare.h"
 
 #include "Version.h"
@@ -27,6 +28,7 @@ int main(int argc, char **argv)
     // is shown).
     QApplication::setQuitOnLastWindowClosed(false);
     shared::installBoxAsker();
+    shared::installScreenReaderRoles();
 
     mainwindow::Main mainWindow;
     settings::SplashOptions options;

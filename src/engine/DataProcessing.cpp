@@ -68,6 +68,8 @@ DataProcessing::DataProcessing(MonotonicClock *clock)
     m_frame1->setFrameShape(QFrame::StyledPanel);
     m_progressBar1 = new controls::ProgressBar(m_frame1);
     m_progressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    // Named by the step it shows (stepStarted()).
+    m_progressBar1->setAccessibleName(QString::fromLatin1(DesignCaption));
     m_progressBar1->ForeColor(barColour(colours::Generation));
     m_progressBar1->Value(0);
     m_cancelButton = new QPushButton(m_frame1);
@@ -83,6 +85,8 @@ DataProcessing::DataProcessing(MonotonicClock *clock)
     m_message->setObjectName(QStringLiteral("Message"));
     m_message->setTextFormat(Qt::PlainText);
     m_statusBar->addWidget(m_message, 1);
+    // Shown once it has a time to show: an empty text would be read out.
+    m_message->hide();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 0);
@@ -184,6 +188,12 @@ QString DataProcessing::messageText() const
     return m_message->text();
 }
 
+void DataProcessing::showMessage(const QString &text)
+{
+    m_message->setText(text);
+    m_message->setVisible(!text.isEmpty());
+}
+
 void DataProcessing::pump()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -203,8 +213,9 @@ void DataProcessing::stepStarted(const StepStart &step)
     m_barDrawnAt = m_clock->seconds();
     m_stepStartTime = std::nearbyint(m_clock->seconds());
     setWindowTitle(stepCaption(step));
+    m_progressBar1->setAccessibleName(windowTitle().trimmed());
     if (step.clearMessage)
-        m_message->setText(QString());
+        showMessage(QString());
 }
 
 bool DataProcessing::progressPoint(float value)
@@ -242,7 +253,7 @@ void DataProcessing::Chrono_Timer()
         if (std::isfinite(left) && left >= 0 && left < 1e12)
             r = int64_t(left);
     }
-    m_message->setText(shared::GetLocalString(txt::RemainingTime) + QStringLiteral(" ") + shared::formatHms(r));
+    showMessage(shared::GetLocalString(txt::RemainingTime) + QStringLiteral(" ") + shared::formatHms(r));
 }
 
 void DataProcessing::CancelButton_Click()

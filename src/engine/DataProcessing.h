@@ -99,6 +99,8 @@ private:
     void placeWindow();
     QWidget *owner() const;
     void pump();
+    // The remaining-time text; its label is hidden while it has none.
+    void showMessage(const QString &text);
     // Lets the bar be drawn again (it is not while progress points come
     // faster than it is redrawn).
     void showBar();

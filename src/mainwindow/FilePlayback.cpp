@@ -14,6 +14,7 @@
 #include "shared/core/Declare.h"
 #include "shared/core/FileUtils.h"
 #include "shared/core/Language.h"
+#include "shared/core/SoundErrorTexts.h"
 #include "shared/core/SoundUtils.h"
 #include "shared/core/TextNumbers.h"
 
@@ -137,7 +138,7 @@ void FilePlayback::cannotPlay(const QString &path, int error)
         break;
     }
     case platform::mci::InvalidFile: message = shared::GetLocalString(txt::NotAWaveFile); break;
-    default: message = platform::mci::errorText(error); break;
+    default: message = shared::mediaErrorText(error); break;
     }
     platform::MessageBox(m_area.view().window, message, platform::mb::Exclamation, shared::declare().AppTitle);
 }

@@ -4,6 +4,7 @@
 #include "mainwindow/FilePlayback.h"
 #include "mainwindow/MainCommands.h"
 #include "mainwindow/MainRun.h"
+#include "mainwindow/MenuKeys.h"
 #include "mainwindow/PlaylistEditor.h"
 #include "mainwindow/PleaseWait.h"
 #include "mainwindow/RecentMenu.h"
@@ -136,6 +137,7 @@ Main::Main(MainOptions options)
     setObjectName(QStringLiteral("Main"));
     buildControls();
     buildMainMenus(*this, m_ui);
+    m_menuKeys = new MenuKeys(*this);
     buildWorkArea();
     m_runHost = std::make_unique<MainRunHost>(*this);
     m_run = std::make_unique<ProcessingRun>(*this, *m_runHost);
@@ -249,7 +251,7 @@ void Main::connectCommands()
     connect(ui.MenuExit, &QAction::triggered, this, &Main::MenuExit_Click);
     connect(ui.MenuLanguageFR, &QAction::triggered, this, &Main::MenuLanguageFR_Click);
     connect(ui.MenuLanguageUS, &QAction::triggered, this, &Main::MenuLanguageUS_Click);
-    m_recent = new RecentMenu(ui.MenuRecent, ui.RecentList0, this);
+    m_recent = new RecentMenu(ui.MenuRecent, this);
     m_commands = std::make_unique<MainCommands>(*this, std::move(m_options.windows));
     MainCommands &c = *m_commands;
     m_recent->chosen = [&c](int i) { c.RecentList_Click(i); };
@@ -710,6 +712,10 @@ void Main::LoadLocalStrings()
     for (size_t i = 0; i < entries.size(); ++i)
         entries[i]->setText(GetLocalString(MenuTextId[i]));
     ui.MenuAbout->setText(aboutMenuText(shortName));
+    // The top menus' words with their access letters, chosen anew for each language.
+    m_menuKeys->setTitles(
+        {ui.MenuCompil, ui.MenuOptions, ui.MenuLanguage, ui.MenuHelp},
+        {GetLocalString(MenuTextId[0]), GetLocalString(MenuTextId[9]), GetLocalString(MenuTextId[12]), HelpMenuTitle});
     if (ui.JobList->count() > 0)
         ui.JobList->setToolTip(jobListToolTip());
 

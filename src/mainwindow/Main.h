@@ -49,6 +49,7 @@ namespace mainwindow {
 class DocumentCommands;
 class FilePlayback;
 class MainCommands;
+class MenuKeys;
 class RecentMenu;
 class WorkArea;
 class MainRunHost;
@@ -196,6 +197,7 @@ private:
     std::unique_ptr<MainRunHost> m_runHost;
     std::unique_ptr<ProcessingRun> m_run;
     RecentMenu *m_recent = nullptr; // a child
+    MenuKeys *m_menuKeys = nullptr; // a child
     std::unique_ptr<MainCommands> m_commands;
     class F4Filter;
     F4Filter *m_f4Filter = nullptr;

@@ -221,7 +221,9 @@ void buildMainMenus(QMainWindow &window, MainControls &ui)
     ui.MenuOpen = makeAction(ui.MenuCompil, "MenuOpen", 272);
     ui.MenuRecent = makeMenu(ui.MenuCompil, "MenuRecent", QStringLiteral("276"));
     ui.MenuCompil->addMenu(ui.MenuRecent);
-    ui.RecentList0 = ui.MenuRecent->addAction(QString());
+    // The design entry belongs to the menu but is never one of its entries:
+    // a screen reader would read it as an empty, disabled item.
+    ui.RecentList0 = new QAction(ui.MenuRecent);
     ui.RecentList0->setObjectName(QStringLiteral("RecentList(0)"));
     ui.RecentList0->setVisible(false);
     ui.MenuRecent->addSeparator();
@@ -246,7 +248,7 @@ void buildMainMenus(QMainWindow &window, MainControls &ui)
     ui.MenuLanguageFR = makeAction(ui.MenuLanguage, "MenuLanguageFR", 342);
     ui.MenuLanguageUS = makeAction(ui.MenuLanguage, "MenuLanguageUS", 343);
 
-    ui.MenuHelp = makeMenu(&window, "MenuHelp", QStringLiteral("?"));
+    ui.MenuHelp = makeMenu(&window, "MenuHelp", HelpMenuTitle);
     bar->addMenu(ui.MenuHelp);
     ui.MenuWeb = makeAction(ui.MenuHelp, "MenuWeb", 266);
     ui.MenuHelp->addSeparator();

@@ -73,7 +73,8 @@ struct MainControls {
     QAction *MenuNew = nullptr;
     QAction *MenuOpen = nullptr;
     QMenu *MenuRecent = nullptr;
-    QAction *RecentList0 = nullptr; // the hidden design entry of the recent list
+    // The hidden design entry of the recent list: a child of MenuRecent, not one of its entries.
+    QAction *RecentList0 = nullptr;
     QAction *MenuClearMRU = nullptr;
     QAction *MenuWizard = nullptr;
     QAction *MenuSave = nullptr;
@@ -89,6 +90,9 @@ struct MainControls {
     QAction *MenuWeb = nullptr;
     QAction *MenuAbout = nullptr;
 };
+
+// The fourth top menu's title, the same in every language.
+inline const QString HelpMenuTitle = QStringLiteral("?");
 
 // The role of a FileList column's text number in its header item.
 inline constexpr int ColumnTagRole = Qt::UserRole + 1;

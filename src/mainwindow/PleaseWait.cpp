@@ -51,6 +51,8 @@ PleaseWait::PleaseWait(QWidget *owner)
     m_bar->setRange(0, 100);
     m_bar->setValue(0);
     m_bar->setGeometry(twipsRectToPixels(120, 840, 4215, 255));
+    // A screen reader labels the bar with the message above it.
+    m_msg->setBuddy(m_bar);
 
     shared::ApplyFallbackFont(this);
     shared::ApplyWindowTexts(this);

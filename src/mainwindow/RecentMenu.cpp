@@ -7,10 +7,9 @@
 
 namespace mainwindow {
 
-RecentMenu::RecentMenu(QMenu *menu, QAction *designEntry, QObject *parent)
+RecentMenu::RecentMenu(QMenu *menu, QObject *parent)
     : QObject(parent)
     , m_menu(menu)
-    , m_designEntry(designEntry)
 {
     for (int i = 1; i <= RecentSlotCount; ++i) {
         auto *action = new QAction(this);
@@ -51,10 +50,10 @@ void RecentMenu::EffacerMenuMRU()
 
 void RecentMenu::BuildRecentMenu()
 {
-    // The entries go before the separator that follows the design entry.
+    // The entries go first, before the separator above Clear this list.
     const QList<QAction *> actions = m_menu->actions();
     QAction *before = nullptr;
-    for (qsizetype k = actions.indexOf(m_designEntry) + 1; k > 0 && k < actions.size() && !before; ++k)
+    for (qsizetype k = 0; k < actions.size() && !before; ++k)
         if (actions[k]->isSeparator())
             before = actions[k];
     const int count = std::min<int>(shared::declare().MRUSize, RecentSlotCount);

@@ -2,12 +2,13 @@
 // The recent-playlist list of the main window and its entries in the
 // Playlist > Reopen menu.
 //
-// The menu holds a hidden design entry "RecentList(0)", then the entries
-// "RecentList(1)" to "RecentList(MRUSize)", a separator and "Clear this
-// list". The entries are ten actions made once and put into the menu or
-// taken out of it, never destroyed: choosing an entry may rebuild the menu
-// while that entry's own signal runs. Each shows "i - " and the shortened
-// path (the recent list's shortening), with "&" shown as it is; the Reopen menu is
+// The menu lists the entries "RecentList(1)" to "RecentList(MRUSize)", a
+// separator and "Clear this list"; its hidden design entry "RecentList(0)"
+// is a child of the menu, never listed (a screen reader would read it).
+// The entries are ten actions made once and put into the menu or taken out
+// of it, never destroyed: choosing an entry may rebuild the menu while that
+// entry's own signal runs. Each shows "i - " and the shortened path (the
+// recent list's shortening), with "&" shown as it is; the Reopen menu is
 // disabled while the list is empty.
 //
 // MRUSize and MaxMRUSize of the program-wide state are the list's count and
@@ -28,9 +29,8 @@ namespace mainwindow {
 
 class RecentMenu : public QObject {
 public:
-    // `menu` is MenuRecent, `designEntry` its hidden RecentList(0); the
-    // entries go between it and the next separator.
-    RecentMenu(QMenu *menu, QAction *designEntry, QObject *parent = nullptr);
+    // `menu` is MenuRecent; the entries go before its first separator.
+    RecentMenu(QMenu *menu, QObject *parent = nullptr);
 
     // Puts `path` at the top of the list and rebuilds the menu (the load
     // adds the stored entries oldest first).
@@ -54,7 +54,6 @@ public:
 
 private:
     QMenu *m_menu;
-    QAction *m_designEntry;
     RecentSlots m_slots;
     std::array<QAction *, RecentSlotCount> m_entries{};
 };

@@ -1,8 +1,8 @@
 #pragma once
 // The holder of the preview clock's eight picture cells: for a screen
-// reader one static text named by the clock's text ("01:02:05"; empty
-// before the clock is first drawn), whatever frame holds it, without the
-// cells beneath it.
+// reader one static text named by the clock's text ("01:02:05"; the
+// window's load gives it the start of the file), whatever frame holds it,
+// without the cells beneath it.
 //
 // UI thread only.
 

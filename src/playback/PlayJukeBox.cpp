@@ -15,6 +15,7 @@
 #include "shared/core/FlagScope.h"
 #include "shared/core/Language.h"
 #include "shared/core/MainWindowHost.h"
+#include "shared/core/SoundErrorTexts.h"
 #include "shared/core/SoundUtils.h"
 #include "shared/core/TextNumbers.h"
 
@@ -151,7 +152,7 @@ public:
     bool mediaHeardAny() const override { return m_w.m_media->heardAny(); }
     void tellUnplayable(const QString &path, int error) override
     {
-        platform::MessageBox(&m_w, platform::mci::errorText(error) + QStringLiteral("\r\n\r\n") + path,
+        platform::MessageBox(&m_w, shared::mediaErrorText(error) + QStringLiteral("\r\n\r\n") + path,
                              platform::mb::Exclamation, shared::declare().AppTitle);
     }
 

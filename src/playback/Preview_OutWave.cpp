@@ -137,10 +137,15 @@ bool Preview_OutWave::load()
     lockMainWindow();
 
     // No "SEL"; both channels at full volume.
-    ui.Timing->setText(QString());
+    showSelectionMark(false);
     m_player.SetVolume(MiddleVolume);
     Volume = FullChannelVolume;
     LeftVolume = RightVolume = FullChannelVolume;
+
+    // The clock's cells keep their design (every segment dim) until it is
+    // first drawn; a screen reader reads the position the load sets, the
+    // start of the file.
+    ui.Clock->setText(shared::formatHms(0));
 
     // No selection yet: nothing to play or test.
     m_run.load(d.TrackSeconds);
@@ -426,7 +431,7 @@ void Preview_OutWave::showWindButtonDown(Wind wind, bool down)
 
 void Preview_OutWave::showClockAt(int64_t seconds)
 {
-    m_ui.Timing->setText(m_run.selectionMode() ? QStringLiteral("SEL") : QString());
+    showSelectionMark(m_run.selectionMode());
     showClock(seconds);
 }
 
@@ -524,8 +529,16 @@ void Preview_OutWave::UpdateClock()
     const int max = m_ui.Slider1->maximum();
     const int64_t s =
         max > 0 ? platform::nearestRatio(int64_t(m_ui.Slider1->value()) * shared::declare().TrackSeconds, max) : 0;
-    m_ui.Timing->setText(m_run.selectionMode() ? QStringLiteral("SEL") : QString());
+    showSelectionMark(m_run.selectionMode());
     showClock(s);
+}
+
+void Preview_OutWave::showSelectionMark(bool selection)
+{
+    // Hidden while it shows nothing: a screen reader would read an empty
+    // text under the clock.
+    m_ui.Timing->setText(selection ? QStringLiteral("SEL") : QString());
+    m_ui.Timing->setVisible(selection);
 }
 
 void Preview_OutWave::showClock(int64_t seconds)

@@ -131,6 +131,8 @@ private:
     void showStatus(const QString &file);
     // The clock at `seconds`, coloured by the slider's value.
     void showClock(int64_t seconds);
+    // "SEL" under the clock in selection mode, else nothing (and hidden).
+    void showSelectionMark(bool selection);
     // A press of FFWD or RWD: clicks and winds unless a wind is held already.
     void windDown(Wind wind);
     void savePosition();

@@ -112,7 +112,9 @@ AboutBox::AboutBox(QWidget *owner)
     const shared::Declare &d = shared::declare();
     setWindowTitle(QStringLiteral(" ") + GetLocalString(shared::txt::About) + d.AppShortName + QStringLiteral(" - [")
                    + d.AppTitle + QStringLiteral("]"));
-    m_ui.Comment->setText(d.AppComments);
+    // The description in the language in force now, which the Language
+    // menu may have changed since the start.
+    m_ui.Comment->setText(GetLocalString(shared::txt::ProductDescription));
     m_ui.SiteWeb->setToolTip(GetLocalString(shared::txt::GoToWebSite));
     m_ui.lbl3DTitle->setText(d.AppShortName + QStringLiteral(" - ") + d.AppVersion);
     m_ui.lbl3DVersion->setText(d.AppLegalNotice);

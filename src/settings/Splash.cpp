@@ -188,7 +188,9 @@ bool Splash::run()
         QStringLiteral("Version %1.%2.%3")
             .arg(QString::number(version::Major), QString::number(version::Minor), QString::number(version::Revision));
     m_version->setText(d.AppVersion);
-    d.AppComments = QString::fromUtf8(version::Comments);
+    // The description in the language just chosen (the build's own comment
+    // is its English text).
+    d.AppComments = shared::GetLocalString(shared::txt::ProductDescription);
     m_comment->setText(d.AppComments);
     m_comment->resize(m_comment->width(), std::max(m_comment->height(), m_comment->heightForWidth(m_comment->width())));
     trace(QStringLiteral("texts"));

@@ -5,8 +5,10 @@
 #include "platform/core/RegistryStore.h"
 #include "shared/WindowRegistry.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTest>
@@ -37,6 +39,28 @@ protected:
         return n;
     }
 };
+
+// What a screen reader finds while the steps run: the bar named by the
+// step it shows, and no empty remaining time before the first second.
+TEST_F(Window, AScreenReaderFollowsTheSteps)
+{
+    load(twoBlocks(true), [&](int i) {
+        auto *bar = const_cast<controls::ProgressBar *>(&window->bar());
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Name), window->windowTitle().trimmed())
+            << i;
+        EXPECT_EQ(testsupport::unnamedControls(window.get()), QStringList()) << i;
+        auto *time = window->findChild<QLabel *>(QStringLiteral("Message"));
+        if (i == 0) {
+            EXPECT_TRUE(QAccessible::queryAccessibleInterface(time)->state().invisible) << "nothing to read yet";
+            window->Chrono_Timer(); // a second later
+            EXPECT_FALSE(QAccessible::queryAccessibleInterface(time)->state().invisible);
+            EXPECT_TRUE(QAccessible::queryAccessibleInterface(time)
+                            ->text(QAccessible::Name)
+                            .startsWith(QStringLiteral("Remaining time")));
+        }
+    });
+    ASSERT_EQ(seen.size(), 6u);
+}
 
 TEST_F(Window, ShowsEachStep)
 {

@@ -150,6 +150,15 @@ protected:
 
     QString programFolder() const { return m_programFolder.path(); }
 
+    // Puts the French text server (built beside the tests) in the program
+    // folder; false when it is not built.
+    bool provideFrenchServer() const
+    {
+        const QString server = QStringLiteral(SONVARIK_BINARY_DIR "/YRN_FR.clsResources.so");
+        return QFile::exists(server)
+            && QFile::copy(server, programFolder() + QStringLiteral("/YRN_FR.clsResources.so"));
+    }
+
     Calls calls;
     std::unique_ptr<mainwindow::Main> m_main;
     QTemporaryDir m_programFolder;

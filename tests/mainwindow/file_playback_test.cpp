@@ -7,6 +7,7 @@
 
 #include "platform/core/FileFaults.h"
 #include "shared/core/Language.h"
+#include "shared/core/SoundErrorTexts.h"
 
 #include <QAccessible>
 #include <QFile>
@@ -139,7 +140,7 @@ TEST_F(PlaybackTest, AFileThatCannotPlayLeavesTheWindowAtRestAndSaysWhyOnce)
          },
          shared::GetLocalString(173) + QStringLiteral("70")},
         {"device refuses to open", [](PlaybackTest &t) { t.driver.refuseOpens(platform::WaveResult::NoDevice); },
-         platform::mci::errorText(platform::mci::DeviceNotReady)},
+         shared::mediaErrorText(platform::mci::DeviceNotReady)},
     };
     Main &m = openMain();
     tickRow(QStringLiteral("t.wav"));
@@ -185,7 +186,7 @@ TEST_F(PlaybackTest, ALostDeviceEndsThePlayAndTheWindowRestsAfterOneBox)
     EXPECT_TRUE(m.SavedCaption.isEmpty());
     const auto boxes = messages();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].prompt, platform::mci::errorText(platform::mci::Hardware));
+    EXPECT_EQ(boxes[0].prompt, shared::mediaErrorText(platform::mci::Hardware));
 }
 
 TEST_F(PlaybackTest, AVanishedFileIsDroppedFromTheListAndThePlaylist)

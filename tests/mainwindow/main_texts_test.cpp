@@ -114,9 +114,11 @@ TEST_F(MainTest, EveryTextIsOnItsControlInEnglish)
     const std::array<int, 17> numbers = {270, 271, 272, 276, 302, 308, 273, 274, 227,
                                          275, 277, 278, 341, 342, 343, 125, 266};
     EXPECT_EQ(m.MenuTextId, numbers);
+    // The top menus' titles carry their access letters' marks, which do not show.
+    auto shown = [](QString text) { return text.remove(QLatin1Char('&')); };
     for (size_t i = 0; i < menu.size(); ++i)
-        EXPECT_EQ(menu[i]->text(), QString::fromUtf8(kMenuTexts[i])) << i;
-    EXPECT_EQ(ui.MenuHelp->title(), QStringLiteral("?"));
+        EXPECT_EQ(shown(menu[i]->text()), QString::fromUtf8(kMenuTexts[i])) << i;
+    EXPECT_EQ(shown(ui.MenuHelp->title()), QStringLiteral("?"));
     EXPECT_FALSE(ui.MenuLanguageFR->isCheckable());
     EXPECT_FALSE(ui.MenuLanguageUS->isCheckable());
 
@@ -174,15 +176,6 @@ TEST_F(MainTest, RefillingAListClicksItOnceWithItsFirstEntry)
 
 // ---- language
 
-// Points the program folder at one holding the French server, or skips.
-bool provideFrenchServer(const QString &programFolder)
-{
-    const QString server = QStringLiteral(SONVARIK_BINARY_DIR "/YRN_FR.clsResources.so");
-    if (!QFile::exists(server))
-        return false;
-    return QFile::copy(server, programFolder + QStringLiteral("/YRN_FR.clsResources.so"));
-}
-
 QString french(int number)
 {
     const QByteArray table = testsupport::readFile(QStringLiteral(SONVARIK_SOURCE_DIR "/lang/fr/fr.tsv"));
@@ -201,7 +194,7 @@ QString storedLanguage()
 
 TEST_F(MainTest, FrenchShowsFrenchTextsAndIsStored)
 {
-    if (!provideFrenchServer(programFolder()))
+    if (!provideFrenchServer())
         GTEST_SKIP() << "The French text server is not built yet (YRN_FR.clsResources.so)";
     Main &m = loadMain();
     m.document().markChanged();
@@ -230,7 +223,7 @@ TEST_F(MainTest, FrenchShowsFrenchTextsAndIsStored)
 
 TEST_F(MainTest, ThePlaylistLengthsUnitFollowsTheLanguage)
 {
-    if (!provideFrenchServer(programFolder()))
+    if (!provideFrenchServer())
         GTEST_SKIP() << "The French text server is not built yet (YRN_FR.clsResources.so)";
     Main &m = loadMain();
     const QString song = programFolder() + QStringLiteral("/song.wav");

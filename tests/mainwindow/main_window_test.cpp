@@ -112,7 +112,9 @@ TEST_F(MainTest, MenusHoldTheirEntriesInOrder)
     EXPECT_EQ(names(m.ui().MenuCompil),
               (QStringList{"MenuNew", "MenuOpen", "MenuRecent", "-", "MenuWizard", "-", "MenuSave", "MenuSaveAs", "-",
                            "MenuExit"}));
-    EXPECT_EQ(names(m.ui().MenuRecent), (QStringList{"RecentList(0)", "-", "MenuClearMRU"}));
+    // The hidden design entry belongs to Reopen but is none of its entries.
+    EXPECT_EQ(names(m.ui().MenuRecent), (QStringList{"-", "MenuClearMRU"}));
+    EXPECT_EQ(m.ui().RecentList0->parent(), m.ui().MenuRecent);
     EXPECT_EQ(names(m.ui().MenuOptions), (QStringList{"MenuConfig", "-", "MenuCustom"}));
     EXPECT_EQ(names(m.ui().MenuLanguage), (QStringList{"MenuLanguageFR", "MenuLanguageUS"}));
     EXPECT_EQ(names(m.ui().MenuHelp), (QStringList{"MenuWeb", "-", "MenuAbout"}));

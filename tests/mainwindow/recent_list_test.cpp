@@ -174,8 +174,8 @@ protected:
                 out << a->text();
         return out;
     }
-    // The accessible names of the Reopen menu's items, in order: the hidden
-    // design entry's (empty) first, the separator's (empty) before the last.
+    // The accessible names of the Reopen menu's items, in order: the
+    // separator's (empty) before the last; the hidden design entry is none.
     static QStringList accessibleNames(const Main &m)
     {
         QStringList out;
@@ -215,14 +215,13 @@ TEST_F(RecentWindow, TheStoredListIsReopenedChosenClearedAndWrittenBack)
     QStringList names;
     for (const QString &p : inP({"one.yrn", "two.yrn", "three.yrn"}))
         names << mainwindow::recentEntryName(int(names.size() + 1), p);
-    EXPECT_EQ(accessibleNames(m),
-              (QStringList{QString()} + names + QStringList{QString(), QStringLiteral("Clear this list")}));
-    // The order in the menu: hidden design entry, the entries, separator, Clear.
+    EXPECT_EQ(accessibleNames(m), (names + QStringList{QString(), QStringLiteral("Clear this list")}));
+    // The order in the menu: the entries, separator, Clear.
     const QList<QAction *> actions = m.ui().MenuRecent->actions();
-    ASSERT_EQ(actions.size(), 6);
-    EXPECT_EQ(actions[0], m.ui().RecentList0);
-    EXPECT_TRUE(actions[4]->isSeparator());
-    EXPECT_EQ(actions[5], m.ui().MenuClearMRU);
+    ASSERT_EQ(actions.size(), 5);
+    EXPECT_FALSE(actions.contains(m.ui().RecentList0));
+    EXPECT_TRUE(actions[3]->isSeparator());
+    EXPECT_EQ(actions[4], m.ui().MenuClearMRU);
 
     // Choosing "two" (valid) opens it and moves it to the top; the menu is
     // rebuilt under the running entry.
@@ -386,7 +385,7 @@ TEST_F(RecentWindow, AmpersandsShowAsTheyAre)
     Main &m = loadMain();
     m.recent().AddToRecentList(QStringLiteral("/home/u01/Rock & Roll/My party mix.yrn"));
     EXPECT_EQ(menuTexts(m), QStringList{QStringLiteral("1 - /ho.../Rock && Roll/My party mix.yrn")});
-    EXPECT_EQ(accessibleNames(m).value(1), QStringLiteral("1 - /ho.../Rock & Roll/My party mix.yrn"));
+    EXPECT_EQ(accessibleNames(m).value(0), QStringLiteral("1 - /ho.../Rock & Roll/My party mix.yrn"));
 }
 
 // The program itself, started with a playlist of an old collection on its

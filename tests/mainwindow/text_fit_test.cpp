@@ -6,7 +6,9 @@
 // tabs, the advanced and custom settings, the wizard collapsed and expanded,
 // and the about box.
 // Each text is measured with its control's own font (testsupport::
-// clippedTexts) while the window is shown, as the program opens it.
+// clippedTexts) while the window is shown, as the program opens it; each
+// window is also walked as a screen reader meets it (testsupport::
+// unnamedControls): every control, menu entry and frame has a name.
 
 #include "ClickByName.h"
 #include "MainTestSupport.h"
@@ -153,6 +155,9 @@ protected:
         for (const QString &line : testsupport::clippedTexts(window))
             if (!line.startsWith(QLatin1String("QComboBox [DriveList]")))
                 ADD_FAILURE() << GetParam() << ", " << name.toStdString() << ": " << line.toStdString();
+        for (const QString &line : testsupport::unnamedControls(window))
+            ADD_FAILURE() << GetParam() << ", " << name.toStdString()
+                          << ": no name for a screen reader: " << line.toStdString();
         m_looked.insert(name);
     }
     // The next box looked at under `name`, then answered `answer` (a message

@@ -66,7 +66,7 @@ TEST(MediaControlOnAlsa, FilesAreCapturedExactly)
         QFile::remove(capturePath());
         control.setFileName(path);
         ASSERT_EQ(control.command(QStringLiteral("Open")), 0);
-        ASSERT_EQ(control.command(QStringLiteral("Play")), 0) << control.errorText().toStdString();
+        ASSERT_EQ(control.command(QStringLiteral("Play")), 0) << control.error();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !dones.empty(); }, 20000));
         EXPECT_EQ(dones, std::vector<int>{1});
         EXPECT_EQ(testsupport::readCapture(), c.data);

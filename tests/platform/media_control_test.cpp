@@ -344,7 +344,6 @@ TEST_F(MediaControlTest, FilesItCannotPlaySetTheErrorAndNothingElse)
         control->setFileName(files.at(c.file));
         EXPECT_EQ(cmd(QStringLiteral("Open")), c.error);
         EXPECT_EQ(control->error(), c.error);
-        EXPECT_FALSE(control->errorText().isEmpty());
         EXPECT_EQ(control->mode(), MediaControl::Mode::NotOpen);
         EXPECT_EQ(cmd(QStringLiteral("Play")), mci::InvalidDeviceId);
         run(100);

@@ -71,7 +71,7 @@ TEST(MediaControlPaced, EveryPlayOfAShortFileIsHeardWhole)
         dones.clear();
         QFile::remove(testsupport::alsaCapturePath());
         ASSERT_EQ(control.command(QStringLiteral("Open")), 0);
-        ASSERT_EQ(control.command(QStringLiteral("Play")), 0) << control.errorText().toStdString();
+        ASSERT_EQ(control.command(QStringLiteral("Play")), 0) << control.error();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !dones.empty(); }, 5000));
         EXPECT_EQ(dones, std::vector<int>{1});
         if (testsupport::readCapture() == p.data)

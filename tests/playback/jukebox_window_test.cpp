@@ -7,7 +7,9 @@
 #include "RecordingMainWindow.h"
 
 #include "controls/ProgressBar.h"
+#include "platform/Modal.h"
 #include "platform/core/MediaControl.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/core/RegistryStore.h"
 #include "platform/core/Sounds.h"
 #include "platform/core/Twips.h"
@@ -54,7 +56,7 @@ public:
     int command(const QString &name) override
     {
         m_log << name;
-        return 0;
+        return name == QLatin1String("Play") ? playError : 0;
     }
     int64_t position() override { return pos; }
     int64_t length() const override { return len; }
@@ -62,6 +64,7 @@ public:
 
     int64_t pos = 0;
     int64_t len = 0;
+    int playError = 0; // what "Play" answers
 
 private:
     QStringList &m_log;
@@ -172,6 +175,55 @@ TEST_F(JukeWindow, AfterAnAutoLoadRunItStartsPlayingWithoutAClick)
     EXPECT_TRUE(box->run().playing());
     EXPECT_FALSE(box->ui().BTN_PLAY->isEnabled());
 }
+
+// The box of a run where nothing can play speaks the language in force.
+struct UnplayableBox {
+    const char *language;
+    int error;
+    const char *text;
+};
+
+void PrintTo(const UnplayableBox &c, std::ostream *os)
+{
+    *os << c.language << " " << c.error;
+}
+
+class JukeUnplayableBox : public JukeWindow, public ::testing::WithParamInterface<UnplayableBox> {
+protected:
+    void SetUp() override
+    {
+        JukeWindow::SetUp();
+        platform::setProgramFolder(QStringLiteral(SONVARIK_BINARY_DIR));
+        shared::SetLanguage(QString::fromLatin1(GetParam().language));
+        ASSERT_EQ(shared::declare().Language, QString::fromLatin1(GetParam().language));
+    }
+    void TearDown() override
+    {
+        JukeWindow::TearDown();
+        shared::SetLanguage(QStringLiteral("US"));
+        platform::setProgramFolder(QString());
+    }
+};
+
+TEST_P(JukeUnplayableBox, SpeaksTheLanguageInForce)
+{
+    open(1);
+    media->playError = GetParam().error;
+    platform::ModalScript::answerMessage(1);
+    testsupport::press(box, QStringLiteral("BTN_PLAY"));
+    const auto boxes = platform::ModalScript::records(platform::ModalRecord::Kind::Message);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].prompt, QString::fromUtf8(GetParam().text) + QStringLiteral("\r\n\r\n/music/1.wav"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, JukeUnplayableBox,
+    ::testing::Values(UnplayableBox{"US", 296, "The file cannot be played on this media device."},
+                      UnplayableBox{"FR", 296, "Ce fichier ne peut pas être lu sur ce périphérique multimédia."},
+                      UnplayableBox{"US", 276, "The sound device cannot be opened now."},
+                      UnplayableBox{"FR", 276, "Le périphérique audio ne peut pas être ouvert pour le moment."},
+                      UnplayableBox{"FR", 262, "Le périphérique audio a échoué ou n'est plus disponible."}),
+    [](const auto &info) { return std::string(info.param.language) + "_" + std::to_string(info.param.error); });
 
 TEST_F(JukeWindow, EveryControlIsNamedForScreenReaders)
 {

@@ -4,8 +4,11 @@
 // options; sliders that a value set through the reader moves as the user's
 // own move does.
 
+#include "ClickByName.h"
 #include "JukeKit.h"
 #include "PreviewKit.h"
+
+#include "platform/core/ProgramFolder.h"
 
 #include "playback/PlayJukeBox.h"
 #include "shared/core/TextNumbers.h"
@@ -78,6 +81,52 @@ TEST_F(ScreenReader, TheClockIsOneTextThatFollowsTheTimeItShows)
     press(ui().Stop_It);
     EXPECT_EQ(clock->text(QAccessible::Name), QStringLiteral("00:00:25"));
 }
+
+TEST_F(ScreenReader, TheClockReadsTheLoadsTimeAndNothingEmptyStandsUnderIt)
+{
+    ASSERT_NE(open(30), nullptr);
+    // Before the first Play, what a reader finds in the clock's frame.
+    QAccessibleInterface *frame = reader(ui().Frame2);
+    QStringList texts;
+    for (int i = 0; i < frame->childCount(); ++i) {
+        QAccessibleInterface *child = frame->child(i);
+        if (child->role() == QAccessible::StaticText && !child->state().invisible)
+            texts << child->text(QAccessible::Name);
+    }
+    EXPECT_EQ(texts, QStringList{QStringLiteral("00:00:00")});
+}
+
+// Every window of the sound, in each language: no control without a name.
+class ScreenReaderWalk : public ScreenReader, public ::testing::WithParamInterface<const char *> {
+protected:
+    void SetUp() override
+    {
+        ScreenReader::SetUp();
+        platform::setProgramFolder(QStringLiteral(SONVARIK_BINARY_DIR));
+        shared::SetLanguage(QString::fromLatin1(GetParam()));
+        ASSERT_EQ(shared::declare().Language, QString::fromLatin1(GetParam()));
+    }
+    void TearDown() override
+    {
+        ScreenReader::TearDown();
+        shared::SetLanguage(QStringLiteral("US"));
+        platform::setProgramFolder(QString());
+    }
+};
+
+TEST_P(ScreenReaderWalk, NamesEveryControlOfThePreviewAndTheJukeBox)
+{
+    ASSERT_NE(open(30), nullptr);
+    EXPECT_EQ(testsupport::unnamedControls(window.data()), QStringList());
+    press(ui().PlayAll);
+    tick(1500);
+    EXPECT_EQ(testsupport::unnamedControls(window.data()), QStringList()) << "playing";
+    press(ui().Stop_It);
+    EXPECT_EQ(testsupport::unnamedControls(&openJukeBox()), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenReaderWalk, ::testing::Values("US", "FR"),
+                         [](const auto &info) { return std::string(info.param); });
 
 TEST_F(ScreenReader, TheClockStyleSwitchIsNamedByWhatItChooses)
 {

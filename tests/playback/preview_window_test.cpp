@@ -102,7 +102,7 @@ TEST_F(PreviewTest, EveryControlHasARoleAndAName)
                              "Set begin selection marker", "Set end selection marker", "Audio test", "Close",
                              "Fast rewind", "Fast forward", "Track time", "Left/Right", "Timer"})
         EXPECT_NE(testsupport::findControl(window.data(), QString::fromUtf8(name)), nullptr) << name;
-    EXPECT_EQ(testsupport::accessibleName(ui().Clock), QString()) << "empty before the first update";
+    EXPECT_EQ(testsupport::accessibleName(ui().Clock), QStringLiteral("00:00:00")) << "the time of the load";
     window->UpdateClock();
     EXPECT_EQ(testsupport::accessibleName(ui().Clock), QStringLiteral("00:00:00"));
 }

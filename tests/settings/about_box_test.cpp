@@ -7,6 +7,7 @@
 #include "platform/BusyPointer.h"
 #include "platform/Modal.h"
 #include "platform/core/MediaControl.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/core/Sequencer.h"
 #include "platform/core/Sounds.h"
 #include "shared/Resources.h"
@@ -190,6 +191,23 @@ TEST_F(AboutBoxTest, LoadShowsTheProgramsTextsAndStartsTheTune)
             EXPECT_NE(testsupport::findControl(&box, QString::fromLatin1(name)), nullptr) << name;
         box.ui().cmdOK->click();
     });
+}
+
+TEST_F(AboutBoxTest, InFrenchTheDescriptionIsFrenchAndTheNameAndNoticeStay)
+{
+    platform::setProgramFolder(QStringLiteral(SONVARIK_BINARY_DIR));
+    shared::SetLanguage(QStringLiteral("FR"));
+    ASSERT_EQ(shared::declare().Language, QStringLiteral("FR"));
+    run([&](AboutBox &box) {
+        const auto &ui = box.ui();
+        EXPECT_EQ(ui.Comment->text(), QString::fromUtf8("Transforme les enregistrements stéréo en versions karaoké"));
+        EXPECT_EQ(ui.lbl3DVersion->text(), QString::fromUtf8(version::LegalNotice));
+        EXPECT_TRUE(box.windowTitle().endsWith(QStringLiteral(" - [Sonvarik]")));
+        EXPECT_EQ(testsupport::unnamedControls(&box), QStringList());
+        box.ui().cmdOK->click();
+    });
+    shared::SetLanguage(QStringLiteral("US"));
+    platform::setProgramFolder(QString());
 }
 
 TEST_F(AboutBoxTest, AnimationCyclesUntilTheTuneEnds)

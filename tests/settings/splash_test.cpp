@@ -250,6 +250,11 @@ TEST_P(StoreRunTest, StoreContentsDecideWhatTheStartDoes)
     EXPECT_EQ(libraryLoads.contains(allowed.front()),
               french || QLatin1String(c.name) == QLatin1String("StoredUSOverFrenchLocale"));
     EXPECT_EQ(shared::GetLocalString(146), french ? QStringLiteral("Avertissement") : QStringLiteral("Warning"));
+    // The description in the language chosen.
+    const QString description = french ? QString::fromUtf8("Transforme les enregistrements stéréo en versions karaoké")
+                                       : QString::fromUtf8(version::Comments);
+    EXPECT_EQ(splash->Comment()->text(), description);
+    EXPECT_EQ(d.AppComments, description);
     // The sequence itself writes no language: the stored one stays as it was.
     QString storedLanguage;
     for (const auto &[key, text] : c.values)

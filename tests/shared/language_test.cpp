@@ -86,13 +86,13 @@ protected:
 // ---- the built-in English table ---------------------------------------------
 
 // The last number of the table: the design's texts end at 345, the
-// program's own follow.
-constexpr int LastText = 348;
+// program's own follow (349 and 361-369 are not used).
+constexpr int LastText = 372;
 
 TEST(StringTable, HoldsExactlyTheNumbersOfTheTable)
 {
-    for (int n = 90; n <= 360; ++n) {
-        const bool expected = n >= 101 && n <= LastText && n != 253 && n != 340;
+    for (int n = 90; n <= LastText + 12; ++n) {
+        const bool expected = n >= 101 && n <= LastText && n != 253 && n != 340 && n != 349 && (n < 361 || n > 369);
         EXPECT_EQ(shared::builtInString(n) != QStringLiteral("[X]"), expected) << n;
     }
     for (int n : {-1, 0, 999, INT32_MIN, INT32_MAX})
@@ -159,7 +159,7 @@ TEST_F(LanguageTest, FrenchServerAnswersEveryNumberWithTheSameBlanks)
     }
     for (int n : {291, 297})
         EXPECT_EQ(server->text(n)->section(QLatin1Char('|'), 1), shared::builtInString(n).section(QLatin1Char('|'), 1));
-    for (int n : {253, 340, 999, 100, LastText + 1, 0, -5})
+    for (int n : {253, 340, 349, 999, 100, LastText + 1, 0, -5})
         EXPECT_FALSE(server->text(n).has_value()) << n;
 }
 

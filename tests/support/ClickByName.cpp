@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMetaEnum>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -17,6 +19,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace testsupport {
 
@@ -38,6 +42,62 @@ QList<QWidget *> widgetsOf(QWidget *root)
     return all;
 }
 
+bool interactive(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::SpinBox:
+    case QAccessible::Slider:
+    case QAccessible::Dial:
+    case QAccessible::ProgressBar:
+    case QAccessible::List:
+    case QAccessible::Tree:
+    case QAccessible::Table:
+    case QAccessible::PageTab:
+    case QAccessible::MenuItem:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::Link: return true;
+    default: return false;
+    }
+}
+
+// A label a screen reader reads for the control (a labelled-by relation).
+bool labelled(QAccessibleInterface *iface)
+{
+    for (const auto &[label, relation] : iface->relations(QAccessible::Label))
+        if (label && !label->text(QAccessible::Name).trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+// Calls `visit` for each interface under `iface` (itself first). A widget
+// hidden in `root` is not shown to the user: it and its children are
+// skipped. Menus are reached through their entries, shown or not; scroll
+// bars belong to their lists and text boxes, list rows and cells to their
+// lists.
+void walkReader(QAccessibleInterface *iface, QWidget *root, const std::function<void(QAccessibleInterface *)> &visit,
+                int depth = 0)
+{
+    if (!iface || depth > 40)
+        return;
+    auto *widget = qobject_cast<QWidget *>(iface->object());
+    if (widget && widget != root && !qobject_cast<QMenu *>(widget) && !widget->isVisibleTo(root))
+        return;
+    if (qobject_cast<QScrollBar *>(widget))
+        return;
+    visit(iface);
+    const QAccessible::Role role = iface->role();
+    if (role == QAccessible::List || role == QAccessible::Tree || role == QAccessible::Table)
+        return;
+    for (int i = 0; i < iface->childCount(); ++i)
+        walkReader(iface->child(i), root, visit, depth + 1);
+}
+
 } // namespace
 
 QString accessibleName(QWidget *widget)
@@ -49,19 +109,21 @@ QString accessibleName(QWidget *widget)
 QStringList unnamedControls(QWidget *root)
 {
     QStringList unnamed;
-    for (QWidget *w : widgetsOf(root)) {
-        const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w)
-            || (qobject_cast<QAbstractItemView *>(w) && !qobject_cast<QHeaderView *>(w))
-            || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QAbstractSlider *>(w) || qobject_cast<QLineEdit *>(w)
-            || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w);
-        // Scroll bars belong to their lists and text boxes; Qt's own inner
-        // widgets ("qt_...") to the widget that holds them.
-        if (!control || qobject_cast<QScrollBar *>(w) || w->objectName().startsWith(QLatin1String("qt_")))
-            continue;
-        if (accessibleName(w).trimmed().isEmpty())
-            unnamed << QStringLiteral("%1 [%2]").arg(QString::fromLatin1(w->metaObject()->className()),
-                                                     w->objectName());
-    }
+    walkReader(QAccessible::queryAccessibleInterface(root), root, [&](QAccessibleInterface *iface) {
+        const QAccessible::Role role = iface->role();
+        if (!iface->text(QAccessible::Name).trimmed().isEmpty())
+            return;
+        QObject *o = iface->object();
+        // Qt's own inner parts ("qt_...", a message box's row of buttons)
+        // group what they hold as Qt decides.
+        const bool qtPart = o && o->objectName().startsWith(QLatin1String("qt_"));
+        if ((interactive(role) && !labelled(iface)) || (role == QAccessible::Grouping && !qtPart)) {
+            const char *roleName = QMetaEnum::fromType<QAccessible::Role>().valueToKey(role);
+            unnamed << QStringLiteral("%1 %2 [%3]")
+                           .arg(QLatin1String(roleName ? roleName : "?"),
+                                QLatin1String(o ? o->metaObject()->className() : "?"), o ? o->objectName() : QString());
+        }
+    });
     return unnamed;
 }
 

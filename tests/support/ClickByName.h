@@ -21,10 +21,14 @@ namespace testsupport {
 // The accessible name a screen reader gets for `widget` ("" when none).
 QString accessibleName(QWidget *widget);
 
-// The controls under `root` that a screen reader would announce without a
-// name: buttons, lists, drop-down lists, sliders and text boxes whose
-// accessible name is empty, as "class [object name]". (A frame without a
-// caption is decoration, not a control.)
+// What a screen reader walking the accessibility tree of `root` (its menu
+// bar's menus and their entries included) would announce without a name:
+// an interactive control (button, check or option button, list, drop-down
+// list, text box, slider, progress bar, tab, menu entry, link) with neither
+// a name nor a label, a frame exposed as a group without a name. Each as
+// "Role class [object name]". A widget hidden in `root` is skipped with all
+// it holds; a hidden menu entry is not (a menu lists its entries whatever
+// they show).
 QStringList unnamedControls(QWidget *root);
 
 // The first widget or menu entry under `root` whose object name is `name`,

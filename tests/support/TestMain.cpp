@@ -17,6 +17,7 @@
 #include "platform/Modal.h"
 #include "platform/core/Sounds.h"
 #include "shared/BoxAsker.h"
+#include "shared/ScreenReaderRoles.h"
 #include "shared/WindowRegistry.h"
 #include "shared/core/Declare.h"
 
@@ -60,6 +61,7 @@ int main(int argc, char **argv)
     });
     platform::ModalScript::begin();
     shared::installBoxAsker();
+    shared::installScreenReaderRoles();
     platform::SoundLog::recordFiles(true);
     platform::SoundLog::recordSystemSounds(true);
 

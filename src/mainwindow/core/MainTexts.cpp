@@ -44,6 +44,38 @@ QString aboutToolTip(const QString &appShortName)
     return GetLocalString(txt::About) + appShortName;
 }
 
+QStringList withAccessLetters(const QStringList &titles)
+{
+    QStringList marked;
+    QString taken; // case-folded letters of the earlier titles
+    for (const QString &title : titles) {
+        auto isFree = [&](qsizetype i) { return !taken.contains(QString(title.at(i)).toCaseFolded()); };
+        auto wordStart = [&](qsizetype i) { return i == 0 || title.at(i - 1).isSpace() || title.at(i - 1).isPunct(); };
+        qsizetype chosen = -1;
+        for (qsizetype i = 0; i < title.size() && chosen < 0; ++i)
+            if (title.at(i).isLetterOrNumber() && wordStart(i) && isFree(i))
+                chosen = i;
+        for (qsizetype i = 0; i < title.size() && chosen < 0; ++i)
+            if (title.at(i).isLetterOrNumber() && isFree(i))
+                chosen = i;
+        for (qsizetype i = 0; i < title.size() && chosen < 0; ++i)
+            if (title.at(i).isPrint() && !title.at(i).isSpace() && title.at(i) != QLatin1Char('&') && isFree(i))
+                chosen = i;
+        QString out;
+        for (qsizetype i = 0; i < title.size(); ++i) {
+            if (i == chosen) {
+                out += QLatin1Char('&');
+                taken += QString(title.at(i)).toCaseFolded();
+            }
+            out += title.at(i);
+            if (title.at(i) == QLatin1Char('&'))
+                out += QLatin1Char('&');
+        }
+        marked << out;
+    }
+    return marked;
+}
+
 QString displayText(const QString &text)
 {
     QString t = text;

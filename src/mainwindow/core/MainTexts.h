@@ -7,6 +7,7 @@
 #include "shared/core/TextNumbers.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace mainwindow {
 
@@ -31,6 +32,14 @@ QString mainCaption(const QString &appTitle, const QString &playlistPath);
 // The About entry ("About YRN...") and the About button's tool tip ("About YRN").
 QString aboutMenuText(const QString &appShortName);
 QString aboutToolTip(const QString &appShortName);
+
+// The top menus' titles, in menu-bar order, each with its access letter
+// marked by an "&" before it (an "&" of a title itself is doubled): the
+// first letter starting a word that no earlier title took, else its first
+// letter or digit not taken, else its first other visible character not
+// taken (the "?" menu keeps its "?"). A title with nothing left gets no
+// letter. Letters are compared without regard to case.
+QStringList withAccessLetters(const QStringList &titles);
 
 // The CR LF line breaks of `text` as "\n", for widgets.
 QString displayText(const QString &text);

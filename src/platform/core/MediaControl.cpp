@@ -19,27 +19,6 @@
 
 namespace platform {
 
-namespace mci {
-
-QString errorText(int error)
-{
-    switch (error) {
-    case NoError: return QString();
-    case InvalidDeviceId: return QStringLiteral("No file is open on the media device.");
-    case UnrecognizedCommand: return QStringLiteral("The media device does not know this command.");
-    case Hardware: return QStringLiteral("The sound device failed or is no longer available.");
-    case InvalidDeviceName: return QStringLiteral("There is no media device of this type.");
-    case OutOfMemory: return QStringLiteral("There is not enough memory to play this file.");
-    case FileNotFound: return QStringLiteral("The file cannot be found.");
-    case DeviceNotReady: return QStringLiteral("The sound device cannot be opened now.");
-    case InvalidFile: return QStringLiteral("The file cannot be played on this media device.");
-    case FileRead: return QStringLiteral("The file cannot be read.");
-    default: return QStringLiteral("The media device reported an unknown error.");
-    }
-}
-
-} // namespace mci
-
 namespace {
 
 // ---- device types ---------------------------------------------------------

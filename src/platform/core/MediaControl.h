@@ -5,8 +5,8 @@
 // A window makes one, owns it (as a child or a member) for its whole life
 // and connects to its two signals; nothing of the control outlives it, so no
 // notice ever reaches a destroyed window. It shows no box: a command that
-// fails sets the error state (error() and errorText()) and returns its
-// number, and the caller decides what the user sees.
+// fails sets the error state (error()) and returns its number, and the
+// caller decides what the user sees (its texts are the text tables').
 //
 // Use: set the device type ("WaveAudio"), notification on and waiting off,
 // then the file name, then send commands by name:
@@ -73,10 +73,6 @@ constexpr int FileRead = 348;       // the file could not be read
 
 constexpr int NotifySuccessful = 1;
 constexpr int NotifyFailure = 8;
-
-// The control's text for an error number (plain English, the platform's own
-// message, like waveOutErrorText()); "" for 0.
-QString errorText(int error);
 } // namespace mci
 
 // The device of one open file, made by its type's factory. The control calls
@@ -171,7 +167,6 @@ public:
     // "Close" never fail, so a caller that tidies up after a failure keeps
     // its error to read.
     int error() const { return m_error; }
-    QString errorText() const { return mci::errorText(m_error); }
     // The play that ended last heard at least one sample: false for a file
     // with no samples (its play ends at once). Read when done() comes.
     virtual bool heardAny() const { return m_device && m_device->heardAny(); }

@@ -207,4 +207,19 @@ inline constexpr int SecondsUnit = 346;     // " sec", after a number of seconds
 inline constexpr int Loops = 347;           // after a count above 1
 inline constexpr int ClockDigitStyle = 348; // what the clock's two-position switch chooses
 
+// ---- the media control's failures (SoundErrorTexts) ----
+inline constexpr int MediaNoFileOpen = 350;
+inline constexpr int MediaUnknownCommand = 351;
+inline constexpr int MediaHardware = 352;
+inline constexpr int MediaNoSuchDevice = 353;
+inline constexpr int MediaOutOfMemory = 354;
+inline constexpr int MediaFileNotFound = 355;
+inline constexpr int MediaDeviceNotReady = 356; // "The sound device cannot be opened now."
+inline constexpr int MediaInvalidFile = 357;    // "The file cannot be played on this media device."
+inline constexpr int MediaFileRead = 358;
+inline constexpr int MediaUnknownError = 359;
+
+// The product's description under its name (the start-up window, the about box).
+inline constexpr int ProductDescription = 360; // "Turns stereo recordings into karaoke versions"
+
 } // namespace shared::txt
