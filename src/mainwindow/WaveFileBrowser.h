@@ -39,6 +39,9 @@ public:
     quint64 id() const { return m_id; }
     const QString &path() const { return m_path; }
     bool operator<(const QTreeWidgetItem &other) const override;
+    // The alignment of each column comes from the list's design, the same
+    // for every row, and is not stored per row.
+    QVariant data(int column, int role) const override;
 
 private:
     quint64 m_id;
