@@ -24,8 +24,10 @@
 # the run, outside the timing. The cases of a group run interleaved, round
 # by round (cp, hq 0, hq 1, ..., then again), $BENCH_RUNS rounds (default
 # 7), so that a busy moment of the machine falls on all of them alike. Each
-# row gives the median, the spread (fastest - slowest), the peak memory of
-# one more run, and the median against its reference's median; the load
+# row gives the median, the spread (fastest - slowest), the median processor
+# time (user and system: on a busy machine it moves less than the clock),
+# the peak memory of one more run, and the median against its reference's
+# median; the load
 # average is printed before and after every group, since the figures of a
 # busy machine are not those of an idle one.
 #
@@ -136,34 +138,37 @@ add_row() { # name reference kind command...
 }
 
 # One timed run of row $1: the output removed first, outside the timing.
-# Prints the seconds.
+# Appends the seconds to times.$1 and, for a whole process, its processor
+# seconds (user and system) to cpu.$1.
 run_once() {
-    local TIMEFORMAT=%R secs
+    local TIMEFORMAT='%R %U %S' real user sys
     rm -f "$out"
     if [ "${kinds[$1]}" = inner ]; then
-        eval "${commands[$1]}" 2>/dev/null | grep -o '[0-9.]* s' | tail -1 | cut -d' ' -f1
+        eval "${commands[$1]}" 2>/dev/null | grep -o '[0-9.]* s' | tail -1 | cut -d' ' -f1 >>"$work/times.$1"
     else
-        secs=$({ time eval "${commands[$1]}" >/dev/null 2>&1; } 2>&1)
-        echo "$secs"
+        read -r real user sys < <({ time eval "${commands[$1]}" >/dev/null 2>&1; } 2>&1)
+        echo "$real" >>"$work/times.$1"
+        echo "$user + $sys" | bc >>"$work/cpu.$1"
     fi
 }
 
 # Runs the rows of the group round by round and prints one line each, then
 # forgets them. $1 names the group (the input's size and kind).
 run_group() {
-    local group=$1 i r n=${#names[@]} kib median
+    local group=$1 i r n=${#names[@]} kib median cpu
     local -A medians
-    for i in $(seq 0 $((n - 1))); do : >"$work/times.$i"; done
+    for i in $(seq 0 $((n - 1))); do : >"$work/times.$i"; : >"$work/cpu.$i"; done
     echo "load average before $group: $(load)"
     for r in $(seq "$rounds"); do
         for i in $(seq 0 $((n - 1))); do
-            run_once "$i" >>"$work/times.$i"
+            run_once "$i"
         done
     done
     local after
     after=$(load)
     for i in $(seq 0 $((n - 1))); do
         sort -n "$work/times.$i" -o "$work/times.$i"
+        sort -n "$work/cpu.$i" -o "$work/cpu.$i"
         medians[${names[$i]}]=$(sed -n "$(((rounds + 1) / 2))p" "$work/times.$i")
     done
     for i in $(seq 0 $((n - 1))); do
@@ -174,20 +179,22 @@ run_group() {
             read -r kib <"$work/time.txt" || kib=-
         fi
         median=${medians[${names[$i]}]}
-        printf '%-14s %-10s %8s %17s %9s %8.2f  x %s\n' "$group" "${names[$i]}" "$median" \
-            "$(head -1 "$work/times.$i")-$(tail -1 "$work/times.$i")" "$kib" \
+        cpu=$(sed -n "$(((rounds + 1) / 2))p" "$work/cpu.$i")
+        [ -n "$cpu" ] && cpu=$(LC_ALL=C printf '%.3f' "$cpu")
+        printf '%-14s %-10s %8s %17s %7s %9s %8.2f  x %s\n' "$group" "${names[$i]}" "$median" \
+            "$(head -1 "$work/times.$i")-$(tail -1 "$work/times.$i")" "${cpu:--}" "$kib" \
             "$(echo "$median / ${medians[${refs[$i]}]}" | bc -l)" "${refs[$i]}"
     done
     echo "load average after $group: $after"
-    rm -f "$out" "$work"/times.*
+    rm -f "$out" "$work"/times.* "$work"/cpu.*
     names=()
     refs=()
     kinds=()
     commands=()
 }
 
-printf 'seconds: median and spread (fastest-slowest) of %d interleaved rounds\n' "$rounds"
-printf '%-14s %-10s %8s %17s %9s %8s\n' input case median spread "peak KiB" ratio
+printf 'seconds: median and spread (fastest-slowest) of %d interleaved rounds; cpu: median user + system seconds\n' "$rounds"
+printf '%-14s %-10s %8s %17s %7s %9s %8s\n' input case median spread cpu "peak KiB" ratio
 for mb in $sizes; do
     bytes=$((mb * 1000000 / 4 * 4))
 
