@@ -26,7 +26,6 @@ platform::Status EngineFile::open(Mode mode)
 
 void EngineFile::close()
 {
-    m_window.release();
     if (m_file.isOpen())
         m_file.close();
 }
@@ -46,39 +45,6 @@ platform::Status EngineFile::read(uint8_t *buffer, int64_t bytes)
         return platform::Status::failure(platform::err::BadFileName);
     if (const int e = platform::FileFaults::check(m_faultPath, platform::FileOperation::Read))
         return platform::Status::failure(e);
-    return readNow(buffer, bytes);
-}
-
-platform::Status EngineFile::view(int64_t position, int64_t bytes, uint8_t *buffer, const uint8_t *&data)
-{
-    data = nullptr;
-    m_window.release();
-    if (!m_file.isOpen())
-        return platform::Status::failure(platform::err::BadFileName);
-    if (const int e = platform::FileFaults::check(m_faultPath, platform::FileOperation::Read))
-        return platform::Status::failure(e);
-    // Small ranges are cheaper read than mapped.
-    constexpr int64_t MapFrom = int64_t(1) << 16;
-    if (bytes >= MapFrom) {
-        const int64_t size = platform::fileSizeOf(int(m_file.handle()));
-        // Bytes the file does not hold fail as a read of them does.
-        if (size >= 0 && position + bytes > size)
-            return platform::Status::failure(platform::err::InputPastEnd);
-        if (size >= 0 && m_window.map(int(m_file.handle()), position, bytes)) {
-            data = m_window.data();
-            return platform::Status::success();
-        }
-    }
-    if (platform::Status s = seek(position); !s)
-        return s;
-    if (platform::Status s = readNow(buffer, bytes); !s)
-        return s;
-    data = buffer;
-    return platform::Status::success();
-}
-
-platform::Status EngineFile::readNow(uint8_t *buffer, int64_t bytes)
-{
     int64_t done = 0;
     while (done < bytes) {
         errno = 0;

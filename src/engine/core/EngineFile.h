@@ -14,7 +14,6 @@
 // the file is written for.
 
 #include "platform/core/ErrorCode.h"
-#include "platform/core/MappedWindow.h"
 
 #include <QFile>
 #include <QString>
@@ -48,11 +47,6 @@ public:
     platform::Status seek(int64_t position);
     // Reads exactly `bytes` bytes at the current position.
     platform::Status read(uint8_t *buffer, int64_t bytes);
-    // The `bytes` bytes at `position`, for reading only, with the checks and
-    // errors of seek and read: mapped from the file (no copy) where the
-    // system allows it, else read into `buffer` (room for `bytes`). `data`
-    // points at them until the next view, read or close.
-    platform::Status view(int64_t position, int64_t bytes, uint8_t *buffer, const uint8_t *&data);
     // Writes all `bytes` bytes at the current position.
     platform::Status write(const uint8_t *buffer, int64_t bytes);
     int64_t size() const { return m_file.size(); }
@@ -63,9 +57,6 @@ private:
     QString m_path;
     QString m_faultPath;
     QFile m_file;
-    platform::MappedWindow m_window;
-
-    platform::Status readNow(uint8_t *buffer, int64_t bytes);
 };
 
 } // namespace engine

@@ -153,14 +153,12 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
         for (int64_t s = source.first; s < source.end; s += pieceFrames) {
             const int64_t e = std::min(source.end, s + pieceFrames);
             const StreamResampler::Range read = resampler ? resampler->framesRead(s, e) : StreamResampler::Range{s, e};
-            // The kernel reads the input where the file's cache holds it.
-            const uint8_t *source = nullptr;
-            if (Status st =
-                    input.view(sizes.inputOffset + read.first * inFrame, read.count() * inFrame, inBuffer, source);
-                !st)
+            if (Status st = input.seek(sizes.inputOffset + read.first * inFrame); !st)
+                return st.error;
+            if (Status st = input.read(inBuffer, read.count() * inFrame); !st)
                 return st.error;
             clearWideRegisterState();
-            const int64_t converted = int64_t(kernel(source, size_t(read.count() * inFrame), convertedBuffer, *plan));
+            const int64_t converted = int64_t(kernel(inBuffer, size_t(read.count() * inFrame), convertedBuffer, *plan));
             const StreamResampler::Range made = outputOf(s, e);
             uint8_t *samples = convertedBuffer;
             int64_t bytes = converted;
