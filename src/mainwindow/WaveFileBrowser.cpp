@@ -258,7 +258,12 @@ void WaveFileBrowser::scanOnce()
     const QString prefix = folderPrefix();
     for (const QString &name : waveNames(prefix)) {
         const QString full = prefix + name;
-        shared::ReadInputFileFormat(full, false);
+        // The check and the row's texts read the header once, through one
+        // open file.
+        shared::HeaderFile file;
+        platform::RiffHeader riff;
+        platform::FormatRecord format;
+        shared::ReadInputFileFormat(file, full, false, riff, format);
         // A box of the check may have asked for another scan: this one
         // would only be thrown away.
         if (m_rescanPending)
@@ -267,7 +272,7 @@ void WaveFileBrowser::scanOnce()
             continue;
         if (d.NotCompatibleFound && !shared::isYes(d.NotCompatibleAnswer))
             continue;
-        WaveInfo = GetListWaveInfo(full);
+        WaveInfo = GetListWaveInfo(file, riff, format);
         if (m_rescanPending)
             return;
         addRow(name, WaveInfo);

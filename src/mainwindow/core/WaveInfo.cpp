@@ -1,6 +1,5 @@
 #include "mainwindow/core/WaveInfo.h"
 
-#include "platform/core/ReadOnlyFile.h"
 #include "platform/core/RiffWalk.h"
 #include "shared/core/Language.h"
 #include "shared/core/TextNumbers.h"
@@ -79,55 +78,68 @@ QString channelsText(int64_t channels)
     return QString::number(channels);
 }
 
-WaveInfoTexts GetListWaveInfo(const QString &fileName, shared::Asker &asker)
+namespace {
+
+// The time, size and mode texts once the records are known (`format` null
+// when they could not be read): the walk goes on from the block the records
+// came from.
+void fillAfterRecords(shared::HeaderFile &file, const platform::RiffHeader &riff, const platform::FormatRecord *format,
+                      WaveInfoTexts &info)
 {
-    using shared::RetryOutcome;
-    WaveInfoTexts info;
-    const shared::ErrorRow &row = shared::rows::GetListWaveInfo;
-    platform::ReadOnlyFile file;
-
-    // Nothing can be read after an open that failed: one box is enough.
-    if (shared::runWithRetry(
-            row, [&] { return file.open(fileName).error; }, asker)
-            .outcome
-        != RetryOutcome::Done)
-        return info;
-
-    bool declined = false;
-    const platform::ReadAt read = [&](int64_t position, int64_t bytes, QByteArray &out) {
-        const shared::RetryResult r = shared::runWithRetry(
-            row, [&] { return file.readAt(position, bytes, out).error; }, asker);
-        if (r.outcome == RetryOutcome::GaveUp)
-            declined = true;
-        return r.outcome == RetryOutcome::Done ? platform::Status::success() : platform::Status::failure(r.error);
-    };
-
-    // One reader for the records and the walk: the block that holds the
-    // records usually holds the "data" header too.
-    platform::ChunkReader reader(read, file.size());
-    platform::RiffHeader riff;
-    platform::FormatRecord format;
-    const bool haveFormat = bool(platform::readHeaderRecords(reader, riff, format));
-    if (declined)
-        return info;
-    if (haveFormat) {
-        info[3] = rateText(format.SamplesPerSec);
-        info[4] = bitsText(format.BitsPerSample);
-    }
-
     platform::WaveLayout layout;
-    const bool walked = bool(platform::walkToData(reader, layout));
-    if (declined)
-        return info;
-    if (haveFormat)
-        info[5] = channelsText(format.Channels);
+    bool walked = false;
+    if (format)
+        walked = bool(platform::walkToData(file.reader(), riff, *format, layout));
+    else
+        walked = bool(platform::walkToData(file.reader(), layout));
+    if (file.declined())
+        return;
+    if (format)
+        info[5] = channelsText(format->Channels);
     if (walked)
         if (const std::optional<double> seconds = shared::trackSeconds(layout))
             info[1] = formatTrackTime(*seconds);
     // A header without a byte rate says nothing trustworthy about the file:
     // neither its time nor its size is shown, and nothing is reported.
-    if (!(haveFormat && format.AvgBytesPerSec == 0))
+    if (!(format && format->AvgBytesPerSec == 0))
         info[2] = formatListSize(file.size());
+}
+
+} // namespace
+
+WaveInfoTexts GetListWaveInfo(const QString &fileName, shared::Asker &asker)
+{
+    using shared::RetryOutcome;
+    WaveInfoTexts info;
+    shared::HeaderFile file(asker);
+
+    // Nothing can be read after an open that failed: one box is enough.
+    if (file.open(fileName, shared::rows::GetListWaveInfo).outcome != RetryOutcome::Done)
+        return info;
+
+    // One reader for the records and the walk: the block that holds the
+    // records usually holds the "data" header too.
+    platform::RiffHeader riff;
+    platform::FormatRecord format;
+    const bool haveFormat = bool(platform::readHeaderRecords(file.reader(), riff, format));
+    if (file.declined())
+        return info;
+    if (haveFormat) {
+        info[3] = rateText(format.SamplesPerSec);
+        info[4] = bitsText(format.BitsPerSample);
+    }
+    fillAfterRecords(file, riff, haveFormat ? &format : nullptr, info);
+    return info;
+}
+
+WaveInfoTexts GetListWaveInfo(shared::HeaderFile &file, const platform::RiffHeader &riff,
+                              const platform::FormatRecord &format)
+{
+    WaveInfoTexts info;
+    file.follow(shared::rows::GetListWaveInfo);
+    info[3] = rateText(format.SamplesPerSec);
+    info[4] = bitsText(format.BitsPerSample);
+    fillAfterRecords(file, riff, &format, info);
     return info;
 }
 

@@ -7,7 +7,9 @@
 // mark, never digit grouping). UI thread (the reader's questions and error
 // box are modal).
 
+#include "platform/core/RiffWalk.h"
 #include "shared/core/ErrorConvention.h"
+#include "shared/core/HeaderFile.h"
 #include "shared/core/Language.h"
 
 #include <QLocale>
@@ -61,5 +63,11 @@ QString channelsText(int64_t channels);
 // more than its header announces. A header whose average byte rate is 0
 // gives an empty time and an empty size, without a box.
 WaveInfoTexts GetListWaveInfo(const QString &fileName, shared::Asker &asker = shared::defaultAsker());
+
+// The same texts for a file whose header check has just read `riff` and
+// `format` from `file`, still open: the walk goes on from the bytes the
+// check read, under the same convention.
+WaveInfoTexts GetListWaveInfo(shared::HeaderFile &file, const platform::RiffHeader &riff,
+                              const platform::FormatRecord &format);
 
 } // namespace mainwindow
