@@ -7,7 +7,8 @@
 // folder in $BENCH_DIR (default: the temporary folder), which is removed
 // afterwards. One scan first warms the page cache; then each run rescans
 // the folder and lists its files, and the best and the median time are
-// printed. Every box is answered from a script, so nothing waits for a
+// printed, with the processor time of the same runs (on a busy machine it
+// moves less than the clock). Every box is answered from a script, so nothing waits for a
 // person; a box that shows up is counted and reported.
 
 #include "BenchSupport.h"
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 int main(int argc, char **argv)
@@ -65,18 +67,24 @@ int main(int argc, char **argv)
     QApplication::processEvents();
 
     std::vector<double> seconds;
+    std::vector<double> processor; // of the whole process, which does nothing else meanwhile
     int listed = 0;
     for (int r = 0; r < runs; ++r) {
         QElapsedTimer timer;
+        const std::clock_t started = std::clock();
         timer.start();
         main.work().browser().FolderList_Change();
         QApplication::processEvents();
         seconds.push_back(double(timer.nsecsElapsed()) / 1e9);
+        processor.push_back(double(std::clock() - started) / CLOCKS_PER_SEC);
         listed = main.ui().FileList->topLevelItemCount();
     }
     std::sort(seconds.begin(), seconds.end());
-    std::printf("folder scan: %d files listed of %d, best %.3f s, median %.3f s over %d runs\n", listed, files,
-                seconds.front(), seconds[seconds.size() / 2], runs);
+    std::sort(processor.begin(), processor.end());
+    std::printf("folder scan: %d files listed of %d, best %.3f s, median %.3f s over %d runs"
+                " (processor time: best %.3f s, median %.3f s)\n",
+                listed, files, seconds.front(), seconds[seconds.size() / 2], runs, processor.front(),
+                processor[processor.size() / 2]);
     std::printf("load average: %s\n", qPrintable(benchsupport::loadAverage()));
     if (boxes.unexpected() > 0)
         std::printf("%d unexpected boxes\n", boxes.unexpected());

@@ -26,8 +26,10 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -39,7 +41,6 @@ namespace txt = shared::txt;
 
 namespace {
 
-constexpr int RowIdRole = Qt::UserRole + 1;
 constexpr int FolderPathRole = Qt::UserRole + 1;
 constexpr int ColumnCount = 6;
 
@@ -75,8 +76,13 @@ QStringList waveNames(const QString &folder)
 FileRow::FileRow(quint64 id, const QString &path)
     : m_id(id)
     , m_path(path)
+{}
+
+QVariant FileRow::data(int column, int role) const
 {
-    setData(0, RowIdRole, QVariant::fromValue(id));
+    if (role == Qt::TextAlignmentRole && column >= 0 && column < ColumnCount)
+        return QVariant::fromValue(ColumnAlignment[column]);
+    return QTreeWidgetItem::data(column, role);
 }
 
 bool FileRow::operator<(const QTreeWidgetItem &other) const
@@ -224,8 +230,6 @@ void WaveFileBrowser::addRow(const QString &name, const WaveInfoTexts &info, con
     row->setText(0, name);
     for (int i = 1; i <= 5; ++i)
         row->setText(i, info[size_t(i)]);
-    for (int i = 0; i < ColumnCount; ++i)
-        row->setTextAlignment(i, ColumnAlignment[i]);
     row->setCheckState(0, m_area.playlist().contains(path) ? Qt::Checked : Qt::Unchecked);
     const QSignalBlocker blocker(list);
     list->addTopLevelItem(row);
@@ -255,7 +259,12 @@ void WaveFileBrowser::scanOnce()
     const QString prefix = folderPrefix();
     for (const QString &name : waveNames(prefix)) {
         const QString full = prefix + name;
-        shared::ReadInputFileFormat(full, false);
+        // The check and the row's texts read the header once, through one
+        // open file.
+        shared::HeaderFile file;
+        platform::RiffHeader riff;
+        platform::FormatRecord format;
+        shared::ReadInputFileFormat(file, full, false, riff, format);
         // A box of the check may have asked for another scan: this one
         // would only be thrown away.
         if (m_rescanPending)
@@ -265,7 +274,7 @@ void WaveFileBrowser::scanOnce()
         if (d.NotCompatibleFound && !shared::isYes(d.NotCompatibleAnswer))
             continue;
         WaveInfoValues values;
-        WaveInfo = GetListWaveInfo(full, shared::defaultAsker(), &values);
+        WaveInfo = GetListWaveInfo(file, riff, format, &values);
         if (m_rescanPending)
             return;
         addRow(name, WaveInfo, values);
@@ -536,9 +545,12 @@ void AdjustColListView(QTreeWidget *lvwListView, QWidget *frmAppel)
     if (!lvwListView)
         return;
     const QFontMetrics metrics = frmAppel ? frmAppel->fontMetrics() : lvwListView->fontMetrics();
-    const QFontMetrics cellMetrics = lvwListView->fontMetrics();
+    const QFontMetricsF cellMetrics(lvwListView->font());
     const QTreeWidgetItem *header = lvwListView->headerItem();
     const QAbstractItemModel *model = lvwListView->model();
+    // The text each row shows: its delegate may draw another than it holds.
+    const auto *delegate = qobject_cast<const QStyledItemDelegate *>(lvwListView->itemDelegate());
+    const QLocale locale = lvwListView->locale();
     const int rows = lvwListView->topLevelItemCount();
     // The column that draws the tree indents its rows (top-level rows only by
     // the root's decoration).
@@ -548,23 +560,36 @@ void AdjustColListView(QTreeWidget *lvwListView, QWidget *frmAppel)
     for (int column = 0; column < lvwListView->columnCount(); ++column) {
         // The list's own fit measures every row the way it draws it, which
         // takes most of a scan of a large folder. Every row is drawn alike
-        // (same font, a tick box in the first column): the rows whose text
-        // is widest decide, and only they are measured in full. A pixel of
-        // text rounding either way is allowed for.
-        std::vector<std::pair<int, int>> advances; // (text width, row)
-        advances.reserve(size_t(rows));
-        int widestText = -1;
+        // (same font, a tick box in the first column), and a row's width
+        // grows with the width of its text laid out on one line: only the
+        // rows whose text is widest can decide, and of those one row per
+        // text width is measured in full. A folder's rows share most of their
+        // times, rates and sizes, and its names often have the same width:
+        // each text is laid out once. Two pixels of rounding either way are
+        // allowed for.
+        QSet<QString> seen;
+        std::vector<std::pair<qreal, int>> widths; // (text width, row), one per text
+        qreal widestText = -1;
         for (int row = 0; row < rows; ++row) {
-            const int advance = cellMetrics.horizontalAdvance(lvwListView->topLevelItem(row)->text(column));
-            advances.emplace_back(advance, row);
-            widestText = std::max(widestText, advance);
+            const QString held = lvwListView->topLevelItem(row)->text(column);
+            const QString shown = delegate ? delegate->displayText(held, locale) : held;
+            if (seen.contains(shown))
+                continue;
+            seen.insert(shown);
+            const qreal width = cellMetrics.horizontalAdvance(shown);
+            widths.emplace_back(width, row);
+            widestText = std::max(widestText, width);
         }
         int width = lvwListView->header()->isHidden() ? 0 : lvwListView->header()->sectionSizeHint(column);
-        for (const auto &[advance, row] : advances)
-            if (advance >= widestText - 2)
-                width = std::max(width,
-                                 lvwListView->sizeHintForIndex(model->index(row, column)).width()
-                                     + (column == treeColumn ? indent : 0));
+        QSet<qreal> measured;
+        for (const auto &[textWidth, row] : widths) {
+            if (textWidth < widestText - 2 || measured.contains(textWidth))
+                continue;
+            measured.insert(textWidth);
+            width = std::max(width,
+                             lvwListView->sizeHintForIndex(model->index(row, column)).width()
+                                 + (column == treeColumn ? indent : 0));
+        }
         lvwListView->setColumnWidth(column, width);
         const int minimum = metrics.horizontalAdvance(header->text(column)) + platform::twipsToPixels(180);
         if (lvwListView->columnWidth(column) < minimum)

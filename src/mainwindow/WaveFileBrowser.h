@@ -42,6 +42,9 @@ public:
     const WaveInfoValues &values() const { return m_values; }
     void setValues(const WaveInfoValues &values) { m_values = values; }
     bool operator<(const QTreeWidgetItem &other) const override;
+    // The alignment of each column comes from the list's design, the same
+    // for every row, and is not stored per row.
+    QVariant data(int column, int role) const override;
 
 private:
     quint64 m_id;

@@ -64,6 +64,54 @@ void ReadInputFileFormat(const QString &fileName, bool silent, Asker &asker)
         ReportNotCompatible(headerMessage(text, fileName), silent);
 }
 
+void ReadInputFileFormat(HeaderFile &file, const QString &fileName, bool silent, platform::RiffHeader &riff,
+                         platform::FormatRecord &format)
+{
+    Declare &d = declare();
+    d.HeaderError = false;
+    d.NotCompatibleFound = false;
+
+    // As above, but the records come from the block the first read of the
+    // open file holds, and the file stays open for its caller unless the
+    // header is damaged.
+    auto declined = [&] {
+        file.close();
+        d.HeaderError = true;
+        d.NotCompatibleFound = false;
+    };
+    // One record; a read that failed and was reported leaves its bytes
+    // empty, so its fields read as zero.
+    auto readRecord = [&](int64_t position, int64_t bytes, QByteArray &out) {
+        file.read(position, bytes, out);
+        return !file.declined();
+    };
+
+    // After an open that failed and was reported the check goes on: the
+    // first read fails too, with its own box.
+    if (file.open(fileName, rows::ReadInputFileFormat).outcome == RetryOutcome::GaveUp)
+        return declined();
+
+    QByteArray raw;
+    if (!readRecord(0, platform::RiffHeaderBytes, raw))
+        return declined();
+    riff = platform::parseRiffHeader(raw);
+    if (const int text = riffHeaderFault(riff)) {
+        file.close();
+        ReportWrongHeader(headerMessage(text, fileName), silent);
+        return;
+    }
+    if (!readRecord(platform::RiffHeaderBytes, platform::FormatRecordBytes, raw))
+        return declined();
+    format = platform::parseFormatRecord(raw);
+    if (const int text = formatTagFault(format)) {
+        file.close();
+        ReportWrongHeader(headerMessage(text, fileName), silent);
+        return;
+    }
+    if (const int text = karaokeFormatFault(format))
+        ReportNotCompatible(headerMessage(text, fileName), silent);
+}
+
 void ReportWrongHeader(const QString &message, bool silent)
 {
     Declare &d = declare();

@@ -24,13 +24,22 @@
 //
 // The boxes are owned by shared::windows().MainWindow (none in tests). UI thread only.
 
+#include "platform/core/RiffWalk.h"
 #include "shared/core/ErrorConvention.h"
+#include "shared/core/HeaderFile.h"
 
 #include <QString>
 
 namespace shared {
 
 void ReadInputFileFormat(const QString &fileName, bool silent, Asker &asker = defaultAsker());
+
+// The same check for a caller that reads more of the header next (the folder
+// scan): `file` opens `fileName`, one block read gives both records, which
+// land in `riff` and `format`, and a file whose header passes or is only
+// incompatible stays open with that block held. Boxes and flags as above.
+void ReadInputFileFormat(HeaderFile &file, const QString &fileName, bool silent, platform::RiffHeader &riff,
+                         platform::FormatRecord &format);
 
 // A damaged or non-PCM header: HeaderError True; the WrongHeader box unless
 // silent or switched off (ShowHeaderWarning False); after the box the busy

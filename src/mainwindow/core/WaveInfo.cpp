@@ -1,6 +1,5 @@
 #include "mainwindow/core/WaveInfo.h"
 
-#include "platform/core/ReadOnlyFile.h"
 #include "platform/core/RiffWalk.h"
 #include "shared/core/Language.h"
 #include "shared/core/TextNumbers.h"
@@ -85,6 +84,36 @@ void writeLanguageTexts(WaveInfoTexts &info, const WaveInfoValues &values)
     info[5] = values.channels >= 0 ? channelsText(values.channels) : QString();
 }
 
+namespace {
+
+// The time, size and mode texts once the records are known (`format` null
+// when they could not be read): the walk goes on from the block the records
+// came from. `shown` receives what the language's texts are written from.
+void fillAfterRecords(shared::HeaderFile &file, const platform::RiffHeader &riff, const platform::FormatRecord *format,
+                      WaveInfoTexts &info, WaveInfoValues &shown)
+{
+    platform::WaveLayout layout;
+    bool walked = false;
+    if (format)
+        walked = bool(platform::walkToData(file.reader(), riff, *format, layout));
+    else
+        walked = bool(platform::walkToData(file.reader(), layout));
+    if (file.declined())
+        return;
+    if (format)
+        shown.channels = format->Channels;
+    if (walked)
+        if (const std::optional<double> seconds = shared::trackSeconds(layout))
+            info[1] = formatTrackTime(*seconds);
+    // A header without a byte rate says nothing trustworthy about the file:
+    // neither its time nor its size is shown, and nothing is reported.
+    if (!(format && format->AvgBytesPerSec == 0))
+        shown.fileBytes = file.size();
+    writeLanguageTexts(info, shown);
+}
+
+} // namespace
+
 WaveInfoTexts GetListWaveInfo(const QString &fileName, shared::Asker &asker, WaveInfoValues *values)
 {
     using shared::RetryOutcome;
@@ -93,53 +122,41 @@ WaveInfoTexts GetListWaveInfo(const QString &fileName, shared::Asker &asker, Wav
     WaveInfoValues shown;
     if (values)
         *values = shown;
-    const shared::ErrorRow &row = shared::rows::GetListWaveInfo;
-    platform::ReadOnlyFile file;
+    shared::HeaderFile file(asker);
 
     // Nothing can be read after an open that failed: one box is enough.
-    if (shared::runWithRetry(
-            row, [&] { return file.open(fileName).error; }, asker)
-            .outcome
-        != RetryOutcome::Done)
+    if (file.open(fileName, shared::rows::GetListWaveInfo).outcome != RetryOutcome::Done)
         return info;
-
-    bool declined = false;
-    const platform::ReadAt read = [&](int64_t position, int64_t bytes, QByteArray &out) {
-        const shared::RetryResult r = shared::runWithRetry(
-            row, [&] { return file.readAt(position, bytes, out).error; }, asker);
-        if (r.outcome == RetryOutcome::GaveUp)
-            declined = true;
-        return r.outcome == RetryOutcome::Done ? platform::Status::success() : platform::Status::failure(r.error);
-    };
 
     // One reader for the records and the walk: the block that holds the
     // records usually holds the "data" header too.
-    platform::ChunkReader reader(read, file.size());
     platform::RiffHeader riff;
     platform::FormatRecord format;
-    const bool haveFormat = bool(platform::readHeaderRecords(reader, riff, format));
-    if (declined)
+    const bool haveFormat = bool(platform::readHeaderRecords(file.reader(), riff, format));
+    if (file.declined())
         return info;
     if (haveFormat) {
         info[3] = rateText(format.SamplesPerSec);
         info[4] = bitsText(format.BitsPerSample);
     }
+    fillAfterRecords(file, riff, haveFormat ? &format : nullptr, info, shown);
+    if (values && !file.declined())
+        *values = shown;
+    return info;
+}
 
-    platform::WaveLayout layout;
-    const bool walked = bool(platform::walkToData(reader, layout));
-    if (declined)
-        return info;
-    if (haveFormat)
-        shown.channels = format.Channels;
-    if (walked)
-        if (const std::optional<double> seconds = shared::trackSeconds(layout))
-            info[1] = formatTrackTime(*seconds);
-    // A header without a byte rate says nothing trustworthy about the file:
-    // neither its time nor its size is shown, and nothing is reported.
-    if (!(haveFormat && format.AvgBytesPerSec == 0))
-        shown.fileBytes = file.size();
-    writeLanguageTexts(info, shown);
+WaveInfoTexts GetListWaveInfo(shared::HeaderFile &file, const platform::RiffHeader &riff,
+                              const platform::FormatRecord &format, WaveInfoValues *values)
+{
+    WaveInfoTexts info;
+    WaveInfoValues shown;
     if (values)
+        *values = shown;
+    file.follow(shared::rows::GetListWaveInfo);
+    info[3] = rateText(format.SamplesPerSec);
+    info[4] = bitsText(format.BitsPerSample);
+    fillAfterRecords(file, riff, &format, info, shown);
+    if (values && !file.declined())
         *values = shown;
     return info;
 }

@@ -7,7 +7,9 @@
 // mark, never digit grouping). UI thread (the reader's questions and error
 // box are modal).
 
+#include "platform/core/RiffWalk.h"
 #include "shared/core/ErrorConvention.h"
+#include "shared/core/HeaderFile.h"
 #include "shared/core/Language.h"
 
 #include <QLocale>
@@ -75,5 +77,11 @@ QString channelsText(int64_t channels);
 // given, receives what the language's texts were written from.
 WaveInfoTexts GetListWaveInfo(const QString &fileName, shared::Asker &asker = shared::defaultAsker(),
                               WaveInfoValues *values = nullptr);
+
+// The same texts for a file whose header check has just read `riff` and
+// `format` from `file`, still open: the walk goes on from the bytes the
+// check read, under the same convention, with `values` as above.
+WaveInfoTexts GetListWaveInfo(shared::HeaderFile &file, const platform::RiffHeader &riff,
+                              const platform::FormatRecord &format, WaveInfoValues *values = nullptr);
 
 } // namespace mainwindow

@@ -44,7 +44,9 @@ Status ReadOnlyFile::open(const QString &path)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 
     m_file.setFileName(path);
-    if (!m_file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    // Unbuffered: every read is one the caller sized (a 20-byte record, a
+    // block); a buffer in between would read and copy 16 KiB for a record.
+    if (!m_file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return Status::failure(err::PathFileAccess);
     }

@@ -198,10 +198,22 @@ Status readHeaderRecords(ChunkReader &reader, RiffHeader &riff, FormatRecord &fo
 
 Status walkToData(ChunkReader &reader, WaveLayout &out)
 {
+    RiffHeader riff;
+    FormatRecord format;
+    if (Status s = readHeaderRecords(reader, riff, format); !s) {
+        out = WaveLayout{};
+        out.fileSize = reader.fileSize();
+        return s;
+    }
+    return walkToData(reader, riff, format, out);
+}
+
+Status walkToData(ChunkReader &reader, const RiffHeader &riff, const FormatRecord &format, WaveLayout &out)
+{
     out = WaveLayout{};
     out.fileSize = reader.fileSize();
-    if (Status s = readHeaderRecords(reader, out.riff, out.format); !s)
-        return s;
+    out.riff = riff;
+    out.format = format;
 
     // The format chunk's length as an unsigned size: only its bytes beyond 16
     // are skipped, so a length below 16 puts the first chunk at 36.

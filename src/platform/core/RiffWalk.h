@@ -166,6 +166,10 @@ Status readHeaderRecords(ChunkReader &reader, RiffHeader &riff, FormatRecord &fo
 // number (the layout then holds what was found).
 Status walkToData(ChunkReader &reader, WaveLayout &out);
 
+// The same walk after RiffHeader and FormatRecord were read from the
+// reader's file (by a check that reads them first): they are not read again.
+Status walkToData(ChunkReader &reader, const RiffHeader &riff, const FormatRecord &format, WaveLayout &out);
+
 // The same over any reader; `fileSize` bounds the walk and fills
 // WaveLayout::fileSize.
 Status walkToData(const ReadAt &read, int64_t fileSize, WaveLayout &out);
