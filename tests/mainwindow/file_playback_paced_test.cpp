@@ -12,6 +12,7 @@
 #include "platform/Modal.h"
 #include "platform/core/BoxCodes.h"
 #include "platform/core/MediaControl.h"
+#include "shared/core/SoundErrorTexts.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -65,7 +66,7 @@ TEST_F(PlaybackPaced, APlayThatCannotStartEndsWithOneBoxAndTheWindowAnswers)
         EXPECT_LT(a.longestGapMs, AnswerMs);
         EXPECT_LT(a.elapsedMs, 5000);
         ASSERT_EQ(boxes().size(), 1u);
-        EXPECT_EQ(boxes()[0].prompt, platform::mci::errorText(platform::mci::DeviceNotReady));
+        EXPECT_EQ(boxes()[0].prompt, shared::mediaErrorText(platform::mci::DeviceNotReady));
         EXPECT_FALSE(m.ui().PlaySelection[0]->isHidden());
         EXPECT_TRUE(m.ui().ProgressBar->isHidden());
     }

@@ -11,6 +11,7 @@
 #include "platform/Modal.h"
 #include "platform/core/BoxCodes.h"
 #include "platform/core/MediaControl.h"
+#include "shared/core/SoundErrorTexts.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -69,7 +70,7 @@ TEST_F(JukeBoxPaced, AHungServerEndsTheRunAfterTheFirstEntryWithOneBox)
         EXPECT_LT(a.elapsedMs, 5000) << "one short wait, not one for each entry";
         const auto boxes = platform::ModalScript::records(platform::ModalRecord::Kind::Message);
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_TRUE(boxes[0].prompt.startsWith(platform::mci::errorText(platform::mci::DeviceNotReady)))
+        EXPECT_TRUE(boxes[0].prompt.startsWith(shared::mediaErrorText(platform::mci::DeviceNotReady)))
             << boxes[0].prompt.toStdString();
         EXPECT_TRUE(box->ui().BTN_PLAY->isEnabled());
     }
