@@ -5,6 +5,7 @@
 #include "platform/core/RiffWalk.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
+#include "shared/core/SoundErrorTexts.h"
 
 #include <QByteArrayView>
 #include <QMetaObject>
@@ -220,7 +221,7 @@ bool WavePlayer::StartPlayback()
     });
     m_lastMMResult = int32_t(opened);
     if (opened != WaveResult::NoError) {
-        box(platform::waveOutErrorText(m_lastMMResult));
+        box(shared::waveOutErrorText(m_lastMMResult));
         return false;
     }
     m_device = device;
@@ -236,7 +237,7 @@ bool WavePlayer::StartPlayback()
         m_lastMMResult = int32_t(r);
         m_prepared[i] = r == WaveResult::NoError;
         if (!m_prepared[i])
-            box(platform::waveOutErrorText(m_lastMMResult));
+            box(shared::waveOutErrorText(m_lastMMResult));
     }
 
     m_isPlaying = true;
@@ -283,7 +284,7 @@ void WavePlayer::deviceFailed(WaveResult result)
     SeekSample(GetPlayPosition());
     closeDevice();
     m_lastMMResult = int32_t(result);
-    box(platform::waveOutErrorText(int32_t(result)));
+    box(shared::waveOutErrorText(int32_t(result)));
 }
 
 void WavePlayer::refill(size_t index)

@@ -583,20 +583,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, WaveOutStream,
                                                       4410 + 2205}),
                          [](const auto &i) { return std::string(i.param.name); });
 
-TEST(WaveOutErrors, EveryResultHasItsOwnText)
-{
-    const WaveResult results[] = {WaveResult::Error,         WaveResult::NoDevice,  WaveResult::Busy,
-                                  WaveResult::InvalidHandle, WaveResult::NoMemory,  WaveResult::InvalidParam,
-                                  WaveResult::DeviceLost,    WaveResult::BadFormat, WaveResult::StillPlaying,
-                                  WaveResult::Unprepared};
-    QStringList texts;
-    for (const WaveResult r : results) {
-        const QString t = waveOutErrorText(int32_t(r));
-        EXPECT_FALSE(t.isEmpty());
-        EXPECT_FALSE(texts.contains(t)) << t.toStdString();
-        texts << t;
-    }
-    EXPECT_FALSE(texts.contains(waveOutErrorText(12345)));
-}
-
 } // namespace

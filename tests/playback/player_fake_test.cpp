@@ -5,6 +5,7 @@
 #include "PlayerKit.h"
 
 #include "platform/core/FakeWaveOut.h"
+#include "shared/core/SoundErrorTexts.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -311,7 +312,7 @@ TEST_F(PlayerOnFake, ARefusedDeviceShowsTheLayersTextAndPlaysNothing)
     EXPECT_FALSE(player.IsWaveOutOpen());
     const auto shown = boxes();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].prompt, platform::waveOutErrorText(int32_t(WaveResult::Busy)));
+    EXPECT_EQ(shown[0].prompt, shared::waveOutErrorText(int32_t(WaveResult::Busy)));
     EXPECT_EQ(shown[0].style, 48);
     EXPECT_EQ(shown[0].title, QStringLiteral("Sonvarik"));
     EXPECT_EQ(shown[0].owner, window.get());
@@ -325,7 +326,7 @@ TEST_F(PlayerOnFake, ABufferThatCannotBePreparedLeavesTheOthersToPlayEverything)
     ModalScript::answerMessage(platform::answer::Ok);
     ASSERT_TRUE(player.StartPlayback());
     EXPECT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].prompt, platform::waveOutErrorText(int32_t(WaveResult::NoMemory)));
+    EXPECT_EQ(boxes()[0].prompt, shared::waveOutErrorText(int32_t(WaveResult::NoMemory)));
     EXPECT_TRUE(player.isPlaying());
     pump();
     advanceMs(2000);
@@ -347,7 +348,7 @@ TEST_F(PlayerOnFake, ALostDeviceEndsThePlaybackAndTellsTheUserOnce)
     EXPECT_TRUE(driver.devices()[0].closed);
     const auto shown = boxes();
     ASSERT_EQ(shown.size(), 1u) << "one box for the five buffers the loss returned";
-    EXPECT_EQ(shown[0].prompt, platform::waveOutErrorText(int32_t(WaveResult::DeviceLost)));
+    EXPECT_EQ(shown[0].prompt, shared::waveOutErrorText(int32_t(WaveResult::DeviceLost)));
     EXPECT_EQ(shown[0].style, 48);
     EXPECT_EQ(shown[0].owner, window.get());
 }

@@ -6,6 +6,8 @@
 
 #include "PlayerKit.h"
 
+#include "shared/core/SoundErrorTexts.h"
+
 #include <QDir>
 #include <QWidget>
 
@@ -44,7 +46,7 @@ TEST_F(PlayerTest, AMissingCardGivesTheDeviceErrorBoxAndFalse)
 
     const auto shown = boxes();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].prompt, platform::waveOutErrorText(int32_t(platform::WaveResult::NoDevice)));
+    EXPECT_EQ(shown[0].prompt, shared::waveOutErrorText(int32_t(platform::WaveResult::NoDevice)));
     EXPECT_EQ(shown[0].style, 48);
     EXPECT_EQ(shown[0].title, QStringLiteral("Sonvarik"));
     EXPECT_EQ(shown[0].owner, &window);

@@ -8,6 +8,8 @@
 #include "PacedSoundServer.h"
 #include "PlayerKit.h"
 
+#include "shared/core/SoundErrorTexts.h"
+
 #include <QElapsedTimer>
 #include <QTest>
 #include <QWidget>
@@ -42,7 +44,7 @@ TEST_F(PlayerTest, AStartOnAHungServerEndsWithOneBoxAndTheWindowAnswers)
         EXPECT_LT(a.elapsedMs, 5000);
         EXPECT_FALSE(player.isPlaying());
         ASSERT_EQ(boxes().size(), 1u);
-        EXPECT_EQ(boxes()[0].prompt, platform::waveOutErrorText(int32_t(platform::WaveResult::NoDevice)));
+        EXPECT_EQ(boxes()[0].prompt, shared::waveOutErrorText(int32_t(platform::WaveResult::NoDevice)));
     }
     // The server goes on: the file plays from where it stood.
     platform::ModalScript::clearRecords();

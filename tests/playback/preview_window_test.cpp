@@ -7,9 +7,11 @@
 #include "ClickByName.h"
 
 #include "controls/Label3D.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/core/RegistryStore.h"
 #include "shared/Resources.h"
 #include "shared/WindowRegistry.h"
+#include "shared/core/SoundErrorTexts.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -677,7 +679,7 @@ TEST_P(PreviewRefusedDevice, LeavesTheFlagAndTheButtonsAtRest)
     platform::ModalScript::push(box);
     ASSERT_TRUE(press(selection ? ui().PlaySelection : ui().PlayAll));
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].prompt, platform::waveOutErrorText(int32_t(platform::WaveResult::NoDevice)));
+    EXPECT_EQ(boxes()[0].prompt, shared::waveOutErrorText(int32_t(platform::WaveResult::NoDevice)));
     EXPECT_FALSE(window->run().playing());
     EXPECT_FALSE(window->run().selectionMode());
     EXPECT_FALSE(ui().Timer1->isActive());
@@ -710,7 +712,7 @@ TEST_F(PreviewTest, ADeviceLostWhilePlayingKeepsThePlaceAsStopDoes)
     driver.loseDevices();
     pump();
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].prompt, platform::waveOutErrorText(int32_t(platform::WaveResult::DeviceLost)));
+    EXPECT_EQ(boxes()[0].prompt, shared::waveOutErrorText(int32_t(platform::WaveResult::DeviceLost)));
     tick();
     EXPECT_FALSE(window->run().playing());
     EXPECT_FALSE(ui().Timer1->isActive());
@@ -721,5 +723,64 @@ TEST_F(PreviewTest, ADeviceLostWhilePlayingKeepsThePlaceAsStopDoes)
     EXPECT_TRUE(ui().PlayAll->isEnabled());
     EXPECT_EQ(boxes().size(), 1u);
 }
+
+// The device boxes speak the language in force: a device that will not
+// open and one lost while playing, in English and in French.
+struct DeviceBoxCase {
+    const char *language;
+    bool lost; // lost while playing, else refused at the start
+    const char *text;
+};
+
+void PrintTo(const DeviceBoxCase &c, std::ostream *os)
+{
+    *os << c.language << (c.lost ? " lost" : " refused");
+}
+
+class PreviewDeviceBox : public PreviewTest, public ::testing::WithParamInterface<DeviceBoxCase> {
+protected:
+    void SetUp() override
+    {
+        PreviewTest::SetUp();
+        platform::setProgramFolder(QStringLiteral(SONVARIK_BINARY_DIR));
+        shared::SetLanguage(QString::fromLatin1(GetParam().language));
+        ASSERT_EQ(shared::declare().Language, QString::fromLatin1(GetParam().language));
+    }
+    void TearDown() override
+    {
+        PreviewTest::TearDown();
+        shared::SetLanguage(QStringLiteral("US"));
+        platform::setProgramFolder(QString());
+    }
+};
+
+TEST_P(PreviewDeviceBox, SpeaksTheLanguageInForce)
+{
+    const DeviceBoxCase &c = GetParam();
+    ASSERT_NE(open(20), nullptr);
+    platform::ModalScript::answerMessage(platform::answer::Ok);
+    if (c.lost) {
+        press(ui().PlayAll);
+        tick(2500);
+        driver.loseDevices();
+        pump();
+    } else {
+        driver.refuseOpens(platform::WaveResult::NoDevice);
+        press(ui().PlayAll);
+    }
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].prompt, QString::fromUtf8(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, PreviewDeviceBox,
+    ::testing::Values(DeviceBoxCase{"US", false, "No sound output device is available."},
+                      DeviceBoxCase{"FR", false, "Aucun périphérique de sortie audio n'est disponible."},
+                      DeviceBoxCase{"US", true,
+                                    "The sound output device is no longer available (unplugged, or the sound "
+                                    "server stopped)."},
+                      DeviceBoxCase{"FR", true,
+                                    "Le périphérique de sortie audio n'est plus disponible (débranché, ou le "
+                                    "serveur de son s'est arrêté)."}));
 
 } // namespace

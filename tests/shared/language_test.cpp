@@ -2,8 +2,10 @@
 #include "platform/core/Locale.h"
 #include "platform/core/PluginLibrary.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/WaveOut.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
+#include "shared/core/SoundErrorTexts.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -87,7 +89,7 @@ protected:
 
 // The last number of the table: the design's texts end at 345, the
 // program's own follow (349 and 361-369 are not used).
-constexpr int LastText = 372;
+constexpr int LastText = 384;
 
 TEST(StringTable, HoldsExactlyTheNumbersOfTheTable)
 {
@@ -176,6 +178,37 @@ TEST_F(LanguageTest, FrenchServerPresentGivesFrenchTexts)
     EXPECT_EQ(GetLocalString(999), QStringLiteral("[X]"));
     ASSERT_EQ(loads.size(), 1);
     EXPECT_EQ(loads[0], program + QStringLiteral("/YRN_FR.clsResources.so"));
+}
+
+// The wave-out layer's results read as distinct texts in both languages,
+// the unknown-error text for any number the layer does not use.
+TEST_F(LanguageTest, EveryWaveOutResultHasItsOwnTextInBothLanguages)
+{
+    using platform::WaveResult;
+    const WaveResult results[] = {WaveResult::NoError,      WaveResult::Error,         WaveResult::NoDevice,
+                                  WaveResult::Busy,         WaveResult::InvalidHandle, WaveResult::NoMemory,
+                                  WaveResult::InvalidParam, WaveResult::DeviceLost,    WaveResult::BadFormat,
+                                  WaveResult::StillPlaying, WaveResult::Unprepared};
+    installFrench();
+    QStringList english;
+    for (const QString &language : {QStringLiteral("US"), QStringLiteral("FR")}) {
+        shared::SetLanguage(language);
+        ASSERT_EQ(declare().Language, language);
+        QStringList texts;
+        for (const WaveResult r : results) {
+            const QString t = shared::waveOutErrorText(int32_t(r));
+            EXPECT_FALSE(t.isEmpty());
+            EXPECT_NE(t, QStringLiteral("[X]"));
+            EXPECT_FALSE(texts.contains(t)) << t.toStdString();
+            EXPECT_FALSE(english.contains(t)) << t.toStdString(); // French differs from English
+            texts << t;
+        }
+        const QString unknown = shared::waveOutErrorText(12345);
+        EXPECT_FALSE(texts.contains(unknown));
+        EXPECT_EQ(shared::waveOutErrorText(-1), unknown);
+        if (english.isEmpty())
+            english = texts << unknown;
+    }
 }
 
 TEST_F(LanguageTest, ServerAbsentGivesUS)

@@ -90,26 +90,6 @@ constexpr int kClosingWaitMs = 100;
 
 } // namespace
 
-QString waveOutErrorText(int32_t result)
-{
-    switch (WaveResult(result)) {
-    case WaveResult::NoError: return QStringLiteral("The sound device reported no error.");
-    case WaveResult::Error: return QStringLiteral("The sound device reported an unspecified error.");
-    case WaveResult::NoDevice: return QStringLiteral("No sound output device is available.");
-    case WaveResult::Busy: return QStringLiteral("The sound output device is in use by another program.");
-    case WaveResult::InvalidHandle: return QStringLiteral("The sound device is not open.");
-    case WaveResult::NoMemory: return QStringLiteral("There is not enough memory for the sound device.");
-    case WaveResult::InvalidParam: return QStringLiteral("The sound device was given an invalid buffer.");
-    case WaveResult::DeviceLost:
-        return QStringLiteral(
-            "The sound output device is no longer available (unplugged, or the sound server stopped).");
-    case WaveResult::BadFormat: return QStringLiteral("The sound output device cannot play this sound format.");
-    case WaveResult::StillPlaying: return QStringLiteral("Sound buffers are still playing on the device.");
-    case WaveResult::Unprepared: return QStringLiteral("The sound buffer was not prepared for the device.");
-    }
-    return QStringLiteral("The sound device reported an unknown error.");
-}
-
 WaveFormat WaveFormat::fromBytes(const char *bytes, int64_t size)
 {
     WaveFormat f;

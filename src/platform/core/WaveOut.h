@@ -46,7 +46,8 @@
 namespace platform {
 
 // Results of the layer's calls (0 is success). The numbers are kept by the
-// player as its last multimedia result; waveOutErrorText() gives the text.
+// player as its last multimedia result; their texts are the program's
+// (shared::waveOutErrorText), in the language in force.
 enum class WaveResult : int32_t {
     NoError = 0,
     Error = 1,         // a failure without a better name
@@ -60,11 +61,6 @@ enum class WaveResult : int32_t {
     StillPlaying = 33, // the buffer is queued
     Unprepared = 34,   // the header was not prepared on this device
 };
-
-// The layer's own text for a result ("No sound output device is available."
-// ...); any number it does not know gives a general text. Plain English:
-// these are the platform's messages, shown as they are.
-QString waveOutErrorText(int32_t result);
 
 // The first 18 bytes of a format chunk's body (WAVEFORMATEX), little-endian.
 struct WaveFormat {

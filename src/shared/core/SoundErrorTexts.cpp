@@ -1,6 +1,7 @@
 #include "shared/core/SoundErrorTexts.h"
 
 #include "platform/core/MediaControl.h"
+#include "platform/core/WaveOut.h"
 #include "shared/core/Language.h"
 #include "shared/core/TextNumbers.h"
 
@@ -22,6 +23,26 @@ QString mediaErrorText(int mciError)
     case mci::InvalidFile: number = txt::MediaInvalidFile; break;
     case mci::FileRead: number = txt::MediaFileRead; break;
     default: break;
+    }
+    return GetLocalString(number);
+}
+
+QString waveOutErrorText(int32_t result)
+{
+    using platform::WaveResult;
+    int number = txt::WaveOutUnknownError;
+    switch (WaveResult(result)) {
+    case WaveResult::NoError: number = txt::WaveOutNoError; break;
+    case WaveResult::Error: number = txt::WaveOutError; break;
+    case WaveResult::NoDevice: number = txt::WaveOutNoDevice; break;
+    case WaveResult::Busy: number = txt::WaveOutBusy; break;
+    case WaveResult::InvalidHandle: number = txt::WaveOutInvalidHandle; break;
+    case WaveResult::NoMemory: number = txt::WaveOutNoMemory; break;
+    case WaveResult::InvalidParam: number = txt::WaveOutInvalidParam; break;
+    case WaveResult::DeviceLost: number = txt::WaveOutDeviceLost; break;
+    case WaveResult::BadFormat: number = txt::WaveOutBadFormat; break;
+    case WaveResult::StillPlaying: number = txt::WaveOutStillPlaying; break;
+    case WaveResult::Unprepared: number = txt::WaveOutUnprepared; break;
     }
     return GetLocalString(number);
 }

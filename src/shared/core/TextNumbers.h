@@ -219,6 +219,20 @@ inline constexpr int MediaInvalidFile = 357;    // "The file cannot be played on
 inline constexpr int MediaFileRead = 358;
 inline constexpr int MediaUnknownError = 359;
 
+// ---- the wave-out layer's failures (SoundErrorTexts), shown by the preview ----
+inline constexpr int WaveOutNoError = 373;
+inline constexpr int WaveOutError = 374;
+inline constexpr int WaveOutNoDevice = 375; // "No sound output device is available."
+inline constexpr int WaveOutBusy = 376;
+inline constexpr int WaveOutInvalidHandle = 377;
+inline constexpr int WaveOutNoMemory = 378;
+inline constexpr int WaveOutInvalidParam = 379;
+inline constexpr int WaveOutDeviceLost = 380;
+inline constexpr int WaveOutBadFormat = 381;
+inline constexpr int WaveOutStillPlaying = 382;
+inline constexpr int WaveOutUnprepared = 383;
+inline constexpr int WaveOutUnknownError = 384;
+
 // The product's description under its name (the start-up window, the about box).
 inline constexpr int ProductDescription = 360; // "Turns stereo recordings into karaoke versions"
 
