@@ -5,6 +5,7 @@
 
 #include "ClickByName.h"
 #include "RecordingMainWindow.h"
+#include "TestSupport.h"
 
 #include "controls/ProgressBar.h"
 #include "platform/Modal.h"
@@ -30,6 +31,8 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -193,16 +196,15 @@ protected:
     void SetUp() override
     {
         JukeWindow::SetUp();
-        platform::setProgramFolder(QStringLiteral(SONVARIK_BINARY_DIR));
-        shared::SetLanguage(QString::fromLatin1(GetParam().language));
+        m_language.emplace(QStringLiteral(SONVARIK_BINARY_DIR), QString::fromLatin1(GetParam().language));
         ASSERT_EQ(shared::declare().Language, QString::fromLatin1(GetParam().language));
     }
     void TearDown() override
     {
         JukeWindow::TearDown();
-        shared::SetLanguage(QStringLiteral("US"));
-        platform::setProgramFolder(QString());
+        m_language.reset();
     }
+    std::optional<testsupport::LanguageInForce> m_language;
 };
 
 TEST_P(JukeUnplayableBox, SpeaksTheLanguageInForce)

@@ -5,6 +5,7 @@
 #include "PreviewKit.h"
 
 #include "ClickByName.h"
+#include "TestSupport.h"
 
 #include "controls/Label3D.h"
 #include "platform/core/ProgramFolder.h"
@@ -21,6 +22,8 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
 
 #include <string>
 
@@ -742,16 +745,15 @@ protected:
     void SetUp() override
     {
         PreviewTest::SetUp();
-        platform::setProgramFolder(QStringLiteral(SONVARIK_BINARY_DIR));
-        shared::SetLanguage(QString::fromLatin1(GetParam().language));
+        m_language.emplace(QStringLiteral(SONVARIK_BINARY_DIR), QString::fromLatin1(GetParam().language));
         ASSERT_EQ(shared::declare().Language, QString::fromLatin1(GetParam().language));
     }
     void TearDown() override
     {
         PreviewTest::TearDown();
-        shared::SetLanguage(QStringLiteral("US"));
-        platform::setProgramFolder(QString());
+        m_language.reset();
     }
+    std::optional<testsupport::LanguageInForce> m_language;
 };
 
 TEST_P(PreviewDeviceBox, SpeaksTheLanguageInForce)

@@ -4,6 +4,8 @@
 
 #include "platform/core/FileSystem.h"
 #include "platform/core/PathCodec.h"
+#include "platform/core/ProgramFolder.h"
+#include "shared/core/Language.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +20,18 @@
 #include <unistd.h>
 
 namespace testsupport {
+
+LanguageInForce::LanguageInForce(const QString &programFolder, const QString &code)
+{
+    platform::setProgramFolder(programFolder);
+    shared::SetLanguage(code);
+}
+
+LanguageInForce::~LanguageInForce()
+{
+    shared::SetLanguage(QStringLiteral("US"));
+    platform::setProgramFolder(QString());
+}
 
 namespace {
 

@@ -26,6 +26,17 @@ public:
     explicit Desktop(const char *screensJson);
 };
 
+// The language `code` in force for the life of the object, its table read
+// from the program folder `programFolder`; then English and no program
+// folder again, as every test starts.
+class LanguageInForce {
+public:
+    LanguageInForce(const QString &programFolder, const QString &code);
+    ~LanguageInForce();
+    LanguageInForce(const LanguageInForce &) = delete;
+    LanguageInForce &operator=(const LanguageInForce &) = delete;
+};
+
 // Writes `bytes` to `path`, creating the folders; returns success.
 bool writeFile(const QString &path, const QByteArray &bytes);
 QByteArray readFile(const QString &path);

@@ -75,31 +75,38 @@ bool isTemporaryName(const char *name, const QByteArray &prefix)
 
 } // namespace
 
-int removeLeftoverTemporaryFiles(const QString &folder, const QString &prefix)
+int forEachUnheldFile(const QByteArray &encodedFolder, const std::function<bool(const char *name)> &wanted,
+                      const std::function<bool(int dirFd, const char *name, int fd)> &leftover)
 {
-    const QByteArray encodedFolder = pathBytes(folder.isEmpty() ? QStringLiteral(".") : folder);
-    const QByteArray encodedPrefix = pathBytes(prefix);
     DIR *dir = ::opendir(encodedFolder.constData());
     if (!dir)
         return 0;
-    int removed = 0;
+    int count = 0;
     const uid_t me = ::getuid();
     while (const dirent *entry = ::readdir(dir)) {
-        if (!isTemporaryName(entry->d_name, encodedPrefix))
+        if (!wanted(entry->d_name))
             continue;
         const int fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0)
             continue;
         struct stat st {};
         // Held by a running program: the lock is refused at once.
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == me && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0)
-                ++removed;
-        }
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == me && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && leftover(::dirfd(dir), entry->d_name, fd))
+            ++count;
         ::close(fd);
     }
     ::closedir(dir);
-    return removed;
+    return count;
+}
+
+int removeLeftoverTemporaryFiles(const QString &folder, const QString &prefix)
+{
+    const QByteArray encodedPrefix = pathBytes(prefix);
+    return forEachUnheldFile(
+        pathBytes(folder.isEmpty() ? QStringLiteral(".") : folder),
+        [&](const char *name) { return isTemporaryName(name, encodedPrefix); },
+        [](int dirFd, const char *name, int) { return ::unlinkat(dirFd, name, 0) == 0; });
 }
 
 } // namespace platform

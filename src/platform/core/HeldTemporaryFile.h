@@ -15,7 +15,10 @@
 //
 // Any thread; a HeldTemporaryFile belongs to one owner at a time.
 
+#include <QByteArray>
 #include <QString>
+
+#include <functional>
 
 namespace platform {
 
@@ -47,5 +50,14 @@ private:
 // the user running the program and that no running program holds. Returns
 // how many were deleted. A folder that cannot be listed deletes nothing.
 int removeLeftoverTemporaryFiles(const QString &folder, const QString &prefix);
+
+// The walk behind the removals: calls `leftover` for every regular file of
+// the folder `encodedFolder` (its bytes on disk) whose name `wanted`
+// accepts, that belongs to the user running the program and that no running
+// program holds, with the file open and locked (`dirFd` the folder's
+// descriptor, `fd` the file's) for as long as the call lasts. Returns how
+// many calls answered true. A folder that cannot be listed calls nothing.
+int forEachUnheldFile(const QByteArray &encodedFolder, const std::function<bool(const char *name)> &wanted,
+                      const std::function<bool(int dirFd, const char *name, int fd)> &leftover);
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/core/PartialOutput.h"
 
 #include "platform/core/FileSystem.h"
+#include "platform/core/HeldTemporaryFile.h"
 #include "platform/core/PathCodec.h"
 
 #include "Version.h"
@@ -13,7 +14,6 @@
 #include <climits>
 #include <utility>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -192,30 +192,18 @@ int removeLeftoverPartialOutputs(const QString &recordFolder)
 {
     if (recordFolder.isEmpty())
         return 0;
-    DIR *dir = ::opendir(pathBytes(recordFolder).constData());
-    if (!dir)
-        return 0;
-    int removed = 0;
-    const uid_t me = ::getuid();
-    while (const dirent *entry = ::readdir(dir)) {
-        if (!isRecordName(entry->d_name))
-            continue;
-        const int fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (fd < 0)
-            continue;
-        struct stat st {};
-        // Held: its program runs, and its file is being written.
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == me && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    // A record no running program holds: its program is gone, and so may be
+    // the file it was writing.
+    return forEachUnheldFile(
+        pathBytes(recordFolder), [](const char *name) { return isRecordName(name); },
+        [](int dirFd, const char *name, int fd) {
             Identity recorded;
             QByteArray path;
-            if (parseRecord(readUpTo(fd, MaxRecordBytes), recorded, path) && removeRecordedFile(recorded, path))
-                ++removed;
-            (void)::unlinkat(::dirfd(dir), entry->d_name, 0);
-        }
-        ::close(fd);
-    }
-    ::closedir(dir);
-    return removed;
+            const bool removed =
+                parseRecord(readUpTo(fd, MaxRecordBytes), recorded, path) && removeRecordedFile(recorded, path);
+            (void)::unlinkat(dirFd, name, 0);
+            return removed;
+        });
 }
 
 PartialOutput::PartialOutput(QString finalPath)
