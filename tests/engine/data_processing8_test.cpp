@@ -20,9 +20,9 @@ class ResamplingWindow : public WindowTest {
 protected:
     // 8-bit stereo 22050, 2 MiB, to 16-bit stereo 44100 with high quality:
     // generation points 0-1, resampling 2-6, peak search 7-14, gain 15-22.
-    engine::ConversionRequest request8()
+    engine::ConversionRequest request8(int64_t size = 2 * MiB)
     {
-        QByteArray data(qsizetype(2 * MiB), '\0');
+        QByteArray data(qsizetype(size), '\0');
         for (qsizetype i = 0; i < data.size(); ++i)
             data[i] = char((i * 37) >> 4);
         const QString in = writeInput(testsupport::makeWave(2, 22050, 8, data));
@@ -113,12 +113,14 @@ TEST_P(FailureWhileResampling, ShowsResamplingsBoxAndLeavesNeitherFile)
 {
     const WindowFault &c = GetParam();
     ModalScript::answerMessage(c.answer);
-    auto r = request8();
+    // Three blocks: the block after the first point is still to be read and
+    // written, though the next is converted while one is being written.
+    auto r = request8(3 * MiB);
     r.highQuality = c.highQuality;
     const QString file =
         path(c.op == platform::FileOperation::Read ? QStringLiteral("in.wav") : QStringLiteral("out.wav"));
     load(r, [&](int i) {
-        if (i == 0) { // after generation's first block
+        if (i == 0) { // at generation's first point
             FileFaults::clear();
             FileFaults::failOnce(file, c.op, c.error);
         }

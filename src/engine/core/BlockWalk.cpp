@@ -1,7 +1,9 @@
 #include "engine/core/BlockWalk.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -63,6 +65,77 @@ StepOutcome walkBlocks(int64_t totalBytes, StepSequence &steps, const RowOf &row
     if (p.remainderBytes > 0) {
         const int64_t offset = p.fullBlocks * p.blockBytes;
         return runStep(rowOf, steps.asker(), [&] { return work(offset, p.remainderBytes); });
+    }
+    return StepOutcome::done();
+}
+
+StepOutcome walkBlocks(int64_t totalBytes, StepSequence &steps, const RowOf &rowOf,
+                       const std::function<int(int64_t offset, int64_t bytes)> &work, const WritesBehind &behind)
+{
+    struct Block {
+        int64_t offset = 0;
+        int64_t bytes = 0;
+        int64_t point = 0; // its progress point, 1-based; 0: none
+    };
+    const BlockPartition p = partitionBlocks(totalBytes);
+    std::vector<Block> blocks;
+    blocks.reserve(size_t(p.fullBlocks) + 1);
+    for (int64_t i = 1; i <= p.fullBlocks; ++i)
+        blocks.push_back({(i - 1) * p.blockBytes, p.blockBytes, i});
+    if (p.remainderBytes > 0)
+        blocks.push_back({p.fullBlocks * p.blockBytes, p.remainderBytes, 0});
+
+    const auto drain = [&] { (void)behind.settle(behind.mark()); };
+    // The retry convention for `block` from its failure `first`: each Yes
+    // runs the block again and waits for its writes. Nothing else is under
+    // way meanwhile.
+    const auto recover = [&](const Block &block, int first) {
+        drain();
+        return runStep(rowOf, steps.asker(), [&] {
+            if (first != 0)
+                return std::exchange(first, 0);
+            if (const int e = work(block.offset, block.bytes))
+                return e;
+            return behind.settle(behind.mark());
+        });
+    };
+    const auto pointAfter = [&](const Block &block) {
+        return block.point > 0 && steps.progress(block.point, p.fullBlocks);
+    };
+
+    std::optional<Block> writing; // the block whose writes may be under way
+    uint64_t writingMark = 0;
+    for (const Block &block : blocks) {
+        int failed = work(block.offset, block.bytes);
+        if (writing) {
+            if (const int e = behind.settle(writingMark)) {
+                if (StepOutcome o = recover(*writing, e); !o.completed())
+                    return o;
+                // What this block queued went with the rest, unchecked: it
+                // goes again, unless its own failure is still to be told.
+                if (failed == 0)
+                    failed = work(block.offset, block.bytes);
+            }
+            if (pointAfter(*std::exchange(writing, std::nullopt)))
+                return StepOutcome::cancelled();
+        }
+        if (failed != 0) {
+            if (StepOutcome o = recover(block, failed); !o.completed())
+                return o;
+            if (pointAfter(block))
+                return StepOutcome::cancelled();
+            continue;
+        }
+        writing = block;
+        writingMark = behind.mark();
+    }
+    if (writing) {
+        if (const int e = behind.settle(writingMark)) {
+            if (StepOutcome o = recover(*writing, e); !o.completed())
+                return o;
+        }
+        if (pointAfter(*writing))
+            return StepOutcome::cancelled();
     }
     return StepOutcome::done();
 }

@@ -13,7 +13,9 @@
 // frame counts are int64_t frames; the RIFF size fields are uint32_t.
 //
 // Threads: all of it runs on the calling thread (the UI thread in the
-// program); the observer is called back synchronously.
+// program), but for the copying of finished pieces into the output file,
+// which a writer thread of the output's own does behind it; the observer is
+// called back synchronously.
 
 #include "platform/core/ErrorCode.h"
 #include "shared/core/ErrorConvention.h"

@@ -26,6 +26,8 @@ platform::Status EngineFile::open(Mode mode)
 
 void EngineFile::close()
 {
+    // The writer finishes before the descriptor goes.
+    m_behind.reset();
     if (m_file.isOpen())
         m_file.close();
 }
@@ -58,6 +60,25 @@ platform::Status EngineFile::read(uint8_t *buffer, int64_t bytes)
             return platform::Status::failure(platform::err::InputPastEnd);
         done += got;
     }
+    return platform::Status::success();
+}
+
+void EngineFile::startWritingBehind()
+{
+    if (m_file.isOpen() && !m_behind)
+        m_behind = std::make_unique<platform::WriteBehind>(m_file.handle(), m_path);
+}
+
+platform::Status EngineFile::writeAt(int64_t position, const uint8_t *buffer, int64_t bytes)
+{
+    if (!m_behind) {
+        if (platform::Status s = seek(position); !s)
+            return s;
+        return write(buffer, bytes);
+    }
+    if (const int e = platform::FileFaults::check(m_faultPath, platform::FileOperation::Write))
+        return platform::Status::failure(e);
+    m_behind->queue(position, buffer, bytes);
     return platform::Status::success();
 }
 

@@ -14,11 +14,13 @@
 // the file is written for.
 
 #include "platform/core/ErrorCode.h"
+#include "platform/core/WriteBehind.h"
 
 #include <QFile>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 namespace engine {
@@ -50,6 +52,24 @@ public:
     // Writes all `bytes` bytes at the current position.
     platform::Status write(const uint8_t *buffer, int64_t bytes);
     int64_t size() const { return m_file.size(); }
+
+    // From here on, writeAt() queues its pieces for a writer thread of the
+    // file's own (see WriteBehind) until the file is closed; close() waits
+    // for them. Without it, writeAt() writes at once.
+    void startWritingBehind();
+    // Writes `bytes` bytes at `position`; behind, `buffer` must stay
+    // unchanged until waitWritten(lastWrite()) has returned, and a failure
+    // of the write itself shows in settleWrites().
+    platform::Status writeAt(int64_t position, const uint8_t *buffer, int64_t bytes);
+    // The newest write queued (0: none, or none behind).
+    platform::WriteBehind::Ticket lastWrite() const { return m_behind ? m_behind->last() : 0; }
+    void waitWritten(platform::WriteBehind::Ticket ticket)
+    {
+        if (m_behind)
+            m_behind->wait(ticket);
+    }
+    // Waits for the writes up to `ticket`: the first failure among them, or 0.
+    int settleWrites(platform::WriteBehind::Ticket ticket) { return m_behind ? m_behind->settle(ticket) : 0; }
     QFile &device() { return m_file; }
     const QString &path() const { return m_path; }
 
@@ -57,6 +77,7 @@ private:
     QString m_path;
     QString m_faultPath;
     QFile m_file;
+    std::unique_ptr<platform::WriteBehind> m_behind;
 };
 
 } // namespace engine

@@ -141,21 +141,25 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
     // way to the file, piece by piece: no sample is written before it is
     // final. A piece is at most a block of input, of converted frames and
     // of output, so that memory stays flat whatever the ratio.
-    // A piece's input, converted frames and output fit one 2 MiB page,
-    // which keeps the working set in the cache and memory flat. Raising
-    // reads one neighbour on each side of a piece, hence the 4 frames off
-    // the power of two; pieces start on multiples of 4 frames, as lowering
-    // needs.
+    // A piece's input, converted frames and output fit one mebibyte, which
+    // keeps the working set in the cache and memory flat. Raising reads one
+    // neighbour on each side of a piece, hence the 4 frames off the power of
+    // two; pieces start on multiples of 4 frames, as lowering needs.
     const int64_t growth = resampler && out.sampleRate > in.sampleRate ? out.sampleRate / in.sampleRate : 1;
-    const int64_t pieceBudget = 2 * BlockBytes;
+    const int64_t pieceBudget = BlockBytes;
     const int64_t bytesPerFrame = inFrame + outFrame + (resampler ? outFrame * growth : 0);
     const int64_t pieceFrames = int64_t(std::bit_floor(uint64_t(pieceBudget / bytesPerFrame))) - (resampler ? 4 : 0);
     const int64_t pieceSpan = pieceFrames + (resampler ? 2 : 0);
     const int64_t outCapacity = resampler ? resampler->scratchBytes(pieceFrames) : 0;
-    platform::BlockBuffer buffers(size_t(pieceSpan * inFrame + pieceSpan * outFrame + outCapacity));
-    uint8_t *const inBuffer = buffers.data();
-    uint8_t *const convertedBuffer = inBuffer + pieceSpan * inFrame;
-    uint8_t *const outBuffer = convertedBuffer + pieceSpan * outFrame;
+    // The pieces are written behind (EngineFile::startWritingBehind): while
+    // the writer copies one piece into the file, the next ones are read and
+    // converted in the other sets of buffers. A set is used again once the
+    // write from it is done.
+    constexpr int Sets = 3;
+    const int64_t setBytes = pieceSpan * inFrame + pieceSpan * outFrame + outCapacity;
+    platform::BlockBuffer buffers(size_t(Sets * setBytes));
+    platform::WriteBehind::Ticket setWritten[Sets] = {};
+    int nextSet = 0;
 
     // Hands `sink` the final samples of output frames [first, end) in
     // pieces, in order: (output frame of the piece, samples, bytes).
@@ -163,6 +167,11 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
     const auto produce = [&](int64_t first, int64_t end, const Sink &sink) -> int {
         const StreamResampler::Range source = sourceOf(first, end);
         for (int64_t s = source.first; s < source.end; s += pieceFrames) {
+            const int set = std::exchange(nextSet, (nextSet + 1) % Sets);
+            output.waitWritten(setWritten[set]);
+            uint8_t *const inBuffer = buffers.data() + set * setBytes;
+            uint8_t *const convertedBuffer = inBuffer + pieceSpan * inFrame;
+            uint8_t *const outBuffer = convertedBuffer + pieceSpan * outFrame;
             const int64_t e = std::min(source.end, s + pieceFrames);
             const StreamResampler::Range read = resampler ? resampler->framesRead(s, e) : StreamResampler::Range{s, e};
             if (Status st = input.seek(sizes.inputOffset + read.first * inFrame); !st)
@@ -178,16 +187,19 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
                 samples = outBuffer + resampler->run(convertedBuffer, s, e, outBuffer);
                 bytes = made.count() * outFrame;
             }
-            if (int error = sink(made.first, samples, bytes))
+            const int error = sink(made.first, samples, bytes);
+            setWritten[set] = output.lastWrite();
+            if (error != 0)
                 return error;
         }
         return 0;
     };
     const auto write = [&](int64_t frame, uint8_t *samples, int64_t bytes) {
-        if (Status st = output.seek(WaveHeaderBytes + frame * outFrame); !st)
-            return st.error;
-        return output.write(samples, bytes).error;
+        return output.writeAt(WaveHeaderBytes + frame * outFrame, samples, bytes).error;
     };
+    output.startWritingBehind();
+    const WritesBehind behind{[&] { return output.lastWrite(); },
+                              [&](uint64_t ticket) { return output.settleWrites(ticket); }};
 
     // With high quality the first pass only measures the final samples'
     // peaks; the gain pass produces them again and writes each once, already
@@ -209,12 +221,15 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
     // frames written, so those reads and writes are resampling's work, in
     // either pass; the gain's own arithmetic is maximisation's.
     const shared::ErrorRow &sampleRow = resampler ? shared::rows::Resample : row;
-    const StepOutcome generated = walkBlocks(sizes.inputBytes, steps, sampleRow, [&](int64_t offset, int64_t bytes) {
+    const auto generate = [&](int64_t offset, int64_t bytes) {
         // A retry repeats the whole block: every piece seeks both files.
         const int64_t first = offset / inFrame;
         const StreamResampler::Range made = outputOf(first, first + bytes / inFrame);
         return produce(made.first, made.end, measureOnly ? Sink(measure) : Sink(write));
-    });
+    };
+    const RowOf sampleRowOf = [&](int) -> const shared::ErrorRow & { return sampleRow; };
+    const StepOutcome generated = measureOnly ? walkBlocks(sizes.inputBytes, steps, sampleRow, generate)
+                                              : walkBlocks(sizes.inputBytes, steps, sampleRowOf, generate, behind);
     if (!generated.completed())
         return abort(generated);
 
@@ -258,10 +273,13 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
         };
         // The blocks are those of the output, as for a rewrite of the
         // finished file.
-        const StepOutcome scaled = walkBlocks(dataBytes, steps, rowOf, [&](int64_t offset, int64_t bytes) {
-            const int64_t first = offset / outFrame;
-            return produce(first, first + bytes / outFrame, scaleAndWrite);
-        });
+        const StepOutcome scaled = walkBlocks(
+            dataBytes, steps, rowOf,
+            [&](int64_t offset, int64_t bytes) {
+                const int64_t first = offset / outFrame;
+                return produce(first, first + bytes / outFrame, scaleAndWrite);
+            },
+            behind);
         if (!scaled.completed())
             return abort(scaled);
     }
