@@ -26,7 +26,8 @@ platform::Status EngineFile::open(Mode mode)
 
 void EngineFile::close()
 {
-    // The writer finishes before the descriptor goes.
+    // The workers finish before the descriptor goes.
+    m_ahead.reset();
     m_behind.reset();
     if (m_file.isOpen())
         m_file.close();
@@ -63,13 +64,34 @@ platform::Status EngineFile::read(uint8_t *buffer, int64_t bytes)
     return platform::Status::success();
 }
 
+void EngineFile::startReadingAhead(int64_t pieceBytes, int64_t end)
+{
+    if (m_file.isOpen() && !m_ahead && pieceBytes > 0)
+        m_ahead = std::make_unique<platform::ReadAhead>(m_file.handle(), m_path, pieceBytes, end);
+}
+
+platform::Status EngineFile::readAt(int64_t position, int64_t bytes, uint8_t *buffer, const uint8_t *&data)
+{
+    if (!m_ahead) {
+        if (platform::Status s = seek(position); !s)
+            return s;
+        data = buffer;
+        return read(buffer, bytes);
+    }
+    if (!m_file.isOpen())
+        return platform::Status::failure(platform::err::BadFileName);
+    if (const int e = platform::FileFaults::check(m_faultPath, platform::FileOperation::Read))
+        return platform::Status::failure(e);
+    return m_ahead->read(position, bytes, buffer, data);
+}
+
 void EngineFile::startWritingBehind()
 {
     if (m_file.isOpen() && !m_behind)
-        m_behind = std::make_unique<platform::WriteBehind>(m_file.handle(), m_path);
+        m_behind = std::make_unique<platform::FileQueue>(m_file.handle(), platform::FileQueue::Direction::Write, m_path);
 }
 
-platform::Status EngineFile::writeAt(int64_t position, const uint8_t *buffer, int64_t bytes)
+platform::Status EngineFile::writeAt(int64_t position, uint8_t *buffer, int64_t bytes)
 {
     if (!m_behind) {
         if (platform::Status s = seek(position); !s)

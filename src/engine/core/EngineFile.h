@@ -14,7 +14,7 @@
 // the file is written for.
 
 #include "platform/core/ErrorCode.h"
-#include "platform/core/WriteBehind.h"
+#include "platform/core/FileQueue.h"
 
 #include <QFile>
 #include <QString>
@@ -52,32 +52,43 @@ public:
     // Writes all `bytes` bytes at the current position.
     platform::Status write(const uint8_t *buffer, int64_t bytes);
     int64_t size() const { return m_file.size(); }
+    QFile &device() { return m_file; }
+    const QString &path() const { return m_path; }
+
+    // From here on, readAt() reads ahead: while the caller works on one
+    // piece, the next (as far from it as it was from the one before, and as
+    // long, none past `end`) is read on a thread of the file's own, into one
+    // of two buffers of `pieceBytes` bytes. Until the file is closed.
+    void startReadingAhead(int64_t pieceBytes, int64_t end);
+    // Reads exactly `bytes` bytes at `position` and sets `data` to them: in
+    // `buffer`, or reading ahead in a buffer of the file's own that stays
+    // valid until the next readAt().
+    platform::Status readAt(int64_t position, int64_t bytes, uint8_t *buffer, const uint8_t *&data);
 
     // From here on, writeAt() queues its pieces for a writer thread of the
-    // file's own (see WriteBehind) until the file is closed; close() waits
-    // for them. Without it, writeAt() writes at once.
+    // file's own until the file is closed; close() waits for them. Without
+    // it, writeAt() writes at once.
     void startWritingBehind();
     // Writes `bytes` bytes at `position`; behind, `buffer` must stay
     // unchanged until waitWritten(lastWrite()) has returned, and a failure
     // of the write itself shows in settleWrites().
-    platform::Status writeAt(int64_t position, const uint8_t *buffer, int64_t bytes);
+    platform::Status writeAt(int64_t position, uint8_t *buffer, int64_t bytes);
     // The newest write queued (0: none, or none behind).
-    platform::WriteBehind::Ticket lastWrite() const { return m_behind ? m_behind->last() : 0; }
-    void waitWritten(platform::WriteBehind::Ticket ticket)
+    platform::FileQueue::Ticket lastWrite() const { return m_behind ? m_behind->last() : 0; }
+    void waitWritten(platform::FileQueue::Ticket ticket)
     {
         if (m_behind)
             m_behind->wait(ticket);
     }
     // Waits for the writes up to `ticket`: the first failure among them, or 0.
-    int settleWrites(platform::WriteBehind::Ticket ticket) { return m_behind ? m_behind->settle(ticket) : 0; }
-    QFile &device() { return m_file; }
-    const QString &path() const { return m_path; }
+    int settleWrites(platform::FileQueue::Ticket ticket) { return m_behind ? m_behind->settle(ticket) : 0; }
 
 private:
     QString m_path;
     QString m_faultPath;
     QFile m_file;
-    std::unique_ptr<platform::WriteBehind> m_behind;
+    std::unique_ptr<platform::ReadAhead> m_ahead;
+    std::unique_ptr<platform::FileQueue> m_behind;
 };
 
 } // namespace engine

@@ -152,13 +152,13 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
     const int64_t pieceSpan = pieceFrames + (resampler ? 2 : 0);
     const int64_t outCapacity = resampler ? resampler->scratchBytes(pieceFrames) : 0;
     // The pieces are written behind (EngineFile::startWritingBehind): while
-    // the writer copies one piece into the file, the next ones are read and
-    // converted in the other sets of buffers. A set is used again once the
-    // write from it is done.
+    // the writer copies one piece into the file, the next ones are converted
+    // in the other sets of buffers. A set is used again once the write from
+    // it is done.
     constexpr int Sets = 3;
     const int64_t setBytes = pieceSpan * inFrame + pieceSpan * outFrame + outCapacity;
     platform::BlockBuffer buffers(size_t(Sets * setBytes));
-    platform::WriteBehind::Ticket setWritten[Sets] = {};
+    platform::FileQueue::Ticket setWritten[Sets] = {};
     int nextSet = 0;
 
     // Hands `sink` the final samples of output frames [first, end) in
@@ -174,12 +174,13 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
             uint8_t *const outBuffer = convertedBuffer + pieceSpan * outFrame;
             const int64_t e = std::min(source.end, s + pieceFrames);
             const StreamResampler::Range read = resampler ? resampler->framesRead(s, e) : StreamResampler::Range{s, e};
-            if (Status st = input.seek(sizes.inputOffset + read.first * inFrame); !st)
-                return st.error;
-            if (Status st = input.read(inBuffer, read.count() * inFrame); !st)
+            const uint8_t *samplesIn = nullptr;
+            if (Status st = input.readAt(sizes.inputOffset + read.first * inFrame, read.count() * inFrame, inBuffer,
+                                         samplesIn);
+                !st)
                 return st.error;
             clearWideRegisterState();
-            const int64_t converted = int64_t(kernel(inBuffer, size_t(read.count() * inFrame), convertedBuffer, *plan));
+            const int64_t converted = int64_t(kernel(samplesIn, size_t(read.count() * inFrame), convertedBuffer, *plan));
             const StreamResampler::Range made = outputOf(s, e);
             uint8_t *samples = convertedBuffer;
             int64_t bytes = converted;
@@ -197,6 +198,8 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
     const auto write = [&](int64_t frame, uint8_t *samples, int64_t bytes) {
         return output.writeAt(WaveHeaderBytes + frame * outFrame, samples, bytes).error;
     };
+    // The input is read ahead, and the pieces are written behind.
+    input.startReadingAhead(pieceSpan * inFrame, layout.dataOffset + layout.dataBytesPresent());
     output.startWritingBehind();
     const WritesBehind behind{[&] { return output.lastWrite(); },
                               [&](uint64_t ticket) { return output.settleWrites(ticket); }};

@@ -200,10 +200,9 @@ uint32_t gain16Baseline(uint8_t *data, int64_t samples, const float *g, int64_t 
 }
 
 #if defined(SONVARIK_GAIN_WIDE)
-// The same arithmetic sixteen samples at a time, four doubles per step; the
-// build does not assume the instructions, so the caller checks the
-// processor first. The product of a float32 gain and a 16-bit sample is
-// exact in double, so a fused multiply-add would round the same.
+// The wide path: the build does not assume the instructions, so the caller
+// checks the processor first. The product of a float32 gain and a 16-bit
+// sample is exact in double.
 // Four samples scaled: the low 32 bits of each of the four doubles.
 __attribute__((target("avx2"))) inline __m128i scaled4(__m128i four, __m256d gain)
 {
@@ -213,26 +212,39 @@ __attribute__((target("avx2"))) inline __m128i scaled4(__m128i four, __m256d gai
     return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_castpd_si256(d), lowHalves));
 }
 
+// Eight samples at a time in single precision. The float32 product q of the
+// gain and a sample is the exact product v correctly rounded, and every
+// half (k + 0.5) is a float while |q| < 2^22: rounding never carries v
+// across a half, so q rounds to the integer v rounds to unless q is itself
+// a half, where v may lie on either side of it. A group of eight with such a
+// product, rare, goes through the doubles above instead. A product of
+// 2^22 or more is far outside the range, whatever its rounding.
 __attribute__((target("avx2"))) uint32_t gain16Wide(uint8_t *data, int64_t samples, const float *g)
 {
-    const __m256d gain = _mm256_set_pd(double(g[1]), double(g[0]), double(g[1]), double(g[0]));
+    const __m256 gain = _mm256_setr_ps(g[0], g[1], g[0], g[1], g[0], g[1], g[0], g[1]);
+    const __m256d exactGain = _mm256_set_pd(double(g[1]), double(g[0]), double(g[1]), double(g[0]));
+    // Adding and taking back 1.5 × 2^23 rounds to an integer, halves to even.
+    const __m256 rounder = _mm256_set1_ps(12582912.0f);
+    const __m256 half = _mm256_set1_ps(0.5f);
+    const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
     const __m256i bias = _mm256_set1_epi32(32768);
     __m256i outsideLanes = _mm256_setzero_si256();
     int64_t i = 0;
-    for (; i + 16 <= samples; i += 16) {
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(data + 2 * i));
-        const __m256i low = _mm256_cvtepi16_epi32(_mm256_castsi256_si128(s));
-        const __m256i high = _mm256_cvtepi16_epi32(_mm256_extracti128_si256(s, 1));
-        const __m256i r0 = _mm256_set_m128i(scaled4(_mm256_extracti128_si256(low, 1), gain),
-                                            scaled4(_mm256_castsi256_si128(low), gain));
-        const __m256i r1 = _mm256_set_m128i(scaled4(_mm256_extracti128_si256(high, 1), gain),
-                                            scaled4(_mm256_castsi256_si128(high), gain));
-        outsideLanes =
-            _mm256_or_si256(outsideLanes, _mm256_or_si256(_mm256_add_epi32(r0, bias), _mm256_add_epi32(r1, bias)));
-        // The pack works within each 128-bit half; the permutation puts the
-        // four quarters back in sample order.
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(data + 2 * i),
-                            _mm256_permute4x64_epi64(_mm256_packs_epi32(r0, r1), 0xD8));
+    for (; i + 8 <= samples; i += 8) {
+        const __m256i s =
+            _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(data + 2 * i)));
+        const __m256 q = _mm256_mul_ps(_mm256_cvtepi32_ps(s), gain);
+        const __m256 r = _mm256_sub_ps(_mm256_add_ps(q, rounder), rounder);
+        const __m256 distance = _mm256_and_ps(_mm256_sub_ps(q, r), magnitude);
+        __m256i results;
+        if (_mm256_movemask_ps(_mm256_cmp_ps(distance, half, _CMP_GE_OQ)) == 0)
+            results = _mm256_cvtps_epi32(r);
+        else
+            results = _mm256_set_m128i(scaled4(_mm256_extracti128_si256(s, 1), exactGain),
+                                       scaled4(_mm256_castsi256_si128(s), exactGain));
+        outsideLanes = _mm256_or_si256(outsideLanes, _mm256_add_epi32(results, bias));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(data + 2 * i),
+                         _mm_packs_epi32(_mm256_castsi256_si128(results), _mm256_extracti128_si256(results, 1)));
     }
     uint32_t lanes[8];
     _mm256_storeu_si256(reinterpret_cast<__m256i *>(lanes), outsideLanes);

@@ -45,7 +45,7 @@ inline int32_t rightOf(uint32_t w)
 }
 
 template <ChannelMode L, ChannelMode R>
-size_t stereo(const uint8_t *in, size_t inBytes, uint8_t *out, const ChannelPlan &)
+__attribute__((target_clones("avx2", "default"))) size_t stereo(const uint8_t *in, size_t inBytes, uint8_t *out, const ChannelPlan &)
 {
     const size_t frames = inBytes / 4;
     for (size_t k = 0; k < frames; ++k) {

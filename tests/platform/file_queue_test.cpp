@@ -3,7 +3,7 @@
 // that covers it.
 
 #include "platform/core/ErrorCode.h"
-#include "platform/core/WriteBehind.h"
+#include "platform/core/FileQueue.h"
 
 #include "TestSupport.h"
 
@@ -19,7 +19,7 @@
 
 namespace {
 
-TEST(WriteBehind, EveryPieceLandsAtItsOffsetWhateverTheOrder)
+TEST(FileQueue, EveryPieceLandsAtItsOffsetWhateverTheOrder)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -32,8 +32,8 @@ TEST(WriteBehind, EveryPieceLandsAtItsOffsetWhateverTheOrder)
     constexpr int Bytes = 4099;
     std::vector<std::vector<uint8_t>> pieces(Pieces);
     {
-        platform::WriteBehind writer(fd, path);
-        platform::WriteBehind::Ticket ticket = 0;
+        platform::FileQueue writer(fd, platform::FileQueue::Direction::Write, path);
+        platform::FileQueue::Ticket ticket = 0;
         for (int i = Pieces - 1; i >= 0; --i) {
             pieces[i].assign(Bytes, uint8_t(i));
             ticket = writer.queue(int64_t(i) * Bytes, pieces[i].data(), Bytes);
@@ -48,15 +48,15 @@ TEST(WriteBehind, EveryPieceLandsAtItsOffsetWhateverTheOrder)
         EXPECT_EQ(file.mid(i * Bytes, Bytes), QByteArray(Bytes, char(i))) << i;
 }
 
-TEST(WriteBehind, AFailedWriteIsToldOnceByTheTicketsThatCoverIt)
+TEST(FileQueue, AFailedWriteIsToldOnceByTheTicketsThatCoverIt)
 {
     // Every write to /dev/full fails with "no space left on device".
     const int fd = ::open("/dev/full", O_WRONLY);
     if (fd < 0)
         GTEST_SKIP() << "no /dev/full";
-    const std::vector<uint8_t> bytes(512, 1);
+    std::vector<uint8_t> bytes(512, 1);
     {
-        platform::WriteBehind writer(fd, QStringLiteral("/dev/full"));
+        platform::FileQueue writer(fd, platform::FileQueue::Direction::Write, QStringLiteral("/dev/full"));
         const auto first = writer.queue(0, bytes.data(), 512);
         const auto second = writer.queue(512, bytes.data(), 512);
         EXPECT_EQ(writer.settle(first), platform::err::DiskFull);
