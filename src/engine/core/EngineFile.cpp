@@ -28,6 +28,7 @@ void EngineFile::close()
 {
     // The workers finish before the descriptor goes.
     m_ahead.reset();
+    m_helper.reset();
     m_behind.reset();
     if (m_file.isOpen())
         m_file.close();
@@ -83,6 +84,25 @@ platform::Status EngineFile::readAt(int64_t position, int64_t bytes, uint8_t *bu
     if (const int e = platform::FileFaults::check(m_faultPath, platform::FileOperation::Read))
         return platform::Status::failure(e);
     return m_ahead->read(position, bytes, buffer, data);
+}
+
+platform::FileQueue::Ticket EngineFile::readOnHelper(int64_t position, uint8_t *into, int64_t bytes,
+                                                     std::function<void(int64_t)> then)
+{
+    if (!m_file.isOpen())
+        return 0;
+    if (!m_helper)
+        m_helper = std::make_unique<platform::FileQueue>(m_file.handle(), platform::FileQueue::Direction::Read, m_path);
+    return m_helper->queue(position, into, bytes, std::move(then));
+}
+
+platform::Status EngineFile::countRead()
+{
+    if (!m_file.isOpen())
+        return platform::Status::failure(platform::err::BadFileName);
+    if (const int e = platform::FileFaults::check(m_faultPath, platform::FileOperation::Read))
+        return platform::Status::failure(e);
+    return platform::Status::success();
 }
 
 void EngineFile::startWritingBehind()

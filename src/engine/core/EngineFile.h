@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -65,6 +66,22 @@ public:
     // valid until the next readAt().
     platform::Status readAt(int64_t position, int64_t bytes, uint8_t *buffer, const uint8_t *&data);
 
+    // Reads `bytes` bytes at `position` into `into` on a helper thread of
+    // the file's own, then runs `then` there with the bytes read (-1:
+    // failed), so that a piece is worked on beside the caller's. The fault
+    // seam is not asked here: the caller asks it with countRead() when it
+    // takes the piece, where the read would have come in order.
+    platform::FileQueue::Ticket readOnHelper(int64_t position, uint8_t *into, int64_t bytes,
+                                             std::function<void(int64_t)> then);
+    // Returns once the helper's piece `ticket` and its `then` are done.
+    void waitHelper(platform::FileQueue::Ticket ticket)
+    {
+        if (m_helper)
+            m_helper->wait(ticket);
+    }
+    // The fault seam's answer for a read made on the helper.
+    platform::Status countRead();
+
     // From here on, writeAt() queues its pieces for a writer thread of the
     // file's own until the file is closed; close() waits for them. Without
     // it, writeAt() writes at once.
@@ -88,6 +105,7 @@ private:
     QString m_faultPath;
     QFile m_file;
     std::unique_ptr<platform::ReadAhead> m_ahead;
+    std::unique_ptr<platform::FileQueue> m_helper;
     std::unique_ptr<platform::FileQueue> m_behind;
 };
 

@@ -154,43 +154,60 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
     // The pieces are written behind (EngineFile::startWritingBehind): while
     // the writer copies one piece into the file, the next ones are converted
     // in the other sets of buffers. A set is used again once the write from
-    // it is done.
+    // it is done. One more set is the helper's (see measurePieces).
     constexpr int Sets = 3;
+    constexpr int HelperSet = Sets;
     const int64_t setBytes = pieceSpan * inFrame + pieceSpan * outFrame + outCapacity;
-    platform::BlockBuffer buffers(size_t(Sets * setBytes));
+    platform::BlockBuffer buffers(size_t((Sets + 1) * setBytes));
     platform::FileQueue::Ticket setWritten[Sets] = {};
     int nextSet = 0;
+    const auto inBufferOf = [&](int set) { return buffers.data() + set * setBytes; };
+    const auto framesRead = [&](int64_t s, int64_t e) {
+        return resampler ? resampler->framesRead(s, e) : StreamResampler::Range{s, e};
+    };
 
-    // Hands `sink` the final samples of output frames [first, end) in
-    // pieces, in order: (output frame of the piece, samples, bytes).
+    // The final samples of the piece of source frames [s, e) from its
+    // input, in `set`'s buffers. Arithmetic alone: it runs on either thread.
+    struct Piece {
+        uint8_t *samples = nullptr;
+        int64_t bytes = 0;
+        int64_t firstFrame = 0; // the output frame of the first sample
+    };
+    const auto convertPiece = [&](int set, int64_t s, int64_t e, const uint8_t *samplesIn) {
+        uint8_t *const convertedBuffer = inBufferOf(set) + pieceSpan * inFrame;
+        uint8_t *const outBuffer = convertedBuffer + pieceSpan * outFrame;
+        clearWideRegisterState();
+        const int64_t converted =
+            int64_t(kernel(samplesIn, size_t(framesRead(s, e).count() * inFrame), convertedBuffer, *plan));
+        const StreamResampler::Range made = outputOf(s, e);
+        if (!resampler)
+            return Piece{convertedBuffer, converted, made.first};
+        return Piece{outBuffer + resampler->run(convertedBuffer, s, e, outBuffer), made.count() * outFrame, made.first};
+    };
+
+    // Hands `sink` the final samples of one piece, made in `set`: (output
+    // frame of the piece, samples, bytes).
     using Sink = std::function<int(int64_t, uint8_t *, int64_t)>;
+    const auto onePiece = [&](int set, int64_t s, int64_t e, const Sink &sink) -> int {
+        output.waitWritten(setWritten[set]);
+        const StreamResampler::Range read = framesRead(s, e);
+        const uint8_t *samplesIn = nullptr;
+        if (Status st =
+                input.readAt(sizes.inputOffset + read.first * inFrame, read.count() * inFrame, inBufferOf(set), samplesIn);
+            !st)
+            return st.error;
+        const Piece piece = convertPiece(set, s, e, samplesIn);
+        const int error = sink(piece.firstFrame, piece.samples, piece.bytes);
+        setWritten[set] = output.lastWrite();
+        return error;
+    };
+    // Hands `sink` the final samples of output frames [first, end) in
+    // pieces, in order.
     const auto produce = [&](int64_t first, int64_t end, const Sink &sink) -> int {
         const StreamResampler::Range source = sourceOf(first, end);
         for (int64_t s = source.first; s < source.end; s += pieceFrames) {
             const int set = std::exchange(nextSet, (nextSet + 1) % Sets);
-            output.waitWritten(setWritten[set]);
-            uint8_t *const inBuffer = buffers.data() + set * setBytes;
-            uint8_t *const convertedBuffer = inBuffer + pieceSpan * inFrame;
-            uint8_t *const outBuffer = convertedBuffer + pieceSpan * outFrame;
-            const int64_t e = std::min(source.end, s + pieceFrames);
-            const StreamResampler::Range read = resampler ? resampler->framesRead(s, e) : StreamResampler::Range{s, e};
-            const uint8_t *samplesIn = nullptr;
-            if (Status st = input.readAt(sizes.inputOffset + read.first * inFrame, read.count() * inFrame, inBuffer,
-                                         samplesIn);
-                !st)
-                return st.error;
-            clearWideRegisterState();
-            const int64_t converted = int64_t(kernel(samplesIn, size_t(read.count() * inFrame), convertedBuffer, *plan));
-            const StreamResampler::Range made = outputOf(s, e);
-            uint8_t *samples = convertedBuffer;
-            int64_t bytes = converted;
-            if (resampler) {
-                samples = outBuffer + resampler->run(convertedBuffer, s, e, outBuffer);
-                bytes = made.count() * outFrame;
-            }
-            const int error = sink(made.first, samples, bytes);
-            setWritten[set] = output.lastWrite();
-            if (error != 0)
+            if (const int error = onePiece(set, s, std::min(source.end, s + pieceFrames), sink))
                 return error;
         }
         return 0;
@@ -209,14 +226,72 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
     // scaled. Both passes run the same kernels on the same input, so the
     // bytes are those of converting, resampling, then rescaling the file.
     const bool measureOnly = request.highQuality;
-    Peak16 peaks16[2];
-    Peak8 peaks8[2];
-    const auto measure = [&](int64_t, uint8_t *samples, int64_t bytes) {
+    struct Peaks {
+        Peak16 of16[2];
+        Peak8 of8[2];
+    };
+    Peaks peaks;
+    const auto scan = [&](Peaks &into, const uint8_t *samples, int64_t bytes) {
         // Maxima are idempotent: a retried block counts nothing twice.
         if (out.bits == 16)
-            scanPeaks16(samples, bytes, out.channels, peaks16);
+            scanPeaks16(samples, bytes, out.channels, into.of16);
         else
-            scanPeaks8(samples, bytes, out.channels, peaks8);
+            scanPeaks8(samples, bytes, out.channels, into.of8);
+    };
+    const auto measure = [&](int64_t, uint8_t *samples, int64_t bytes) {
+        scan(peaks, samples, bytes);
+        return 0;
+    };
+    // The measuring pass takes the pieces two by two: the input's helper
+    // thread reads, converts and scans the second while this thread does
+    // the first. The peaks are merged in piece order (extremes: no order
+    // would change them), and the fault seam is asked for each read in that
+    // order too. A piece the helper could not read is read again here,
+    // which tells its failure.
+    const auto measurePieces = [&](int64_t first, int64_t end) -> int {
+        const StreamResampler::Range source = sourceOf(first, end);
+        for (int64_t s = source.first; s < source.end; s += 2 * pieceFrames) {
+            const int64_t e = std::min(source.end, s + pieceFrames);
+            const int64_t e2 = std::min(source.end, e + pieceFrames);
+            Peaks helped;
+            bool measured = false;
+            platform::FileQueue::Ticket ticket = 0;
+            if (e < e2) {
+                const StreamResampler::Range read = framesRead(e, e2);
+                const int64_t want = read.count() * inFrame;
+                uint8_t *const into = inBufferOf(HelperSet);
+                ticket = input.readOnHelper(sizes.inputOffset + read.first * inFrame, into, want,
+                                            [&, e, e2, want, into](int64_t got) {
+                                                if (got != want)
+                                                    return;
+                                                const Piece piece = convertPiece(HelperSet, e, e2, into);
+                                                scan(helped, piece.samples, piece.bytes);
+                                                measured = true;
+                                            });
+            }
+            const int error = onePiece(0, s, e, measure);
+            // The helper works in `helped` and its own set: done before
+            // either goes.
+            input.waitHelper(ticket);
+            if (error != 0)
+                return error;
+            if (e == e2)
+                continue;
+            if (!measured) {
+                if (const int again = onePiece(0, e, e2, measure))
+                    return again;
+                continue;
+            }
+            if (Status st = input.countRead(); !st)
+                return st.error;
+            for (int c = 0; c < 2; ++c) {
+                Peak16 &p = peaks.of16[c];
+                const Peak16 &h = helped.of16[c];
+                p = Peak16{std::max(p.peak, h.peak), std::min(p.low, h.low), std::max(p.high, h.high)};
+                Peak8 &q = peaks.of8[c];
+                q = Peak8{std::max(q.largest, helped.of8[c].largest), std::min(q.smallest, helped.of8[c].smallest)};
+            }
+        }
         return 0;
     };
     // Whose work a failure in a pass was. When the rates differ the
@@ -228,7 +303,7 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
         // A retry repeats the whole block: every piece seeks both files.
         const int64_t first = offset / inFrame;
         const StreamResampler::Range made = outputOf(first, first + bytes / inFrame);
-        return produce(made.first, made.end, measureOnly ? Sink(measure) : Sink(write));
+        return measureOnly ? measurePieces(made.first, made.end) : produce(made.first, made.end, write);
     };
     const RowOf sampleRowOf = [&](int) -> const shared::ErrorRow & { return sampleRow; };
     const StepOutcome generated = measureOnly ? walkBlocks(sizes.inputBytes, steps, sampleRow, generate)
@@ -259,7 +334,7 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
         steps.start(captions::Gain, colours::Gain, true);
         float gains[2];
         for (int c = 0; c < 2; ++c)
-            gains[c] = out.bits == 16 ? gainFor(peaks16[c]) : gainFor(peaks8[c]);
+            gains[c] = out.bits == 16 ? gainFor(peaks.of16[c]) : gainFor(peaks.of8[c]);
         const Gain8Tables tables8(gains, out.bits == 8 ? out.channels : 0);
         bool gainFailed = false;
         const auto scaleAndWrite = [&](int64_t frame, uint8_t *samples, int64_t bytes) {

@@ -23,19 +23,19 @@ FileQueue::~FileQueue()
     m_worker.join();
 }
 
-FileQueue::Ticket FileQueue::queue(int64_t offset, uint8_t *data, int64_t bytes)
+FileQueue::Ticket FileQueue::queue(int64_t offset, uint8_t *data, int64_t bytes, std::function<void(int64_t)> then)
 {
-    return push(Piece{offset, data, bytes});
+    return push(Piece{offset, data, bytes, 0, std::move(then)});
 }
 
-FileQueue::Ticket FileQueue::push(const Piece &piece)
+FileQueue::Ticket FileQueue::push(Piece piece)
 {
     const uint64_t queued = m_queued.load(std::memory_order_relaxed);
     // A full queue: wait for the worker to free the oldest slot.
     for (uint64_t done = m_done.load(std::memory_order_acquire); queued - done >= Slots;
          done = m_done.load(std::memory_order_acquire))
         m_done.wait(done, std::memory_order_acquire);
-    m_pieces[queued % Slots] = piece;
+    m_pieces[queued % Slots] = std::move(piece);
     m_queued.store(queued + 1, std::memory_order_release);
     m_queued.notify_one();
     return queued + 1;
@@ -104,6 +104,10 @@ void FileQueue::run()
             return;
         int failure = 0;
         piece.done = transfer(piece, failure);
+        if (piece.then) {
+            piece.then(piece.done);
+            piece.then = nullptr;
+        }
         if (failure != 0 && m_direction == Direction::Write) {
             const std::lock_guard lock(m_failureLock);
             if (m_failedTicket == 0) {

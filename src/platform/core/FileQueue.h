@@ -25,6 +25,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -41,8 +42,10 @@ public:
     FileQueue &operator=(const FileQueue &) = delete;
 
     // Queues `bytes` bytes at `offset` in the file, from `data` (Write) or
-    // into it (Read); waits while the queue is full.
-    Ticket queue(int64_t offset, uint8_t *data, int64_t bytes);
+    // into it (Read); waits while the queue is full. A read's `then` runs on
+    // the worker once the piece is read, with the bytes read (-1: failed),
+    // before the piece counts as done.
+    Ticket queue(int64_t offset, uint8_t *data, int64_t bytes, std::function<void(int64_t)> then = {});
     // The newest ticket (0 before the first piece).
     Ticket last() const { return m_queued.load(std::memory_order_relaxed); }
     // Returns once piece `ticket` and every earlier one are done.
@@ -66,9 +69,10 @@ private:
         uint8_t *data = nullptr;
         int64_t bytes = 0; // < 0: the worker ends
         int64_t done = 0;  // bytes read or written; -1: failed
+        std::function<void(int64_t)> then;
     };
 
-    Ticket push(const Piece &piece);
+    Ticket push(Piece piece);
     void run();
     int64_t transfer(const Piece &piece, int &failure) const;
 
