@@ -393,6 +393,52 @@ TEST_F(Execute, WriteFailureIsReportedAndTheOutputDeleted)
     EXPECT_EQ(shared::declare().LastErrorNumber, 0);
 }
 
+// The input cut short while it is converted (another program rewriting
+// it): the pieces read ahead or by the helper stop short, and the read made
+// again tells "Input past end of file" in a box; nothing is left.
+struct CutCase {
+    const char *name;
+    bool highQuality;
+    int point; // the progress point at which the input is cut
+};
+
+void PrintTo(const CutCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class InputCutShort : public Execute, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(InputCutShort, FailsWithTheReadsErrorAndLeavesNothing)
+{
+    const CutCase c = GetParam();
+    const QString in = writeInput(wave(pattern(4 * 1048576 + 400)));
+    auto r = request(in, path("out.wav"));
+    r.highQuality = c.highQuality;
+    ScriptedObserver obs;
+    obs.cancelAt = [&](int i) {
+        if (i == c.point) {
+            QFile file(in);
+            EXPECT_TRUE(file.resize(44 + 1048576));
+        }
+        return false;
+    };
+    obs.answers = {Ok};
+    const StepOutcome outcome = engine::Execute(r, obs);
+    EXPECT_EQ(outcome.kind, StepOutcome::Kind::Failed);
+    EXPECT_EQ(outcome.error, 62);
+    ASSERT_EQ(obs.rec.prompts.size(), 1u);
+    EXPECT_TRUE(obs.rec.prompts[0].contains(QStringLiteral(" 62 - "))) << obs.rec.prompts[0].toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("in.wav")});
+}
+
+// Points: generation 0-3, then with high quality the peak search 4-7 and
+// the gain 8-11.
+INSTANTIATE_TEST_SUITE_P(Points, InputCutShort,
+                         ::testing::Values(CutCase{"writing", false, 0}, CutCase{"measuring", true, 0},
+                                           CutCase{"scaling", true, 8}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // An output that is the input, by any spelling or link, is refused with
 // error 75 before anything is opened: the input stays byte for byte.
 TEST_F(Execute, OutputThatIsTheInputIsRefusedAndTheInputKept)
