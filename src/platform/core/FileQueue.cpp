@@ -138,7 +138,7 @@ Status readFully(int fd, const QString &path, int64_t position, int64_t bytes, u
 ReadAhead::ReadAhead(int fd, const QString &path, int64_t pieceBytes, int64_t end)
     : m_fd(fd)
     , m_path(path)
-    , m_buffers(size_t(2 * pieceBytes))
+    , m_buffers(new uint8_t[size_t(2 * pieceBytes)])
     , m_pieceBytes(pieceBytes)
     , m_end(end)
     , m_queue(fd, FileQueue::Direction::Read, path)

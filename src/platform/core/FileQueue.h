@@ -18,7 +18,6 @@
 // must stay open until the object is gone; the destructor waits for every
 // queued piece.
 
-#include "platform/core/BlockBuffer.h"
 #include "platform/core/ErrorCode.h"
 
 #include <QString>
@@ -26,6 +25,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -107,11 +107,13 @@ public:
     Status read(int64_t position, int64_t bytes, uint8_t *buffer, const uint8_t *&data);
 
 private:
-    uint8_t *bufferAt(int i) { return m_buffers.data() + i * m_pieceBytes; }
+    uint8_t *bufferAt(int i) { return m_buffers.get() + i * m_pieceBytes; }
 
     int m_fd;
     QString m_path;
-    BlockBuffer m_buffers;
+    // From the ordinary heap: a pair of pieces is less than the huge page
+    // a BlockBuffer would round it to.
+    std::unique_ptr<uint8_t[]> m_buffers;
     int64_t m_pieceBytes;
     int64_t m_end;
     int m_handedOut = 1; // the buffer read() gave last
