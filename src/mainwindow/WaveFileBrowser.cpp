@@ -374,6 +374,9 @@ void WaveFileBrowser::setTickOf(const QString &path, bool ticked)
 void WaveFileBrowser::MarkFilesInPlaylist()
 {
     const MainView &v = m_area.view();
+    // An empty playlist holds none of the rows.
+    if (v.JobList->count() == 0)
+        return;
     int firstMatch = -1;
     const QString prefix = folderPrefix();
     for (int i = 0; i < v.FileList->topLevelItemCount() && firstMatch < 0; ++i)
@@ -592,9 +595,10 @@ void AdjustColListView(QTreeWidget *lvwListView, QWidget *frmAppel)
         for (int row = 0; row < rows; ++row) {
             const QString held = lvwListView->topLevelItem(row)->text(column);
             const QString shown = delegate ? delegate->displayText(held, locale) : held;
-            if (seen.contains(shown))
-                continue;
+            const qsizetype known = seen.size();
             seen.insert(shown);
+            if (seen.size() == known)
+                continue;
             const qreal width = cellMetrics.horizontalAdvance(shown);
             widths.emplace_back(width, row);
             widestText = std::max(widestText, width);
