@@ -5,9 +5,12 @@
 //
 // The files (stereo 16-bit 44.1 kHz, one second each) are written to the
 // folder "waves" of a new folder in $BENCH_DIR (default: the temporary
-// folder), which is removed afterwards. The window starts in that new folder
-// (the parent of "waves") and times, each until the file list has been
-// painted:
+// folder), which is removed afterwards. Their silence is left as a hole:
+// every reader sees the same files, and the system is not busy writing them
+// out while the bench runs. Just written, they are in the page cache (a
+// folder read from the disk for the first time takes the disk's time on
+// top). The window starts in that new folder (the parent of "waves")
+// and times, each until the file list has been painted:
 //   first visit   the double-click on "waves" in the folder list, once, the
 //                 first listing of the folder in the process;
 //   enter         the same double-click from the parent, RUNS times;
@@ -29,6 +32,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -53,6 +57,15 @@ public:
         return QObject::eventFilter(watched, event);
     }
 };
+
+// Writes the wave file `bytes` as its header and a hole of the size of its
+// samples (silence, read as zeros); false on any failure.
+bool writeWithHole(const QString &path, const QByteArray &bytes)
+{
+    constexpr qsizetype header = 44;
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes.left(header)) == header && f.resize(bytes.size());
+}
 
 struct Times {
     std::vector<double> seconds;
@@ -94,7 +107,7 @@ int main(int argc, char **argv)
     QDir().mkpath(folder);
     const QByteArray bytes = benchsupport::wave(176400);
     for (int i = 0; i < files; ++i) {
-        if (!benchsupport::writeFile(folder + QStringLiteral("/track %1.wav").arg(i, 5, 10, QLatin1Char('0')), bytes)) {
+        if (!writeWithHole(folder + QStringLiteral("/track %1.wav").arg(i, 5, 10, QLatin1Char('0')), bytes)) {
             std::fprintf(stderr, "cannot write the files\n");
             return 1;
         }
