@@ -58,6 +58,25 @@ bool offeredName(const QString &name)
     return !name.startsWith(QLatin1Char('.')) && name.contains(QLatin1String(".wav"), Qt::CaseInsensitive);
 }
 
+// Sorts the rows as the list's sortItems() does (a stable sort); rows
+// already in that order, as a folder's names come from the listing, stay
+// where they are without the sort.
+void sortRows(QTreeWidget *list, int column, Qt::SortOrder order)
+{
+    // The rows compare by the column of the sort indicator, which
+    // sortItems() sets first too.
+    list->header()->setSortIndicator(column, order);
+    const int rows = list->topLevelItemCount();
+    for (int i = 1; i < rows; ++i) {
+        const QTreeWidgetItem &before = *list->topLevelItem(i - 1);
+        const QTreeWidgetItem &after = *list->topLevelItem(i);
+        if (order == Qt::AscendingOrder ? after < before : before < after) {
+            list->sortItems(column, order);
+            return;
+        }
+    }
+}
+
 QStringList waveNames(const QString &folder)
 {
     // A folder that cannot be listed (gone, or not readable by the user)
@@ -281,7 +300,7 @@ void WaveFileBrowser::scanOnce()
     }
     {
         const QSignalBlocker blocker(v.FileList);
-        v.FileList->sortItems(m_sortColumn, m_sortOrder);
+        sortRows(v.FileList, m_sortColumn, m_sortOrder);
     }
 
     const bool hasRows = v.FileList->topLevelItemCount() > 0;
@@ -355,6 +374,9 @@ void WaveFileBrowser::setTickOf(const QString &path, bool ticked)
 void WaveFileBrowser::MarkFilesInPlaylist()
 {
     const MainView &v = m_area.view();
+    // An empty playlist holds none of the rows.
+    if (v.JobList->count() == 0)
+        return;
     int firstMatch = -1;
     const QString prefix = folderPrefix();
     for (int i = 0; i < v.FileList->topLevelItemCount() && firstMatch < 0; ++i)
@@ -573,9 +595,10 @@ void AdjustColListView(QTreeWidget *lvwListView, QWidget *frmAppel)
         for (int row = 0; row < rows; ++row) {
             const QString held = lvwListView->topLevelItem(row)->text(column);
             const QString shown = delegate ? delegate->displayText(held, locale) : held;
-            if (seen.contains(shown))
-                continue;
+            const qsizetype known = seen.size();
             seen.insert(shown);
+            if (seen.size() == known)
+                continue;
             const qreal width = cellMetrics.horizontalAdvance(shown);
             widths.emplace_back(width, row);
             widestText = std::max(widestText, width);

@@ -18,10 +18,18 @@ namespace platform {
 
 namespace {
 
-// Names without regard to case, then by code point: one order whatever the
-// folder listing gives.
-void sortNames(QStringList &names)
+// The order a listing gives its names, whatever order the folder has them in.
+enum class NameOrder {
+    IgnoringCase, // without regard to case, then by code point
+    CodePoint,
+};
+
+void sortNames(QStringList &names, NameOrder order)
 {
+    if (order == NameOrder::CodePoint) {
+        std::sort(names.begin(), names.end());
+        return;
+    }
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;
@@ -55,10 +63,11 @@ EntryKind kindOf(DIR *dir, const dirent *entry, bool follow)
 }
 
 // Reads `folder` once; `place` says for each entry which of `lists` takes
-// its name (-1: none). Each list is emptied first and sorted at the end; a
-// failure leaves them all empty.
+// its name (-1: none). Each list is emptied first and sorted in `order` at
+// the end; a failure leaves them all empty.
 template <size_t N, typename Place>
-Status readFolder(const QString &folder, const std::array<QStringList *, N> &lists, Place place)
+Status readFolder(const QString &folder, const std::array<QStringList *, N> &lists, Place place,
+                  NameOrder order = NameOrder::IgnoringCase)
 {
     for (QStringList *list : lists)
         list->clear();
@@ -90,7 +99,7 @@ Status readFolder(const QString &folder, const std::array<QStringList *, N> &lis
     closedir(dir);
     for (QStringList *list : lists) {
         if (status.ok())
-            sortNames(*list);
+            sortNames(*list, order);
         else
             list->clear();
     }
@@ -99,10 +108,10 @@ Status readFolder(const QString &folder, const std::array<QStringList *, N> &lis
 
 // readFolder() into one list: the names `keep` accepts.
 template <typename Keep>
-Status listFolder(const QString &folder, QStringList &names, Keep keep)
+Status listFolder(const QString &folder, QStringList &names, Keep keep, NameOrder order = NameOrder::IgnoringCase)
 {
-    return readFolder<1>(folder, {&names},
-                         [&keep](DIR *dir, const dirent *entry) { return keep(dir, entry) ? 0 : -1; });
+    return readFolder<1>(
+        folder, {&names}, [&keep](DIR *dir, const dirent *entry) { return keep(dir, entry) ? 0 : -1; }, order);
 }
 
 // A visible name ending in `suffix` without regard to case.
@@ -162,12 +171,12 @@ Status listSubfolders(const QString &folder, QStringList &names)
 Status listFiles(const QString &folder, QStringList &names)
 {
     // Dot files, folders, devices and broken links stay out.
-    const Status listed = listFolder(folder, names, [](DIR *dir, const dirent *entry) {
-        return entry->d_name[0] != '.' && kindOf(dir, entry, true) == EntryKind::File;
-    });
-    // A fixed order, whatever the file system returns.
-    std::sort(names.begin(), names.end());
-    return listed;
+    return listFolder(
+        folder, names,
+        [](DIR *dir, const dirent *entry) {
+            return entry->d_name[0] != '.' && kindOf(dir, entry, true) == EntryKind::File;
+        },
+        NameOrder::CodePoint);
 }
 
 QVector<FolderEntry> folderListEntries(const QString &path, Status *listing)

@@ -77,6 +77,12 @@ void appendUtf8(QByteArray &out, char32_t c)
 
 QString decode(const unsigned char *p, qsizetype size)
 {
+    // A name of ASCII bytes alone, most of them, reads as it is.
+    qsizetype ascii = 0;
+    while (ascii < size && p[ascii] < 0x80)
+        ++ascii;
+    if (ascii == size)
+        return QString::fromLatin1(reinterpret_cast<const char *>(p), size);
     QString out;
     out.reserve(size);
     qsizetype i = 0;
@@ -120,9 +126,16 @@ QString pathFromBytes(const char *bytes)
 
 QByteArray pathBytes(const QString &path)
 {
-    QByteArray out;
-    out.reserve(path.size());
+    // A path of ASCII characters alone, most of them, is its own bytes.
     const qsizetype size = path.size();
+    const char16_t *units = reinterpret_cast<const char16_t *>(path.constData());
+    qsizetype ascii = 0;
+    while (ascii < size && units[ascii] < 0x80)
+        ++ascii;
+    if (ascii == size)
+        return path.toLatin1();
+    QByteArray out;
+    out.reserve(size);
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t u = path[i].unicode();
         if (u < 0x80) {
