@@ -1,8 +1,8 @@
-// The block walk whose writes go behind the work (the next block is read and
-// converted while one is being written) against the walk that writes each
-// block before going on: with the same failures, the user sees the same
-// points, the same questions and boxes in the same order, the same outcome,
-// and every block is in the file in the end.
+// The block walk whose work goes on behind (the next block is handed over
+// while one is still being read, converted and written) against the walk
+// that finishes each block before going on: with the same failures, the
+// user sees the same points, the same questions and boxes in the same
+// order, the same outcome, and every block is in the file in the end.
 
 #include "EngineFixtures.h"
 
@@ -90,7 +90,7 @@ public:
         engine::StepSequence steps(m_observer, QStringLiteral("/1"));
         std::vector<int64_t> queued;
         size_t settled = 0;
-        const engine::WritesBehind writes{[&] { return uint64_t(queued.size()); },
+        const engine::WorkBehind writes{[&] { return uint64_t(queued.size()); },
                                           [&](uint64_t mark) {
                                               int first = 0;
                                               for (; settled < mark; ++settled) {

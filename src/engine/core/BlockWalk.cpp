@@ -70,7 +70,7 @@ StepOutcome walkBlocks(int64_t totalBytes, StepSequence &steps, const RowOf &row
 }
 
 StepOutcome walkBlocks(int64_t totalBytes, StepSequence &steps, const RowOf &rowOf,
-                       const std::function<int(int64_t offset, int64_t bytes)> &work, const WritesBehind &behind)
+                       const std::function<int(int64_t offset, int64_t bytes)> &work, const WorkBehind &behind)
 {
     struct Block {
         int64_t offset = 0;
@@ -87,7 +87,7 @@ StepOutcome walkBlocks(int64_t totalBytes, StepSequence &steps, const RowOf &row
 
     const auto drain = [&] { (void)behind.settle(behind.mark()); };
     // The retry convention for `block` from its failure `first`: each Yes
-    // runs the block again and waits for its writes. Nothing else is under
+    // runs the block again and waits for its work. Nothing else is under
     // way meanwhile.
     const auto recover = [&](const Block &block, int first) {
         drain();
@@ -103,20 +103,20 @@ StepOutcome walkBlocks(int64_t totalBytes, StepSequence &steps, const RowOf &row
         return block.point > 0 && steps.progress(block.point, p.fullBlocks);
     };
 
-    std::optional<Block> writing; // the block whose writes may be under way
-    uint64_t writingMark = 0;
+    std::optional<Block> pending; // the block whose work may be under way
+    uint64_t pendingMark = 0;
     for (const Block &block : blocks) {
         int failed = work(block.offset, block.bytes);
-        if (writing) {
-            if (const int e = behind.settle(writingMark)) {
-                if (StepOutcome o = recover(*writing, e); !o.completed())
+        if (pending) {
+            if (const int e = behind.settle(pendingMark)) {
+                if (StepOutcome o = recover(*pending, e); !o.completed())
                     return o;
-                // What this block queued went with the rest, unchecked: it
-                // goes again, unless its own failure is still to be told.
+                // What this block handed over went with the rest, unchecked:
+                // it goes again, unless its own failure is still to be told.
                 if (failed == 0)
                     failed = work(block.offset, block.bytes);
             }
-            if (pointAfter(*std::exchange(writing, std::nullopt)))
+            if (pointAfter(*std::exchange(pending, std::nullopt)))
                 return StepOutcome::cancelled();
         }
         if (failed != 0) {
@@ -126,15 +126,15 @@ StepOutcome walkBlocks(int64_t totalBytes, StepSequence &steps, const RowOf &row
                 return StepOutcome::cancelled();
             continue;
         }
-        writing = block;
-        writingMark = behind.mark();
+        pending = block;
+        pendingMark = behind.mark();
     }
-    if (writing) {
-        if (const int e = behind.settle(writingMark)) {
-            if (StepOutcome o = recover(*writing, e); !o.completed())
+    if (pending) {
+        if (const int e = behind.settle(pendingMark)) {
+            if (StepOutcome o = recover(*pending, e); !o.completed())
                 return o;
         }
-        if (pointAfter(*writing))
+        if (pointAfter(*pending))
             return StepOutcome::cancelled();
     }
     return StepOutcome::done();

@@ -40,22 +40,23 @@ using RowOf = std::function<const shared::ErrorRow &(int error)>;
 StepOutcome walkBlocks(int64_t totalBytes, StepSequence &steps, const RowOf &rowOf,
                        const std::function<int(int64_t offset, int64_t bytes)> &work);
 
-// Writes a block's work queued and that may still be under way when it
-// returns (EngineFile's writes behind): `mark` names everything queued so
-// far, `settle` waits for it and gives the first failure among it, or 0.
-struct WritesBehind {
+// The part of a block's work that may still be under way when `work` has
+// returned (its pieces handed to worker threads): `mark` names everything
+// handed over so far, `settle` waits for it and gives the first failure
+// among it, or 0.
+struct WorkBehind {
     std::function<uint64_t()> mark;
     std::function<int(uint64_t)> settle;
 };
 
-// walkBlocks for a work whose writes go behind: block i + 1 is read and
-// converted while block i is still being written. Block i's progress point
-// follows once its writes are done, so a point still means its block is in
-// the file, and the error convention sees the same failures in the same
-// order: a write that fails behind is retried as its block again, from the
-// block's start, once nothing else is under way.
+// walkBlocks for a work that goes on behind: block i + 1 is handed over
+// while block i is still being read, converted and written. Block i's
+// progress point follows once its work is done, so a point still means its
+// block is in the file, and the error convention sees the same failures in
+// the same order: a piece that fails behind is retried as its block again,
+// from the block's start, once nothing else is under way.
 StepOutcome walkBlocks(int64_t totalBytes, StepSequence &steps, const RowOf &rowOf,
-                       const std::function<int(int64_t offset, int64_t bytes)> &work, const WritesBehind &behind);
+                       const std::function<int(int64_t offset, int64_t bytes)> &work, const WorkBehind &behind);
 
 // One operation under `row`: Completed or Failed.
 StepOutcome runStep(const shared::ErrorRow &row, shared::Asker &asker, const std::function<int()> &operation);

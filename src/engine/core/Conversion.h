@@ -13,8 +13,8 @@
 // frame counts are int64_t frames; the RIFF size fields are uint32_t.
 //
 // Threads: all of it runs on the calling thread (the UI thread in the
-// program), but for the copying of finished pieces into the output file,
-// which a writer thread of the output's own does behind it; the observer is
+// program), but for the pieces, each read, converted and written by one of
+// the worker threads of the conversion (PieceWorkers); the observer is
 // called back synchronously.
 
 #include "platform/core/ErrorCode.h"

@@ -2,6 +2,7 @@
 
 #include "platform/core/FileFaults.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/PieceWorkers.h"
 
 #include <cerrno>
 #include <utility>
@@ -26,10 +27,6 @@ platform::Status EngineFile::open(Mode mode)
 
 void EngineFile::close()
 {
-    // The workers finish before the descriptor goes.
-    m_ahead.reset();
-    m_helper.reset();
-    m_behind.reset();
     if (m_file.isOpen())
         m_file.close();
 }
@@ -65,62 +62,26 @@ platform::Status EngineFile::read(uint8_t *buffer, int64_t bytes)
     return platform::Status::success();
 }
 
-void EngineFile::startReadingAhead(int64_t pieceBytes, int64_t end)
-{
-    if (m_file.isOpen() && !m_ahead && pieceBytes > 0)
-        m_ahead = std::make_unique<platform::ReadAhead>(m_file.handle(), m_path, pieceBytes, end);
-}
-
-platform::Status EngineFile::readAt(int64_t position, int64_t bytes, uint8_t *buffer, const uint8_t *&data)
-{
-    if (!m_ahead) {
-        if (platform::Status s = seek(position); !s)
-            return s;
-        data = buffer;
-        return read(buffer, bytes);
-    }
-    if (!m_file.isOpen())
-        return platform::Status::failure(platform::err::BadFileName);
-    if (const int e = platform::FileFaults::check(m_faultPath, platform::FileOperation::Read))
-        return platform::Status::failure(e);
-    return m_ahead->read(position, bytes, buffer, data);
-}
-
-platform::FileQueue::Ticket EngineFile::readOnHelper(int64_t position, uint8_t *into, int64_t bytes,
-                                                     std::function<void(int64_t)> then)
-{
-    if (!m_file.isOpen())
-        return 0;
-    if (!m_helper)
-        m_helper = std::make_unique<platform::FileQueue>(m_file.handle(), platform::FileQueue::Direction::Read, m_path);
-    return m_helper->queue(position, into, bytes, std::move(then));
-}
-
-platform::Status EngineFile::countRead()
+platform::Status EngineFile::readPiece(int64_t position, int64_t bytes, uint8_t *into) const
 {
     if (!m_file.isOpen())
         return platform::Status::failure(platform::err::BadFileName);
-    if (const int e = platform::FileFaults::check(m_faultPath, platform::FileOperation::Read))
-        return platform::Status::failure(e);
-    return platform::Status::success();
+    return platform::readFully(m_file.handle(), m_path, position, bytes, into);
 }
 
-void EngineFile::startWritingBehind()
+platform::Status EngineFile::writePiece(int64_t position, int64_t bytes, const uint8_t *from) const
 {
-    if (m_file.isOpen() && !m_behind)
-        m_behind = std::make_unique<platform::FileQueue>(m_file.handle(), platform::FileQueue::Direction::Write, m_path);
+    if (!m_file.isOpen())
+        return platform::Status::failure(platform::err::BadFileName);
+    return platform::writeFully(m_file.handle(), m_path, position, bytes, from);
 }
 
-platform::Status EngineFile::writeAt(int64_t position, uint8_t *buffer, int64_t bytes)
+platform::Status EngineFile::count(platform::FileOperation operation)
 {
-    if (!m_behind) {
-        if (platform::Status s = seek(position); !s)
-            return s;
-        return write(buffer, bytes);
-    }
-    if (const int e = platform::FileFaults::check(m_faultPath, platform::FileOperation::Write))
+    if (!m_file.isOpen())
+        return platform::Status::failure(platform::err::BadFileName);
+    if (const int e = platform::FileFaults::check(m_faultPath, operation))
         return platform::Status::failure(e);
-    m_behind->queue(position, buffer, bytes);
     return platform::Status::success();
 }
 

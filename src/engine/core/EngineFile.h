@@ -7,21 +7,20 @@
 // file"), since the steps only ever ask for bytes the walk found present.
 //
 // Every open, read and write asks the program-wide fault seam
-// (FileFaults) first, so that tests can make the n-th
-// operation on a file fail with a chosen error number and exercise the retry
-// and abort paths without permission tricks. A file written in another's
+// (FileFaults) first (a piece handed to a worker thread asks it when it is
+// handed over), so that tests can make the n-th operation on a file fail
+// with a chosen error number and exercise the retry and abort paths
+// without permission tricks. A file written in another's
 // place (an output's temporary file) asks under that other path, the name
 // the file is written for.
 
 #include "platform/core/ErrorCode.h"
-#include "platform/core/FileQueue.h"
+#include "platform/core/FileFaults.h"
 
 #include <QFile>
 #include <QString>
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <utility>
 
 namespace engine {
@@ -56,57 +55,22 @@ public:
     QFile &device() { return m_file; }
     const QString &path() const { return m_path; }
 
-    // From here on, readAt() reads ahead: while the caller works on one
-    // piece, the next (as far from it as it was from the one before, and as
-    // long, none past `end`) is read on a thread of the file's own, into one
-    // of two buffers of `pieceBytes` bytes. Until the file is closed.
-    void startReadingAhead(int64_t pieceBytes, int64_t end);
-    // Reads exactly `bytes` bytes at `position` and sets `data` to them: in
-    // `buffer`, or reading ahead in a buffer of the file's own that stays
-    // valid until the next readAt().
-    platform::Status readAt(int64_t position, int64_t bytes, uint8_t *buffer, const uint8_t *&data);
-
-    // Reads `bytes` bytes at `position` into `into` on a helper thread of
-    // the file's own, then runs `then` there with the bytes read (-1:
-    // failed), so that a piece is worked on beside the caller's. The fault
-    // seam is not asked here: the caller asks it with countRead() when it
-    // takes the piece, where the read would have come in order.
-    platform::FileQueue::Ticket readOnHelper(int64_t position, uint8_t *into, int64_t bytes,
-                                             std::function<void(int64_t)> then);
-    // Returns once the helper's piece `ticket` and its `then` are done.
-    void waitHelper(platform::FileQueue::Ticket ticket)
-    {
-        if (m_helper)
-            m_helper->wait(ticket);
-    }
-    // The fault seam's answer for a read made on the helper.
-    platform::Status countRead();
-
-    // From here on, writeAt() queues its pieces for a writer thread of the
-    // file's own until the file is closed; close() waits for them. Without
-    // it, writeAt() writes at once.
-    void startWritingBehind();
-    // Writes `bytes` bytes at `position`; behind, `buffer` must stay
-    // unchanged until waitWritten(lastWrite()) has returned, and a failure
-    // of the write itself shows in settleWrites().
-    platform::Status writeAt(int64_t position, uint8_t *buffer, int64_t bytes);
-    // The newest write queued (0: none, or none behind).
-    platform::FileQueue::Ticket lastWrite() const { return m_behind ? m_behind->last() : 0; }
-    void waitWritten(platform::FileQueue::Ticket ticket)
-    {
-        if (m_behind)
-            m_behind->wait(ticket);
-    }
-    // Waits for the writes up to `ticket`: the first failure among them, or 0.
-    int settleWrites(platform::FileQueue::Ticket ticket) { return m_behind ? m_behind->settle(ticket) : 0; }
+    // A piece of the file read or written from any thread, at `position`,
+    // with no seek (the position of the file stays as it was). The fault
+    // seam is not asked here: whoever hands the piece to another thread
+    // asks it first with countRead() or countWrite(), in the order of the
+    // operations.
+    platform::Status readPiece(int64_t position, int64_t bytes, uint8_t *into) const;
+    platform::Status writePiece(int64_t position, int64_t bytes, const uint8_t *from) const;
+    platform::Status countRead() { return count(platform::FileOperation::Read); }
+    platform::Status countWrite() { return count(platform::FileOperation::Write); }
 
 private:
+    platform::Status count(platform::FileOperation operation);
+
     QString m_path;
     QString m_faultPath;
     QFile m_file;
-    std::unique_ptr<platform::ReadAhead> m_ahead;
-    std::unique_ptr<platform::FileQueue> m_helper;
-    std::unique_ptr<platform::FileQueue> m_behind;
 };
 
 } // namespace engine

@@ -7,9 +7,12 @@
 #include "platform/core/BlockBuffer.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/PartialOutput.h"
+#include "platform/core/PieceWorkers.h"
 #include "platform/core/RiffWalk.h"
 #include "shared/core/Language.h"
 
+#include <algorithm>
+#include <atomic>
 #include <bit>
 #include <functional>
 #include <optional>
@@ -46,7 +49,11 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
     // output's name.
     platform::PartialOutput partial(request.outputFile);
     EngineFile output(partial.path(), request.outputFile);
+    // The pieces' workers, once the files are open (see below); they end
+    // before the files close.
+    std::optional<platform::PieceWorkers> workers;
     auto abort = [&](StepOutcome o) {
+        workers.reset();
         discardOutput(input, output, request.outputFile);
         partial.discard();
         return o;
@@ -151,147 +158,82 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
     const int64_t pieceFrames = int64_t(std::bit_floor(uint64_t(pieceBudget / bytesPerFrame))) - (resampler ? 4 : 0);
     const int64_t pieceSpan = pieceFrames + (resampler ? 2 : 0);
     const int64_t outCapacity = resampler ? resampler->scratchBytes(pieceFrames) : 0;
-    // The pieces are written behind (EngineFile::startWritingBehind): while
-    // the writer copies one piece into the file, the next ones are converted
-    // in the other sets of buffers. A set is used again once the write from
-    // it is done. One more set is the helper's (see measurePieces).
-    constexpr int Sets = 3;
-    constexpr int HelperSet = Sets;
+    // Each piece's whole work, from its read to its write, runs on one of
+    // the workers (see PieceWorkers), which take the pieces in turn. A
+    // piece's buffers are a set of their own, used again once its job is
+    // done; the fault seam is asked on this thread, in the order of the
+    // operations, as each piece is handed over.
+    constexpr int Workers = 2;
+    constexpr int Sets = 2 * Workers;
     const int64_t setBytes = pieceSpan * inFrame + pieceSpan * outFrame + outCapacity;
-    platform::BlockBuffer buffers(size_t((Sets + 1) * setBytes));
-    platform::FileQueue::Ticket setWritten[Sets] = {};
+    platform::BlockBuffer buffers(size_t(Sets * setBytes));
+    platform::PieceWorkers::Ticket setJob[Sets] = {};
     int nextSet = 0;
-    const auto inBufferOf = [&](int set) { return buffers.data() + set * setBytes; };
-    const auto framesRead = [&](int64_t s, int64_t e) {
-        return resampler ? resampler->framesRead(s, e) : StreamResampler::Range{s, e};
-    };
+    workers.emplace(Workers);
 
-    // The final samples of the piece of source frames [s, e) from its
-    // input, in `set`'s buffers. Arithmetic alone: it runs on either thread.
-    struct Piece {
-        uint8_t *samples = nullptr;
-        int64_t bytes = 0;
-        int64_t firstFrame = 0; // the output frame of the first sample
-    };
-    const auto convertPiece = [&](int set, int64_t s, int64_t e, const uint8_t *samplesIn) {
-        uint8_t *const convertedBuffer = inBufferOf(set) + pieceSpan * inFrame;
-        uint8_t *const outBuffer = convertedBuffer + pieceSpan * outFrame;
-        clearWideRegisterState();
-        const int64_t converted =
-            int64_t(kernel(samplesIn, size_t(framesRead(s, e).count() * inFrame), convertedBuffer, *plan));
-        const StreamResampler::Range made = outputOf(s, e);
-        if (!resampler)
-            return Piece{convertedBuffer, converted, made.first};
-        return Piece{outBuffer + resampler->run(convertedBuffer, s, e, outBuffer), made.count() * outFrame, made.first};
-    };
-
-    // Hands `sink` the final samples of one piece, made in `set`: (output
-    // frame of the piece, samples, bytes).
+    // What a piece's job does with the final samples of its output frames
+    // (first frame, samples, bytes), on the worker: 0 or an error number.
     using Sink = std::function<int(int64_t, uint8_t *, int64_t)>;
-    const auto onePiece = [&](int set, int64_t s, int64_t e, const Sink &sink) -> int {
-        output.waitWritten(setWritten[set]);
-        const StreamResampler::Range read = framesRead(s, e);
-        const uint8_t *samplesIn = nullptr;
-        if (Status st =
-                input.readAt(sizes.inputOffset + read.first * inFrame, read.count() * inFrame, inBufferOf(set), samplesIn);
-            !st)
-            return st.error;
-        const Piece piece = convertPiece(set, s, e, samplesIn);
-        const int error = sink(piece.firstFrame, piece.samples, piece.bytes);
-        setWritten[set] = output.lastWrite();
-        return error;
-    };
-    // Hands `sink` the final samples of output frames [first, end) in
-    // pieces, in order.
-    const auto produce = [&](int64_t first, int64_t end, const Sink &sink) -> int {
+    // The final samples of output frames [first, end), piece by piece, each
+    // handed to `sink` by its job. `writes`: the sink writes to the output.
+    const auto produce = [&](int64_t first, int64_t end, const Sink &sink, bool writes) -> int {
         const StreamResampler::Range source = sourceOf(first, end);
         for (int64_t s = source.first; s < source.end; s += pieceFrames) {
+            const int64_t e = std::min(source.end, s + pieceFrames);
+            if (Status st = input.countRead(); !st)
+                return st.error;
+            if (writes) {
+                if (Status st = output.countWrite(); !st)
+                    return st.error;
+            }
             const int set = std::exchange(nextSet, (nextSet + 1) % Sets);
-            if (const int error = onePiece(set, s, std::min(source.end, s + pieceFrames), sink))
-                return error;
+            workers->wait(setJob[set]);
+            uint8_t *const inBuffer = buffers.data() + set * setBytes;
+            setJob[set] = workers->run([&, s, e, inBuffer, sink]() -> int {
+                uint8_t *const convertedBuffer = inBuffer + pieceSpan * inFrame;
+                uint8_t *const outBuffer = convertedBuffer + pieceSpan * outFrame;
+                const StreamResampler::Range read =
+                    resampler ? resampler->framesRead(s, e) : StreamResampler::Range{s, e};
+                if (Status st = input.readPiece(sizes.inputOffset + read.first * inFrame, read.count() * inFrame, inBuffer);
+                    !st)
+                    return st.error;
+                clearWideRegisterState();
+                const int64_t converted =
+                    int64_t(kernel(inBuffer, size_t(read.count() * inFrame), convertedBuffer, *plan));
+                const StreamResampler::Range made = outputOf(s, e);
+                if (!resampler)
+                    return sink(made.first, convertedBuffer, converted);
+                return sink(made.first, outBuffer + resampler->run(convertedBuffer, s, e, outBuffer),
+                            made.count() * outFrame);
+            });
         }
         return 0;
     };
     const auto write = [&](int64_t frame, uint8_t *samples, int64_t bytes) {
-        return output.writeAt(WaveHeaderBytes + frame * outFrame, samples, bytes).error;
+        return output.writePiece(WaveHeaderBytes + frame * outFrame, bytes, samples).error;
     };
-    // The input is read ahead, and the pieces are written behind.
-    input.startReadingAhead(pieceSpan * inFrame, layout.dataOffset + layout.dataBytesPresent());
-    output.startWritingBehind();
-    const WritesBehind behind{[&] { return output.lastWrite(); },
-                              [&](uint64_t ticket) { return output.settleWrites(ticket); }};
+    const WorkBehind behind{[&] { return workers->last(); }, [&](uint64_t ticket) { return workers->settle(ticket); }};
 
     // With high quality the first pass only measures the final samples'
     // peaks; the gain pass produces them again and writes each once, already
     // scaled. Both passes run the same kernels on the same input, so the
     // bytes are those of converting, resampling, then rescaling the file.
     const bool measureOnly = request.highQuality;
+    // The extremes each set's jobs found, merged once the pass is done (no
+    // order of the pieces would change them, and a set runs one job at a
+    // time).
     struct Peaks {
         Peak16 of16[2];
         Peak8 of8[2];
     };
-    Peaks peaks;
-    const auto scan = [&](Peaks &into, const uint8_t *samples, int64_t bytes) {
-        // Maxima are idempotent: a retried block counts nothing twice.
-        if (out.bits == 16)
-            scanPeaks16(samples, bytes, out.channels, into.of16);
-        else
-            scanPeaks8(samples, bytes, out.channels, into.of8);
-    };
+    Peaks setPeaks[Sets];
     const auto measure = [&](int64_t, uint8_t *samples, int64_t bytes) {
-        scan(peaks, samples, bytes);
-        return 0;
-    };
-    // The measuring pass takes the pieces two by two: the input's helper
-    // thread reads, converts and scans the second while this thread does
-    // the first. The peaks are merged in piece order (extremes: no order
-    // would change them), and the fault seam is asked for each read in that
-    // order too. A piece the helper could not read is read again here,
-    // which tells its failure.
-    const auto measurePieces = [&](int64_t first, int64_t end) -> int {
-        const StreamResampler::Range source = sourceOf(first, end);
-        for (int64_t s = source.first; s < source.end; s += 2 * pieceFrames) {
-            const int64_t e = std::min(source.end, s + pieceFrames);
-            const int64_t e2 = std::min(source.end, e + pieceFrames);
-            Peaks helped;
-            bool measured = false;
-            platform::FileQueue::Ticket ticket = 0;
-            if (e < e2) {
-                const StreamResampler::Range read = framesRead(e, e2);
-                const int64_t want = read.count() * inFrame;
-                uint8_t *const into = inBufferOf(HelperSet);
-                ticket = input.readOnHelper(sizes.inputOffset + read.first * inFrame, into, want,
-                                            [&, e, e2, want, into](int64_t got) {
-                                                if (got != want)
-                                                    return;
-                                                const Piece piece = convertPiece(HelperSet, e, e2, into);
-                                                scan(helped, piece.samples, piece.bytes);
-                                                measured = true;
-                                            });
-            }
-            const int error = onePiece(0, s, e, measure);
-            // The helper works in `helped` and its own set: done before
-            // either goes.
-            input.waitHelper(ticket);
-            if (error != 0)
-                return error;
-            if (e == e2)
-                continue;
-            if (!measured) {
-                if (const int again = onePiece(0, e, e2, measure))
-                    return again;
-                continue;
-            }
-            if (Status st = input.countRead(); !st)
-                return st.error;
-            for (int c = 0; c < 2; ++c) {
-                Peak16 &p = peaks.of16[c];
-                const Peak16 &h = helped.of16[c];
-                p = Peak16{std::max(p.peak, h.peak), std::min(p.low, h.low), std::max(p.high, h.high)};
-                Peak8 &q = peaks.of8[c];
-                q = Peak8{std::max(q.largest, helped.of8[c].largest), std::min(q.smallest, helped.of8[c].smallest)};
-            }
-        }
+        // Maxima are idempotent: a retried block counts nothing twice.
+        const auto set = (samples - buffers.data()) / setBytes;
+        if (out.bits == 16)
+            scanPeaks16(samples, bytes, out.channels, setPeaks[set].of16);
+        else
+            scanPeaks8(samples, bytes, out.channels, setPeaks[set].of8);
         return 0;
     };
     // Whose work a failure in a pass was. When the rates differ the
@@ -303,11 +245,10 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
         // A retry repeats the whole block: every piece seeks both files.
         const int64_t first = offset / inFrame;
         const StreamResampler::Range made = outputOf(first, first + bytes / inFrame);
-        return measureOnly ? measurePieces(made.first, made.end) : produce(made.first, made.end, write);
+        return measureOnly ? produce(made.first, made.end, measure, false) : produce(made.first, made.end, write, true);
     };
     const RowOf sampleRowOf = [&](int) -> const shared::ErrorRow & { return sampleRow; };
-    const StepOutcome generated = measureOnly ? walkBlocks(sizes.inputBytes, steps, sampleRow, generate)
-                                              : walkBlocks(sizes.inputBytes, steps, sampleRowOf, generate, behind);
+    const StepOutcome generated = walkBlocks(sizes.inputBytes, steps, sampleRowOf, generate, behind);
     if (!generated.completed())
         return abort(generated);
 
@@ -332,11 +273,22 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
             return abort(o);
 
         steps.start(captions::Gain, colours::Gain, true);
+        Peaks peaks;
+        for (const Peaks &found : setPeaks) {
+            for (int c = 0; c < 2; ++c) {
+                Peak16 &p = peaks.of16[c];
+                const Peak16 &f = found.of16[c];
+                p = Peak16{std::max(p.peak, f.peak), std::min(p.low, f.low), std::max(p.high, f.high)};
+                Peak8 &q = peaks.of8[c];
+                q = Peak8{std::max(q.largest, found.of8[c].largest), std::min(q.smallest, found.of8[c].smallest)};
+            }
+        }
         float gains[2];
         for (int c = 0; c < 2; ++c)
             gains[c] = out.bits == 16 ? gainFor(peaks.of16[c]) : gainFor(peaks.of8[c]);
         const Gain8Tables tables8(gains, out.bits == 8 ? out.channels : 0);
-        bool gainFailed = false;
+        // Set by the job whose gain failed; read once that job is settled.
+        std::atomic<bool> gainFailed = false;
         const auto scaleAndWrite = [&](int64_t frame, uint8_t *samples, int64_t bytes) {
             const bool inRange = out.bits == 16 ? applyGain16(samples, bytes, out.channels, gains)
                                                 : applyGain8(samples, bytes, out.channels, tables8);
@@ -347,7 +299,7 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
             return write(frame, samples, bytes);
         };
         const RowOf rowOf = [&](int) -> const shared::ErrorRow & {
-            return std::exchange(gainFailed, false) || !resampler ? gainRow : shared::rows::Resample;
+            return gainFailed.exchange(false) || !resampler ? gainRow : shared::rows::Resample;
         };
         // The blocks are those of the output, as for a rewrite of the
         // finished file.
@@ -355,12 +307,13 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
             dataBytes, steps, rowOf,
             [&](int64_t offset, int64_t bytes) {
                 const int64_t first = offset / outFrame;
-                return produce(first, first + bytes / outFrame, scaleAndWrite);
+                return produce(first, first + bytes / outFrame, scaleAndWrite, true);
             },
             behind);
         if (!scaled.completed())
             return abort(scaled);
     }
+    workers.reset();
     input.close();
     output.close();
 

@@ -1,0 +1,149 @@
+#include "platform/core/PieceWorkers.h"
+
+#include <cerrno>
+#include <utility>
+
+#include <unistd.h>
+
+namespace platform {
+
+// One thread and its queue of jobs, run in order.
+class PieceWorkers::Worker {
+public:
+    explicit Worker(PieceWorkers &owner)
+        : m_owner(owner)
+        , m_thread([this] { loop(); })
+    {}
+    ~Worker()
+    {
+        push({}, 0);
+        m_thread.join();
+    }
+
+    // Queues `job`, the owner's `ticket`; waits while the queue is full.
+    void push(Job job, Ticket ticket)
+    {
+        const uint64_t queued = m_queued.load(std::memory_order_relaxed);
+        for (uint64_t done = m_done.load(std::memory_order_acquire); queued - done >= Slots;) {
+            m_done.wait(done, std::memory_order_acquire);
+            done = m_done.load(std::memory_order_acquire);
+        }
+        m_slots[queued % Slots] = Slot{std::move(job), ticket};
+        m_queued.store(queued + 1, std::memory_order_release);
+        m_queued.notify_one();
+    }
+    // Returns once this worker's first `count` jobs are done.
+    void waitFor(uint64_t count)
+    {
+        for (uint64_t done = m_done.load(std::memory_order_acquire); done < count;) {
+            m_done.wait(done, std::memory_order_acquire);
+            done = m_done.load(std::memory_order_acquire);
+        }
+    }
+
+private:
+    static constexpr uint64_t Slots = 8;
+    struct Slot {
+        Job job;
+        Ticket ticket = 0;
+    };
+
+    void loop()
+    {
+        for (uint64_t next = 0;; ++next) {
+            for (uint64_t queued = m_queued.load(std::memory_order_acquire); queued == next;) {
+                m_queued.wait(queued, std::memory_order_acquire);
+                queued = m_queued.load(std::memory_order_acquire);
+            }
+            Slot &slot = m_slots[next % Slots];
+            if (!slot.job)
+                return;
+            if (const int error = slot.job())
+                m_owner.failed(slot.ticket, error);
+            slot.job = nullptr;
+            m_done.store(next + 1, std::memory_order_release);
+            m_done.notify_one();
+        }
+    }
+
+    PieceWorkers &m_owner;
+    Slot m_slots[Slots];
+    std::atomic<uint64_t> m_queued{0};
+    std::atomic<uint64_t> m_done{0};
+    std::thread m_thread; // last: it starts once the rest is there
+};
+
+PieceWorkers::PieceWorkers(int workers)
+{
+    for (int i = 0; i < workers; ++i)
+        m_workers.push_back(std::make_unique<Worker>(*this));
+}
+
+PieceWorkers::~PieceWorkers() = default;
+
+PieceWorkers::Ticket PieceWorkers::run(Job job)
+{
+    const Ticket ticket = ++m_tickets;
+    m_workers[(ticket - 1) % m_workers.size()]->push(std::move(job), ticket);
+    return ticket;
+}
+
+void PieceWorkers::wait(Ticket ticket)
+{
+    // Worker w runs tickets w + 1, w + 1 + n, ...: of those up to `ticket`,
+    // it has (ticket - 1 - w) / n + 1 when ticket > w.
+    const uint64_t n = m_workers.size();
+    for (uint64_t w = 0; w < n && w < ticket; ++w)
+        m_workers[w]->waitFor((ticket - 1 - w) / n + 1);
+}
+
+int PieceWorkers::settle(Ticket ticket)
+{
+    wait(ticket);
+    const std::lock_guard lock(m_failureLock);
+    if (m_failedTicket == 0 || m_failedTicket > ticket)
+        return 0;
+    m_failedTicket = 0;
+    return std::exchange(m_failure, 0);
+}
+
+void PieceWorkers::failed(Ticket ticket, int error)
+{
+    const std::lock_guard lock(m_failureLock);
+    if (m_failedTicket == 0 || ticket < m_failedTicket) {
+        m_failedTicket = ticket;
+        m_failure = error;
+    }
+}
+
+Status readFully(int fd, const QString &path, int64_t position, int64_t bytes, uint8_t *into)
+{
+    for (int64_t done = 0; done < bytes;) {
+        const ssize_t got = ::pread(fd, into + done, size_t(bytes - done), off_t(position + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return Status::failure(errorFromErrno(errno, path));
+        if (got == 0)
+            return Status::failure(err::InputPastEnd);
+        done += got;
+    }
+    return Status::success();
+}
+
+Status writeFully(int fd, const QString &path, int64_t position, int64_t bytes, const uint8_t *from)
+{
+    for (int64_t done = 0; done < bytes;) {
+        const ssize_t put = ::pwrite(fd, from + done, size_t(bytes - done), off_t(position + done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            return Status::failure(errorFromErrno(errno, path));
+        if (put == 0)
+            return Status::failure(err::DeviceIO);
+        done += put;
+    }
+    return Status::success();
+}
+
+} // namespace platform

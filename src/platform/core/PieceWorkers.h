@@ -1,0 +1,70 @@
+#pragma once
+// Worker threads that run the pieces of a conversion beside the caller.
+//
+// A conversion spends most of its time copying between the page cache and
+// its buffers. Each piece's whole work (read, convert, write) runs on one
+// worker, so that the piece stays in that processor's cache from its read
+// to its write, while the other workers read and convert the next pieces:
+// the writes, which a file takes one at a time, follow one another without
+// a gap. Jobs go to the workers in turn; each job is a ticket, and its
+// result is a run-time error number (0: done). settle() tells the first
+// failure, in ticket order, among the jobs up to a ticket.
+//
+// Threads: every function but the workers' own is called on one thread,
+// the one that made the object. The destructor waits for every job.
+
+#include "platform/core/ErrorCode.h"
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+class PieceWorkers {
+public:
+    using Ticket = uint64_t; // 0: no job
+    using Job = std::function<int()>;
+
+    explicit PieceWorkers(int workers);
+    ~PieceWorkers();
+    PieceWorkers(const PieceWorkers &) = delete;
+    PieceWorkers &operator=(const PieceWorkers &) = delete;
+
+    // Queues `job` on the next worker in turn; waits while its queue is full.
+    Ticket run(Job job);
+    // The newest ticket (0 before the first job).
+    Ticket last() const { return m_tickets; }
+    // Returns once job `ticket` and every earlier one are done.
+    void wait(Ticket ticket);
+    // wait(ticket), then the first failure among the jobs up to `ticket`,
+    // forgotten once told; 0 when they all succeeded. Only the first of
+    // several failures is kept: whoever hears of one runs again whatever it
+    // had queued since.
+    int settle(Ticket ticket);
+
+private:
+    class Worker;
+
+    void failed(Ticket ticket, int error);
+
+    std::vector<std::unique_ptr<Worker>> m_workers;
+    Ticket m_tickets = 0;
+    std::mutex m_failureLock;
+    Ticket m_failedTicket = 0; // the first failed job not yet told
+    int m_failure = 0;
+};
+
+// Reads exactly `bytes` bytes at `position` of the open file `fd` into
+// `into`: error 62 when the file ends first, else the mapped errno.
+Status readFully(int fd, const QString &path, int64_t position, int64_t bytes, uint8_t *into);
+// Writes all `bytes` bytes from `from` at `position` of the open file `fd`.
+Status writeFully(int fd, const QString &path, int64_t position, int64_t bytes, const uint8_t *from);
+
+} // namespace platform
