@@ -48,6 +48,18 @@ TEST(PieceWorkers, EveryPieceLandsAtItsOffsetFromEitherWorker)
         EXPECT_EQ(file.mid(i * Bytes, Bytes), QByteArray(Bytes, char(i))) << i;
 }
 
+TEST(PieceWorkers, WithoutThreadsEachJobRunsAtOnceAndItsFailureIsTold)
+{
+    platform::PieceWorkers workers(0);
+    int ran = 0;
+    workers.run([&] { return ++ran, 0; });
+    EXPECT_EQ(ran, 1);
+    const auto failing = workers.run([&] { return ++ran, 57; });
+    EXPECT_EQ(ran, 2);
+    EXPECT_EQ(workers.settle(failing), 57);
+    EXPECT_EQ(workers.settle(failing), 0);
+}
+
 TEST(PieceWorkers, AWaitCoversEveryEarlierTicket)
 {
     platform::PieceWorkers workers(3);

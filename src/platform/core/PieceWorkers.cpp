@@ -1,6 +1,7 @@
 #include "platform/core/PieceWorkers.h"
 
 #include <cerrno>
+#include <system_error>
 #include <utility>
 
 #include <unistd.h>
@@ -75,8 +76,13 @@ private:
 
 PieceWorkers::PieceWorkers(int workers)
 {
-    for (int i = 0; i < workers; ++i)
-        m_workers.push_back(std::make_unique<Worker>(*this));
+    // A system out of threads gets fewer workers, or none: then each job
+    // runs at once, on the caller's thread.
+    try {
+        for (int i = 0; i < workers; ++i)
+            m_workers.push_back(std::make_unique<Worker>(*this));
+    } catch (const std::system_error &) {
+    }
 }
 
 PieceWorkers::~PieceWorkers() = default;
@@ -84,6 +90,11 @@ PieceWorkers::~PieceWorkers() = default;
 PieceWorkers::Ticket PieceWorkers::run(Job job)
 {
     const Ticket ticket = ++m_tickets;
+    if (m_workers.empty()) {
+        if (const int error = job())
+            failed(ticket, error);
+        return ticket;
+    }
     m_workers[(ticket - 1) % m_workers.size()]->push(std::move(job), ticket);
     return ticket;
 }

@@ -32,6 +32,8 @@ public:
     using Ticket = uint64_t; // 0: no job
     using Job = std::function<int()>;
 
+    // Up to `workers` threads: as many as the system gives. With none, each
+    // job runs at once, in run().
     explicit PieceWorkers(int workers);
     ~PieceWorkers();
     PieceWorkers(const PieceWorkers &) = delete;
