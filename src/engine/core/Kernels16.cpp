@@ -3,6 +3,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define SONVARIK_KERNELS_WIDE 1
+#endif
+
 namespace engine {
 
 static_assert(std::endian::native == std::endian::little,
@@ -44,8 +48,9 @@ inline int32_t rightOf(uint32_t w)
     return int32_t(w) >> 16;
 }
 
+// The loop of a stereo kernel, inlined into each build of it below.
 template <ChannelMode L, ChannelMode R>
-__attribute__((target_clones("avx2", "default"))) size_t stereo(const uint8_t *in, size_t inBytes, uint8_t *out, const ChannelPlan &)
+inline __attribute__((always_inline)) size_t stereoLoop(const uint8_t *in, size_t inBytes, uint8_t *out)
 {
     const size_t frames = inBytes / 4;
     for (size_t k = 0; k < frames; ++k) {
@@ -58,6 +63,22 @@ __attribute__((target_clones("avx2", "default"))) size_t stereo(const uint8_t *i
     }
     return frames * 4;
 }
+
+template <ChannelMode L, ChannelMode R>
+size_t stereo(const uint8_t *in, size_t inBytes, uint8_t *out, const ChannelPlan &)
+{
+    return stereoLoop<L, R>(in, inBytes, out);
+}
+
+#if defined(SONVARIK_KERNELS_WIDE)
+// The same loop built for AVX2, twice as wide; chosen at run time when the
+// processor has it (the build does not assume it).
+template <ChannelMode L, ChannelMode R>
+__attribute__((target("avx2"))) size_t stereoWide(const uint8_t *in, size_t inBytes, uint8_t *out, const ChannelPlan &)
+{
+    return stereoLoop<L, R>(in, inBytes, out);
+}
+#endif
 
 template <ChannelMode M>
 size_t mono(const uint8_t *in, size_t inBytes, uint8_t *out, const ChannelPlan &)
@@ -91,6 +112,18 @@ constexpr std::array<BlockKernel, 5> row()
 constexpr std::array<std::array<BlockKernel, 5>, 5> StereoKernels{row<K::Karaoke>(), row<K::Mix>(), row<K::Left>(),
                                                                   row<K::Right>(), row<K::Mute>()};
 
+#if defined(SONVARIK_KERNELS_WIDE)
+template <K L>
+constexpr std::array<BlockKernel, 5> wideRow()
+{
+    return {&stereoWide<L, K::Karaoke>, &stereoWide<L, K::Mix>, &stereoWide<L, K::Left>, &stereoWide<L, K::Right>,
+            &stereoWide<L, K::Mute>};
+}
+
+constexpr std::array<std::array<BlockKernel, 5>, 5> StereoKernelsWide{
+    wideRow<K::Karaoke>(), wideRow<K::Mix>(), wideRow<K::Left>(), wideRow<K::Right>(), wideRow<K::Mute>()};
+#endif
+
 constexpr std::array<BlockKernel, 5> MonoKernels{&mono<K::Karaoke>, &mono<K::Mix>, &mono<K::Left>, &mono<K::Right>,
                                                  &silence};
 
@@ -100,6 +133,11 @@ BlockKernel selectKernel16to16(const ChannelPlan &plan)
 {
     if (plan.monoOutput)
         return MonoKernels[size_t(plan.mono)];
+#if defined(SONVARIK_KERNELS_WIDE)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide)
+        return StereoKernelsWide[size_t(plan.left)][size_t(plan.right)];
+#endif
     return StereoKernels[size_t(plan.left)][size_t(plan.right)];
 }
 
