@@ -94,20 +94,18 @@ void ReadInputFileFormat(HeaderFile &file, const QString &fileName, bool silent,
     QByteArray raw;
     if (!readRecord(0, platform::RiffHeaderBytes, raw))
         return declined();
-    riff = platform::parseRiffHeader(raw);
-    if (const int text = riffHeaderFault(riff)) {
+    const auto damaged = [&](int text) {
         file.close();
         ReportWrongHeader(headerMessage(text, fileName), silent);
-        return;
-    }
+    };
+    riff = platform::parseRiffHeader(raw);
+    if (const int text = riffHeaderFault(riff))
+        return damaged(text);
     if (!readRecord(platform::RiffHeaderBytes, platform::FormatRecordBytes, raw))
         return declined();
     format = platform::parseFormatRecord(raw);
-    if (const int text = formatTagFault(format)) {
-        file.close();
-        ReportWrongHeader(headerMessage(text, fileName), silent);
-        return;
-    }
+    if (const int text = formatTagFault(format))
+        return damaged(text);
     if (const int text = karaokeFormatFault(format))
         ReportNotCompatible(headerMessage(text, fileName), silent);
 }

@@ -3,6 +3,7 @@
 // ticket order (not in the order the workers met them), once.
 
 #include "platform/core/ErrorCode.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/PieceWorkers.h"
 
 #include "TestSupport.h"

@@ -5,6 +5,7 @@
 
 #include "ClickByName.h"
 #include "RecordingMainWindow.h"
+#include "InLanguage.h"
 #include "TestSupport.h"
 
 #include "controls/ProgressBar.h"
@@ -191,21 +192,7 @@ void PrintTo(const UnplayableBox &c, std::ostream *os)
     *os << c.language << " " << c.error;
 }
 
-class JukeUnplayableBox : public JukeWindow, public ::testing::WithParamInterface<UnplayableBox> {
-protected:
-    void SetUp() override
-    {
-        JukeWindow::SetUp();
-        m_language.emplace(QStringLiteral(SONVARIK_BINARY_DIR), QString::fromLatin1(GetParam().language));
-        ASSERT_EQ(shared::declare().Language, QString::fromLatin1(GetParam().language));
-    }
-    void TearDown() override
-    {
-        JukeWindow::TearDown();
-        m_language.reset();
-    }
-    std::optional<testsupport::LanguageInForce> m_language;
-};
+class JukeUnplayableBox : public testsupport::InLanguage<JukeWindow, UnplayableBox> {};
 
 TEST_P(JukeUnplayableBox, SpeaksTheLanguageInForce)
 {

@@ -5,6 +5,7 @@
 #include "PreviewKit.h"
 
 #include "ClickByName.h"
+#include "InLanguage.h"
 #include "TestSupport.h"
 
 #include "controls/Label3D.h"
@@ -740,21 +741,7 @@ void PrintTo(const DeviceBoxCase &c, std::ostream *os)
     *os << c.language << (c.lost ? " lost" : " refused");
 }
 
-class PreviewDeviceBox : public PreviewTest, public ::testing::WithParamInterface<DeviceBoxCase> {
-protected:
-    void SetUp() override
-    {
-        PreviewTest::SetUp();
-        m_language.emplace(QStringLiteral(SONVARIK_BINARY_DIR), QString::fromLatin1(GetParam().language));
-        ASSERT_EQ(shared::declare().Language, QString::fromLatin1(GetParam().language));
-    }
-    void TearDown() override
-    {
-        PreviewTest::TearDown();
-        m_language.reset();
-    }
-    std::optional<testsupport::LanguageInForce> m_language;
-};
+class PreviewDeviceBox : public testsupport::InLanguage<PreviewTest, DeviceBoxCase> {};
 
 TEST_P(PreviewDeviceBox, SpeaksTheLanguageInForce)
 {

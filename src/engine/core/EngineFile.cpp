@@ -2,7 +2,6 @@
 
 #include "platform/core/FileFaults.h"
 #include "platform/core/FileSystem.h"
-#include "platform/core/PieceWorkers.h"
 
 #include <cerrno>
 #include <utility>

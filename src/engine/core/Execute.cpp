@@ -242,7 +242,8 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
     // either pass; the gain's own arithmetic is maximisation's.
     const shared::ErrorRow &sampleRow = resampler ? shared::rows::Resample : row;
     const auto generate = [&](int64_t offset, int64_t bytes) {
-        // A retry repeats the whole block: every piece seeks both files.
+        // A retry repeats the whole block: every piece reads and writes at
+        // its own position.
         const int64_t first = offset / inFrame;
         const StreamResampler::Range made = outputOf(first, first + bytes / inFrame);
         return measureOnly ? produce(made.first, made.end, measure, false) : produce(made.first, made.end, write, true);
@@ -276,11 +277,8 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
         Peaks peaks;
         for (const Peaks &found : setPeaks) {
             for (int c = 0; c < 2; ++c) {
-                Peak16 &p = peaks.of16[c];
-                const Peak16 &f = found.of16[c];
-                p = Peak16{std::max(p.peak, f.peak), std::min(p.low, f.low), std::max(p.high, f.high)};
-                Peak8 &q = peaks.of8[c];
-                q = Peak8{std::max(q.largest, found.of8[c].largest), std::min(q.smallest, found.of8[c].smallest)};
+                mergePeaks(peaks.of16[c], found.of16[c]);
+                mergePeaks(peaks.of8[c], found.of8[c]);
             }
         }
         float gains[2];

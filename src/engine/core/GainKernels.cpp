@@ -121,6 +121,16 @@ void scanPeaks8(const uint8_t *data, int64_t bytes, int channels, Peak8 *peaks)
     channels == 2 ? scan8<2>(data, bytes, peaks) : scan8<1>(data, bytes, peaks);
 }
 
+void mergePeaks(Peak16 &into, const Peak16 &other)
+{
+    into = Peak16{std::max(into.peak, other.peak), std::min(into.low, other.low), std::max(into.high, other.high)};
+}
+
+void mergePeaks(Peak8 &into, const Peak8 &other)
+{
+    into = Peak8{std::max(into.largest, other.largest), std::min(into.smallest, other.smallest)};
+}
+
 float gainFor(const Peak16 &p)
 {
     if (p.peak == 0 || p.low == p.high)

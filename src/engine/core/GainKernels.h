@@ -36,6 +36,10 @@ struct Peak8 {
     int32_t smallest = 255;
 };
 
+// Merges the extremes `other` found elsewhere in the same channel into `into`.
+void mergePeaks(Peak16 &into, const Peak16 &other);
+void mergePeaks(Peak8 &into, const Peak8 &other);
+
 // Merges the extremes of the block into peaks[0 .. channels − 1].
 void scanPeaks16(const uint8_t *data, int64_t bytes, int channels, Peak16 *peaks);
 void scanPeaks8(const uint8_t *data, int64_t bytes, int channels, Peak8 *peaks);

@@ -160,4 +160,10 @@ Status deleteFile(const QString &path);
 // header announces (bytes 40-43). A conversion counts only with one.
 bool outputIsComplete(const QString &path);
 
+// Reads exactly `bytes` bytes at `position` of the open file `fd` into
+// `into`: error 62 when the file ends first, else the mapped errno.
+Status readFully(int fd, const QString &path, int64_t position, int64_t bytes, uint8_t *into);
+// Writes all `bytes` bytes from `from` at `position` of the open file `fd`.
+Status writeFully(int fd, const QString &path, int64_t position, int64_t bytes, const uint8_t *from);
+
 } // namespace platform

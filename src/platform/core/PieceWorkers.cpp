@@ -1,10 +1,8 @@
 #include "platform/core/PieceWorkers.h"
 
-#include <cerrno>
 #include <system_error>
 #include <utility>
 
-#include <unistd.h>
 
 namespace platform {
 
@@ -125,43 +123,6 @@ void PieceWorkers::failed(Ticket ticket, int error)
         m_failedTicket = ticket;
         m_failure = error;
     }
-}
-
-namespace {
-
-// Moves all `bytes` bytes with `move(done)` (pread or pwrite of what is
-// left), again after an interruption; `stopped` is the error when the file
-// takes or gives nothing more.
-template <class Move>
-Status moveFully(const QString &path, int64_t bytes, int stopped, Move move)
-{
-    for (int64_t done = 0; done < bytes;) {
-        const ssize_t moved = move(done);
-        if (moved < 0 && errno == EINTR)
-            continue;
-        if (moved < 0)
-            return Status::failure(errorFromErrno(errno, path));
-        if (moved == 0)
-            return Status::failure(stopped);
-        done += moved;
-    }
-    return Status::success();
-}
-
-} // namespace
-
-Status readFully(int fd, const QString &path, int64_t position, int64_t bytes, uint8_t *into)
-{
-    return moveFully(path, bytes, err::InputPastEnd, [&](int64_t done) {
-        return ::pread(fd, into + done, size_t(bytes - done), off_t(position + done));
-    });
-}
-
-Status writeFully(int fd, const QString &path, int64_t position, int64_t bytes, const uint8_t *from)
-{
-    return moveFully(path, bytes, err::DeviceIO, [&](int64_t done) {
-        return ::pwrite(fd, from + done, size_t(bytes - done), off_t(position + done));
-    });
 }
 
 } // namespace platform

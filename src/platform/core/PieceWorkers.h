@@ -13,10 +13,6 @@
 // Threads: every function but the workers' own is called on one thread,
 // the one that made the object. The destructor waits for every job.
 
-#include "platform/core/ErrorCode.h"
-
-#include <QString>
-
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -62,11 +58,5 @@ private:
     Ticket m_failedTicket = 0; // the first failed job not yet told
     int m_failure = 0;
 };
-
-// Reads exactly `bytes` bytes at `position` of the open file `fd` into
-// `into`: error 62 when the file ends first, else the mapped errno.
-Status readFully(int fd, const QString &path, int64_t position, int64_t bytes, uint8_t *into);
-// Writes all `bytes` bytes from `from` at `position` of the open file `fd`.
-Status writeFully(int fd, const QString &path, int64_t position, int64_t bytes, const uint8_t *from);
 
 } // namespace platform
