@@ -178,7 +178,12 @@ public:
         calls.push_back(shared::declare().PostProcessRefresh ? QStringLiteral("FolderList_Change(post)")
                                                              : QStringLiteral("FolderList_Change"));
     }
-    double ComputeOutputSize(double s) override { return 176400.0 * s + 44.0 * double(entries.size()); }
+    // As the output panel reckons it, from the chosen output.
+    double ComputeOutputSize(double s) override
+    {
+        const double byteRate = double(output.sampleRate()) * output.channels() * output.bits() / 8;
+        return byteRate * s + 44.0 * double(entries.size());
+    }
     int64_t GetDiskFreeBytes(const QString &path) override
     {
         return freeBytes ? *freeBytes : platform::freeSpaceBytes(path);
@@ -210,7 +215,7 @@ public:
     {
         converted.push_back(shared::declare().InputFile);
         EXPECT_FALSE(shared::declare().PreviewMode);
-        engine::LoadDataProcessing(engine::requestFromProgram(shared::OutputChoice{}), windowCreated);
+        engine::LoadDataProcessing(engine::requestFromProgram(output), windowCreated);
         if (afterWindow)
             afterWindow();
     }

@@ -195,11 +195,22 @@ INSTANTIATE_TEST_SUITE_P(Volumes, DiskRefusal,
 
 namespace {
 
-// A lowered rate: generation writes the samples at the input's rate before
-// resampling shrinks them in the same file, so the largest such excess counts
-// beside the outputs. 3 MiB of stereo 16-bit 44.1 kHz converted at 22.05 kHz
-// pass through 3 MiB on the disk, and 1.5 MiB of them are not in the output.
-class LoweredRate : public SmallWorkVolume {
+// A lowered rate at the edge of the free space: the samples reach the
+// output once, final, so the run holds the output's own size and no more.
+// Free space of exactly the outputs' size is enough and one byte less is
+// not; the run at the edge leaves an output of exactly that size.
+struct EdgeCase {
+    const char *name;
+    shared::OutputChoice output;
+    int64_t missing; // bytes of free space short of the output
+};
+
+void PrintTo(const EdgeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LoweredRateAtTheEdge : public SmallWorkVolume, public ::testing::WithParamInterface<EdgeCase> {
 protected:
     void SetUp() override
     {
@@ -208,22 +219,41 @@ protected:
     }
 };
 
-TEST_F(LoweredRate, CountsWhatTheConversionWritesOnTheWay)
+TEST_P(LoweredRateAtTheEdge, FreeSpaceOfExactlyTheOutputIsEnough)
 {
+    // 3 MiB of stereo 16-bit 44.1 kHz, a whole number of output frames at
+    // either lowered rate.
     const QString in = input(QStringLiteral("three.wav"), stereoWave(int(3 * MiB)));
-    EXPECT_EQ(mainwindow::conversionHeadroomBytes(in, 2, 22050, 16), int64_t(3 * MiB / 2));
-    EXPECT_EQ(mainwindow::conversionHeadroomBytes(in, 1, 11025, 8), int64_t(3 * MiB / 4 - 3 * MiB / 16));
-    EXPECT_EQ(mainwindow::conversionHeadroomBytes(in, 2, 44100, 16), 0);
-    host.output.outputSampleRate = 1;
+    host.output = GetParam().output;
     playlist({in});
-    ModalScript::answerMessage(Ok);
+    const int64_t factor = 44100 / host.output.sampleRate();
+    const int64_t outputBytes = 44 + 3 * MiB / 4 / factor * host.output.channels() * host.output.bits() / 8;
+    ASSERT_EQ(mainwindow::roundBytes(host.ComputeOutputSize(host.PlaylistSeconds())), outputBytes);
+    host.freeBytes = outputBytes - GetParam().missing;
+    const bool fits = GetParam().missing <= 0;
+    if (!fits)
+        ModalScript::answerMessage(Ok);
     run.Start_Click();
 
-    ASSERT_EQ(messages().size(), 1u);
-    EXPECT_TRUE(messages()[0].prompt.startsWith(QStringLiteral("Not enough disk space") + workVolume
-                                                + QStringLiteral(": missing 0.5 MB.")))
-        << messages()[0].prompt.toStdString();
-    EXPECT_TRUE(host.converted.empty());
+    const QString out = workFolder + QStringLiteral("/three_YRN.wav");
+    if (fits) {
+        EXPECT_TRUE(messages().empty()) << messages()[0].prompt.toStdString();
+        EXPECT_EQ(host.converted, std::vector<QString>{in});
+        EXPECT_EQ(QFile(out).size(), outputBytes);
+        QFile::remove(out);
+    } else {
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_TRUE(messages()[0].prompt.startsWith(QStringLiteral("Not enough disk space") + workVolume
+                                                    + QStringLiteral(": missing 0 MB.")))
+            << messages()[0].prompt.toStdString();
+        EXPECT_TRUE(host.converted.empty());
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, LoweredRateAtTheEdge,
+    ::testing::Values(EdgeCase{"Stereo16At22kExact", {0, 1, 0}, 0}, EdgeCase{"Stereo16At22kOneByteShort", {0, 1, 0}, 1},
+                      EdgeCase{"Mono8At11kExact", {1, 2, 1}, 0}, EdgeCase{"Mono8At11kOneByteShort", {1, 2, 1}, 1}),
+    [](const ::testing::TestParamInfo<EdgeCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -122,7 +122,6 @@ platform::Status computeSizes(const InputFormat &in, const OutputFormat &out, in
     plan.inputFrames = (last - first) / frameBytes;
     plan.inputOffset = dataOffset + first;
     plan.inputBytes = plan.inputFrames * frameBytes;
-    plan.generatedBytes = plan.inputFrames * out.blockAlign();
 
     const int64_t outFrames = outputFramesFor(plan.inputFrames, in.sampleRate, out.sampleRate);
     if (outFrames < 0)

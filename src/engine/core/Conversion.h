@@ -134,7 +134,6 @@ struct SizePlan {
     int64_t inputFrames = 0;    // F
     int64_t inputOffset = 0;    // first byte to read, from the file start
     int64_t inputBytes = 0;     // F × input frame bytes
-    int64_t generatedBytes = 0; // what generation writes: F × output block align
     uint32_t dataSize = 0;      // D, announced in the header
 };
 

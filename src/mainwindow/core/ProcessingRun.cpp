@@ -297,19 +297,11 @@ bool ProcessingRun::diskSpaceRefuses()
         in.maxLen = std::max(in.maxLen, length);
     }
     in.freeBytes = m_host.GetDiskFreeBytes(d.WorkFolder);
+    // What the run holds at its peak: every new output whole, each beside
+    // the old file it replaces (which keeps its room until the rename), and
+    // nothing more; the samples reach each output once, final, in the
+    // header's size.
     in.needed = roundBytes(m_host.ComputeOutputSize(m_host.PlaylistSeconds()));
-    // The files are converted one at a time: only the largest passing
-    // excess of a lowered rate adds to the outputs.
-    const shared::OutputChoice output = m_main.outputChoice();
-    const int32_t outputRate = output.sampleRate();
-    if (outputRate < 44100) {
-        int64_t headroom = 0;
-        for (int i = 0; i < m_main.playlistCount(); ++i)
-            headroom = std::max(
-                headroom,
-                conversionHeadroomBytes(m_main.playlistEntry(i), output.channels(), outputRate, output.bits()));
-        in.needed += headroom;
-    }
 
     const std::optional<int64_t> missing = missingDiskBytes(in);
     if (!missing)

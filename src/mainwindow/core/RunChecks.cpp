@@ -62,22 +62,6 @@ std::optional<int64_t> missingDiskBytes(const DiskSpaceInput &in)
     return in.needed - in.freeBytes;
 }
 
-int64_t conversionHeadroomBytes(const QString &inputPath, int outputChannels, int32_t outputRate, int outputBits)
-{
-    platform::WaveLayout layout;
-    if (!platform::walkToData(inputPath, layout) || !layout.dataFound)
-        return 0;
-    const int32_t inputRate = int32_t(layout.format.SamplesPerSec);
-    if (outputRate <= 0 || inputRate <= outputRate || inputRate % outputRate != 0)
-        return 0;
-    // Read as the conversion reads it: stereo, 16-bit or else 8-bit frames.
-    const int64_t inputFrameBytes = layout.format.BitsPerSample == 16 ? 4 : 2;
-    const int64_t frames = std::max<int64_t>(0, layout.dataBytesPresent()) / inputFrameBytes;
-    const int64_t factor = inputRate / outputRate;
-    const int64_t outputFrameBytes = int64_t(outputChannels) * outputBits / 8;
-    return (frames - (frames + factor - 1) / factor) * outputFrameBytes;
-}
-
 QString formatMissingMegabytes(int64_t missingBytes)
 {
     const double tenths = std::nearbyint(double(missingBytes) / 1048576.0 * 10.0);

@@ -38,14 +38,6 @@ struct DiskSpaceInput {
 // is deleted after its conversion, so all but the largest input's room counts.
 std::optional<int64_t> missingDiskBytes(const DiskSpaceInput &in);
 
-// Bytes a conversion of `inputPath` holds on the disk beyond its finished
-// output while it runs: with a lowered rate, generation writes the samples
-// at the input's rate, and resampling then shrinks them in the same file.
-// 0 for an equal or raised rate, or an input that cannot be read (its
-// conversion fails before writing). `outputRate` in Hz, `outputChannels` 1
-// or 2, `outputBits` 8 or 16.
-int64_t conversionHeadroomBytes(const QString &inputPath, int outputChannels, int32_t outputRate, int outputBits);
-
 // The missing size in MB for the message: one decimal, halves to even, no
 // trailing zero, the interface language's decimal mark ("12", "12.2", "1,9").
 QString formatMissingMegabytes(int64_t missingBytes);
