@@ -259,6 +259,68 @@ TEST_P(CancelAt, LeavesNoOutputAndRunsNoLaterStep)
 
 INSTANTIATE_TEST_SUITE_P(Points, CancelAt, ::testing::Values(0, 1, 2, 4, 5));
 
+// ---- an exception with pieces in flight ---------------------------------------------------
+
+// Thrown by the observer's progress point, on the conversion's thread, as
+// a window's event pass could throw.
+struct ThrownByTheWindow {};
+
+struct ThrowCase {
+    const char *name;
+    int32_t inputRate;
+    int16_t outputSampleRate; // the main window's position: 0 44.1, 1 22.05, 2 11.025 kHz
+    bool highQuality;
+    int stepCaption; // thrown at the first progress point of this step
+};
+
+void PrintTo(const ThrowCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ThrownWithPiecesInFlight : public Execute, public ::testing::WithParamInterface<ThrowCase> {};
+
+// The first point of a pass comes once block 1 is done and block 2's
+// pieces are on the workers. The exception leaves the conversion while
+// they read, convert and write into the conversion's buffers: the workers
+// end them before those buffers, the resampler, the peaks and the gain go
+// (the sanitizer builds see any use after they went, or a race), and
+// nothing is left beside the input.
+TEST_P(ThrownWithPiecesInFlight, UnwindsOnceTheWorkersAreDone)
+{
+    const ThrowCase c = GetParam();
+    const QString in = writeInput(testsupport::makeWave(2, c.inputRate, 16, pattern(6 * 1048576)));
+    auto r = request(in, path("out.wav"));
+    r.outputSampleRate = c.outputSampleRate;
+    r.highQuality = c.highQuality;
+    ScriptedObserver obs;
+    bool thrown = false;
+    obs.cancelAt = [&](int) -> bool {
+        if (!thrown && obs.rec.steps.back().captionText == c.stepCaption) {
+            thrown = true;
+            throw ThrownByTheWindow{};
+        }
+        return false;
+    };
+    EXPECT_THROW(engine::Execute(r, obs), ThrownByTheWindow);
+    EXPECT_TRUE(thrown);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("in.wav")});
+
+    // The next conversion runs as ever.
+    obs.cancelAt = nullptr;
+    EXPECT_TRUE(engine::Execute(r, obs).completed());
+    EXPECT_TRUE(QFile::exists(path("out.wav")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Passes, ThrownWithPiecesInFlight,
+    ::testing::Values(ThrowCase{"Generation", 44100, 0, false, engine::captions::Generation},
+                      ThrowCase{"Measuring", 44100, 0, true, engine::captions::Generation},
+                      ThrowCase{"Gain", 44100, 0, true, engine::captions::Gain},
+                      ThrowCase{"RaisedGeneration", 22050, 0, false, engine::captions::Generation},
+                      ThrowCase{"LoweredGain", 44100, 2, true, engine::captions::Gain}),
+    [](const ::testing::TestParamInfo<ThrowCase> &info) { return std::string(info.param.name); });
+
 // ---- modes ------------------------------------------------------------------------------------
 
 TEST_F(Execute, MuteOnBothChannelsWritesFullLengthSilence)

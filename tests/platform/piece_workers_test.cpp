@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -96,6 +97,22 @@ TEST(PieceWorkers, TheFirstFailureInTicketOrderIsToldOnce)
     EXPECT_EQ(workers.settle(fourth), 0);
     const auto fifth = workers.run([] { return 70; });
     EXPECT_EQ(workers.settle(fifth), 70);
+}
+
+TEST(PieceWorkers, AJobThatThrowsFailsItsTicketAndSettleThrowsIt)
+{
+    // On a worker thread the exception would otherwise end the program.
+    for (const int threads : {0, 2}) {
+        platform::PieceWorkers workers(threads);
+        workers.run([] { return 0; });
+        const auto throwing = workers.run([]() -> int { throw std::runtime_error("piece"); });
+        workers.run([] { return 57; });
+        EXPECT_EQ(workers.settle(throwing - 1), 0) << threads;
+        EXPECT_THROW(workers.settle(workers.last()), std::runtime_error) << threads;
+        // Told once, like a failure's number.
+        EXPECT_EQ(workers.settle(workers.last()), 0) << threads;
+        EXPECT_EQ(workers.settle(workers.run([] { return 70; })), 70) << threads;
+    }
 }
 
 TEST(PieceWorkers, AFailedWriteGivesItsErrorNumber)

@@ -57,8 +57,7 @@ private:
             Slot &slot = m_slots[next % Slots];
             if (!slot.job)
                 return;
-            if (const int error = slot.job())
-                m_owner.failed(slot.ticket, error);
+            m_owner.runJob(slot.job, slot.ticket);
             slot.job = nullptr;
             m_done.store(next + 1, std::memory_order_release);
             m_done.notify_one();
@@ -83,14 +82,18 @@ PieceWorkers::PieceWorkers(int workers)
     }
 }
 
-PieceWorkers::~PieceWorkers() = default;
+PieceWorkers::~PieceWorkers()
+{
+    // Each worker runs its queued jobs to the end and is joined, while the
+    // failure record their jobs report to is still there.
+    m_workers.clear();
+}
 
 PieceWorkers::Ticket PieceWorkers::run(Job job)
 {
     const Ticket ticket = ++m_tickets;
     if (m_workers.empty()) {
-        if (const int error = job())
-            failed(ticket, error);
+        runJob(job, ticket);
         return ticket;
     }
     m_workers[(ticket - 1) % m_workers.size()]->push(std::move(job), ticket);
@@ -109,19 +112,38 @@ void PieceWorkers::wait(Ticket ticket)
 int PieceWorkers::settle(Ticket ticket)
 {
     wait(ticket);
-    const std::lock_guard lock(m_failureLock);
-    if (m_failedTicket == 0 || m_failedTicket > ticket)
-        return 0;
-    m_failedTicket = 0;
-    return std::exchange(m_failure, 0);
+    std::exception_ptr thrown;
+    int failure = 0;
+    {
+        const std::lock_guard lock(m_failureLock);
+        if (m_failedTicket == 0 || m_failedTicket > ticket)
+            return 0;
+        m_failedTicket = 0;
+        thrown = std::exchange(m_thrown, nullptr);
+        failure = std::exchange(m_failure, 0);
+    }
+    if (thrown)
+        std::rethrow_exception(thrown);
+    return failure;
 }
 
-void PieceWorkers::failed(Ticket ticket, int error)
+void PieceWorkers::runJob(const Job &job, Ticket ticket)
+{
+    try {
+        if (const int error = job())
+            failed(ticket, error, nullptr);
+    } catch (...) {
+        failed(ticket, 0, std::current_exception());
+    }
+}
+
+void PieceWorkers::failed(Ticket ticket, int error, std::exception_ptr thrown)
 {
     const std::lock_guard lock(m_failureLock);
     if (m_failedTicket == 0 || ticket < m_failedTicket) {
         m_failedTicket = ticket;
         m_failure = error;
+        m_thrown = std::move(thrown);
     }
 }
 

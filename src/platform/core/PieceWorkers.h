@@ -10,11 +10,19 @@
 // result is a run-time error number (0: done). settle() tells the first
 // failure, in ticket order, among the jobs up to a ticket.
 //
+// A job that throws fails its ticket with that exception: settle() throws
+// it on the caller's thread, where it would have been thrown without
+// workers.
+//
 // Threads: every function but the workers' own is called on one thread,
-// the one that made the object. The destructor waits for every job.
+// the one that made the object. The destructor waits for every job (also
+// while an exception unwinds the caller): whatever the queued jobs use must
+// outlive this object, so an owner declares it after all of that, or makes
+// it its last member.
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -44,19 +52,24 @@ public:
     // wait(ticket), then the first failure among the jobs up to `ticket`,
     // forgotten once told; 0 when they all succeeded. Only the first of
     // several failures is kept: whoever hears of one runs again whatever it
-    // had queued since.
+    // had queued since. A failure by exception is thrown here.
     int settle(Ticket ticket);
 
 private:
     class Worker;
 
-    void failed(Ticket ticket, int error);
+    // Runs one job, its failure (number or exception) kept for settle().
+    void runJob(const Job &job, Ticket ticket);
+    void failed(Ticket ticket, int error, std::exception_ptr thrown);
 
-    std::vector<std::unique_ptr<Worker>> m_workers;
     Ticket m_tickets = 0;
     std::mutex m_failureLock;
     Ticket m_failedTicket = 0; // the first failed job not yet told
     int m_failure = 0;
+    std::exception_ptr m_thrown; // its exception, when it threw
+    // Last: the workers start once the rest is there, and end (joined)
+    // before it goes.
+    std::vector<std::unique_ptr<Worker>> m_workers;
 };
 
 } // namespace platform
