@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -27,6 +28,7 @@
 
 #include <csignal>
 #include <functional>
+#include <string>
 
 #include <unistd.h>
 
@@ -74,6 +76,34 @@ bool writeSparseWave(const QString &path, qint64 dataBytes)
     u32(quint32(dataBytes));
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(h) == h.size() && f.resize(h.size() + dataBytes);
+}
+
+// The stacks of every thread of the running process `pid`: what the system
+// says each waits in (its kernel stack where the system shows it, else the
+// wait channel), then gdb's backtraces when gdb is installed.
+std::string threadStacks(qint64 pid)
+{
+    std::string out;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString &tid : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString task = tasks + QLatin1Char('/') + tid;
+        QByteArray kernel = testsupport::readFile(task + QStringLiteral("/stack"));
+        if (kernel.isEmpty())
+            kernel = testsupport::readFile(task + QStringLiteral("/wchan")) + '\n';
+        out += "thread " + tid.toStdString() + " (" + testsupport::readFile(task + QStringLiteral("/comm")).trimmed().toStdString()
+            + ") " + testsupport::readFile(task + QStringLiteral("/stat")).split(' ').value(2).toStdString()
+            + " in the kernel:\n" + kernel.toStdString();
+    }
+    const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
+    if (gdb.isEmpty())
+        return out + "(no gdb for the threads' backtraces)\n";
+    QProcess debugger;
+    debugger.setProcessChannelMode(QProcess::MergedChannels);
+    debugger.start(gdb, {QStringLiteral("-batch"), QStringLiteral("-nx"), QStringLiteral("-p"), QString::number(pid),
+                         QStringLiteral("-ex"), QStringLiteral("thread apply all bt")});
+    if (!debugger.waitForFinished(60000))
+        debugger.kill();
+    return out + debugger.readAll().toStdString();
 }
 
 // One program in its own folder.
@@ -191,7 +221,8 @@ public:
     void signal(int number) { ::kill(pid_t(m_process.processId()), number); }
 
     // Milliseconds until the program has ended; -1 when it is still running
-    // after `boundMs` (it is then killed).
+    // after `boundMs`: its threads' stacks are then kept for the report
+    // (stacks()) and it is killed.
     qint64 msUntilEnd(int boundMs)
     {
         QElapsedTimer t;
@@ -199,12 +230,15 @@ public:
         const bool ended = m_process.waitForFinished(boundMs);
         const qint64 ms = t.elapsed();
         if (!ended) {
+            m_stacks = threadStacks(m_process.processId());
             m_process.kill();
             m_process.waitForFinished(30000);
             return -1;
         }
         return ms;
     }
+    // Where each thread of the program stood when it did not end in time.
+    const std::string &stacks() const { return m_stacks; }
 
     QProcess &process() { return m_process; }
 
@@ -213,6 +247,7 @@ private:
     QString m_root;
     QString m_program;
     QProcess m_process;
+    std::string m_stacks;
 };
 
 bool probeSaw(const Program &p, const QString &prefix)
@@ -227,6 +262,13 @@ bool probeSaw(const Program &p, const QString &prefix)
 bool conversionUnderWay(const Program &p)
 {
     return !QDir(p.work()).entryList(QDir::Files | QDir::Hidden).isEmpty();
+}
+
+// An output already whole: the next entry converts while the first one's
+// samples are still on their way to the disk.
+bool outputWritten(const Program &p)
+{
+    return !QDir(p.work()).entryList(QDir::Files).isEmpty();
 }
 
 enum class Signals { One, Two };
@@ -269,6 +311,7 @@ const EndCase kCases[] = {
      [](const Program &p) { return probeSaw(p, QStringLiteral("modal QMessageBox Not a valid playlist")); }, SIGTERM,
      Signals::Two},
     {"Run", EndCase::List::Waves, RunEntries, RunEntryBytes, false, "Start", conversionUnderWay, SIGTERM, Signals::One},
+    {"RunLater", EndCase::List::Waves, RunEntries, RunEntryBytes, false, "Start", outputWritten, SIGTERM, Signals::One},
     {"RunCtrlC", EndCase::List::Waves, RunEntries, RunEntryBytes, true, "Start", conversionUnderWay, SIGINT,
      Signals::One},
     {"RunTwice", EndCase::List::Waves, RunEntries, RunEntryBytes, false, "Start", conversionUnderWay, SIGINT,
@@ -303,7 +346,9 @@ TEST_P(ProgramEnd, EndsPromptlyAsExitDoes)
     if (c.count == Signals::Two)
         p.signal(c.signal == SIGTERM ? SIGINT : SIGTERM);
     const qint64 ms = p.msUntilEnd(EndBoundMs);
-    ASSERT_GE(ms, 0) << "still running " << EndBoundMs << " ms after the signal; " << p.report();
+    ASSERT_GE(ms, 0) << "still running " << EndBoundMs << " ms after the signal; " << p.report()
+                     << "\nits threads then:\n"
+                     << p.stacks();
 
     // Whatever the way out, no output name holds a damaged file.
     const QStringList outputs = QDir(p.work()).entryList(QDir::Files, QDir::Name);
