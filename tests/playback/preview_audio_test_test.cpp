@@ -7,6 +7,7 @@
 
 #include "engine/DataProcessing.h"
 #include "platform/core/FileFaults.h"
+#include "platform/core/PartialOutput.h"
 #include "shared/WindowRegistry.h"
 #include "shared/core/TextNumbers.h"
 
@@ -17,6 +18,9 @@
 #include <QTimer>
 
 #include <cctype>
+#include <csignal>
+
+#include <unistd.h>
 
 using namespace previewkit;
 using platform::ModalScript;
@@ -358,32 +362,26 @@ TEST_F(AudioTestPreview, ResultTooShortToShowClosesThePreview)
     EXPECT_FALSE(QFile::exists(testFile()));
 }
 
-TEST_F(AudioTestPreview, NoToTheRetryQuestionLeavesStopToGiveTheTransportBack)
+// A kill while a test result is shown leaves "Preview.wav"; the next start
+// removes it (its record proves it the test's), and only it.
+TEST_F(AudioTestPreview, ATestResultLeftByAKillGoesAtTheNextStart)
 {
     openEntryWithSelection();
-    ASSERT_TRUE(testsupport::writeFile(testFile(), QByteArray(100, 'x')));
-    platform::ScopedFileFaults faults;
-    platform::FileFaults::failOnce(testFile(), platform::FileOperation::Remove, 75);
-    ModalScript::answerMessage(No);
-
-    ASSERT_TRUE(press(ui().AudioTest));
-
-    ASSERT_TRUE(window);
-    ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].style, 20);
-    EXPECT_EQ(watch.window, nullptr) << "no conversion";
-    EXPECT_TRUE(ui().Stop_It->isEnabled());
-    EXPECT_FALSE(ui().PlayAll->isEnabled());
-    EXPECT_FALSE(ui().CloseForm->isEnabled());
-    EXPECT_FALSE(window->run().isTestFile());
-    EXPECT_TRUE(ui().FFWD->isEnabled() && ui().Next_Marker->isEnabled() && ui().Slider1->isEnabled())
-        << "the moves come back with Stop_It";
-
-    ASSERT_TRUE(press(ui().Stop_It));
-    EXPECT_TRUE(ui().PlayAll->isEnabled());
-    EXPECT_TRUE(ui().CloseForm->isEnabled());
-    EXPECT_TRUE(ui().AudioTest->isEnabled());
-    EXPECT_TRUE(ui().PlaySelection->isEnabled());
+    const QString upper = shared::declare().WorkFolder + QStringLiteral("PREVIEW.WAV");
+    ASSERT_TRUE(testsupport::writeFile(upper, "the user's"));
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            press(ui().AudioTest);
+            if (window && window->run().isTestFile())
+                ::kill(::getpid(), SIGKILL);
+            std::_Exit(1);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    ASSERT_TRUE(QFile::exists(testFile()));
+    EXPECT_EQ(platform::removeLeftoverPartialOutputs(), 1);
+    EXPECT_FALSE(QFile::exists(testFile()));
+    EXPECT_EQ(testsupport::readFile(upper), QByteArray("the user's"));
 }
 
 } // namespace
