@@ -90,7 +90,9 @@ TEST_F(Replace, NoByteOfTheOldOutputRemains)
     EXPECT_FALSE(QFile::exists(b));
 }
 
-TEST_F(Replace, OutputCutShortAfterReportedSuccessKeepsInputAndOldOutput)
+// The new output replaced the old one whole, then was cut: the entry does
+// not count as converted and its input stays.
+TEST_F(Replace, OutputCutShortAfterReportedSuccessKeepsTheInput)
 {
     host.afterWindow = [&] {
         if (shared::declare().InputFile == a)
@@ -98,7 +100,7 @@ TEST_F(Replace, OutputCutShortAfterReportedSuccessKeepsInputAndOldOutput)
     };
     run.Start_Click();
     EXPECT_TRUE(QFile::exists(a));
-    EXPECT_EQ(testsupport::readFile(oldA), old);
+    EXPECT_EQ(QFile(oldA).size(), 1000);
     EXPECT_FALSE(QFile::exists(b));
     EXPECT_EQ(workFiles(), (QStringList{QStringLiteral("A_YRN.wav"), QStringLiteral("B_YRN.wav")}));
     EXPECT_EQ(host.entries, (QStringList{a, b}));

@@ -66,6 +66,30 @@ TEST(RecordedFiles, ASaveKilledHalfWayLeavesATemporaryFileThatTheNextStartRemove
     EXPECT_TRUE(records().isEmpty());
 }
 
+// The preview's test result, shown when the program was killed: it goes at
+// the next start, and a "Preview.wav" or "PREVIEW.WAV" that no record names
+// (the user's own) stays.
+TEST(RecordedFiles, ATestResultLeftByAKillGoesAtTheNextStart)
+{
+    QTemporaryDir one;
+    QTemporaryDir two;
+    const QString result = one.path() + QStringLiteral("/Preview.wav");
+    const QString users = two.path() + QStringLiteral("/Preview.wav");
+    const QString upper = one.path() + QStringLiteral("/PREVIEW.WAV");
+    for (const QString &path : {result, users, upper})
+        ASSERT_TRUE(testsupport::writeFile(path, "wave"));
+    killedChild([&] {
+        const platform::RecordedFile shown = platform::RecordedFile::adopt(platform::RecordedFile::Kind::AudioTest, result);
+        if (shown.held())
+            ::kill(::getpid(), SIGKILL);
+    });
+    EXPECT_EQ(platform::removeLeftoverPartialOutputs(), 1);
+    EXPECT_FALSE(QFile::exists(result));
+    EXPECT_TRUE(QFile::exists(users));
+    EXPECT_TRUE(QFile::exists(upper));
+    EXPECT_TRUE(records().isEmpty());
+}
+
 TEST(RecordedFiles, ARecordWhoseFileCannotBeJudgedIsKeptForALaterStart)
 {
     QTemporaryDir dir;

@@ -18,9 +18,6 @@
 #include <QTimer>
 
 #include <cctype>
-#include <csignal>
-
-#include <unistd.h>
 
 using namespace previewkit;
 using platform::ModalScript;
@@ -362,26 +359,25 @@ TEST_F(AudioTestPreview, ResultTooShortToShowClosesThePreview)
     EXPECT_FALSE(QFile::exists(testFile()));
 }
 
-// A kill while a test result is shown leaves "Preview.wav"; the next start
-// removes it (its record proves it the test's), and only it.
-TEST_F(AudioTestPreview, ATestResultLeftByAKillGoesAtTheNextStart)
+// While a test result is shown, the window holds it and a record names it:
+// a kill then leaves it to the next start's clean-up (which removes only a
+// file so recorded), and closing deletes it with its record.
+TEST_F(AudioTestPreview, TheTestResultIsHeldAndRecordedWhileShown)
 {
     openEntryWithSelection();
-    const QString upper = shared::declare().WorkFolder + QStringLiteral("PREVIEW.WAV");
-    ASSERT_TRUE(testsupport::writeFile(upper, "the user's"));
-    GTEST_FLAG_SET(death_test_style, "fast");
-    EXPECT_EXIT(
-        {
-            press(ui().AudioTest);
-            if (window && window->run().isTestFile())
-                ::kill(::getpid(), SIGKILL);
-            std::_Exit(1);
-        },
-        ::testing::KilledBySignal(SIGKILL), "");
-    ASSERT_TRUE(QFile::exists(testFile()));
-    EXPECT_EQ(platform::removeLeftoverPartialOutputs(), 1);
+    const QString records = platform::partialRecordFolder();
+    ASSERT_TRUE(press(ui().AudioTest));
+    ASSERT_TRUE(window && window->run().isTestFile());
+    ASSERT_EQ(QDir(records).entryList(QDir::Files).size(), 1);
+    // Held: a start now (another instance) leaves it and its record.
+    EXPECT_EQ(platform::removeLeftoverPartialOutputs(), 0);
+    EXPECT_TRUE(QFile::exists(testFile()));
+    EXPECT_EQ(QDir(records).entryList(QDir::Files).size(), 1);
+
+    ASSERT_TRUE(press(ui().CloseForm));
+    settleDeletions();
     EXPECT_FALSE(QFile::exists(testFile()));
-    EXPECT_EQ(testsupport::readFile(upper), QByteArray("the user's"));
+    EXPECT_TRUE(QDir(records).entryList(QDir::Files).isEmpty());
 }
 
 } // namespace
