@@ -2,6 +2,9 @@
 // the same code as the processing window, without a window, and prints the
 // bytes converted, the seconds taken and the throughput. Retry questions are
 // answered No; the error text goes to standard error and the exit code is 1.
+// SIGINT or SIGTERM (Ctrl+C, kill) ends the conversion as its Cancel does,
+// at the next progress point: the partial file and its record go, an older
+// output stays, and the exit code is 128 + the signal's number.
 //
 //   sonvarik-convert IN.wav OUT.wav [--channels stereo|mono]
 //       [--rate 44100|22050|11025] [--bits 16|8] [--left MODE] [--right MODE]
@@ -11,6 +14,7 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/ReadOnlyFile.h"
 #include "platform/core/RiffWalk.h"
+#include "platform/core/TerminationSignals.h"
 #include "shared/core/Declare.h"
 #include "shared/core/HeaderTests.h"
 #include "shared/core/Language.h"
@@ -28,7 +32,18 @@ namespace {
 class ConsoleObserver final : public engine::StepObserver, public shared::Asker {
 public:
     void stepStarted(const engine::StepStart &) override {}
-    bool progressPoint(float) override { return false; }
+    // A termination signal reaches this thread as a notice, delivered here.
+    bool progressPoint(float) override { return signalled() != 0; }
+    int signalled()
+    {
+        QCoreApplication::processEvents();
+        return m_signal;
+    }
+    void setSignal(int signal)
+    {
+        if (m_signal == 0)
+            m_signal = signal;
+    }
     shared::Asker &asker() override { return *this; }
     int ask(const QString &prompt, int style, const QString &title) override
     {
@@ -36,6 +51,9 @@ public:
         // A Yes/No question (the retry) is answered No; a box is acknowledged.
         return (style & 7) == 4 ? 7 : 1;
     }
+
+private:
+    int m_signal = 0; // the first termination signal received, 0 before
 };
 
 int usage()
@@ -134,11 +152,18 @@ int main(int argc, char **argv)
     }
 
     ConsoleObserver observer;
+    // A second signal ends the program at once, as the signal would.
+    const platform::TerminationSignals termination([&observer](int signal) { observer.setSignal(signal); },
+                                                   platform::TerminationSignals::Repeat::EndsAtOnce);
+    if (const int signal = observer.signalled())
+        return 128 + signal;
     QElapsedTimer clock;
     clock.start();
     int64_t bytes = 0;
     const engine::StepOutcome outcome = engine::Execute(request, observer, &bytes);
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    if (const int signal = observer.signalled())
+        return 128 + signal;
     if (!outcome.completed())
         return 1;
     std::printf("%lld bytes %.3f s %.1f MB/s\n", static_cast<long long>(bytes), seconds,

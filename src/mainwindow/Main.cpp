@@ -9,6 +9,7 @@
 #include "mainwindow/PleaseWait.h"
 #include "mainwindow/RecentMenu.h"
 #include "mainwindow/WaveFileBrowser.h"
+#include "mainwindow/core/RunChecks.h"
 #include "mainwindow/WorkArea.h"
 #include "mainwindow/WorkAreaParts.h"
 #include "mainwindow/core/CommandLine.h"
@@ -425,6 +426,9 @@ void Main::load()
 
     d.IniFile = d.AppPath + QStringLiteral("YRN.ini");
     shared::LoadIniSettings();
+    // An output that an earlier version moved aside while converting, and
+    // left aside when it was killed, comes back under its name.
+    putBackSetAsideOutputs(d.WorkFolder);
 
     m_document.untitle(false);
     d.PostProcessRefresh = false;

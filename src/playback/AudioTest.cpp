@@ -64,19 +64,6 @@ private:
     shared::MainWindowHost &m_main;
 };
 
-// An older test file goes before the conversion. False when the user gave
-// up the retry question. Any other failure has been reported; the test goes
-// on, and the conversion's result then decides.
-bool deleteOldTestFile(const QString &path, shared::Asker &asker)
-{
-    QString onDisk;
-    if (!shared::FileExists(path, &onDisk))
-        return true;
-    const shared::RetryResult r = shared::runWithRetry(
-        shared::rows::MakeTestFile, [&] { return platform::deleteFile(onDisk).error; }, asker);
-    return r.outcome != shared::RetryOutcome::GaveUp;
-}
-
 } // namespace
 
 TestSegment testSegment(const TestSelection &selection, int64_t sampleCount)
@@ -107,10 +94,9 @@ TestOutcome MakeTestFile(AudioTestWindow &window, shared::MainWindowHost &main,
     d.PreviewStart = segment.start;
     d.PreviewEnd = segment.end;
 
-    if (!deleteOldTestFile(d.OutputFile, asker)) {
-        window.leaveTest();
-        return TestOutcome::Left;
-    }
+    // Which file the name holds now, if any: the one after the conversion is
+    // this test's only when it is another.
+    const platform::PathInfo before = platform::pathInfo(d.OutputFile);
 
     // The conversion of the segment, with the output choices held still.
     {
@@ -121,6 +107,10 @@ TestOutcome MakeTestFile(AudioTestWindow &window, shared::MainWindowHost &main,
         d.ProcessAborted = false;
         engine::LoadDataProcessing(engine::requestFromProgram(main.outputChoice()), processingWindow);
     }
+
+    const platform::PathInfo after = platform::pathInfo(d.OutputFile);
+    if (after.isFile && !(before.exists && before.device == after.device && before.inode == after.inode))
+        window.keepTestFile(d.OutputFile);
 
     // Nothing to show: the processing window has told the user about a
     // cancel or a failure already.

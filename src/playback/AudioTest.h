@@ -13,7 +13,12 @@
 // What the test guarantees beyond its plain steps:
 // - the segment is the selection mapped onto the entry's frames and rounded
 //   down, exactly in 64-bit integers;
-// - an existing "Preview.wav" is deleted before the conversion;
+// - an existing "Preview.wav" is not deleted before the conversion: the
+//   conversion's whole new file replaces it by rename, and a cancel or a
+//   failure leaves it as it was (a "PREVIEW.WAV" is another file);
+// - the file that the conversion made is handed to the window
+//   (keepTestFile()), which deletes that file, and only that one, when it
+//   unloads;
 // - ProcessAborted is False before the processing window loads (a cancelled
 //   run may have left it True), and PreviewMode is True for that load only:
 //   False again on every way out;
@@ -91,9 +96,6 @@ public:
     // start a loop of its own inside the conversion (the fast wind, the
     // markers, the position slider) until the test ends.
     virtual void disableForTest() = 0;
-    // The user gave up a retry question: Stop_It and the moves on again; the
-    // test ends there (Stop then gives the transport back).
-    virtual void leaveTest() = 0;
     // Closes the entry, puts the volume back to the middle (&H7FFF7FFF and
     // the three volume fields) and opens `path` at its first frame. False
     // when the player could not open it (it has shown its box).
@@ -104,12 +106,14 @@ public:
     virtual void showTestFile() = 0;
     // The cancelled or failed test: the window unloads.
     virtual void unloadAfterTest() = 0;
+    // `path` is the file this window's test made: the window holds it and
+    // deletes it when it unloads.
+    virtual void keepTestFile(const QString &path) = 0;
 };
 
 enum class TestOutcome {
     Shown,  // the window shows "Preview.wav"
     Closed, // the test was cancelled, failed or gave nothing to show; the window unloaded
-    Left,   // the user gave up a retry question before the conversion
 };
 
 // The Audio test button's procedure (without its click sound).

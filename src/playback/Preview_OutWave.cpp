@@ -159,7 +159,6 @@ void Preview_OutWave::unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    shared::Declare &d = shared::declare();
 
     // Sound stopped without a click, the file closed, the main window given
     // back, the volume in the middle whatever the balance was.
@@ -169,10 +168,10 @@ void Preview_OutWave::unload()
     m_player.CloseWaveFile();
     unlockMainWindow();
     m_player.SetVolume(MiddleVolume);
-    // The audio test's file lives only as long as the window.
-    QString onDisk;
-    if (shared::FileExists(d.WorkFolder + QStringLiteral("Preview.wav"), &onDisk))
-        (void)platform::deleteFile(onDisk);
+    // The audio test's file lives only as long as the window: the very file
+    // its test made, never another "Preview.wav" (or "PREVIEW.WAV") that
+    // the work folder holds.
+    (void)m_testFile.remove();
     if (m_loaded)
         savePosition();
 
@@ -327,9 +326,9 @@ void Preview_OutWave::disableForTest()
     m_run.testStarted();
 }
 
-void Preview_OutWave::leaveTest()
+void Preview_OutWave::keepTestFile(const QString &path)
 {
-    m_run.testLeft();
+    m_testFile = platform::RecordedFile::adopt(platform::RecordedFile::Kind::AudioTest, path);
 }
 
 bool Preview_OutWave::openTestFile(const QString &path)

@@ -35,6 +35,7 @@
 #include "playback/AudioTest.h"
 #include "playback/PreviewControls.h"
 #include "playback/core/PreviewModel.h"
+#include "platform/core/PartialOutput.h"
 #include "playback/core/PreviewRun.h"
 
 #include <QPointer>
@@ -142,10 +143,10 @@ private:
     TestSelection selection() const override;
     int64_t entrySampleCount() const override;
     void disableForTest() override;
-    void leaveTest() override;
     bool openTestFile(const QString &path) override;
     void showTestFile() override;
     void unloadAfterTest() override;
+    void keepTestFile(const QString &path) override;
 
     // ---- PreviewFace ----
     PreviewPosition sliderPosition() const override;
@@ -169,6 +170,9 @@ private:
     Controls m_ui;
     PreviewRun m_run{*this};
     std::array<int, 8> m_cellBitmaps{};
+    // The audio test's result, held (a kill leaves it to the next start's
+    // clean-up) and deleted at unload; the only file the window deletes.
+    platform::RecordedFile m_testFile;
     bool m_loaded = false;
     bool m_unloaded = false;
     bool m_mainLocked = false;

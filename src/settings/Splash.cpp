@@ -5,6 +5,7 @@
 #include "platform/Fade.h"
 #include "platform/Modal.h"
 #include "platform/WindowPlacement.h"
+#include "platform/core/AtomicSave.h"
 #include "platform/core/Clock.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/FolderList.h"
@@ -173,8 +174,12 @@ bool Splash::run()
     // What a killed instance could not delete; the files of one that runs
     // are held and stay.
     platform::removeLeftoverTemporaryFiles(d.TempFolder, QStringLiteral("YRN_"));
-    // So are the outputs it was writing (by its records of them).
+    // So are the outputs it was writing, an audio test's result it showed
+    // and a save it made (by its records of them).
     platform::removeLeftoverPartialOutputs();
+    // A save of the settings file by an earlier version, which kept no
+    // record: its temporary file has a name of its own.
+    platform::removeLeftoverSaveTemporaries(platform::programFolder(), QStringLiteral("YRN.ini"));
 
     platform::fadeIn(*this, endRequested);
     trace(QStringLiteral("fade-in"));

@@ -70,6 +70,38 @@ TEST_F(PartialOutput, NamedAfterTheOutputInItsFolder)
     EXPECT_EQ(platform::PartialOutput::pathFor(QStringLiteral("x.wav")), QStringLiteral(".x.wav.partial"));
 }
 
+// A name that would pass the 255 bytes of a file name is shortened, and
+// stays unique: two outputs that differ only at their end get two names.
+TEST_F(PartialOutput, ANameAlwaysFitsAndStaysUnique)
+{
+    const QString stem = QString(200, QLatin1Char('a')) + QString(45, QChar(0x00e9)); // 290 bytes in UTF-8
+    const QString one = platform::PartialOutput::pathFor(QStringLiteral("/w/") + stem + QStringLiteral("1.wav"));
+    const QString two = platform::PartialOutput::pathFor(QStringLiteral("/w/") + stem + QStringLiteral("2.wav"));
+    for (const QString &partial : {one, two}) {
+        const QString name = partial.mid(3);
+        EXPECT_LE(name.toUtf8().size(), 255) << name.toStdString();
+        EXPECT_TRUE(name.startsWith(QStringLiteral(".aaaa")));
+        EXPECT_TRUE(name.endsWith(QStringLiteral(".partial")));
+        EXPECT_FALSE(name.contains(QChar::ReplacementCharacter));
+    }
+    EXPECT_NE(one, two);
+    EXPECT_EQ(platform::PartialOutput::pathFor(QStringLiteral("/w/") + QString(246, QLatin1Char('b'))),
+              QStringLiteral("/w/.") + QString(246, QLatin1Char('b')) + QStringLiteral(".partial"));
+}
+
+// A file under the partial's name that no record proves ours (the user's
+// own) is left as it is; the conversion writes under another name.
+TEST_F(PartialOutput, AFileOfThePartialsNameThatIsNotOursStays)
+{
+    const QByteArray expected = cleanOutput();
+    ASSERT_TRUE(testsupport::writeFile(partial(), "the user's"));
+    ScriptedObserver obs;
+    ASSERT_TRUE(engine::Execute(fourSteps(), obs).completed());
+    EXPECT_EQ(testsupport::readFile(out()), expected);
+    EXPECT_EQ(testsupport::readFile(partial()), QByteArray("the user's"));
+    EXPECT_EQ(files(), (QStringList{QStringLiteral(".out.wav.partial"), QStringLiteral("in.wav"), QStringLiteral("out.wav")}));
+}
+
 TEST_F(PartialOutput, OnlyTheWholeFileTakesTheOutputsName)
 {
     // While the steps run, the output's name is free and the temporary file

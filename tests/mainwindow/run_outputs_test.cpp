@@ -1,11 +1,17 @@
 // What a processing run leaves on disk: output names, a replaced output kept
-// until the new one is complete, inputs deleted only after a whole output.
+// under its name until the new one replaces it whole, inputs deleted only
+// after a whole output.
 
 #include "RunKit.h"
 
 #include "mainwindow/core/RunChecks.h"
 #include "platform/core/FileFaults.h"
+#include "platform/core/PartialOutput.h"
 #include "platform/core/PathCodec.h"
+
+#include <QProcess>
+
+#include <csignal>
 
 using namespace runtest;
 
@@ -84,7 +90,9 @@ TEST_F(Replace, NoByteOfTheOldOutputRemains)
     EXPECT_FALSE(QFile::exists(b));
 }
 
-TEST_F(Replace, OutputCutShortAfterReportedSuccessKeepsInputAndOldOutput)
+// The new output replaced the old one whole, then was cut: the entry does
+// not count as converted and its input stays.
+TEST_F(Replace, OutputCutShortAfterReportedSuccessKeepsTheInput)
 {
     host.afterWindow = [&] {
         if (shared::declare().InputFile == a)
@@ -92,7 +100,7 @@ TEST_F(Replace, OutputCutShortAfterReportedSuccessKeepsInputAndOldOutput)
     };
     run.Start_Click();
     EXPECT_TRUE(QFile::exists(a));
-    EXPECT_EQ(testsupport::readFile(oldA), old);
+    EXPECT_EQ(QFile(oldA).size(), 1000);
     EXPECT_FALSE(QFile::exists(b));
     EXPECT_EQ(workFiles(), (QStringList{QStringLiteral("A_YRN.wav"), QStringLiteral("B_YRN.wav")}));
     EXPECT_EQ(host.entries, (QStringList{a, b}));
@@ -120,22 +128,105 @@ TEST_F(Replace, AutoLoadLeavesACutShortOutputOutOfThePlaylist)
     EXPECT_EQ(host.entries, QStringList{W() + QStringLiteral("B_YRN.wav")});
 }
 
-TEST_F(Replace, OutputThatCannotBeMovedAsideIsKeptAndItsEntryNotConverted)
+// The conversion's last step, the rename of its whole new file over the old
+// one, fails: the old output stays as it was and the entry counts as
+// aborted (input kept).
+TEST_F(Replace, AFailedRenameKeepsTheOldOutputAndItsEntryNotConverted)
 {
     platform::ScopedFileFaults faults;
-    platform::FileFaults::add({oldA, platform::FileOperation::Rename, 70, 0, platform::FileFaults::Always});
+    platform::FileFaults::add(
+        {platform::PartialOutput::pathFor(oldA), platform::FileOperation::Rename, 57, 0, platform::FileFaults::Always});
+    // The device question of the processing window, answered No.
+    ModalScript::answerMessage(No);
+    run.Start_Click();
+
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(host.converted, (std::vector<QString>{a, b}));
+    EXPECT_EQ(testsupport::readFile(oldA), old);
+    EXPECT_TRUE(QFile::exists(a));
+    EXPECT_FALSE(QFile::exists(b));
+    EXPECT_EQ(workFiles(), (QStringList{QStringLiteral("A_YRN.wav"), QStringLiteral("B_YRN.wav")}));
+}
+
+TEST_F(Replace, CancelledConversionKeepsTheOldOutput)
+{
+    cancelDuring(a);
+    run.Start_Click();
+
+    EXPECT_EQ(testsupport::readFile(oldA), old);
+    EXPECT_TRUE(QFile::exists(a));
+    EXPECT_FALSE(QFile::exists(b));
+    EXPECT_EQ(workFiles(), (QStringList{QStringLiteral("A_YRN.wav"), QStringLiteral("B_YRN.wav")}));
+}
+
+// The command-line converter writes the same output as an entry of the run:
+// the entry is refused with a box naming the output, the converter's work
+// and the old output are left alone, and the converter ends whole.
+TEST_F(Replace, AnOutputThatTheConverterIsWritingIsRefused)
+{
+    const QByteArray big = testsupport::makeWave(2, 44100, 16, testsupport::randomBytes(48 * 1048576, 3));
+    const QString bigInput = input(QStringLiteral("big.wav"), big);
+    QProcess converter;
+    converter.start(QStringLiteral(SONVARIK_BINARY_DIR "/sonvarik-convert"),
+                    {bigInput, oldA, QStringLiteral("--hq"), QStringLiteral("1")});
+    ASSERT_TRUE(converter.waitForStarted(30000));
+    ASSERT_TRUE(testsupport::waitUntilHeld(converter, platform::PartialOutput::pathFor(oldA)))
+        << converter.readAllStandardError().constData();
+    // Held still while the run goes through its entries.
+    ASSERT_EQ(::kill(pid_t(converter.processId()), SIGSTOP), 0);
     ModalScript::answerMessage(Ok);
     run.Start_Click();
 
     ASSERT_EQ(messages().size(), 1u);
-    const auto box = messages().front();
-    EXPECT_EQ(box.prompt, QStringLiteral("Unable to delete the file ") + oldA);
-    EXPECT_EQ(box.style, 16);
-    EXPECT_EQ(box.title, QStringLiteral("Warning"));
-    EXPECT_EQ(host.converted, std::vector<QString>{b});
+    EXPECT_TRUE(messages().front().prompt.startsWith(QStringLiteral("Another conversion is writing this file now")))
+        << messages().front().prompt.toStdString();
+    EXPECT_TRUE(messages().front().prompt.endsWith(QStringLiteral("\r\n\r\n") + oldA));
     EXPECT_EQ(testsupport::readFile(oldA), old);
     EXPECT_TRUE(QFile::exists(a));
     EXPECT_FALSE(QFile::exists(b));
+
+    ASSERT_EQ(::kill(pid_t(converter.processId()), SIGCONT), 0);
+    ASSERT_TRUE(converter.waitForFinished(120000));
+    EXPECT_EQ(converter.exitCode(), 0) << converter.readAllStandardError().constData();
+    EXPECT_EQ(testsupport::readFile(oldA).size(), big.size());
+    EXPECT_TRUE(platform::outputIsComplete(oldA));
+    EXPECT_EQ(workFiles(), (QStringList{QStringLiteral("A_YRN.wav"), QStringLiteral("B_YRN.wav")}));
+}
+
+// Killed while it converts an entry whose old output it replaces: the old
+// output is still under its name; the next start removes what the killed
+// run was writing, and puts back an output that an earlier version of the
+// program had moved aside ("NAME.<hex>.old").
+TEST_F(Replace, AKillDuringAnEntryLeavesTheOldOutputUnderItsName)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            platform::FileFaults::add({oldA, platform::FileOperation::Write, platform::FileFaults::Kill, 1, 1});
+            run.Start_Click();
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    // The overwrite answer went to the killed run.
+    ModalScript::begin();
+    EXPECT_EQ(testsupport::readFile(oldA), old);
+    EXPECT_TRUE(QFile::exists(platform::PartialOutput::pathFor(oldA)));
+
+    const QByteArray older = testsupport::makeWave(2, 11025, 8, QByteArray(100, '\x40'));
+    const QString aside = output(QStringLiteral("song2_YRN.wav.5e38aa81.old"), older);
+    // Not an output's name, and an output whose name is taken: both stay.
+    const QString notOutput = output(QStringLiteral("notes.txt.5e38aa81.old"), "x");
+    const QString taken = output(QStringLiteral("A_YRN.wav.0123abcd.old"), "y");
+
+    EXPECT_EQ(platform::removeLeftoverPartialOutputs(), 1);
+    EXPECT_EQ(mainwindow::putBackSetAsideOutputs(W()), 1);
+    EXPECT_EQ(testsupport::readFile(W() + QStringLiteral("song2_YRN.wav")), older);
+    EXPECT_EQ(testsupport::readFile(oldA), old);
+    EXPECT_EQ(workFiles(), (QStringList{QStringLiteral("A_YRN.wav"), QStringLiteral("A_YRN.wav.0123abcd.old"),
+                                        QStringLiteral("notes.txt.5e38aa81.old"), QStringLiteral("song2_YRN.wav")}));
+    EXPECT_FALSE(QFile::exists(aside));
+    EXPECT_TRUE(QFile::exists(notOutput));
+    EXPECT_TRUE(QFile::exists(taken));
 }
 
 TEST_F(Replace, InputThatCannotBeDeletedIsReportedAndTheRunGoesOn)
@@ -154,7 +245,7 @@ TEST_F(Replace, InputThatCannotBeDeletedIsReportedAndTheRunGoesOn)
     EXPECT_FALSE(QFile::exists(b));
 }
 
-TEST_F(Replace, FailedConversionPutsTheOldOutputBack)
+TEST_F(Replace, FailedConversionKeepsTheOldOutput)
 {
     platform::ScopedFileFaults faults;
     // The generation's first write of A's output fails; the error box of the
@@ -185,25 +276,19 @@ TEST_F(RunTest, OutputsDifferingInCaseDoNotClash)
     EXPECT_EQ(QFile(W() + QStringLiteral("song_YRN.wav")).size(), 88244);
 }
 
-TEST(RunFiles, MoveAsideNeverReplacesAndPutBackDoes)
+// An output name of 250 bytes, legal, whose partial's name would pass the
+// 255 bytes of a file name if it were only wrapped.
+TEST_F(RunTest, AnOutputNameOf250BytesIsConverted)
 {
-    QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/out.wav");
-    ASSERT_TRUE(testsupport::writeFile(path, "old"));
-    QString aside;
-    ASSERT_TRUE(mainwindow::moveAside(path, aside));
-    EXPECT_FALSE(QFile::exists(path));
-    EXPECT_TRUE(aside.startsWith(path + QLatin1Char('.')));
-    EXPECT_TRUE(aside.endsWith(QStringLiteral(".old")));
-    EXPECT_EQ(testsupport::readFile(aside), QByteArray("old"));
-
-    ASSERT_TRUE(testsupport::writeFile(path, "partial"));
-    ASSERT_TRUE(mainwindow::putBack(aside, path));
-    EXPECT_EQ(testsupport::readFile(path), QByteArray("old"));
-    EXPECT_FALSE(QFile::exists(aside));
-
-    QString none;
-    EXPECT_EQ(mainwindow::moveAside(dir.path() + QStringLiteral("/missing.wav"), none).error, 53);
+    const QString base = QString(242, QLatin1Char('t'));
+    const QString in = input(base + QStringLiteral(".wav"), stereoWave());
+    playlist({in});
+    run.Start_Click();
+    EXPECT_TRUE(messages().empty());
+    const QString name = base + QStringLiteral("_YRN.wav");
+    ASSERT_EQ(name.toUtf8().size(), 250);
+    EXPECT_EQ(workFiles(), QStringList{name});
+    EXPECT_TRUE(platform::outputIsComplete(W() + name));
 }
 
 TEST(RunFiles, FormatTag)

@@ -72,7 +72,6 @@ public:
     TestSelection selection() const override { return sel; }
     int64_t entrySampleCount() const override { return frames; }
     void disableForTest() override { record(QStringLiteral("disableForTest")); }
-    void leaveTest() override { record(QStringLiteral("leaveTest")); }
     bool openTestFile(const QString &path) override
     {
         record(QStringLiteral("openTestFile(%1)").arg(path));
@@ -80,6 +79,8 @@ public:
     }
     void showTestFile() override { record(QStringLiteral("showTestFile")); }
     void unloadAfterTest() override { record(QStringLiteral("unloadAfterTest")); }
+    void keepTestFile(const QString &path) override { kept.push_back(path); }
+    std::vector<QString> kept; // the files handed over as the test's own
 
     bool outputsOn() const
     {
@@ -334,58 +335,29 @@ TEST_F(MakeTestFileTest, ResultThePlayerCannotOpenClosesThePreview)
     EXPECT_EQ(preview.calls.size(), 3u);
 }
 
-// ---- the old test file cannot be deleted ----
+// ---- an older "Preview.wav" ----
 
-TEST_F(MakeTestFileTest, OldTestFileThatCannotBeDeleted)
+// It is not deleted before the conversion: a whole new test file replaces
+// it at the rename, and only that new file is handed to the window as the
+// test's own; a cancelled test leaves it as it was, and "PREVIEW.WAV" is
+// another file.
+TEST_F(MakeTestFileTest, AnOlderTestFileStaysUntilTheNewOneReplacesIt)
 {
-    struct Case {
-        const char *name;
-        int error;
-        std::vector<int> answers;
-        TestOutcome outcome;
-        std::vector<int> styles; // of the boxes shown
-    };
-    const Case cases[] = {
-        // A device error asks; No leaves the test before any conversion.
-        {"device error, No", 75, {No}, TestOutcome::Left, {20}},
-        // Yes repeats the deletion, which then succeeds.
-        {"device error, Yes", 75, {Yes}, TestOutcome::Shown, {20}},
-        // Anything else is reported and the test goes on: the conversion
-        // writes the new file in place of the old one.
-        {"locked", 70, {1}, TestOutcome::Shown, {16}},
-    };
     writeRampEntry();
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        ModalScript::begin();
-        preview.calls.clear();
-        platform::ScopedFileFaults faults;
-        ASSERT_TRUE(testsupport::writeFile(testFile(), QByteArray(5 * 1024 * 1024, '\x33')));
-        platform::FileFaults::failOnce(testFile(), platform::FileOperation::Remove, c.error);
-        for (int a : c.answers)
-            ModalScript::answerMessage(a);
+    const QString upper = work.path() + QStringLiteral("/PREVIEW.WAV");
+    ASSERT_TRUE(testsupport::writeFile(upper, "the user's"));
+    ASSERT_TRUE(testsupport::writeFile(testFile(), QByteArray(5 * 1024 * 1024, '\x33')));
 
-        EXPECT_EQ(run(), c.outcome);
+    cancelAtFirstBlock();
+    EXPECT_EQ(run(), TestOutcome::Closed);
+    EXPECT_EQ(testsupport::readFile(testFile()), QByteArray(5 * 1024 * 1024, '\x33'));
+    EXPECT_TRUE(preview.kept.empty());
 
-        std::vector<int> styles;
-        for (const auto &m : messages())
-            styles.push_back(m.style);
-        EXPECT_EQ(styles, c.styles);
-        if (c.error == 70) {
-            EXPECT_EQ(messages()[0].title, QStringLiteral("Sonvarik - ") + shared::GetLocalString(251));
-        }
-        if (c.outcome == TestOutcome::Left) {
-            EXPECT_EQ(preview.calls,
-                      (std::vector<QString>{QStringLiteral("disableForTest"), QStringLiteral("leaveTest")}));
-            EXPECT_EQ(main.switches.size(), 0u) << "no conversion, nothing locked";
-        }
-        if (c.outcome == TestOutcome::Shown) {
-            EXPECT_EQ(QFileInfo(testFile()).size(), 1790504);
-        }
-        EXPECT_FALSE(shared::declare().PreviewMode);
-        EXPECT_TRUE(preview.outputsOn());
-        EXPECT_EQ(ModalScript::pending(), 0);
-    }
+    atPoint = nullptr;
+    EXPECT_EQ(run(), TestOutcome::Shown);
+    EXPECT_EQ(QFileInfo(testFile()).size(), 1790504);
+    EXPECT_EQ(preview.kept, std::vector<QString>{testFile()});
+    EXPECT_EQ(testsupport::readFile(upper), QByteArray("the user's"));
 }
 
 } // namespace

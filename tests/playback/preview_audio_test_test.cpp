@@ -7,6 +7,7 @@
 
 #include "engine/DataProcessing.h"
 #include "platform/core/FileFaults.h"
+#include "platform/core/PartialOutput.h"
 #include "shared/WindowRegistry.h"
 #include "shared/core/TextNumbers.h"
 
@@ -358,32 +359,25 @@ TEST_F(AudioTestPreview, ResultTooShortToShowClosesThePreview)
     EXPECT_FALSE(QFile::exists(testFile()));
 }
 
-TEST_F(AudioTestPreview, NoToTheRetryQuestionLeavesStopToGiveTheTransportBack)
+// While a test result is shown, the window holds it and a record names it:
+// a kill then leaves it to the next start's clean-up (which removes only a
+// file so recorded), and closing deletes it with its record.
+TEST_F(AudioTestPreview, TheTestResultIsHeldAndRecordedWhileShown)
 {
     openEntryWithSelection();
-    ASSERT_TRUE(testsupport::writeFile(testFile(), QByteArray(100, 'x')));
-    platform::ScopedFileFaults faults;
-    platform::FileFaults::failOnce(testFile(), platform::FileOperation::Remove, 75);
-    ModalScript::answerMessage(No);
-
+    const QString records = platform::partialRecordFolder();
     ASSERT_TRUE(press(ui().AudioTest));
+    ASSERT_TRUE(window && window->run().isTestFile());
+    ASSERT_EQ(QDir(records).entryList(QDir::Files).size(), 1);
+    // Held: a start now (another instance) leaves it and its record.
+    EXPECT_EQ(platform::removeLeftoverPartialOutputs(), 0);
+    EXPECT_TRUE(QFile::exists(testFile()));
+    EXPECT_EQ(QDir(records).entryList(QDir::Files).size(), 1);
 
-    ASSERT_TRUE(window);
-    ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].style, 20);
-    EXPECT_EQ(watch.window, nullptr) << "no conversion";
-    EXPECT_TRUE(ui().Stop_It->isEnabled());
-    EXPECT_FALSE(ui().PlayAll->isEnabled());
-    EXPECT_FALSE(ui().CloseForm->isEnabled());
-    EXPECT_FALSE(window->run().isTestFile());
-    EXPECT_TRUE(ui().FFWD->isEnabled() && ui().Next_Marker->isEnabled() && ui().Slider1->isEnabled())
-        << "the moves come back with Stop_It";
-
-    ASSERT_TRUE(press(ui().Stop_It));
-    EXPECT_TRUE(ui().PlayAll->isEnabled());
-    EXPECT_TRUE(ui().CloseForm->isEnabled());
-    EXPECT_TRUE(ui().AudioTest->isEnabled());
-    EXPECT_TRUE(ui().PlaySelection->isEnabled());
+    ASSERT_TRUE(press(ui().CloseForm));
+    settleDeletions();
+    EXPECT_FALSE(QFile::exists(testFile()));
+    EXPECT_TRUE(QDir(records).entryList(QDir::Files).isEmpty());
 }
 
 } // namespace

@@ -589,16 +589,21 @@ TEST_F(PreviewTest, BalanceSetsTheStreamVolumeAndHomeAndEndGoToTheEnds)
 
 // ---- unload ----
 
-TEST_F(PreviewTest, UnloadDeletesTheTestFileAndPutsTheVolumeBack)
+// Closing puts the volume back; it deletes only a test file that this
+// window made, never the user's own "Preview.wav" or "PREVIEW.WAV".
+TEST_F(PreviewTest, UnloadPutsTheVolumeBackAndLeavesTheUsersPreviewFiles)
 {
     const QString testFile = shared::declare().WorkFolder + QStringLiteral("Preview.wav");
+    const QString upper = shared::declare().WorkFolder + QStringLiteral("PREVIEW.WAV");
     ASSERT_TRUE(testsupport::writeFile(testFile, "x"));
+    ASSERT_TRUE(testsupport::writeFile(upper, "y"));
     ASSERT_NE(open(30), nullptr);
     QTest::keyClick(ui().Balance, Qt::Key_End);
     ASSERT_EQ(player.volume(), 0x7FFF0000u);
     ASSERT_TRUE(press(ui().CloseForm));
     EXPECT_EQ(clicks(), 1);
-    EXPECT_FALSE(QFile::exists(testFile));
+    EXPECT_EQ(testsupport::readFile(testFile), QByteArray("x"));
+    EXPECT_EQ(testsupport::readFile(upper), QByteArray("y"));
     EXPECT_EQ(player.volume(), 0x7FFF7FFFu);
     EXPECT_FALSE(player.isFileOpen());
     EXPECT_EQ(shared::windows().PreviewWindow, nullptr);

@@ -9,13 +9,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdlib>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -165,6 +169,23 @@ QByteArray makeWave(int channels, int sampleRate, int bits, const QByteArray &da
     w.bits = uint16_t(bits);
     w.data = data;
     return w.bytes();
+}
+
+bool waitUntilHeld(const QProcess &process, const QString &path)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (process.state() == QProcess::Running && clock.elapsed() < 60000) {
+        const int fd = ::open(platform::pathBytes(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd >= 0) {
+            const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+            ::close(fd);
+            if (held)
+                return true;
+        }
+        QThread::usleep(200);
+    }
+    return false;
 }
 
 } // namespace testsupport

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+class QProcess;
+
 namespace testsupport {
 
 // Creates the private HOME and XDG folders and sets the environment, the
@@ -40,6 +42,11 @@ public:
 // Writes `bytes` to `path`, creating the folders; returns success.
 bool writeFile(const QString &path, const QByteArray &bytes);
 QByteArray readFile(const QString &path);
+
+// Waits until `process` holds the file `path` (platform::HeldTemporaryFile:
+// its conversion has begun writing it); false when the process ended first
+// or a minute went by.
+bool waitUntilHeld(const QProcess &process, const QString &path);
 
 // A canonical 44-byte PCM wave header followed by `data`: the default
 // testsupport::WaveSpec with these fields.

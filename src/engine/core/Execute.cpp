@@ -22,12 +22,12 @@ namespace err = platform::err;
 // file without finding the samples.
 constexpr int NoDataChunk = err::InputPastEnd;
 
-// Closes both files and removes the output by its exact path.
-void discardOutput(EngineFile &input, EngineFile &output, const QString &outputPath)
+// Closes both files. The output's old file, if any, was never touched: only
+// the partial (removed by its owner) held this run's bytes.
+void discardOutput(EngineFile &input, EngineFile &output)
 {
     input.close();
     output.close();
-    (void)platform::deleteFile(outputPath);
 }
 
 } // namespace
@@ -49,7 +49,7 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
     std::optional<PiecePipeline> pipeline;
     auto abort = [&](StepOutcome o) {
         pipeline.reset();
-        discardOutput(input, output, request.outputFile);
+        discardOutput(input, output);
         partial.discard();
         return o;
     };
@@ -59,6 +59,12 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
     // opened, and nothing is deleted.
     if (platform::isSameFile(request.inputFile, request.outputFile))
         return refuseStep(row, asker, err::PathFileAccess);
+    // Another conversion is writing this output now: its partial stays, and
+    // so does the file under the output's name.
+    if (partial.writtenElsewhere())
+        return StepOutcome::failed(shared::ReportInWords(
+            row, err::PermissionDenied,
+            shared::GetLocalString(shared::txt::OutputInUse) + QStringLiteral("\r\n\r\n") + request.outputFile, asker));
 
     // Everything that can refuse the file is settled before the output is
     // created, so a refused file leaves nothing behind.

@@ -16,9 +16,9 @@
 //
 // Ends:
 //   Completed - the output holds exactly 44 + D bytes;
-//   Cancelled - a progress point answered "cancel"; the output is deleted;
+//   Cancelled - a progress point answered "cancel"; the partial is deleted;
 //   Failed    - an error ended the run through the retry convention, under
-//               the row of the step whose work failed; the output is deleted.
+//               the row of the step whose work failed; the partial is deleted.
 //               When the rates differ, the reads and writes of the samples
 //               are resampling's ("Resample"), in the generation pass and in
 //               the gain pass alike; otherwise they are generation's
@@ -32,14 +32,18 @@
 //               sizes the RIFF fields cannot hold (4 GiB) is refused before
 //               it is created, with error 6 and a box that says so in words
 //               and names the file too large (the input itself when it
-//               passes the format already).
+//               passes the format already). An output that another
+//               conversion is writing now (its partial held by a running
+//               process) is refused first, in words naming it (error 70).
 // The caller turns anything but Completed into ProcessAborted.
 //
 // Every step writes one temporary file beside the output, named after it
 // (platform::PartialOutput), which is renamed over the output's name only
 // when it is whole (header, samples, resampled, maximised); every early end
-// removes it. A file under the output's name is therefore never a cut or
-// half-maximised conversion, even when the process is killed.
+// removes it and nothing else. A file under the output's name is therefore
+// never a cut or half-maximised conversion, even when the process is
+// killed, and an older file under that name stays until the new one
+// replaces it.
 //
 // Memory: one piece of at most 1 MiB of input, its converted frames and
 // its resampled output, whatever the file size and the ratio.

@@ -345,18 +345,9 @@ void ProcessingRun::convertOne(State &state, int i)
     d.InputFile = m_main.playlistEntry(i);
     d.OutputFile = outputNameOf(d.InputFile);
 
-    // The processing window writes over an existing file without shortening
-    // it, so an output the user agreed to replace must go first; it is kept
-    // aside until a complete new output exists.
-    QString aside;
-    if (state.OverwriteList.contains(d.OutputFile) && platform::folderExists(d.OutputFile)) {
-        if (!moveAside(d.OutputFile, aside)) {
-            unableToDelete(m_host, d.OutputFile);
-            state.setSkip(i, true);
-            return;
-        }
-    }
-
+    // An output the user agreed to replace stays under its name until the
+    // conversion's whole new file replaces it by rename: a cancel or a
+    // failure leaves it as it was, and nothing here deletes it.
     // Only the audio test converts a segment.
     d.PreviewMode = false;
     m_host.loadProcessingWindow();
@@ -364,12 +355,8 @@ void ProcessingRun::convertOne(State &state, int i)
     const bool converted = !d.ProcessAborted && platform::outputIsComplete(d.OutputFile);
     if (!converted) {
         state.setSkip(i, true);
-        if (!aside.isEmpty())
-            putBack(aside, d.OutputFile); // on failure the old file stays under its aside name
         return;
     }
-    if (!aside.isEmpty())
-        platform::deleteFile(aside);
     if (d.AutoDelete && !platform::deleteFile(d.InputFile))
         unableToDelete(m_host, d.InputFile);
 }

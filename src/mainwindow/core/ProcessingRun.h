@@ -23,11 +23,10 @@
 // - sizes are 64-bit; the disk test is made on the volume holding WorkFolder;
 // - when the disk test refuses the run, the playlist is put back as it was
 //   when Start was pressed;
-// - an output the user agreed to replace is moved aside just before its own
-//   conversion, deleted only after a complete new output, and put back after
-//   a cancel or a failure; an output that cannot be moved aside is kept, the
-//   user is told ("Unable to delete the file " and its path) and its entry is
-//   handled as aborted (not converted, input kept);
+// - an output the user agreed to replace is not deleted before its
+//   conversion: it keeps its name until the new, whole file replaces it by
+//   rename, so after a cancel, a failure or a kill it is still there as it
+//   was (the conversion writes only its partial, platform::PartialOutput);
 // - a conversion counts only when the processing window reports no abort
 //   and the output holds the 44 header bytes plus the data size it states;
 //   only then is the input deleted with AutoDelete;

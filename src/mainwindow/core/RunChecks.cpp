@@ -2,13 +2,14 @@
 
 #include "platform/core/FileFaults.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/HeldTemporaryFile.h"
+#include "platform/core/PathCodec.h"
 #include "platform/core/RiffWalk.h"
 #include "shared/core/Language.h"
 #include "shared/core/TextNumbers.h"
 
 #include <QFile>
 #include <QLocale>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cmath>
@@ -118,35 +119,27 @@ std::optional<int16_t> readFormatTag(const QString &path)
     return format.FormatTag;
 }
 
-Status moveAside(const QString &path, QString &asidePath)
+int putBackSetAsideOutputs(const QString &workFolder)
 {
-    if (const int injected = FileFaults::check(path, FileOperation::Rename))
-        return Status::failure(injected);
-    const platform::PathInfo source = platform::pathInfo(path);
-    if (!source.exists && !source.isLink)
-        return Status::failure(platform::errorFromErrno(ENOENT, path));
-    // The rename never replaces an existing file, so a name taken in the
-    // meantime only costs another try.
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString candidate =
-            path + QStringLiteral(".%1.old").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        const Status renamed = platform::renamePath(path, candidate, false);
-        if (renamed) {
-            asidePath = candidate;
-            return renamed;
+    if (workFolder.isEmpty())
+        return 0;
+    // "NAME" + "." + 8 lower-case hexadecimal digits + ".old"; NAME as
+    // BuildOutputName makes it ("XXX_YRN.wav", "_YRN_XXX.wav", "YRN_XXX.wav").
+    const auto originalName = [](const QByteArray &name) -> QByteArray {
+        constexpr qsizetype Tail = 1 + 8 + 4;
+        if (name.size() <= Tail || !name.endsWith(".old") || name[name.size() - Tail] != '.')
+            return {};
+        for (qsizetype i = name.size() - Tail + 1; i < name.size() - 4; ++i) {
+            const char c = name[i];
+            if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+                return {};
         }
-        if (renamed.error != platform::err::FileExists)
-            return renamed;
-    }
-    return Status::failure(platform::err::FileExists);
-}
-
-Status putBack(const QString &asidePath, const QString &path)
-{
-    if (const int injected = FileFaults::check(asidePath, FileOperation::Rename))
-        return Status::failure(injected);
-    // One rename replaces what the conversion left in a single step.
-    return platform::renamePath(asidePath, path, true);
+        const QByteArray original = name.left(name.size() - Tail);
+        const bool outputName = original.endsWith(".wav")
+            && (original.endsWith("_YRN.wav") || original.startsWith("_YRN_") || original.startsWith("YRN_"));
+        return outputName ? original : QByteArray();
+    };
+    return platform::renameUnheldFiles(platform::pathBytes(workFolder), originalName);
 }
 
 } // namespace mainwindow

@@ -1,7 +1,7 @@
 #pragma once
 // Plain pieces of a processing run: output names, the disk-space test and
 // its message, and the file operations around one conversion (the format
-// tag test, moving an existing output aside and back; deleting a file and
+// tag test, putting back what earlier versions moved aside; deleting a file and
 // the size test of a finished output are platform::deleteFile and
 // platform::outputIsComplete).
 //
@@ -62,12 +62,11 @@ int64_t fileLength(const QString &path);
 // file cannot be opened or read.
 std::optional<int16_t> readFormatTag(const QString &path);
 
-// Renames the existing file `path` to a new, unused name beside it (the
-// name, a dot, eight hexadecimal digits and ".old"), never replacing a file.
-// `asidePath` receives that name. Only the exact name is moved.
-platform::Status moveAside(const QString &path, QString &asidePath);
-
-// Puts a moved-aside file back under `path`, replacing whatever is there.
-platform::Status putBack(const QString &asidePath, const QString &path);
+// Outputs that an earlier version of the program moved aside for the time of
+// their conversion ("NAME.<8 hexadecimal digits>.old", NAME an output name
+// of one of the naming patterns) and left there when it was killed: each
+// that nobody holds goes back under its name in `workFolder` when that name
+// is free. Returns how many went back.
+int putBackSetAsideOutputs(const QString &workFolder);
 
 } // namespace mainwindow

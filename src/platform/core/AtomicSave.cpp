@@ -2,13 +2,16 @@
 
 #include "platform/core/FileFaults.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/HeldTemporaryFile.h"
+#include "platform/core/PartialOutput.h"
 #include "platform/core/PathCodec.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,68 +44,67 @@ Status writeBlocks(QFileDevice &file, const QString &path, const QByteArray &byt
     return Status::success();
 }
 
-// The save of a path that is not UTF-8, which QSaveFile would re-encode
-// into another name: the same steps on the path's own bytes.
-Status saveUnderOwnBytes(const QString &path, const QByteArray &bytes)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const QString folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : path.left(slash);
-    QString temporary;
-    if (!createTemporaryFile(folder, QStringLiteral(".save"), temporary))
-        return Status::failure(pathInfo(folder).isFolder ? err::PathFileAccess : err::PathNotFound);
-    auto fail = [&](Status s) {
-        (void)::unlink(pathBytes(temporary).constData());
-        return s;
-    };
-    QFile file;
-    if (const Status opened = openFile(file, temporary, OpenFor::Write); !opened)
-        return fail(opened);
-    if (const Status written = writeBlocks(file, path, bytes); !written)
-        return fail(written);
-    file.close();
-    if (const int e = FileFaults::check(path, FileOperation::Rename))
-        return fail(Status::failure(e));
-    // A new file gets the usual rights (the temporary file has the owner's
-    // alone); one that replaces another takes that one's in replaceFile().
-    if (!pathInfo(path).exists) {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        (void)::chmod(pathBytes(temporary).constData(), 0666 & ~mask);
-    }
-    if (const Status replaced = replaceFile(temporary, path); !replaced)
-        return fail(replaced);
-    return Status::success();
-}
 } // namespace
 
 Status saveFileAtomically(const QString &path, const QByteArray &bytes)
 {
     if (const int e = FileFaults::check(path, FileOperation::Open))
         return Status::failure(e);
-    if (pathBytes(path) != QFile::encodeName(path))
-        return saveUnderOwnBytes(path, bytes);
-    // Unbuffered: a buffered save file flushes only in commit() and, on a
-    // full disk, renames the cut temporary file over the old one without
-    // reporting the failure.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        // The temporary file could not be created: a read-only folder, a name
-        // taken by a folder, or no folder at all.
-        const bool folderExists = QFileInfo(QFileInfo(path).absolutePath()).isDir();
-        return Status::failure(folderExists ? err::PathFileAccess : err::PathNotFound);
+    // The temporary file is held and recorded while it exists (see
+    // RecordedFile): should the program be killed half-way, its next start
+    // removes it. It is made for the user alone; a new file gets the usual
+    // rights before it takes the name, one that replaces another takes that
+    // one's in replaceFile().
+    RecordedFile temporary;
+    if (!RecordedFile::createSaveFile(path, temporary, 0600)) {
+        // A read-only folder, a name taken by a folder, or no folder at all.
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        const QString folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : path.left(slash);
+        return Status::failure(pathInfo(folder).isFolder ? err::PathFileAccess : err::PathNotFound);
     }
-
-    auto fail = [&](int error) {
-        file.cancelWriting();
-        return Status::failure(error);
+    auto fail = [&](Status s) {
+        (void)temporary.remove();
+        return s;
     };
+    // Unbuffered: every block reaches the file at its write, so that a full
+    // disk shows there and a cut file never takes the name.
+    QFile file;
+    if (const Status opened = openFile(file, temporary.path(), OpenFor::Write, QIODevice::Unbuffered); !opened)
+        return fail(opened);
     if (const Status written = writeBlocks(file, path, bytes); !written)
-        return fail(written.error);
+        return fail(written);
+    if (::fsync(file.handle()) != 0)
+        return fail(Status::failure(errorFromErrno(errno, path)));
+    file.close();
     if (const int e = FileFaults::check(path, FileOperation::Rename))
-        return fail(e);
-    if (!file.commit())
-        return Status::failure(writeFailure(file, path));
+        return fail(Status::failure(e));
+    if (!pathInfo(path).exists) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        (void)::chmod(pathBytes(temporary.path()).constData(), 0666 & ~mask);
+    }
+    if (const Status replaced = replaceFile(temporary.path(), path); !replaced)
+        return fail(replaced);
+    temporary.release();
     return Status::success();
+}
+
+int removeLeftoverSaveTemporaries(const QString &folder, const QString &fileName)
+{
+    const QByteArray prefix = pathBytes(fileName) + '.';
+    const auto wanted = [&prefix](const char *name) {
+        const QByteArray n(name);
+        if (n.size() != prefix.size() + 6 || !n.startsWith(prefix))
+            return false;
+        for (qsizetype i = prefix.size(); i < n.size(); ++i) {
+            const char c = n[i];
+            if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+                return false;
+        }
+        return true;
+    };
+    return forEachUnheldFile(pathBytes(folder.isEmpty() ? QStringLiteral(".") : folder), wanted,
+                             [](int dirFd, const char *name, int) { return ::unlinkat(dirFd, name, 0) == 0; });
 }
 
 } // namespace platform

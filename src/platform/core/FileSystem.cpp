@@ -152,6 +152,8 @@ PathInfo pathInfo(const QString &path)
     info.isFolder = S_ISDIR(st.st_mode);
     info.ownerWritable = (st.st_mode & S_IWUSR) != 0;
     info.size = info.isFile ? int64_t(st.st_size) : 0;
+    info.device = uint64_t(st.st_dev);
+    info.inode = uint64_t(st.st_ino);
     return info;
 }
 

@@ -66,6 +66,8 @@ struct PathInfo {
     bool isLink = false;        // the name itself is a symbolic link (even a broken one)
     bool ownerWritable = false; // the owner's write bit
     int64_t size = 0;           // bytes, for a regular file
+    uint64_t device = 0;        // which file it is: device and inode
+    uint64_t inode = 0;
 };
 PathInfo pathInfo(const QString &path);
 

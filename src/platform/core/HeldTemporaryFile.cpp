@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -107,6 +109,26 @@ int removeLeftoverTemporaryFiles(const QString &folder, const QString &prefix)
         pathBytes(folder.isEmpty() ? QStringLiteral(".") : folder),
         [&](const char *name) { return isTemporaryName(name, encodedPrefix); },
         [](int dirFd, const char *name, int) { return ::unlinkat(dirFd, name, 0) == 0; });
+}
+
+int renameUnheldFiles(const QByteArray &encodedFolder, const std::function<QByteArray(const QByteArray &name)> &newName)
+{
+    return forEachUnheldFile(
+        encodedFolder, [&](const char *name) { return !newName(QByteArray(name)).isEmpty(); },
+        [&](int dirFd, const char *name, int) {
+            const QByteArray target = newName(QByteArray(name));
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+            if (::renameat2(dirFd, name, dirFd, target.constData(), RENAME_NOREPLACE) == 0)
+                return true;
+            if (errno != EINVAL && errno != ENOSYS)
+                return false;
+#endif
+            // A hard link fails on an existing name.
+            if (::linkat(dirFd, name, dirFd, target.constData(), 0) != 0)
+                return false;
+            (void)::unlinkat(dirFd, name, 0);
+            return true;
+        });
 }
 
 } // namespace platform

@@ -6,12 +6,15 @@
 
 #include "Version.h"
 
-#include <QFileInfo>
+#include <QCryptographicHash>
 #include <QRandomGenerator>
 
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstring>
+#include <functional>
+#include <optional>
 #include <utility>
 
 #include <fcntl.h>
@@ -23,13 +26,33 @@ namespace platform {
 
 namespace {
 
-// A record: this first line, then "device inode born seconds nanoseconds"
-// (born 1 when the file system gave the birth time, else 0 and the two
-// numbers 0), then the partial file's absolute path, its bytes to the end.
-constexpr char RecordHeader[] = "Sonvarik partial output\n";
+// A record: its kind's first line, then "device inode born seconds
+// nanoseconds" (born 1 when the file system gave the birth time, else 0 and
+// the two numbers 0), then the file's absolute path, its bytes, and, for a
+// file written for another (a partial for its output), a NUL byte and that
+// other path. A record of the first version holds the path alone.
+constexpr char PartialHeader[] = "Sonvarik partial output\n";
+constexpr char AudioTestHeader[] = "Sonvarik audio test file\n";
+constexpr char SaveHeader[] = "Sonvarik save\n";
 constexpr qint64 MaxRecordBytes = 65536;
 constexpr char RecordSuffix[] = ".rec";
 constexpr int RecordNameDigits = 16;
+// The longest file name the file systems take, in bytes.
+constexpr qsizetype NameMax = 255;
+// How many names a partial tries past files of those names that are not ours.
+constexpr int PartialNames = 8;
+
+using Kind = RecordedFile::Kind;
+
+const char *headerOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Partial: return PartialHeader;
+    case Kind::AudioTest: return AudioTestHeader;
+    case Kind::Save: return SaveHeader;
+    }
+    return PartialHeader;
+}
 
 struct Identity {
     unsigned long long device = 0;
@@ -66,26 +89,43 @@ Identity identityOf(int fd, const struct stat &st)
     return id;
 }
 
-QByteArray recordText(const Identity &id, const QByteArray &path)
+struct Record {
+    Kind kind = Kind::Partial;
+    Identity id;
+    QByteArray path;
+    QByteArray finalPath;
+};
+
+QByteArray recordText(Kind kind, const Identity &id, const QByteArray &path, const QByteArray &finalPath)
 {
-    QByteArray text(RecordHeader);
+    QByteArray text(headerOf(kind));
     text += QByteArray::number(id.device) + ' ' + QByteArray::number(id.inode) + ' ' + (id.born ? '1' : '0') + ' '
         + QByteArray::number(id.bornSeconds) + ' ' + QByteArray::number(id.bornNanoseconds) + '\n';
-    return text + path;
+    text += path;
+    if (!finalPath.isEmpty())
+        text += '\0' + finalPath;
+    return text;
 }
 
 // Parses a record; false when it is not one.
-bool parseRecord(const QByteArray &text, Identity &id, QByteArray &path)
+bool parseRecord(const QByteArray &text, Record &record)
 {
-    if (!text.startsWith(RecordHeader))
+    qsizetype start = -1;
+    for (Kind kind : {Kind::Partial, Kind::AudioTest, Kind::Save}) {
+        if (text.startsWith(headerOf(kind))) {
+            record.kind = kind;
+            start = qsizetype(std::strlen(headerOf(kind)));
+        }
+    }
+    if (start < 0)
         return false;
-    const qsizetype start = qsizetype(sizeof(RecordHeader) - 1);
     const qsizetype end = text.indexOf('\n', start);
     if (end < 0)
         return false;
     const QList<QByteArray> fields = text.mid(start, end - start).split(' ');
     if (fields.size() != 5)
         return false;
+    Identity &id = record.id;
     bool ok[5] = {};
     id.device = fields[0].toULongLong(&ok[0]);
     id.inode = fields[1].toULongLong(&ok[1]);
@@ -96,8 +136,11 @@ bool parseRecord(const QByteArray &text, Identity &id, QByteArray &path)
     for (bool b : ok)
         if (!b)
             return false;
-    path = text.mid(end + 1);
-    return path.startsWith('/') && !path.contains('\0');
+    const QByteArray paths = text.mid(end + 1);
+    const qsizetype nul = paths.indexOf('\0');
+    record.path = nul < 0 ? paths : paths.left(nul);
+    record.finalPath = nul < 0 ? QByteArray() : paths.mid(nul + 1);
+    return record.path.startsWith('/') && !record.finalPath.contains('\0');
 }
 
 bool writeAll(int fd, const QByteArray &bytes)
@@ -149,27 +192,208 @@ bool isRecordName(const char *name)
     return true;
 }
 
-// Removes the file a record names when it is still that very file, the
-// user's, a partial file by its name, and nobody holds it.
-bool removeRecordedFile(const Identity &recorded, const QByteArray &path)
+// `name` with the working folder before it when it is relative.
+QByteArray absoluteBytes(const QByteArray &name)
 {
-    const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
-    if (!name.startsWith('.') || !name.endsWith(".partial"))
-        return false;
+    if (name.startsWith('/'))
+        return name;
+    char cwd[PATH_MAX];
+    if (!::getcwd(cwd, sizeof cwd))
+        return {};
+    return QByteArray(cwd) + '/' + name;
+}
+
+// Whether a file named `name` (no folder) can be a file of `kind`.
+bool namedAsKind(Kind kind, const QByteArray &name)
+{
+    switch (kind) {
+    case Kind::Partial: return name.startsWith('.') && name.endsWith(".partial");
+    case Kind::AudioTest: return name == "Preview.wav";
+    case Kind::Save: return name.startsWith('.') && name.endsWith(".save");
+    }
+    return false;
+}
+
+// "." + `name` + `suffix`, or, where that passes the length of a file name,
+// the start of `name` cut on a character's first byte, "~" and 16
+// hexadecimal digits of a digest of the whole name, then `suffix`.
+QByteArray fittingName(const QByteArray &name, const QByteArray &suffix)
+{
+    const QByteArray whole = '.' + name + suffix;
+    if (whole.size() <= NameMax)
+        return whole;
+    const QByteArray tag = '~' + QCryptographicHash::hash(name, QCryptographicHash::Sha256).toHex().left(16);
+    qsizetype keep = NameMax - 1 - tag.size() - suffix.size();
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+        --keep;
+    return '.' + name.left(keep) + tag + suffix;
+}
+
+// The `n`th name of the partial of the output `finalPath` (its bytes).
+QByteArray partialName(const QByteArray &finalPath, int n)
+{
+    const qsizetype slash = finalPath.lastIndexOf('/');
+    const QByteArray suffix = n == 0 ? QByteArray(".partial") : '.' + QByteArray::number(n) + ".partial";
+    return finalPath.left(slash + 1) + fittingName(finalPath.mid(slash + 1), suffix);
+}
+
+// What became of a recorded file.
+enum class Fate {
+    Removed,   // it was there, nobody held it: removed
+    Gone,      // it is no longer there, or another file took its name
+    Undecided, // it cannot be judged now (held, its folder missing)
+};
+
+// Removes the file a record names when it is still that very file, the
+// user's, named as its kind is, and nobody holds it.
+Fate removeRecordedFile(const Record &record)
+{
+    const QByteArray &path = record.path;
+    const qsizetype slash = path.lastIndexOf('/');
+    if (!namedAsKind(record.kind, path.mid(slash + 1)))
+        return Fate::Gone;
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    bool removed = false;
+    if (fd < 0) {
+        const int e = errno;
+        struct stat folder {};
+        // Gone from a folder that is still there; a folder that is missing
+        // may only have been renamed or unmounted.
+        if (e == ENOENT && ::stat(path.left(std::max<qsizetype>(slash, 1)).constData(), &folder) == 0
+            && S_ISDIR(folder.st_mode))
+            return Fate::Gone;
+        return e == ELOOP ? Fate::Gone : Fate::Undecided;
+    }
+    Fate fate = Fate::Gone;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() && identityOf(fd, st).sameFile(recorded)
-        && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        // Still that file under that name when it goes.
-        struct stat named {};
-        if (::lstat(path.constData(), &named) == 0 && named.st_dev == st.st_dev && named.st_ino == st.st_ino)
-            removed = ::unlink(path.constData()) == 0;
+    if (::fstat(fd, &st) != 0) {
+        fate = Fate::Undecided;
+    } else if (S_ISREG(st.st_mode) && st.st_uid == ::getuid() && identityOf(fd, st).sameFile(record.id)) {
+        fate = Fate::Undecided;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            // Still that file under that name when it goes.
+            struct stat named {};
+            if (::lstat(path.constData(), &named) == 0 && named.st_dev == st.st_dev && named.st_ino == st.st_ino
+                && ::unlink(path.constData()) == 0)
+                fate = Fate::Removed;
+        }
     }
     ::close(fd);
-    return removed;
+    return fate;
+}
+
+// Walks the records nobody holds; `visit` answers what became of the file a
+// record names, nothing for a record that is not its business. A record
+// goes when its file is removed or gone, or when it cannot be read.
+// Returns how many files were removed.
+int walkRecords(const QString &recordFolder, const std::function<std::optional<Fate>(const Record &)> &visit)
+{
+    if (recordFolder.isEmpty())
+        return 0;
+    return forEachUnheldFile(
+        pathBytes(recordFolder), [](const char *name) { return isRecordName(name); },
+        [&](int dirFd, const char *name, int fd) {
+            Record record;
+            if (!parseRecord(readUpTo(fd, MaxRecordBytes), record)) {
+                (void)::unlinkat(dirFd, name, 0);
+                return false;
+            }
+            const std::optional<Fate> fate = visit(record);
+            if (fate && *fate != Fate::Undecided)
+                (void)::unlinkat(dirFd, name, 0);
+            return fate == Fate::Removed;
+        });
+}
+
+// What lies under a partial's name.
+enum class Found {
+    Free,  // nothing
+    Held,  // a file that a running process holds
+    Ours,  // a leftover of a killed run of ours: a record names it, nobody holds either
+    Other, // anything else: left alone
+};
+
+Found judgePartial(const QByteArray &path)
+{
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0)
+        return errno == ENOENT ? Found::Free : Found::Other;
+    if (!S_ISREG(st.st_mode))
+        return Found::Other;
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return Found::Other;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return e == EWOULDBLOCK ? Found::Held : Found::Other;
+    }
+    struct stat opened {};
+    const bool mine = ::fstat(fd, &opened) == 0 && opened.st_uid == ::getuid();
+    const Identity id = identityOf(fd, opened);
+    ::close(fd);
+    if (!mine)
+        return Found::Other;
+    const QByteArray absolute = absoluteBytes(path);
+    bool recorded = false;
+    const QString folder = partialRecordFolder();
+    if (!folder.isEmpty()) {
+        (void)forEachUnheldFile(
+            pathBytes(folder), [](const char *name) { return isRecordName(name); },
+            [&](int, const char *, int recordFd) {
+                Record record;
+                if (parseRecord(readUpTo(recordFd, MaxRecordBytes), record) && record.kind == Kind::Partial
+                    && record.path == absolute && record.id.sameFile(id))
+                    recorded = true;
+                return false;
+            });
+    }
+    return recorded ? Found::Ours : Found::Other;
+}
+
+// Removes the leftover partial `path` of a killed run and its record.
+void removeLeftoverPartial(const QByteArray &path)
+{
+    const QByteArray absolute = absoluteBytes(path);
+    (void)walkRecords(partialRecordFolder(), [&](const Record &record) -> std::optional<Fate> {
+        if (record.kind != Kind::Partial || record.path != absolute)
+            return std::nullopt;
+        return removeRecordedFile(record);
+    });
+}
+
+// Writes the record of the file `path` (`identity`) in the record folder.
+// Empty when none could be written.
+QString writeRecord(Kind kind, const Identity &identity, const QByteArray &path, const QByteArray &finalPath,
+                    HeldTemporaryFile &recordHold)
+{
+    const QString folder = partialRecordFolder();
+    const QByteArray absolute = absoluteBytes(path);
+    if (folder.isEmpty() || absolute.isEmpty())
+        return {};
+    const QByteArray folderBytes = pathBytes(folder);
+    makeFolder(folderBytes);
+    const QByteArray text =
+        recordText(kind, identity, absolute, finalPath.isEmpty() ? QByteArray() : absoluteBytes(finalPath));
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QByteArray record = folderBytes + '/'
+            + QByteArray::number(QRandomGenerator::system()->generate64(), 16).rightJustified(RecordNameDigits, '0')
+            + RecordSuffix;
+        const int recordFd = ::open(record.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (recordFd < 0) {
+            if (errno == EEXIST)
+                continue;
+            break;
+        }
+        // Held before a byte is in it: a start now sees a record in use.
+        if (::flock(recordFd, LOCK_SH) != 0 || !writeAll(recordFd, text)) {
+            (void)::unlink(record.constData());
+            ::close(recordFd);
+            break;
+        }
+        recordHold = HeldTemporaryFile::adopt(recordFd);
+        return pathFromBytes(record);
+    }
+    return {};
 }
 
 } // namespace
@@ -190,26 +414,140 @@ QString partialRecordFolder()
 
 int removeLeftoverPartialOutputs(const QString &recordFolder)
 {
-    if (recordFolder.isEmpty())
-        return 0;
     // A record no running program holds: its program is gone, and so may be
     // the file it was writing.
-    return forEachUnheldFile(
-        pathBytes(recordFolder), [](const char *name) { return isRecordName(name); },
-        [](int dirFd, const char *name, int fd) {
-            Identity recorded;
-            QByteArray path;
-            const bool removed =
-                parseRecord(readUpTo(fd, MaxRecordBytes), recorded, path) && removeRecordedFile(recorded, path);
-            (void)::unlinkat(dirFd, name, 0);
-            return removed;
-        });
+    return walkRecords(recordFolder, [](const Record &record) { return removeRecordedFile(record); });
 }
+
+// ---------------------------------------------------------------- RecordedFile
+
+RecordedFile::~RecordedFile()
+{
+    release();
+}
+
+RecordedFile::RecordedFile(RecordedFile &&other) noexcept
+    : m_path(std::exchange(other.m_path, QString()))
+    , m_hold(std::move(other.m_hold))
+    , m_record(std::exchange(other.m_record, QString()))
+    , m_recordHold(std::move(other.m_recordHold))
+    , m_device(other.m_device)
+    , m_inode(other.m_inode)
+{}
+
+RecordedFile &RecordedFile::operator=(RecordedFile &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_path = std::exchange(other.m_path, QString());
+        m_hold = std::move(other.m_hold);
+        m_record = std::exchange(other.m_record, QString());
+        m_recordHold = std::move(other.m_recordHold);
+        m_device = other.m_device;
+        m_inode = other.m_inode;
+    }
+    return *this;
+}
+
+Status RecordedFile::create(Kind kind, const QString &path, const QString &finalPath, RecordedFile &made, int mode)
+{
+    made.release();
+    const QByteArray name = pathBytes(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0)
+        return Status::failure(errorFromErrno(errno, path));
+    struct stat st {};
+    const bool known = ::fstat(fd, &st) == 0;
+    const Identity identity = identityOf(fd, st);
+    // Held at once: another process that finds the file now knows it is
+    // being written.
+    made.m_hold = HeldTemporaryFile::adopt(fd);
+    made.m_path = path;
+    made.m_device = st.st_dev;
+    made.m_inode = st.st_ino;
+    // The record, for the next start should this process be killed. The
+    // work does not depend on it: without one, only a kill leaves the file.
+    if (known)
+        made.m_record = writeRecord(kind, identity, name, pathBytes(finalPath), made.m_recordHold);
+    return Status::success();
+}
+
+Status RecordedFile::createSaveFile(const QString &finalPath, RecordedFile &made, int mode)
+{
+    const QByteArray final = pathBytes(finalPath);
+    const qsizetype slash = final.lastIndexOf('/');
+    Status s = Status::failure(err::FileExists);
+    for (int attempt = 0; attempt < 16 && s.error == err::FileExists; ++attempt) {
+        const QByteArray suffix =
+            '.' + QByteArray::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, '0') + ".save";
+        const QByteArray name = final.left(slash + 1) + fittingName(final.mid(slash + 1), suffix);
+        s = create(Kind::Save, pathFromBytes(name), finalPath, made, mode);
+    }
+    return s;
+}
+
+RecordedFile RecordedFile::adopt(Kind kind, const QString &path)
+{
+    RecordedFile file;
+    const QByteArray name = pathBytes(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return file;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return file;
+    }
+    const Identity identity = identityOf(fd, st);
+    file.m_hold = HeldTemporaryFile::adopt(fd);
+    file.m_path = path;
+    file.m_device = st.st_dev;
+    file.m_inode = st.st_ino;
+    file.m_record = writeRecord(kind, identity, name, QByteArray(), file.m_recordHold);
+    return file;
+}
+
+bool RecordedFile::remove()
+{
+    if (m_path.isEmpty())
+        return false;
+    const QByteArray name = pathBytes(m_path);
+    struct stat st {};
+    bool gone = ::lstat(name.constData(), &st) != 0;
+    // Only the very file made or adopted: whatever took its name since stays.
+    if (!gone && st.st_dev == m_device && st.st_ino == m_inode)
+        gone = ::unlink(name.constData()) == 0;
+    release();
+    return gone;
+}
+
+void RecordedFile::release()
+{
+    if (!m_record.isEmpty())
+        (void)::unlink(pathBytes(m_record).constData());
+    m_record.clear();
+    m_recordHold.release();
+    m_hold.release();
+    m_path.clear();
+}
+
+// ---------------------------------------------------------------- PartialOutput
 
 PartialOutput::PartialOutput(QString finalPath)
     : m_final(std::move(finalPath))
     , m_path(pathFor(m_final))
-{}
+{
+    const QByteArray final = pathBytes(m_final);
+    for (int n = 0; n < PartialNames; ++n) {
+        const QByteArray name = partialName(final, n);
+        const Found found = judgePartial(name);
+        if (found == Found::Other)
+            continue;
+        m_path = pathFromBytes(name);
+        m_elsewhere = found == Found::Held;
+        return;
+    }
+}
 
 PartialOutput::~PartialOutput()
 {
@@ -218,93 +556,44 @@ PartialOutput::~PartialOutput()
 
 QString PartialOutput::pathFor(const QString &finalPath)
 {
-    const qsizetype slash = finalPath.lastIndexOf(QLatin1Char('/'));
-    return finalPath.left(slash + 1) + QLatin1Char('.') + finalPath.mid(slash + 1) + QStringLiteral(".partial");
+    return pathFromBytes(partialName(pathBytes(finalPath), 0));
 }
 
 Status PartialOutput::create()
 {
     discard();
     const QByteArray name = pathBytes(m_path);
-    // What a killed run left is ours to replace; anything else of that
-    // name (a folder) makes the exclusive create below fail.
-    struct stat st {};
-    if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode))
-        (void)::unlink(name.constData());
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return Status::failure(errorFromErrno(errno, m_path));
-    struct stat made {};
-    const bool known = ::fstat(fd, &made) == 0;
-    const Identity identity = identityOf(fd, made);
-    m_hold = HeldTemporaryFile::adopt(fd);
-    m_created = true;
-
-    // The record, for the next start should this process be killed. The
-    // conversion does not depend on it: without one, only a kill leaves the
-    // file until the same output is converted again.
-    const QString folder = partialRecordFolder();
-    if (!known || !m_hold.held() || folder.isEmpty())
-        return Status::success();
-    QByteArray absolute = name;
-    if (!absolute.startsWith('/')) {
-        char cwd[PATH_MAX];
-        if (!::getcwd(cwd, sizeof cwd))
-            return Status::success();
-        absolute = QByteArray(cwd) + '/' + absolute;
-    }
-    const QByteArray folderBytes = pathBytes(folder);
-    makeFolder(folderBytes);
-    const QByteArray text = recordText(identity, absolute);
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QByteArray record = folderBytes + '/'
-            + QByteArray::number(QRandomGenerator::system()->generate64(), 16).rightJustified(RecordNameDigits, '0')
-            + RecordSuffix;
-        const int recordFd = ::open(record.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (recordFd < 0) {
-            if (errno == EEXIST)
-                continue;
+    for (int attempt = 0;; ++attempt) {
+        const Status made = RecordedFile::create(Kind::Partial, m_path, m_final, m_file);
+        if (made || made.error != err::FileExists || attempt == 2)
+            return made;
+        switch (judgePartial(name)) {
+        case Found::Free:
             break;
-        }
-        // Held before a byte is in it: a start now sees a record in use.
-        if (::flock(recordFd, LOCK_SH) != 0 || !writeAll(recordFd, text)) {
-            (void)::unlink(record.constData());
-            ::close(recordFd);
+        case Found::Held:
+            // Another conversion writes this output now: its file stays.
+            m_elsewhere = true;
+            return Status::failure(err::PermissionDenied);
+        case Found::Ours:
+            removeLeftoverPartial(name);
             break;
+        case Found::Other:
+            return made;
         }
-        m_recordHold = HeldTemporaryFile::adopt(recordFd);
-        m_record = pathFromBytes(record);
-        break;
     }
-    return Status::success();
 }
 
 Status PartialOutput::commit()
 {
     const Status s = replaceFile(m_path, m_final);
-    if (s) {
-        m_created = false;
-        letGo();
-    }
+    if (s)
+        m_file.release();
     return s;
 }
 
 void PartialOutput::discard()
 {
-    if (!m_created)
-        return;
-    (void)::unlink(pathBytes(m_path).constData());
-    m_created = false;
-    letGo();
-}
-
-void PartialOutput::letGo()
-{
-    if (!m_record.isEmpty())
-        (void)::unlink(pathBytes(m_record).constData());
-    m_record.clear();
-    m_recordHold.release();
-    m_hold.release();
+    (void)m_file.remove();
 }
 
 Status reserveFileSpace(QFile &file, int64_t bytes)
