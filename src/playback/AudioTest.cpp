@@ -6,8 +6,6 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/Rounding.h"
 #include "shared/core/Declare.h"
-#include "shared/core/ErrorConvention.h"
-#include "shared/core/FileUtils.h"
 #include "shared/core/FlagScope.h"
 #include "shared/core/Language.h"
 #include "shared/core/MainWindowHost.h"

@@ -33,12 +33,12 @@ protected:
 
     static QString program() { return QStringLiteral(SONVARIK_BINARY_DIR "/sonvarik-convert"); }
     QString out() const { return path(QStringLiteral("out.wav")); }
-    QStringList args() const { return {path(QStringLiteral("in.wav")), out(), QStringLiteral("--hq"), QStringLiteral("1")}; }
-    QStringList files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
-    static QStringList records()
+    QStringList args() const
     {
-        return QDir(platform::partialRecordFolder()).entryList(QDir::Files | QDir::Hidden);
+        return {path(QStringLiteral("in.wav")), out(), QStringLiteral("--hq"), QStringLiteral("1")};
     }
+    QStringList files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    static QStringList records() { return QDir(platform::partialRecordFolder()).entryList(QDir::Files | QDir::Hidden); }
 
     // Runs the driver to its end; its exit code (-1 when a signal ended
     // it) and what it wrote.
@@ -107,7 +107,8 @@ TEST_F(ConvertOutput, ARefusedOrFailedConversionLeavesTheOldOutput)
         EXPECT_EQ(run(arguments, &text), 1) << text.constData();
         EXPECT_EQ(testsupport::readFile(out()), old) << arguments.join(' ').toStdString();
     }
-    EXPECT_EQ(files(), (QStringList{QStringLiteral("in.wav"), QStringLiteral("nodata.wav"), QStringLiteral("out.wav")}));
+    EXPECT_EQ(files(),
+              (QStringList{QStringLiteral("in.wav"), QStringLiteral("nodata.wav"), QStringLiteral("out.wav")}));
 }
 
 // Ctrl+C or kill: the conversion ends as its cancel does, its partial and
@@ -141,12 +142,13 @@ TEST_F(ConvertOutput, AnOutputNameOf250BytesIsConverted)
     const QByteArray small = testsupport::makeWave(2, 44100, 16, testsupport::randomBytes(4 * MiB, 9));
     writeInput(small, QStringLiteral("small.wav"));
     QByteArray text;
-    ASSERT_EQ(run({path(QStringLiteral("small.wav")), path(name), QStringLiteral("--rate"), QStringLiteral("22050")},
-                  &text),
-              0)
+    ASSERT_EQ(
+        run({path(QStringLiteral("small.wav")), path(name), QStringLiteral("--rate"), QStringLiteral("22050")}, &text),
+        0)
         << text.constData();
     EXPECT_TRUE(platform::outputIsComplete(path(name)));
-    EXPECT_EQ(files(), (QStringList{QStringLiteral("in.wav"), name, QStringLiteral("out.wav"), QStringLiteral("small.wav")}));
+    EXPECT_EQ(files(),
+              (QStringList{QStringLiteral("in.wav"), name, QStringLiteral("out.wav"), QStringLiteral("small.wav")}));
     EXPECT_TRUE(records().isEmpty());
 }
 

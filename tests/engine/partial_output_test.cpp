@@ -99,7 +99,8 @@ TEST_F(PartialOutput, AFileOfThePartialsNameThatIsNotOursStays)
     ASSERT_TRUE(engine::Execute(fourSteps(), obs).completed());
     EXPECT_EQ(testsupport::readFile(out()), expected);
     EXPECT_EQ(testsupport::readFile(partial()), QByteArray("the user's"));
-    EXPECT_EQ(files(), (QStringList{QStringLiteral(".out.wav.partial"), QStringLiteral("in.wav"), QStringLiteral("out.wav")}));
+    EXPECT_EQ(files(),
+              (QStringList{QStringLiteral(".out.wav.partial"), QStringLiteral("in.wav"), QStringLiteral("out.wav")}));
 }
 
 TEST_F(PartialOutput, OnlyTheWholeFileTakesTheOutputsName)

@@ -222,8 +222,9 @@ TEST_F(Replace, AKillDuringAnEntryLeavesTheOldOutputUnderItsName)
     EXPECT_EQ(mainwindow::putBackSetAsideOutputs(W()), 1);
     EXPECT_EQ(testsupport::readFile(W() + QStringLiteral("song2_YRN.wav")), older);
     EXPECT_EQ(testsupport::readFile(oldA), old);
-    EXPECT_EQ(workFiles(), (QStringList{QStringLiteral("A_YRN.wav"), QStringLiteral("A_YRN.wav.0123abcd.old"),
-                                        QStringLiteral("notes.txt.5e38aa81.old"), QStringLiteral("song2_YRN.wav")}));
+    EXPECT_EQ(workFiles(),
+              (QStringList{QStringLiteral("A_YRN.wav"), QStringLiteral("A_YRN.wav.0123abcd.old"),
+                           QStringLiteral("notes.txt.5e38aa81.old"), QStringLiteral("song2_YRN.wav")}));
     EXPECT_FALSE(QFile::exists(aside));
     EXPECT_TRUE(QFile::exists(notOutput));
     EXPECT_TRUE(QFile::exists(taken));

@@ -79,7 +79,8 @@ TEST(RecordedFiles, ATestResultLeftByAKillGoesAtTheNextStart)
     for (const QString &path : {result, users, upper})
         ASSERT_TRUE(testsupport::writeFile(path, "wave"));
     killedChild([&] {
-        const platform::RecordedFile shown = platform::RecordedFile::adopt(platform::RecordedFile::Kind::AudioTest, result);
+        const platform::RecordedFile shown =
+            platform::RecordedFile::adopt(platform::RecordedFile::Kind::AudioTest, result);
         if (shown.held())
             ::kill(::getpid(), SIGKILL);
     });
@@ -131,15 +132,16 @@ TEST(RecordedFiles, ARecordWhoseFileCannotBeJudgedIsKeptForALaterStart)
 TEST(RecordedFiles, TheSettingsFilesTemporaryOfAnEarlierVersionGoes)
 {
     QTemporaryDir dir;
-    for (const char *name : {"YRN.ini", "YRN.ini.TpTBeV", "YRN.ini.gNZKtt", "YRN.ini.TpTBe1", "YRN.ini.abcdefg",
-                             "list.yrn.gNZKtt"})
+    for (const char *name :
+         {"YRN.ini", "YRN.ini.TpTBeV", "YRN.ini.gNZKtt", "YRN.ini.TpTBe1", "YRN.ini.abcdefg", "list.yrn.gNZKtt"})
         ASSERT_TRUE(testsupport::writeFile(dir.filePath(QString::fromLatin1(name)), "x"));
     const platform::HeldTemporaryFile held(dir.filePath(QStringLiteral("YRN.ini.gNZKtt")));
     ASSERT_TRUE(held.held());
     EXPECT_EQ(platform::removeLeftoverSaveTemporaries(dir.path(), QStringLiteral("YRN.ini")), 1);
-    EXPECT_EQ(entriesOf(dir.path()), (QStringList{QStringLiteral("YRN.ini"), QStringLiteral("YRN.ini.TpTBe1"),
-                                                  QStringLiteral("YRN.ini.abcdefg"), QStringLiteral("YRN.ini.gNZKtt"),
-                                                  QStringLiteral("list.yrn.gNZKtt")}));
+    EXPECT_EQ(
+        entriesOf(dir.path()),
+        (QStringList{QStringLiteral("YRN.ini"), QStringLiteral("YRN.ini.TpTBe1"), QStringLiteral("YRN.ini.abcdefg"),
+                     QStringLiteral("YRN.ini.gNZKtt"), QStringLiteral("list.yrn.gNZKtt")}));
 }
 
 } // namespace

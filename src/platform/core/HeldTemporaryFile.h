@@ -60,9 +60,11 @@ int removeLeftoverTemporaryFiles(const QString &folder, const QString &prefix);
 int forEachUnheldFile(const QByteArray &encodedFolder, const std::function<bool(const char *name)> &wanted,
                       const std::function<bool(int dirFd, const char *name, int fd)> &leftover);
 
-// Renames, in `folder`, every regular file of the user's that nobody holds
-// and whose name `newName` maps to a name (empty: leave it), to that name in
-// the same folder, never replacing a file. Returns how many were renamed.
-int renameUnheldFiles(const QByteArray &encodedFolder, const std::function<QByteArray(const QByteArray &name)> &newName);
+// Renames, in the folder `encodedFolder` (its bytes on disk), every regular
+// file of the user's that nobody holds and whose name `newName` maps to a
+// name (empty: leave it), to that name in the same folder, never replacing
+// a file. Returns how many were renamed.
+int renameUnheldFiles(const QByteArray &encodedFolder,
+                      const std::function<QByteArray(const QByteArray &name)> &newName);
 
 } // namespace platform

@@ -568,17 +568,13 @@ Status PartialOutput::create()
         if (made || made.error != err::FileExists || attempt == 2)
             return made;
         switch (judgePartial(name)) {
-        case Found::Free:
-            break;
+        case Found::Free: break;
         case Found::Held:
             // Another conversion writes this output now: its file stays.
             m_elsewhere = true;
             return Status::failure(err::PermissionDenied);
-        case Found::Ours:
-            removeLeftoverPartial(name);
-            break;
-        case Found::Other:
-            return made;
+        case Found::Ours: removeLeftoverPartial(name); break;
+        case Found::Other: return made;
         }
     }
 }

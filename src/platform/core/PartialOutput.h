@@ -63,8 +63,7 @@ public:
     // holds it and records it as being written for `finalPath`. The file is
     // made even when no record can be written (the work does not depend on
     // it). EEXIST gives error 58.
-    static Status create(Kind kind, const QString &path, const QString &finalPath, RecordedFile &made,
-                         int mode = 0666);
+    static Status create(Kind kind, const QString &path, const QString &finalPath, RecordedFile &made, int mode = 0666);
     // create() of a new file of kind Save beside `finalPath`, named after
     // it: ".<name>.<8 hexadecimal digits>.save", shortened to fit a file
     // name; a name taken only costs another try.
