@@ -567,8 +567,8 @@ TEST_P(FailedSave, ReportsOnceAndKeepsTheDialogOpen)
 
 INSTANTIATE_TEST_SUITE_P(Table, FailedSave,
                          ::testing::Values(SaveFailure{"Unwritable", platform::FileOperation::Open, 75,
-                                                       "Path/File access error"},
-                                           SaveFailure{"DiskFull", platform::FileOperation::Write, 61, "Disk full"}));
+                                                       "Permission denied"},
+                                           SaveFailure{"DiskFull", platform::FileOperation::Write, 61, "The disk is full"}));
 
 // ---------------------------------------------------------------- accessibility
 

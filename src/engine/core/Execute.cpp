@@ -3,6 +3,7 @@
 #include "engine/core/BlockWalk.h"
 #include "engine/core/EngineFile.h"
 #include "engine/core/GainKernels.h"
+#include "engine/core/OutputChecks.h"
 #include "engine/core/Resample.h"
 #include "platform/core/BlockBuffer.h"
 #include "platform/core/FileSystem.h"
@@ -59,11 +60,10 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
         return o;
     };
 
-    // An output that is the input (by another spelling or a link) would be
-    // emptied before a byte of it was read: refused before anything is
-    // opened, and nothing is deleted.
-    if (platform::isSameFile(request.inputFile, request.outputFile))
-        return refuseStep(row, asker, err::PathFileAccess);
+    // An output the system cannot name, the input itself or a folder is
+    // refused in words before anything is opened, and nothing is deleted.
+    if (const std::optional<OutputRefusal> refused = refusedOutput(request.inputFile, request.outputFile))
+        return StepOutcome::failed(shared::ReportInWords(row, refused->error, refusalWords(*refused), asker));
 
     // Everything that can refuse the file is settled before the output is
     // created, so a refused file leaves nothing behind.
