@@ -36,7 +36,8 @@ namespace {
 // A box's text on one line: its blank lines and line breaks become blanks.
 QString oneLine(QString text)
 {
-    return text.replace(QStringLiteral("\r\n\r\n"), QStringLiteral(" ")).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    return text.replace(QStringLiteral("\r\n\r\n"), QStringLiteral(" "))
+        .replace(QStringLiteral("\r\n"), QStringLiteral(" "));
 }
 
 class ConsoleObserver final : public engine::StepObserver, public shared::Asker {
@@ -82,8 +83,8 @@ std::optional<engine::ChannelMode> channelModeWord(const QString &word, bool all
 // Prints a refusal as the console prints a box: its title, then its words.
 int refuse(const engine::OutputRefusal &refusal)
 {
-    const QString title = shared::declare().AppTitle + QStringLiteral(" - ")
-        + shared::GetLocalString(shared::rows::Execute.titleText);
+    const QString title =
+        shared::declare().AppTitle + QStringLiteral(" - ") + shared::GetLocalString(shared::rows::Execute.titleText);
     std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(oneLine(engine::refusalWords(refusal))));
     return 1;
 }

@@ -555,9 +555,9 @@ void Main::tellSettingsRepairs()
     // The repairs keep the program working; what they cost the user (a
     // setting gone, changes or positions that will not last) is said once,
     // in one box.
-    const QString store =
-        platform::RegistryStore::canBeWritten() ? QString() : platform::RegistryStore::filePath();
-    const QString notice = shared::settingsNotice(std::exchange(m_settingsRepairs, {}), shared::declare().IniFile, store);
+    const QString store = platform::RegistryStore::canBeWritten() ? QString() : platform::RegistryStore::filePath();
+    const QString notice =
+        shared::settingsNotice(std::exchange(m_settingsRepairs, {}), shared::declare().IniFile, store);
     if (!notice.isEmpty())
         platform::MessageBox(this, notice, platform::mb::Exclamation, GetLocalString(txt::Warning));
 }

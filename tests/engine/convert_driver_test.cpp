@@ -212,7 +212,8 @@ TEST_P(DriverOutput, IsRefusedBeforeAnyWorkInWords)
     const QString out = outputs.at(c.name);
     const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     QByteArray text;
-    const QString locale = QString::fromLatin1(c.language) == "FR" ? QStringLiteral("fr_FR.UTF-8") : QStringLiteral("C");
+    const QString locale =
+        QString::fromLatin1(c.language) == "FR" ? QStringLiteral("fr_FR.UTF-8") : QStringLiteral("C");
     EXPECT_EQ(run({in, out, "--hq", "1"}, &text, locale), 1);
     EXPECT_EQ(text.count('\n'), 1) << text.constData();
     EXPECT_TRUE(text.contains(QString::fromUtf8(c.words).toUtf8() + ' ' + QFile::encodeName(out))) << text.constData();
@@ -234,7 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"the_input", "US", "The output file is the input file itself:"},
         OutputCase{"a_link_to_the_input", "FR", "Le fichier de sortie est le fichier d'entrée lui-même :"},
         OutputCase{"name_too_long", "US", "This file name is too long (a name can have at most 255 bytes):"},
-        OutputCase{"name_too_long", "FR", "Ce nom de fichier est trop long (un nom peut compter au plus 255 octets) :"}),
+        OutputCase{"name_too_long", "FR",
+                   "Ce nom de fichier est trop long (un nom peut compter au plus 255 octets) :"}),
     [](const auto &info) { return std::string(info.param.name) + "_" + info.param.language; });
 
 // Options that would do something else than asked are refused with the
@@ -257,7 +259,7 @@ TEST_P(DriverOption, IsRefusedWithTheUsage)
     const QString out = writeInput("old", "old.wav");
     QByteArray text;
     const QStringList args = GetParam().options.value(0) == "-" ? QStringList{in} + GetParam().options
-                                                                 : QStringList{in, out} + GetParam().options;
+                                                                : QStringList{in, out} + GetParam().options;
     EXPECT_EQ(run(args, &text), 2);
     EXPECT_TRUE(text.startsWith("usage:")) << text.constData();
     EXPECT_EQ(testsupport::readFile(out), "old");

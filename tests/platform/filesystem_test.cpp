@@ -223,7 +223,8 @@ TEST(NameLength, IsCountedInTheBytesTheSystemIsGiven)
         {"utf8_256", QStringLiteral("/tmp/") + e2.repeated(128), true},
         {"latin1_255", QStringLiteral("/tmp/") + pathFromBytes(QByteArray(255, '\xe9')), false},
         {"folder_256", QStringLiteral("/tmp/") + QString(256, QLatin1Char('d')) + QStringLiteral("/a.wav"), true},
-        {"path_4096", QStringLiteral("/") + QStringList(17, QString(240, QLatin1Char('p'))).join(QLatin1Char('/')), true},
+        {"path_4096", QStringLiteral("/") + QStringList(17, QString(240, QLatin1Char('p'))).join(QLatin1Char('/')),
+         true},
         {"short", QStringLiteral("/tmp/a.wav"), false},
     };
     for (const Case &c : cases)

@@ -6,10 +6,10 @@
 
 #include <QRegularExpression>
 
-#include <set>
 #include "shared/core/Declare.h"
 #include "shared/core/ErrorConvention.h"
 #include "shared/core/Language.h"
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -57,10 +57,8 @@ TEST_F(ErrorBoxTest, ShowsTheProcedureTheNumberAndTheDescription)
     const std::tuple<int, const char *> cases[] = {
         {53, "An error has occured in GetWaveTime.\r\n\r\nError code 53 - The file cannot be found"},
         {-5, "An error has occured in GetWaveTime.\r\n\r\nError code-5 - A value given to the program is not valid"},
-        {1000,
-         "An error has occured in GetWaveTime.\r\n\r\nError code 1000 - An unexpected error occurred"},
-        {0,
-         "An error has occured in GetWaveTime.\r\n\r\nError code 0 - An unexpected error occurred"},
+        {1000, "An error has occured in GetWaveTime.\r\n\r\nError code 1000 - An unexpected error occurred"},
+        {0, "An error has occured in GetWaveTime.\r\n\r\nError code 0 - An unexpected error occurred"},
     };
     for (const auto &[number, prompt] : cases) {
         ModalScript::clearRecords();

@@ -18,8 +18,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <vector>
 #include <sys/stat.h>
+#include <vector>
 
 using namespace shared;
 using testsupport::readFile;
@@ -190,7 +190,7 @@ TEST_F(Settings, UnwritableProgramFolderUsesTheDefaultsSilently)
 // nothing and is replaced whole, never added to.
 struct EncodedFile {
     const char *name;
-    QByteArray mark;       // the byte-order mark the file starts with
+    QByteArray mark;        // the byte-order mark the file starts with
     bool bigEndian = false; // its UTF-16 byte order
     bool readable = true;   // it is read as settings
 };

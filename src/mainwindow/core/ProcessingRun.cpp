@@ -271,7 +271,9 @@ bool ProcessingRun::workFolderRefused()
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
     const platform::PathInfo info = platform::pathInfo(folder);
-    const int text = !info.exists ? txt::WorkFolderMissing : !info.isFolder ? txt::WorkFolderIsAFile : txt::ReadOnlyDenied;
+    const int text = !info.exists ? txt::WorkFolderMissing
+        : !info.isFolder          ? txt::WorkFolderIsAFile
+                                  : txt::ReadOnlyDenied;
     m_host.showMessage(GetLocalString(text) + CrLf + CrLf + d.WorkFolder, platform::mb::Exclamation,
                        GetLocalString(txt::Warning));
     return true;

@@ -245,7 +245,8 @@ QByteArray utf8Text(const QByteArray &bytes, Encoding encoding)
     for (qsizetype i = 0; i < units; ++i) {
         const uchar first = b[2 * i];
         const uchar second = b[2 * i + 1];
-        text[i] = QChar(encoding == Encoding::Utf16LE ? char16_t(first | (second << 8)) : char16_t((first << 8) | second));
+        text[i] =
+            QChar(encoding == Encoding::Utf16LE ? char16_t(first | (second << 8)) : char16_t((first << 8) | second));
     }
     return pathBytes(text);
 }
