@@ -20,7 +20,9 @@
 #include "controls/GraphicButton.h"
 #include "controls/ProgressBar.h"
 #include "platform/FileTypeRegistry.h"
+#include "platform/Modal.h"
 #include "platform/WindowPlacement.h"
+#include "platform/core/BoxCodes.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/RegistryStore.h"
 #include "platform/core/TimedWait.h"
@@ -33,6 +35,7 @@
 #include "shared/WindowTexts.h"
 #include "shared/core/Declare.h"
 #include "shared/core/Language.h"
+#include "shared/core/OneLineName.h"
 #include "shared/core/Settings.h"
 #include "shared/core/SoundUtils.h"
 #include "shared/core/Startup.h"
@@ -296,6 +299,15 @@ void Main::changeEvent(QEvent *event)
     // Minimising and restoring change no size the client area sees.
     if (event->type() == QEvent::WindowStateChange)
         Main_Resize();
+    // The caption names playlists and files (the document, the file
+    // playing, the juke-box's track), each set by its own command: whichever
+    // set it, a name in it is shown as the file list shows names. Setting
+    // the same title again sends no second event.
+    if (event->type() == QEvent::WindowTitleChange) {
+        const QString shown = shared::oneLineName(windowTitle());
+        if (shown != windowTitle())
+            setWindowTitle(shown);
+    }
 }
 
 // ---------------------------------------------------------------- layout
@@ -425,7 +437,7 @@ void Main::load()
     m_ui.ProgressBar->setVisible(false);
 
     d.IniFile = d.AppPath + QStringLiteral("YRN.ini");
-    shared::LoadIniSettings();
+    m_settingsRepairs = shared::LoadIniSettings();
     // An output that an earlier version moved aside while converting, and
     // left aside when it was killed, comes back under its name.
     putBackSetAsideOutputs(d.WorkFolder);
@@ -540,6 +552,18 @@ void Main::showWindow()
     // The first folder scan, now that the window shows.
     if (shared::declare().FirstScanPending)
         Main_Resize();
+}
+
+void Main::tellSettingsRepairs()
+{
+    // The repairs keep the program working; what they cost the user (a
+    // setting gone, changes or positions that will not last) is said once,
+    // in one box.
+    const QString store = platform::RegistryStore::canBeWritten() ? QString() : platform::RegistryStore::filePath();
+    const QString notice =
+        shared::settingsNotice(std::exchange(m_settingsRepairs, {}), shared::declare().IniFile, store);
+    if (!notice.isEmpty())
+        platform::MessageBox(this, notice, platform::mb::Exclamation, GetLocalString(txt::Warning));
 }
 
 void Main::hideFileListWhenEmpty()

@@ -29,6 +29,7 @@
 #include "mainwindow/core/DocumentState.h"
 #include "mainwindow/core/MainLayout.h"
 #include "shared/core/MainWindowHost.h"
+#include "shared/core/Settings.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -82,6 +83,7 @@ public:
     void unload() override;
     void showWindow() override;
     void hideFileListWhenEmpty() override;
+    void tellSettingsRepairs() override;
     void setDriveAndFolder(const QString &folder) override;
     QWidget *widget() override { return this; }
     void enableControl(shared::MainControl control, bool enabled) override;
@@ -203,6 +205,8 @@ private:
     F4Filter *m_f4Filter = nullptr;
     bool m_unloading = false;
     bool m_unloaded = false;
+    // What the load's read of the settings file repaired, told once.
+    shared::SettingsRepairs m_settingsRepairs;
 };
 
 } // namespace mainwindow

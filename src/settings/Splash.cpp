@@ -249,6 +249,7 @@ bool Splash::run()
         LegalWarning warning(m_main.widget());
         platform::execDialog(warning);
     }
+    m_main.tellSettingsRepairs();
 
     m_main.hideFileListWhenEmpty();
 

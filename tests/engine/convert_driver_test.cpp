@@ -3,7 +3,13 @@
 
 #include "platform/core/PathCodec.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QProcessEnvironment>
+
+#include <map>
+#include <ostream>
+#include <string>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -15,9 +21,15 @@ namespace {
 
 class Driver : public EngineTest {
 protected:
-    int run(const QStringList &args, QByteArray *out = nullptr)
+    // `locale`: the user's locale the driver runs in ("C" is English).
+    int run(const QStringList &args, QByteArray *out = nullptr, const QString &locale = QStringLiteral("C"))
     {
         QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), locale);
+        env.insert(QStringLiteral("LANG"), locale);
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir.path());
         p.start(QStringLiteral(SONVARIK_BINARY_DIR "/sonvarik-convert"), args);
         EXPECT_TRUE(p.waitForFinished(60000));
         if (out)
@@ -71,9 +83,11 @@ TEST_F(Driver, RefusesIncompatibleInputAndBadOptions)
     EXPECT_FALSE(QFile::exists(path("out.wav")));
     const QString in = writeInput(testsupport::makeWave(2, 44100, 16, QByteArray(8, '\0')));
     EXPECT_EQ(run({in, path("out.wav"), "--rate", "48000"}), 2);
+    // A word that is no channel mode is a bad option like the others.
     QByteArray text;
-    EXPECT_EQ(run({in, path("out.wav"), "--left", "Loud"}, &text), 1);
-    EXPECT_TRUE(text.contains("Error during digital waveform generation")) << text.constData();
+    EXPECT_EQ(run({in, path("out.wav"), "--left", "Loud"}, &text), 2);
+    EXPECT_TRUE(text.startsWith("usage:")) << text.constData();
+    EXPECT_FALSE(QFile::exists(path("out.wav")));
 }
 
 // "sonvarik-convert a.wav a.wav", or the same file by another spelling or a
@@ -87,7 +101,8 @@ TEST_F(Driver, RefusesAnOutputThatIsTheInput)
         QByteArray text;
         EXPECT_EQ(run({in, out, "--hq", "1", "--rate", "22050"}, &text), 1) << out.toStdString();
         EXPECT_EQ(text.count('\n'), 1) << text.constData();
-        EXPECT_TRUE(text.contains("75 - Path/File access error")) << text.constData();
+        EXPECT_TRUE(text.contains("The output file is the input file itself: " + QFile::encodeName(out)))
+            << text.constData();
         EXPECT_EQ(testsupport::readFile(in), bytes) << out.toStdString();
     }
 }
@@ -161,6 +176,117 @@ TEST_F(Driver, RefusesInWordsWhatAWaveFileCannotHold)
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QString::fromLatin1(c.name)),
                   QStringList{QString::fromLatin1(c.name) + ".wav"});
     }
+}
+
+// An output the driver cannot write is refused before any work, in one
+// line of words that give the cause and name it, in the user's language:
+// exit 1, nothing created, the input as it was.
+struct OutputCase {
+    const char *name;
+    const char *language; // the locale's language: "US" or "FR"
+    const char *words;
+};
+
+void PrintTo(const OutputCase &c, std::ostream *os)
+{
+    *os << c.name << " " << c.language;
+}
+
+class DriverOutput : public Driver, public ::testing::WithParamInterface<OutputCase> {};
+
+TEST_P(DriverOutput, IsRefusedBeforeAnyWorkInWords)
+{
+    const OutputCase &c = GetParam();
+    const QByteArray bytes = testsupport::makeWave(2, 44100, 16, pcm(Frames{{1000, -1000}, {5, 5}}, 16));
+    const QString in = writeInput(bytes, "a.wav");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.wav"));
+    ASSERT_TRUE(QFile::link(in, path("link.wav")));
+    const std::map<std::string, QString> outputs = {
+        {"missing_folder", path("gone/out.wav")},
+        {"folder", path("folder.wav")},
+        {"the_input", in},
+        {"a_link_to_the_input", path("link.wav")},
+        // 259 bytes: past the 255 a name may have.
+        {"name_too_long", path(QString(255, QLatin1Char('n')) + ".wav")},
+    };
+    const QString out = outputs.at(c.name);
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QByteArray text;
+    const QString locale =
+        QString::fromLatin1(c.language) == "FR" ? QStringLiteral("fr_FR.UTF-8") : QStringLiteral("C");
+    EXPECT_EQ(run({in, out, "--hq", "1"}, &text, locale), 1);
+    EXPECT_EQ(text.count('\n'), 1) << text.constData();
+    EXPECT_TRUE(text.contains(QString::fromUtf8(c.words).toUtf8() + ' ' + QFile::encodeName(out))) << text.constData();
+    EXPECT_FALSE(text.contains("Retry")) << text.constData();
+    EXPECT_FALSE(text.contains("Réessayer")) << text.constData();
+    EXPECT_FALSE(text.contains(" bytes ")) << text.constData();
+    EXPECT_EQ(testsupport::readFile(in), bytes);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    EXPECT_TRUE(QDir(path("folder.wav")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, DriverOutput,
+    ::testing::Values(
+        OutputCase{"missing_folder", "US", "The folder of this output file does not exist:"},
+        OutputCase{"missing_folder", "FR", "Le dossier de ce fichier de sortie n'existe pas :"},
+        OutputCase{"folder", "US", "This output file name is a folder:"},
+        OutputCase{"folder", "FR", "Ce nom de fichier de sortie est un dossier :"},
+        OutputCase{"the_input", "US", "The output file is the input file itself:"},
+        OutputCase{"a_link_to_the_input", "FR", "Le fichier de sortie est le fichier d'entrée lui-même :"},
+        OutputCase{"name_too_long", "US", "This file name is too long (a name can have at most 255 bytes):"},
+        OutputCase{"name_too_long", "FR",
+                   "Ce nom de fichier est trop long (un nom peut compter au plus 255 octets) :"}),
+    [](const auto &info) { return std::string(info.param.name) + "_" + info.param.language; });
+
+// Options that would do something else than asked are refused with the
+// usage (exit 2), and OUT, which exists, stays as it was.
+struct OptionCase {
+    const char *name;
+    QStringList options; // after IN OUT
+};
+
+void PrintTo(const OptionCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DriverOption : public Driver, public ::testing::WithParamInterface<OptionCase> {};
+
+TEST_P(DriverOption, IsRefusedWithTheUsage)
+{
+    const QString in = writeInput(testsupport::makeWave(2, 44100, 16, pcm(Frames{{1000, -1000}, {5, 5}}, 16)));
+    const QString out = writeInput("old", "old.wav");
+    QByteArray text;
+    const QStringList args = GetParam().options.value(0) == "-" ? QStringList{in} + GetParam().options
+                                                                : QStringList{in, out} + GetParam().options;
+    EXPECT_EQ(run(args, &text), 2);
+    EXPECT_TRUE(text.startsWith("usage:")) << text.constData();
+    EXPECT_EQ(testsupport::readFile(out), "old");
+    EXPECT_FALSE(QFile::exists(path("-")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, DriverOption,
+                         ::testing::Values(OptionCase{"dash_as_out", {"-"}},
+                                           OptionCase{"preview_end_before_start", {"--preview", "10", "5"}},
+                                           OptionCase{"preview_empty", {"--preview", "10", "10"}},
+                                           OptionCase{"preview_negative_start", {"--preview", "-4", "5"}},
+                                           OptionCase{"mono_mute", {"--channels", "mono", "--mono", "mute"}},
+                                           OptionCase{"unknown_mode", {"--right", "Centre"}}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The usage says what OUT and MODE may be; mode words are taken in any case.
+TEST_F(Driver, TakesModeWordsInAnyCaseAndListsThem)
+{
+    QByteArray usage;
+    EXPECT_EQ(run({}, &usage), 2);
+    EXPECT_TRUE(usage.contains("Karaoke, Mix, Left, Right or Mute, in any letter case")) << usage.constData();
+    EXPECT_TRUE(usage.contains("\"-\" is refused")) << usage.constData();
+    EXPECT_TRUE(usage.contains("0 <= START < END")) << usage.constData();
+
+    const QString in = writeInput(testsupport::makeWave(2, 44100, 16, pcm(Frames{{1000, -1000}, {5, 5}}, 16)));
+    ASSERT_EQ(run({in, path("out.wav"), "--left", "left", "--right", "MIX", "--hq", "0"}), 0);
+    EXPECT_EQ(samplesOf(dataOf(path("out.wav")), 16), (Samples{1000, 0, 5, 5}));
 }
 
 } // namespace

@@ -451,13 +451,13 @@ TEST_F(Execute, WriteFailureIsReportedAndTheOutputDeleted)
     EXPECT_EQ(last.error, 61);
     EXPECT_FALSE(QFile::exists(path("out.wav")));
     ASSERT_EQ(obs.rec.prompts.size(), 1u);
-    EXPECT_TRUE(obs.rec.prompts[0].endsWith(QStringLiteral(" 61 - Disk full")));
+    EXPECT_TRUE(obs.rec.prompts[0].endsWith(QStringLiteral(" 61 - The disk is full")));
     EXPECT_EQ(shared::declare().LastErrorNumber, 0);
 }
 
 // The input cut short while it is converted (another program rewriting
 // it): the pieces read ahead or by the helper stop short, and the read made
-// again tells "Input past end of file" in a box; nothing is left.
+// again tells "The file ended before its data" in a box; nothing is left.
 struct CutCase {
     const char *name;
     bool highQuality;
@@ -502,7 +502,8 @@ INSTANTIATE_TEST_SUITE_P(Points, InputCutShort,
                          [](const auto &info) { return std::string(info.param.name); });
 
 // An output that is the input, by any spelling or link, is refused with
-// error 75 before anything is opened: the input stays byte for byte.
+// error 75, in words that say so, before anything is opened: the input
+// stays byte for byte.
 TEST_F(Execute, OutputThatIsTheInputIsRefusedAndTheInputKept)
 {
     const QByteArray bytes = wave(ramp(30));
@@ -526,7 +527,7 @@ TEST_F(Execute, OutputThatIsTheInputIsRefusedAndTheInputKept)
         EXPECT_EQ(o.kind, StepOutcome::Kind::Failed) << out.toStdString();
         EXPECT_EQ(o.error, 75) << out.toStdString();
         ASSERT_EQ(obs.rec.prompts.size(), 1u) << out.toStdString();
-        EXPECT_TRUE(obs.rec.prompts[0].endsWith(QStringLiteral(" 75 - Path/File access error")));
+        EXPECT_EQ(obs.rec.prompts[0], QStringLiteral("The output file is the input file itself:\r\n\r\n") + out);
         EXPECT_TRUE(obs.rec.steps.empty());
         EXPECT_EQ(testsupport::readFile(in), bytes) << out.toStdString();
         EXPECT_TRUE(QFileInfo::exists(out)) << out.toStdString();

@@ -252,7 +252,7 @@ TEST_P(CraftedFile, BoxAndStateAfterwards)
         case Box::LoadError:
             EXPECT_EQ(m.prompt,
                       QStringLiteral("An error has occured in LoadYRNFile.") + CrLf + CrLf
-                          + QStringLiteral("Error code 5 - Invalid procedure call or argument"));
+                          + QStringLiteral("Error code 5 - A value given to the program is not valid"));
             EXPECT_EQ(m.style, 16);
             EXPECT_EQ(m.title, QStringLiteral("Sonvarik - Error while loading playlist"));
             break;
@@ -332,7 +332,7 @@ TEST_F(DocumentTest, ReadFailureAfterTheHeaderIsTheLoadErrorBox)
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].prompt,
               QStringLiteral("An error has occured in LoadYRNFile.") + CrLf + CrLf
-                  + QStringLiteral("Error code 57 - Device I/O error"));
+                  + QStringLiteral("Error code 57 - Reading or writing the disk failed"));
     EXPECT_TRUE(window.recent.isEmpty());
     EXPECT_FALSE(window.document.hasName());
 }
@@ -408,7 +408,7 @@ TEST_F(FailedSave, ByteAtOrBelowTheShiftFailsBeforeAnythingIsWritten)
         prepare(programDir.path(),
                 {QStringLiteral("/music/fine.wav"), QStringLiteral("/music/b") + bad + QStringLiteral("d.wav")});
         doc.MenuSave_Click();
-        expectNothingWritten(programDir.path(), 5, "Invalid procedure call or argument");
+        expectNothingWritten(programDir.path(), 5, "A value given to the program is not valid");
     }
 }
 
@@ -421,7 +421,7 @@ TEST_F(FailedSave, WriteFailingHalfWayLeavesTheOldFile)
     // The first block is written, the second finds the disk full.
     platform::FileFaults::add({file, platform::FileOperation::Write, 61, 1, 1});
     doc.MenuSave_Click();
-    expectNothingWritten(programDir.path(), 61, "Disk full");
+    expectNothingWritten(programDir.path(), 61, "The disk is full");
 }
 
 TEST_F(FailedSave, RenameFailingLeavesTheOldFile)
@@ -429,7 +429,7 @@ TEST_F(FailedSave, RenameFailingLeavesTheOldFile)
     prepare(programDir.path(), manyEntries());
     platform::FileFaults::failOnce(file, platform::FileOperation::Rename, 75);
     doc.MenuSave_Click();
-    expectNothingWritten(programDir.path(), 75, "Path/File access error");
+    expectNothingWritten(programDir.path(), 75, "Permission denied");
 }
 
 // A Yes to the save question whose write fails ends the command that asked:
@@ -514,7 +514,7 @@ TEST_F(FullTmpfs, DiskFullLeavesTheOldFile)
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].prompt,
               QStringLiteral("An error has occured in SaveYRNFile.") + CrLf + CrLf
-                  + QStringLiteral("Error code 61 - Disk full"));
+                  + QStringLiteral("Error code 61 - The disk is full"));
     EXPECT_EQ(testsupport::readFile(file), old);
     EXPECT_EQ(namesIn(mountPoint), (QStringList{QStringLiteral("filler"), QStringLiteral("list.yrn")}));
     EXPECT_TRUE(window.document.changed());

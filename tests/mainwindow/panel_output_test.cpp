@@ -227,7 +227,7 @@ TEST_F(PanelTest, ErrorWhileSummingIsReportedAndTheBoxCloses)
     w.playlist().EnableFunctions(true);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_TRUE(messages()[0].prompt.contains(QStringLiteral("EnableFunctions")));
-    EXPECT_TRUE(messages()[0].prompt.contains(QStringLiteral(" 6 - Overflow")));
+    EXPECT_TRUE(messages()[0].prompt.contains(QStringLiteral(" 6 - A number is too large")));
     EXPECT_EQ(messages()[0].title, QStringLiteral("Sonvarik - Error during module loading"));
     EXPECT_EQ(messages()[0].style, 16);
     EXPECT_FALSE(PleaseWait::isLoaded());

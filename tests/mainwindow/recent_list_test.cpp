@@ -15,6 +15,7 @@
 #include "platform/core/PathCodec.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/RegistryStore.h"
+#include "shared/core/OneLineName.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -441,5 +442,54 @@ TEST_F(RecentWindow, ANameThatIsNotUtf8IsReopenedAtTheNextStart)
     EXPECT_EQ(platform::pathBytes(m.document().path()).toStdString(), argument.toStdString());
     EXPECT_EQ(m.ui().JobList->count(), 1);
 }
+
+// A playlist's name with a line break, a tab or a byte of an old Latin-1
+// name is shown in Reopen and in the caption as the file list shows names:
+// a visible mark, the Latin-1 character; the entry still opens the file.
+struct ShownName {
+    const char *name;
+    QByteArray bytes; // the file's name on disk
+    const char *shown;
+};
+
+void PrintTo(const ShownName &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class RecentShownName : public RecentWindow, public ::testing::WithParamInterface<ShownName> {};
+
+TEST_P(RecentShownName, IsShownAsTheFileListShowsIt)
+{
+    const QString playlist = P + QLatin1Char('/') + platform::pathFromBytes(GetParam().bytes);
+    const QString shown = QString::fromUtf8(GetParam().shown);
+    writePlaylist(playlist);
+    store(QStringLiteral("MaxMRUSize"), QStringLiteral("5"));
+    store(QStringLiteral("MRUSize"), QStringLiteral("1"));
+    RegistryStore::SaveSetting(History, QStringLiteral("a"), playlist);
+    Main &m = loadMain();
+
+    ASSERT_EQ(menuTexts(m).size(), 1);
+    EXPECT_TRUE(menuTexts(m)[0].endsWith(QLatin1Char('/') + shown)) << menuTexts(m)[0].toStdString();
+    EXPECT_TRUE(accessibleNames(m).value(0).endsWith(QLatin1Char('/') + shown));
+    // The file list's own display of the name.
+    EXPECT_EQ(shared::oneLineName(platform::pathFromBytes(GetParam().bytes)), shown);
+
+    EXPECT_TRUE(testsupport::press(&m, QStringLiteral("RecentList(1)")));
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(m.document().path(), playlist);
+    EXPECT_EQ(m.windowTitle(), QStringLiteral(" Sonvarik - ") + shown);
+    EXPECT_EQ(m.ui().JobList->count(), 1);
+    // A name that is not UTF-8 is removed by its bytes (the temporary folder
+    // could not remove it).
+    ::unlink(platform::pathBytes(playlist).constData());
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RecentShownName,
+                         ::testing::Values(ShownName{"line_break", "a\nb.yrn", "a\u2424b.yrn"},
+                                           ShownName{"carriage_return", "a\r.yrn", "a\u240D.yrn"},
+                                           ShownName{"tab", "a\tb.yrn", "a\u2409b.yrn"},
+                                           ShownName{"latin1", "l\xe9.yrn", "l\u00e9.yrn"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "RunKit.h"
 
+#include "InLanguage.h"
+
 #include "mainwindow/core/RunChecks.h"
 #include "platform/core/FileFaults.h"
 
@@ -81,51 +83,83 @@ TEST_F(RunTest, CancelledSaveQuestionStopsEverything)
     EXPECT_EQ(messages().size(), 2u);
 }
 
-// A work folder the run cannot write into is named, with the reason, before
-// anything is asked or converted; the playlist stays as it was.
-enum class UnusableFolder { Missing, AFile, NotWritable };
+// A work folder the run cannot write into, or output names the system cannot
+// take, are named with their cause before anything is asked or converted,
+// in the language in force; the playlist stays as it was.
+enum class Unusable { Missing, AFile, NotWritable, NameTooLong };
 
-class UnusableWorkFolder : public RunTest, public ::testing::WithParamInterface<UnusableFolder> {};
+struct UnusableCase {
+    const char *language;
+    Unusable what;
+    const char *text; // the words before the names
+};
 
-TEST_P(UnusableWorkFolder, IsNamedBeforeAnythingElse)
+std::string causeName(Unusable what)
+{
+    switch (what) {
+    case Unusable::Missing: return "Missing";
+    case Unusable::AFile: return "AFile";
+    case Unusable::NotWritable: return "NotWritable";
+    case Unusable::NameTooLong: return "NameTooLong";
+    }
+    return std::string();
+}
+
+void PrintTo(const UnusableCase &c, std::ostream *os)
+{
+    *os << c.language << " " << causeName(c.what);
+}
+
+class UnusableOutputs : public testsupport::InLanguage<RunTest, UnusableCase> {};
+
+TEST_P(UnusableOutputs, AreNamedWithTheirCauseBeforeAnythingElse)
 {
     const QString a = input(QStringLiteral("A.wav"), stereoWave());
-    playlist({a});
+    // 252 bytes: its output name "..._YRN.wav" has 256.
+    const QString longName = input(QString(248, QLatin1Char('n')) + QStringLiteral(".wav"), stereoWave());
+    QStringList list{a};
+    if (GetParam().what == Unusable::NameTooLong)
+        list << longName;
+    playlist(list);
     QString folder = W();
+    QString named = folder;
     platform::ScopedFileFaults faults;
-    switch (GetParam()) {
-    case UnusableFolder::Missing: folder = W() + QStringLiteral("gone/"); break;
-    case UnusableFolder::AFile: folder = output(QStringLiteral("plain"), "x") + QLatin1Char('/'); break;
-    case UnusableFolder::NotWritable:
+    switch (GetParam().what) {
+    case Unusable::Missing: folder = named = W() + QStringLiteral("gone/"); break;
+    case Unusable::AFile: folder = named = output(QStringLiteral("plain"), "x") + QLatin1Char('/'); break;
+    case Unusable::NotWritable:
         // What a read-only folder does to a user who is not root.
         platform::FileFaults::failOnce(W(), platform::FileOperation::Write, 75);
         break;
+    case Unusable::NameTooLong: named = W() + QString(248, QLatin1Char('n')) + QStringLiteral("_YRN.wav"); break;
     }
     shared::declare().WorkFolder = folder;
     ModalScript::answerMessage(Ok);
     run.Start_Click();
 
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0].prompt,
-              QStringLiteral("Selection denied : destination folder is read only !") + CrLf + CrLf + folder);
+    EXPECT_EQ(messages()[0].prompt, QString::fromUtf8(GetParam().text) + CrLf + CrLf + named);
     EXPECT_EQ(messages()[0].style, 48);
-    EXPECT_EQ(messages()[0].title, QStringLiteral("Warning"));
+    EXPECT_EQ(messages()[0].title, shared::GetLocalString(146));
     EXPECT_TRUE(host.boxes.empty());
     EXPECT_TRUE(host.converted.empty());
-    EXPECT_EQ(host.entries, QStringList{a});
-    EXPECT_EQ(workFiles(), GetParam() == UnusableFolder::AFile ? QStringList{QStringLiteral("plain")} : QStringList{});
+    EXPECT_EQ(host.entries, list);
+    EXPECT_EQ(workFiles(), GetParam().what == Unusable::AFile ? QStringList{QStringLiteral("plain")} : QStringList{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, UnusableWorkFolder,
-                         ::testing::Values(UnusableFolder::Missing, UnusableFolder::AFile, UnusableFolder::NotWritable),
-                         [](const auto &info) {
-                             switch (info.param) {
-                             case UnusableFolder::Missing: return std::string("Missing");
-                             case UnusableFolder::AFile: return std::string("AFile");
-                             case UnusableFolder::NotWritable: return std::string("NotWritable");
-                             }
-                             return std::string();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Causes, UnusableOutputs,
+    ::testing::Values(
+        UnusableCase{"US", Unusable::Missing, "The work folder no longer exists:"},
+        UnusableCase{"FR", Unusable::Missing, "Le dossier de travail n'existe plus :"},
+        UnusableCase{"US", Unusable::AFile, "The work folder is a file, not a folder:"},
+        UnusableCase{"FR", Unusable::AFile, "Le dossier de travail est un fichier, pas un dossier :"},
+        UnusableCase{"US", Unusable::NotWritable, "Selection denied : destination folder is read only !"},
+        UnusableCase{"FR", Unusable::NotWritable, "Choix refusé : le dossier de destination est en lecture seule !"},
+        UnusableCase{"US", Unusable::NameTooLong, "This file name is too long (a name can have at most 255 bytes):"},
+        UnusableCase{"FR", Unusable::NameTooLong,
+                     "Ce nom de fichier est trop long (un nom peut compter au plus 255 octets) :"}),
+    [](const auto &info) { return std::string(info.param.language) + "_" + causeName(info.param.what); });
 
 TEST_F(RunTest, NoToAllDropsEveryExistingOutputAfterOneQuestion)
 {

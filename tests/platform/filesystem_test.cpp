@@ -204,15 +204,40 @@ TEST(OutputComplete, HeaderSizeAgainstLength)
     EXPECT_FALSE(outputIsComplete(dir.path() + QStringLiteral("/none.wav")));
 }
 
-TEST(ErrorText, NumbersAndDescriptions)
+// A name is too long by its bytes on disk: 255 of them pass, 256 do not,
+// whether they are ASCII, two-byte characters or bytes of an old Latin-1
+// name; a component anywhere in the path counts, and so does a path beyond
+// the system's limit.
+TEST(NameLength, IsCountedInTheBytesTheSystemIsGiven)
 {
-    EXPECT_EQ(errorDescription(53), QStringLiteral("File not found"));
-    EXPECT_EQ(errorDescription(76), QStringLiteral("Path not found"));
-    EXPECT_EQ(errorDescription(75), QStringLiteral("Path/File access error"));
-    EXPECT_EQ(errorDescription(58), QStringLiteral("File already exists"));
-    for (int unknown : {0, 1, 99, 12345, -1})
-        EXPECT_EQ(errorDescription(unknown), QStringLiteral("Application-defined or object-defined error"));
+    struct Case {
+        const char *name;
+        QString path;
+        bool tooLong;
+    };
+    const QString e2 = QString::fromUtf8("\xC3\xA9"); // "é", two bytes
+    const Case cases[] = {
+        {"ascii_255", QStringLiteral("/tmp/") + QString(255, QLatin1Char('a')), false},
+        {"ascii_256", QStringLiteral("/tmp/") + QString(256, QLatin1Char('a')), true},
+        {"utf8_254", QStringLiteral("/tmp/") + e2.repeated(127), false},
+        {"utf8_256", QStringLiteral("/tmp/") + e2.repeated(128), true},
+        {"latin1_255", QStringLiteral("/tmp/") + pathFromBytes(QByteArray(255, '\xe9')), false},
+        {"folder_256", QStringLiteral("/tmp/") + QString(256, QLatin1Char('d')) + QStringLiteral("/a.wav"), true},
+        {"path_4096", QStringLiteral("/") + QStringList(17, QString(240, QLatin1Char('p'))).join(QLatin1Char('/')),
+         true},
+        {"short", QStringLiteral("/tmp/a.wav"), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(nameTooLong(c.path), c.tooLong) << c.name;
+}
+
+// The descriptions of the numbers are the interface's texts (see the error
+// convention's tests); the numbers are written as the run time wrote them.
+TEST(ErrorText, NumbersAsTheRunTimeWroteThem)
+{
     EXPECT_EQ(formatErrorNumber(53), QStringLiteral(" 53"));
+    EXPECT_EQ(formatErrorNumber(0), QStringLiteral(" 0"));
+    EXPECT_EQ(formatErrorNumber(-5), QStringLiteral("-5"));
 }
 
 } // namespace

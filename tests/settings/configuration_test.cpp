@@ -565,10 +565,10 @@ TEST_P(FailedSave, ReportsOnceAndKeepsTheDialogOpen)
     EXPECT_EQ(iniBytes(), defaultFile);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FailedSave,
-                         ::testing::Values(SaveFailure{"Unwritable", platform::FileOperation::Open, 75,
-                                                       "Path/File access error"},
-                                           SaveFailure{"DiskFull", platform::FileOperation::Write, 61, "Disk full"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, FailedSave,
+    ::testing::Values(SaveFailure{"Unwritable", platform::FileOperation::Open, 75, "Permission denied"},
+                      SaveFailure{"DiskFull", platform::FileOperation::Write, 61, "The disk is full"}));
 
 // ---------------------------------------------------------------- accessibility
 

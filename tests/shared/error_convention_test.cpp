@@ -1,10 +1,19 @@
 #include "platform/Modal.h"
+#include "platform/core/ErrorCode.h"
+#include "shared/core/TextNumbers.h"
+
+#include "TestSupport.h"
+
+#include <QRegularExpression>
+
 #include "shared/core/Declare.h"
 #include "shared/core/ErrorConvention.h"
 #include "shared/core/Language.h"
+#include <set>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -46,14 +55,10 @@ protected:
 TEST_F(ErrorBoxTest, ShowsTheProcedureTheNumberAndTheDescription)
 {
     const std::tuple<int, const char *> cases[] = {
-        {53, "An error has occured in GetWaveTime.\r\n\r\nError code 53 - File not found"},
-        {-5, "An error has occured in GetWaveTime.\r\n\r\nError code-5 - Invalid procedure call or argument"},
-        {1000,
-         "An error has occured in GetWaveTime.\r\n\r\nError code 1000 - Application-defined or "
-         "object-defined error"},
-        {0,
-         "An error has occured in GetWaveTime.\r\n\r\nError code 0 - Application-defined or "
-         "object-defined error"},
+        {53, "An error has occured in GetWaveTime.\r\n\r\nError code 53 - The file cannot be found"},
+        {-5, "An error has occured in GetWaveTime.\r\n\r\nError code-5 - A value given to the program is not valid"},
+        {1000, "An error has occured in GetWaveTime.\r\n\r\nError code 1000 - An unexpected error occurred"},
+        {0, "An error has occured in GetWaveTime.\r\n\r\nError code 0 - An unexpected error occurred"},
     };
     for (const auto &[number, prompt] : cases) {
         ModalScript::clearRecords();
@@ -66,6 +71,82 @@ TEST_F(ErrorBoxTest, ShowsTheProcedureTheNumberAndTheDescription)
         EXPECT_EQ(box.style, 16);
         EXPECT_EQ(shared::declare().LastErrorNumber, 0);
     }
+}
+
+// ---- the descriptions, in both languages ------------------------------------
+
+namespace {
+
+// Every number a box can show: those of the table, every errno and file error
+// the program maps, numbers of its own checks, a number with no description
+// and a negative one.
+std::set<int> numbersTheProgramCanShow()
+{
+    std::set<int> numbers(shared::describedErrorNumbers().begin(), shared::describedErrorNumbers().end());
+    for (int e = 0; e < 200; ++e)
+        numbers.insert(platform::errorFromErrno(e, QStringLiteral("/no/such/folder/file")));
+    for (int e = 0; e <= int(QFileDevice::CopyError); ++e)
+        numbers.insert(platform::errorFromFileError(QFileDevice::FileError(e), QStringLiteral("/no/such/file")));
+    numbers.insert({platform::err::InvalidPropertyValue, 1000, -5});
+    numbers.erase(0);
+    return numbers;
+}
+
+// The words of a description with its numbers and names (the program's,
+// the files') taken out: what must be in the user's language.
+QString wordsOf(const QString &description)
+{
+    QString words = description;
+    words.remove(QRegularExpression(QStringLiteral("[0-9]+")));
+    words.remove(QStringLiteral("Sonvarik"));
+    return words.trimmed();
+}
+
+std::map<int, QString> descriptionsIn(const char *language, const std::set<int> &numbers)
+{
+    testsupport::LanguageInForce inForce(QStringLiteral(SONVARIK_BINARY_DIR), QString::fromLatin1(language));
+    std::map<int, QString> descriptions;
+    for (int n : numbers)
+        descriptions[n] = shared::errorPrompt("GetWaveTime", n).section(QStringLiteral(" - "), 1);
+    return descriptions;
+}
+
+} // namespace
+
+// A French box says what happened in French: every number the program can
+// show has its own words in each language, and no runtime's jargon.
+TEST(ErrorDescriptions, EveryNumberIsDescribedInTheUsersLanguage)
+{
+    const std::set<int> numbers = numbersTheProgramCanShow();
+    const std::map<int, QString> english = descriptionsIn("US", numbers);
+    const std::map<int, QString> french = descriptionsIn("FR", numbers);
+    for (int n : numbers) {
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(wordsOf(english.at(n)).isEmpty());
+        EXPECT_NE(english.at(n), QStringLiteral("[X]"));
+        EXPECT_NE(french.at(n), QStringLiteral("[X]"));
+        EXPECT_NE(wordsOf(english.at(n)), wordsOf(french.at(n))) << english.at(n).toStdString();
+    }
+    // The words a user reads for the faults most often met.
+    const std::pair<int, const char *> examples[] = {
+        {52, "The file name is too long or not valid"},
+        {53, "The file cannot be found"},
+        {62, "The file ended before its data"},
+        {75, "Permission denied"},
+        {76, "The folder cannot be found"},
+    };
+    for (const auto &[n, words] : examples)
+        EXPECT_EQ(english.at(n), QString::fromUtf8(words)) << n;
+    EXPECT_EQ(french.at(75), QStringLiteral("Accès refusé"));
+    EXPECT_EQ(french.at(62), QStringLiteral("Le fichier se termine avant ses données"));
+}
+
+// The layout of the box stays: "Code d'erreur", the number, " - ", the words.
+TEST(ErrorDescriptions, AFrenchBoxKeepsItsLayout)
+{
+    testsupport::LanguageInForce inForce(QStringLiteral(SONVARIK_BINARY_DIR), QStringLiteral("FR"));
+    EXPECT_EQ(shared::errorPrompt("GetWaveTime", 75),
+              QStringLiteral("Une erreur s'est produite dans GetWaveTime.\r\n\r\nCode d'erreur 75 - Accès refusé"));
 }
 
 TEST(ErrorRows, TheTableHoldsNineteenProcedures)

@@ -16,7 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 using namespace shared;
 using testsupport::readFile;
@@ -179,6 +182,88 @@ TEST_F(Settings, UnwritableProgramFolderUsesTheDefaultsSilently)
     EXPECT_EQ(runningValues(),
               (QStringList{P + "/plain/", "True", "False", "Karaoke", "Karaoke", "Karaoke", "1", "True", "True"}));
     EXPECT_EQ(readFile(P + QStringLiteral("/plain")), QByteArray("x"));
+}
+
+// The settings file as Windows Notepad saves it ("Unicode", CR LF): every
+// setting read, a repaired key written back in the file's own encoding, the
+// other lines as they were. Without its byte-order mark the file reads as
+// nothing and is replaced whole, never added to.
+struct EncodedFile {
+    const char *name;
+    QByteArray mark;        // the byte-order mark the file starts with
+    bool bigEndian = false; // its UTF-16 byte order
+    bool readable = true;   // it is read as settings
+};
+
+void PrintTo(const EncodedFile &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+QByteArray utf16(const QString &text, bool bigEndian)
+{
+    QByteArray out;
+    for (const QChar c : text) {
+        const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    }
+    return out;
+}
+
+class SettingsEncoding : public Settings, public ::testing::WithParamInterface<EncodedFile> {};
+
+TEST_P(SettingsEncoding, IsReadAndRepairedInTheFilesOwnEncoding)
+{
+    const EncodedFile &c = GetParam();
+    const QString text = QString::fromUtf8(withP(kDefaultFile)
+                                               .replace("AutoLoad=True", "AutoLoad=False")
+                                               .replace("RChannel=Karaoke", "RChannel=Mix")
+                                               .replace("NamingOption=1", "NamingOption=3")
+                                               .replace("LChannel=Karaoke", "LChannel=karaoke"))
+                             .replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    ASSERT_TRUE(writeFile(ini(), c.mark + utf16(text, c.bigEndian)));
+    const SettingsRepairs repairs = LoadIniSettings();
+
+    if (c.readable) {
+        EXPECT_EQ(runningValues(),
+                  (QStringList{P + "/", "False", "False", "Karaoke", "Mix", "Karaoke", "3", "True", "True"}));
+        QString repaired = text;
+        repaired.replace(QStringLiteral("LChannel=karaoke"), QStringLiteral("LChannel=Karaoke"));
+        EXPECT_EQ(readFile(ini()), c.mark + utf16(repaired, c.bigEndian));
+        EXPECT_EQ(repairs.reset, std::vector<size_t>{3});
+        EXPECT_FALSE(repairs.fileReplaced);
+    } else {
+        EXPECT_EQ(runningValues(),
+                  (QStringList{P + "/", "True", "False", "Karaoke", "Karaoke", "Karaoke", "1", "True", "True"}));
+        EXPECT_EQ(readFile(ini()), withP(kDefaultFile));
+        EXPECT_TRUE(repairs.fileReplaced);
+    }
+    EXPECT_FALSE(repairs.notKept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, SettingsEncoding,
+                         ::testing::Values(EncodedFile{"utf16le", "\xFF\xFE", false, true},
+                                           EncodedFile{"utf16be", "\xFE\xFF", true, true},
+                                           EncodedFile{"utf16le_without_mark", "", false, false},
+                                           EncodedFile{"utf16be_without_mark", "", true, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A file of bytes that hold no line of settings is replaced by the defaults
+// whole; a file damaged in part keeps every line it can read.
+TEST_F(Settings, AFileWithNothingReadableIsReplacedWhole)
+{
+    ASSERT_TRUE(writeFile(ini(), QByteArray("\x00\x01\x02garbage\x00\xff\n\x00\x00\x00", 19)));
+    EXPECT_TRUE(LoadIniSettings().fileReplaced);
+    EXPECT_EQ(readFile(ini()), withP(kDefaultFile));
+
+    QByteArray damaged = withP(kDefaultFile).replace("HighQuality=True\n", "");
+    damaged += QByteArray(64, '\0');
+    ASSERT_TRUE(writeFile(ini(), damaged));
+    const SettingsRepairs repairs = LoadIniSettings();
+    EXPECT_FALSE(repairs.fileReplaced);
+    EXPECT_EQ(repairs.reset, std::vector<size_t>{8});
+    EXPECT_TRUE(readFile(ini()).startsWith(withP(kDefaultFile).replace("HighQuality=True\n", "")));
 }
 
 TEST_F(Settings, WriteIniTellsWhetherTheFileWasSavedAndWhyNot)

@@ -148,10 +148,10 @@ TEST_F(Retry, VanishedFileGivesTheOpenAndReadBoxesThenRiffNotFound)
 
     const auto &r = ModalScript::records();
     ASSERT_EQ(r.size(), 3u);
-    EXPECT_EQ(r[0].prompt, errorBox("ReadInputFileFormat", 53, "File not found"));
+    EXPECT_EQ(r[0].prompt, errorBox("ReadInputFileFormat", 53, "The file cannot be found"));
     EXPECT_EQ(r[0].title, QStringLiteral("Sonvarik - Reading file format error"));
     EXPECT_EQ(r[0].style, 16);
-    EXPECT_EQ(r[1].prompt, errorBox("ReadInputFileFormat", 52, "Bad file name or number"));
+    EXPECT_EQ(r[1].prompt, errorBox("ReadInputFileFormat", 52, "The file name is too long or not valid"));
     EXPECT_EQ(r[2].objectName, QStringLiteral("WrongHeader"));
     EXPECT_EQ(seen, shown(QStringLiteral("File header corrupted : \"RIFF\" string not found.\r\n\r\n") + gone));
     EXPECT_TRUE(shared::declare().HeaderError);
@@ -166,7 +166,7 @@ TEST_F(Retry, OtherReadErrorIsShownAndTheRecordReadsAsZero)
     shared::ReadInputFileFormat(good, false);
     const auto &r = ModalScript::records();
     ASSERT_EQ(r.size(), 2u);
-    EXPECT_EQ(r[0].prompt, errorBox("ReadInputFileFormat", 62, "Input past end of file"));
+    EXPECT_EQ(r[0].prompt, errorBox("ReadInputFileFormat", 62, "The file ended before its data"));
     EXPECT_EQ(shared::declare().WrongHeaderText,
               QStringLiteral("File format not supported : data compression used (not PCM).\r\n\r\n") + good);
 }
@@ -180,7 +180,7 @@ TEST_F(Retry, TrackTimeAsksNoLockQuestionButShowsTheErrorBox)
     EXPECT_EQ(shared::GetWaveTime(good), 0.0);
     const auto &r = ModalScript::records();
     ASSERT_EQ(r.size(), 1u);
-    EXPECT_EQ(r[0].prompt, errorBox("GetWaveTime", 70, "Permission denied"));
+    EXPECT_EQ(r[0].prompt, errorBox("GetWaveTime", 70, "The file is in use by another program"));
     EXPECT_EQ(r[0].title, QStringLiteral("Sonvarik - Reading track time error"));
     EXPECT_EQ(r[0].style, 16);
 }
@@ -217,7 +217,7 @@ TEST_F(Retry, TrackTimeEndsAfterOneReportedFailure)
     ModalScript::answerMessage(answer::Ok);
     EXPECT_EQ(shared::GetWaveTime(path), 0.0);
     ASSERT_EQ(ModalScript::records().size(), 1u);
-    EXPECT_EQ(ModalScript::records()[0].prompt, errorBox("GetWaveTime", 52, "Bad file name or number"));
+    EXPECT_EQ(ModalScript::records()[0].prompt, errorBox("GetWaveTime", 52, "The file name is too long or not valid"));
 
     ModalScript::clearRecords();
     FileFaults::clear();
@@ -225,5 +225,5 @@ TEST_F(Retry, TrackTimeEndsAfterOneReportedFailure)
     ModalScript::answerMessage(answer::Ok);
     EXPECT_EQ(shared::GetWaveTime(path), 0.0);
     ASSERT_EQ(ModalScript::records().size(), 1u);
-    EXPECT_EQ(ModalScript::records()[0].prompt, errorBox("GetWaveTime", 53, "File not found"));
+    EXPECT_EQ(ModalScript::records()[0].prompt, errorBox("GetWaveTime", 53, "The file cannot be found"));
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/BlockWalk.h"
 #include "engine/core/EngineFile.h"
+#include "engine/core/OutputChecks.h"
 #include "engine/core/PiecePipeline.h"
 #include "engine/core/Resample.h"
 #include "platform/core/FileSystem.h"
@@ -54,11 +55,10 @@ StepOutcome Execute(const ConversionRequest &request, StepObserver &observer, in
         return o;
     };
 
-    // An output that is the input (by another spelling or a link) would be
-    // emptied before a byte of it was read: refused before anything is
-    // opened, and nothing is deleted.
-    if (platform::isSameFile(request.inputFile, request.outputFile))
-        return refuseStep(row, asker, err::PathFileAccess);
+    // An output the system cannot name, the input itself or a folder is
+    // refused in words before anything is opened, and nothing is deleted.
+    if (const std::optional<OutputRefusal> refused = refusedOutput(request.inputFile, request.outputFile))
+        return StepOutcome::failed(shared::ReportInWords(row, refused->error, refusalWords(*refused), asker));
     // Another conversion is writing this output now: its partial stays, and
     // so does the file under the output's name.
     if (partial.writtenElsewhere())

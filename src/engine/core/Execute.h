@@ -26,9 +26,10 @@
 //               ("Maximize") in the gain pass, which also owns the gain's
 //               own arithmetic. Opening, checking, the header and the final
 //               rename are generation's.
-//               An output that is the same file as the input (same device
-//               and inode) is refused first with error 75 in the error box,
-//               and nothing is opened, created or deleted. An output whose
+//               An output that the system cannot name, that is the same
+//               file as the input (same device and inode) or that is a
+//               folder is refused first in words that name it
+//               (OutputChecks.h), and nothing is opened, created or deleted. An output whose
 //               sizes the RIFF fields cannot hold (4 GiB) is refused before
 //               it is created, with error 6 and a box that says so in words
 //               and names the file too large (the input itself when it

@@ -123,8 +123,9 @@ bool ProcessingRun::runChecks(State &state)
 
     // A work folder that is gone, is a file, or cannot be written would
     // otherwise surface as "not enough disk space" or a device error in the
-    // middle of the run: say so, naming it, before anything is asked.
-    if (workFolderRefused())
+    // middle of the run, and so would an output name too long for the
+    // system: say so, naming them, before anything is asked.
+    if (workFolderRefused() || outputNamesRefused())
         return false;
 
     // The answer to the last overwrite question, Yes or No to All standing
@@ -264,7 +265,33 @@ bool ProcessingRun::workFolderRefused()
     const shared::Declare &d = shared::declare();
     if (shared::IsFolderWritable(d.WorkFolder))
         return false;
-    m_host.showMessage(GetLocalString(txt::ReadOnlyDenied) + CrLf + CrLf + d.WorkFolder, platform::mb::Exclamation,
+    // The cause the user can act on: a folder deleted or replaced by a file
+    // is no read-only folder.
+    QString folder = d.WorkFolder;
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    const platform::PathInfo info = platform::pathInfo(folder);
+    const int text = !info.exists ? txt::WorkFolderMissing
+        : !info.isFolder          ? txt::WorkFolderIsAFile
+                                  : txt::ReadOnlyDenied;
+    m_host.showMessage(GetLocalString(text) + CrLf + CrLf + d.WorkFolder, platform::mb::Exclamation,
+                       GetLocalString(txt::Warning));
+    return true;
+}
+
+bool ProcessingRun::outputNamesRefused()
+{
+    // A name the system cannot take would only fail once its turn came,
+    // after the files before it were converted: all of them are named now.
+    QStringList tooLong;
+    for (int i = 0; i < m_main.playlistCount(); ++i) {
+        const QString output = outputNameOf(m_main.playlistEntry(i));
+        if (platform::nameTooLong(output))
+            tooLong << output;
+    }
+    if (tooLong.isEmpty())
+        return false;
+    m_host.showMessage(GetLocalString(txt::NameTooLong) + CrLf + CrLf + tooLong.join(CrLf), platform::mb::Exclamation,
                        GetLocalString(txt::Warning));
     return true;
 }

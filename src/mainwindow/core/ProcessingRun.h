@@ -16,6 +16,9 @@
 //
 // What the run guarantees beyond the plain sequence of steps:
 // - a click on Start while a run (checks included) is in progress is ignored;
+// - a work folder that is missing, is a file or cannot be written, and
+//   output names longer than the system takes, stop the run before anything
+//   is asked, in a box that gives the cause and names them;
 // - an entry whose format tag is not PCM is dropped like an incompatible one;
 // - a box closed without one of its buttons reads as "No" (Overwrite) or as
 //   the second file (SameOutName), the answers being cleared as it opens;
@@ -130,6 +133,9 @@ private:
     bool runChecks(State &state);
     // The work folder can take the outputs; else the box naming it.
     bool workFolderRefused();
+    // Every output name is one the system can take; else the box naming
+    // those it cannot.
+    bool outputNamesRefused();
     bool diskSpaceRefuses();
     void emptyPlaylistEnding(const QStringList &removedList);
     void convertEntries(State &state);

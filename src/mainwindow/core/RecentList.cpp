@@ -1,5 +1,7 @@
 #include "mainwindow/core/RecentList.h"
 
+#include "shared/core/OneLineName.h"
+
 #include <QList>
 
 #include <algorithm>
@@ -61,7 +63,7 @@ QString recentDisplayText(const QString &path)
 
 QString recentEntryName(int i, const QString &path)
 {
-    return QString::number(i) + QStringLiteral(" - ") + recentDisplayText(path);
+    return QString::number(i) + QStringLiteral(" - ") + recentDisplayText(shared::oneLineName(path));
 }
 
 QString recentMenuText(int i, const QString &path)

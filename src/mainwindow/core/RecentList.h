@@ -30,7 +30,9 @@ int addRecentPath(RecentSlots &paths, int count, int capacity, const QString &pa
 // characters, "..." and the last 30.
 QString recentDisplayText(const QString &path);
 
-// "i - " and the display text: the entry's name as read aloud.
+// "i - " and the display text, its control characters and escaped bytes
+// shown as the file list shows them (shared::oneLineName): the entry's name
+// as read aloud.
 QString recentEntryName(int i, const QString &path);
 
 // The same as a menu text: "&" doubled so that it shows as it is instead of

@@ -1,10 +1,11 @@
 #pragma once
-// Run-time error numbers and their standard descriptions.
+// Run-time error numbers.
 //
-// Every error handler of the program speaks in these numbers (53 "File not
-// found", 76 "Path not found", ...). System failures are captured where they
+// Every error handler of the program speaks in these numbers (53 a file not
+// found, 76 a folder not found, ...). System failures are captured where they
 // happen (errno, QFileDevice::FileError) and mapped here; boxes show the
-// description of the number, never the system's own message.
+// description of the number in the interface language
+// (shared::errorDescription), never the system's own message.
 
 #include <QFileDevice>
 #include <QString>
@@ -34,10 +35,6 @@ inline constexpr int PathFileAccess = 75;
 inline constexpr int PathNotFound = 76;
 inline constexpr int InvalidPropertyValue = 380;
 } // namespace err
-
-// The standard description of an error number; any number without one gives
-// "Application-defined or object-defined error". Never fails.
-QString errorDescription(int number);
 
 // The number as the run time wrote it in messages: " 53", " 0", "-5".
 QString formatErrorNumber(qint64 number);

@@ -17,6 +17,8 @@
 #include <limits>
 #include <utility>
 
+#include <climits>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -133,6 +135,23 @@ bool isSameFile(const QString &a, const QString &b)
     struct stat sa {};
     struct stat sb {};
     return statPath(a, sa) && statPath(b, sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool nameTooLong(const QString &path)
+{
+    const QByteArray bytes = pathBytes(path);
+    if (bytes.size() >= PATH_MAX)
+        return true;
+    qsizetype start = 0;
+    while (start <= bytes.size()) {
+        qsizetype slash = bytes.indexOf('/', start);
+        if (slash < 0)
+            slash = bytes.size();
+        if (slash - start > MaxNameBytes)
+            return true;
+        start = slash + 1;
+    }
+    return false;
 }
 
 PathInfo pathInfo(const QString &path)

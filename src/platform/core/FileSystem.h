@@ -57,6 +57,15 @@ private:
 // link. False when either does not exist.
 bool isSameFile(const QString &a, const QString &b);
 
+// True when the system cannot take `path` as a name: one of its components
+// has more than 255 bytes (NAME_MAX), or the whole path is longer than the
+// system's limit (PATH_MAX less its terminating NUL). Counted in the bytes
+// the path is given to the system as (pathBytes), never in characters.
+bool nameTooLong(const QString &path);
+
+// The most bytes a component of a path may have.
+inline constexpr int MaxNameBytes = 255;
+
 // What the system says of `path`, a link followed. Nothing exists for "" or
 // any failure.
 struct PathInfo {

@@ -218,7 +218,83 @@ bool breaksEntry(const QString &section, const QString &key, const QString &valu
         || keyName.startsWith(QLatin1Char(';'));
 }
 
+// The text encodings a settings file comes in: what Windows editors save
+// ("Unicode" is UTF-16 with its byte-order mark) and UTF-8.
+enum class Encoding { Utf8, Utf16LE, Utf16BE };
+
+Encoding encodingOf(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xFE"))
+        return Encoding::Utf16LE;
+    if (bytes.startsWith("\xFE\xFF"))
+        return Encoding::Utf16BE;
+    return Encoding::Utf8;
+}
+
+// The file's text as the UTF-8 bytes the lines are read from. UTF-16 goes
+// through the path codec's text, so that a byte of an old Latin-1 name
+// written into such a file reads back as that byte; an odd last byte is no
+// character and is dropped.
+QByteArray utf8Text(const QByteArray &bytes, Encoding encoding)
+{
+    if (encoding == Encoding::Utf8)
+        return bytes;
+    const qsizetype units = (bytes.size() - 2) / 2;
+    QString text(units, Qt::Uninitialized);
+    const auto *b = reinterpret_cast<const uchar *>(bytes.constData()) + 2;
+    for (qsizetype i = 0; i < units; ++i) {
+        const uchar first = b[2 * i];
+        const uchar second = b[2 * i + 1];
+        text[i] =
+            QChar(encoding == Encoding::Utf16LE ? char16_t(first | (second << 8)) : char16_t((first << 8) | second));
+    }
+    return pathBytes(text);
+}
+
+// UTF-8 lines back into the file's encoding, its byte-order mark first.
+QByteArray encodedText(const QByteArray &utf8, Encoding encoding)
+{
+    if (encoding == Encoding::Utf8)
+        return utf8;
+    const QString text = pathFromBytes(utf8);
+    QByteArray out;
+    out.reserve(2 + 2 * text.size());
+    out += encoding == Encoding::Utf16LE ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const char low = char(u & 0xFF);
+        const char high = char(u >> 8);
+        if (encoding == Encoding::Utf16LE) {
+            out += low;
+            out += high;
+        } else {
+            out += high;
+            out += low;
+        }
+    }
+    return out;
+}
+
+// Whether any line of the UTF-8 text reads as a section or a key: a name
+// holding a NUL byte is the text of another encoding (UTF-16 without its
+// mark) or damage, no name a reader could ask for.
+bool holdsProfileLines(const QByteArray &utf8)
+{
+    const Lines lines = splitLines(utf8);
+    for (size_t i = 0; i < lines.raw.size(); ++i) {
+        const Line line = parseLine(lines.raw[i], i == 0);
+        if (line.kind != Line::Kind::Other && !line.name.contains('\0'))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+bool profileHoldsText(const QByteArray &bytes)
+{
+    return bytes.isEmpty() || holdsProfileLines(utf8Text(bytes, encodingOf(bytes)));
+}
 
 bool profileCanHoldValue(const QString &value)
 {
@@ -229,7 +305,8 @@ QString profileReadString(const QByteArray &bytes, const QString &section, const
                           const QString &defaultValue, int bufferSize)
 {
     const qsizetype limit = bufferSize > 0 ? bufferSize - 1 : 0;
-    const Position pos = locate(splitLines(bytes), section, key, Purpose::Read);
+    const QByteArray text = utf8Text(bytes, encodingOf(bytes));
+    const Position pos = locate(splitLines(text), section, key, Purpose::Read);
     if (!pos.key)
         return leftCharacters(defaultValue, limit);
     return leftCharacters(stripQuotes(decoded(pos.keyLine.value)), limit);
@@ -240,7 +317,17 @@ Status profileWriteString(QByteArray &bytes, const QString &section, const QStri
     if (breaksEntry(section, key, value))
         return Status::failure(err::InvalidCall);
 
-    const Lines old = splitLines(bytes);
+    // A file with no line that reads as settings (another encoding, or no
+    // text at all) is replaced whole: keys added after its bytes would only
+    // make a file mixed of two encodings.
+    const Encoding encoding = encodingOf(bytes);
+    QByteArray text = utf8Text(bytes, encoding);
+    const bool replaceWhole = !text.isEmpty() && !holdsProfileLines(text);
+    if (replaceWhole)
+        text.clear();
+    const Encoding written = replaceWhole ? Encoding::Utf8 : encoding;
+
+    const Lines old = splitLines(text);
     const bool crlf = !old.raw.empty() && old.raw.front().endsWith('\r');
     const QByteArray eol = crlf ? QByteArray("\r") : QByteArray();
     const QByteArray keyLine = pathBytes(key) + '=' + pathBytes(value);
@@ -271,13 +358,13 @@ Status profileWriteString(QByteArray &bytes, const QString &section, const QStri
     }
 
     QByteArray out;
-    out.reserve(bytes.size() + sectionLine.size() + keyLineEnded.size() + 2);
+    out.reserve(text.size() + sectionLine.size() + keyLineEnded.size() + 2);
     for (size_t i = 0; i < lines.raw.size(); ++i) {
         out += lines.raw[i];
         if (i + 1 < lines.raw.size() || lines.finalNewline)
             out += '\n';
     }
-    bytes = std::move(out);
+    bytes = encodedText(out, written);
     return Status::success();
 }
 
@@ -292,6 +379,15 @@ QString ProfileFile::readString(const QString &section, const QString &key, cons
     if (!file.open(QIODevice::ReadOnly))
         return leftCharacters(defaultValue, bufferSize > 0 ? bufferSize - 1 : 0);
     return profileReadString(file.readAll(), section, key, defaultValue, bufferSize);
+}
+
+bool ProfileFile::holdsText() const
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    return file.error() == QFileDevice::NoError && profileHoldsText(bytes);
 }
 
 Status ProfileFile::writeString(const QString &section, const QString &key, const QString &value) const

@@ -18,9 +18,13 @@
 // atomically (a temporary file renamed over it), so a failed save leaves the
 // old file as it was.
 //
-// Text is UTF-8; a byte-order mark at the start is skipped when reading and
-// kept when writing. New lines end in LF, or in CR LF when the file's first
-// line does.
+// Text is UTF-8, or UTF-16 (little or big endian) with its byte-order mark
+// as Windows editors save it; a UTF-8 byte-order mark at the start is
+// skipped when reading and kept when writing, and a UTF-16 file is written
+// back in UTF-16, its mark first. New lines end in LF, or in CR LF when the
+// file's first line does. A file that holds no line that reads as a section
+// or a key (another encoding, or no text at all) is replaced whole by the
+// first write, never added to.
 //
 // The file is read again by every call; nothing is cached. Any thread, one
 // writer at a time.
@@ -54,6 +58,10 @@ public:
     // key, "]" in a section).
     Status writeString(const QString &section, const QString &key, const QString &value) const;
 
+    // Whether the file can be read as settings: it opens, and it is empty or
+    // holds a line that reads as a section or a key (profileHoldsText).
+    bool holdsText() const;
+
 private:
     QString m_path;
 };
@@ -61,6 +69,11 @@ private:
 // readString over `bytes`, the whole content of a settings file.
 QString profileReadString(const QByteArray &bytes, const QString &section, const QString &key,
                           const QString &defaultValue, int bufferSize);
+
+// True when `bytes`, the whole content of a settings file, are empty or hold
+// a line that reads as a section or a key; a write into other bytes replaces
+// them whole.
+bool profileHoldsText(const QByteArray &bytes);
 
 // True when the file can hold `value` as a value: a line break (or a NUL)
 // would end its line and half of a surrogate pair would not read back, so

@@ -94,6 +94,12 @@ void RegistryStore::DeleteSetting(const QString &section, const QString &key)
     st.s.sync();
 }
 
+bool RegistryStore::canBeWritten()
+{
+    Store st;
+    return st.s.isWritable();
+}
+
 int32_t RegistryStore::GetNumber(const QString &section, const QString &key)
 {
     return storeNumber(GetSetting(section, key));

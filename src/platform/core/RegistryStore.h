@@ -42,6 +42,9 @@ public:
 
     // The file behind the store.
     static QString filePath();
+    // Whether the store's file can be written (it is no folder, and it or
+    // its folder can be written): otherwise nothing saved lasts past this run.
+    static bool canBeWritten();
 };
 
 // The number at the start of a stored text: blanks and tabs skipped, an

@@ -92,6 +92,65 @@ void setDefaultAsker(Asker *asker)
     g_asker = asker;
 }
 
+namespace {
+
+struct Described {
+    int number;
+    int text;
+};
+
+// The descriptions are worded for the user: the numbers stay those of the
+// run time, the words say what happened.
+constexpr std::array<Described, 21> kDescriptions{{
+    {platform::err::InvalidCall, txt::ErrorInvalidCall},
+    {platform::err::Overflow, txt::ErrorOverflow},
+    {platform::err::OutOfMemory, txt::ErrorOutOfMemory},
+    {platform::err::SubscriptOutOfRange, txt::ErrorOutOfRange},
+    {platform::err::DivisionByZero, txt::ErrorDivisionByZero},
+    {platform::err::TypeMismatch, txt::ErrorTypeMismatch},
+    {platform::err::BadFileName, txt::ErrorBadFileName},
+    {platform::err::FileNotFound, txt::ErrorFileNotFound},
+    {platform::err::BadFileMode, txt::ErrorBadFileMode},
+    {platform::err::DeviceIO, txt::ErrorDeviceIO},
+    {platform::err::FileExists, txt::ErrorFileExists},
+    {platform::err::DiskFull, txt::ErrorDiskFull},
+    {platform::err::InputPastEnd, txt::ErrorInputPastEnd},
+    {platform::err::TooManyFiles, txt::ErrorTooManyFiles},
+    {platform::err::DeviceUnavailable, txt::ErrorDeviceUnavailable},
+    {platform::err::PermissionDenied, txt::ErrorPermissionDenied},
+    {platform::err::DiskNotReady, txt::ErrorDiskNotReady},
+    {platform::err::RenameAcrossDrives, txt::ErrorRenameAcrossDrives},
+    {platform::err::PathFileAccess, txt::ErrorPathFileAccess},
+    {platform::err::PathNotFound, txt::ErrorPathNotFound},
+    {platform::err::InvalidPropertyValue, txt::ErrorInvalidPropertyValue},
+}};
+
+} // namespace
+
+int errorDescriptionText(int number)
+{
+    const auto it = std::find_if(kDescriptions.begin(), kDescriptions.end(),
+                                 [number](const Described &d) { return d.number == number; });
+    return it == kDescriptions.end() ? txt::ErrorUnexpected : it->text;
+}
+
+QString errorDescription(int number)
+{
+    return GetLocalString(errorDescriptionText(number));
+}
+
+const std::vector<int> &describedErrorNumbers()
+{
+    static const std::vector<int> numbers = [] {
+        std::vector<int> n;
+        for (const Described &d : kDescriptions)
+            n.push_back(d.number);
+        std::sort(n.begin(), n.end());
+        return n;
+    }();
+    return numbers;
+}
+
 QString errorPrompt(std::string_view procedure, int number)
 {
     // A negative number is no error number of the table: looking it up is
@@ -99,7 +158,7 @@ QString errorPrompt(std::string_view procedure, int number)
     const int described = number < 0 ? platform::err::InvalidCall : number;
     return GetLocalString(txt::ErrorOccurredIn) + QString::fromUtf8(procedure.data(), qsizetype(procedure.size()))
         + QStringLiteral(".\r\n\r\n") + GetLocalString(txt::ErrorCode) + platform::formatErrorNumber(number)
-        + QStringLiteral(" - ") + platform::errorDescription(described);
+        + QStringLiteral(" - ") + errorDescription(described);
 }
 
 int ReportError(const QString &procedure, int number, const QString &title, int style, Asker &asker)

@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
 namespace shared {
 
@@ -63,6 +64,17 @@ public:
 // window. Set by the widget layer at start-up; tests may replace it.
 Asker &defaultAsker();
 void setDefaultAsker(Asker *asker);
+
+// The description of error `number` in the interface language: what
+// happened, in a user's words ("The file cannot be found"). Any number
+// without its own text gives the text of an unexpected error. Never fails.
+QString errorDescription(int number);
+
+// The string-table number of that description.
+int errorDescriptionText(int number);
+
+// The error numbers that have a description of their own, in rising order.
+const std::vector<int> &describedErrorNumbers();
 
 // The prompt of the error box for `number` and a procedure name.
 QString errorPrompt(std::string_view procedure, int number);

@@ -55,6 +55,10 @@ public:
     virtual void showWindow() = 0;
     // Hides the file list when it has no rows.
     virtual void hideFileListWhenEmpty() = 0;
+    // Tells the user, once, what the load repaired or cannot keep of the
+    // settings (one box); nothing when all was well. Called by the start-up
+    // window once the main window is shown.
+    virtual void tellSettingsRepairs() {}
     // Sets the drive list to the volume holding `folder`, then the folder list.
     virtual void setDriveAndFolder(const QString &folder) = 0;
     // The main window itself, as the owner of other windows and boxes.

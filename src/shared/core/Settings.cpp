@@ -4,8 +4,11 @@
 #include "platform/core/ProfileFile.h"
 #include "platform/core/Rounding.h"
 #include "shared/core/FileUtils.h"
+#include "shared/core/Language.h"
+#include "shared/core/TextNumbers.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <cmath>
 #include <limits>
@@ -160,43 +163,110 @@ platform::Status WriteIni(const QString &file, const QString &section, const QSt
     return platform::ProfileFile(file).writeString(section, key, value);
 }
 
-void WriteDefaultSettings()
+namespace {
+
+// The defaults, with whether every one of them was written.
+bool writeDefaults()
 {
     Declare &d = declare();
     const QString file = d.IniFile;
-    // A failed write (read-only folder) is not reported: the defaults serve
-    // this run and are written again at the next start.
+    bool written = true;
     for (const SettingDef &def : kSettings)
-        WriteIni(file, QString::fromLatin1(def.section), QString::fromLatin1(def.key), defaultSettingText(def));
+        if (!WriteIni(file, QString::fromLatin1(def.section), QString::fromLatin1(def.key), defaultSettingText(def)))
+            written = false;
     for (const SettingDef &def : kSettings)
         assign(d, def, defaultSettingText(def), false);
+    return written;
 }
 
-void ValidateSettings(const SettingTexts &texts, const QString &file)
+} // namespace
+
+void WriteDefaultSettings()
+{
+    // A failed write (read-only folder) changes nothing here: the defaults
+    // serve this run and are written again at the next start.
+    (void)writeDefaults();
+}
+
+SettingsRepairs ValidateSettings(const SettingTexts &texts, const QString &file)
 {
     Declare &d = declare();
+    SettingsRepairs repairs;
     for (size_t i = 0; i < kSettings.size(); ++i) {
         const SettingDef &def = kSettings[i];
         if (assign(d, def, texts[i], true))
             continue;
         const QString fallback = defaultSettingText(def);
-        WriteIni(file, QString::fromLatin1(def.section), QString::fromLatin1(def.key), fallback);
+        if (!WriteIni(file, QString::fromLatin1(def.section), QString::fromLatin1(def.key), fallback))
+            repairs.notKept = true;
         assign(d, def, fallback, false);
+        repairs.reset.push_back(i);
     }
+    return repairs;
 }
 
-void LoadIniSettings()
+SettingsRepairs LoadIniSettings()
 {
     Declare &d = declare();
     QString file;
     if (!FileExists(d.IniFile, &file)) {
-        WriteDefaultSettings();
-        return;
+        SettingsRepairs repairs;
+        repairs.notKept = !writeDefaults();
+        return repairs;
     }
+    const bool readable = platform::ProfileFile(file).holdsText();
     SettingTexts texts;
     for (size_t i = 0; i < kSettings.size(); ++i)
         texts[i] = ReadIni(file, QString::fromLatin1(kSettings[i].section), QString::fromLatin1(kSettings[i].key));
-    ValidateSettings(texts, file);
+    SettingsRepairs repairs = ValidateSettings(texts, file);
+    repairs.fileReplaced = !readable && !repairs.notKept;
+    return repairs;
+}
+
+QString settingDisplayName(size_t index)
+{
+    // The captions of the settings dialogs, by the table's order.
+    struct Name {
+        int text;
+        int part; // 0: none
+    };
+    static constexpr std::array<Name, kSettingCount> names{{
+        {txt::SettingWorkFolder, 0},
+        {txt::SettingAutoLoad, 0},
+        {txt::SettingAutoDelete, 0},
+        {txt::SettingStereo, txt::SettingLeft},
+        {txt::SettingStereo, txt::SettingRight},
+        {txt::SettingMono, 0},
+        {txt::SettingNaming, 0},
+        {txt::SettingHideNonSupported, 0},
+        {txt::SettingHighQuality, 0},
+    }};
+    if (index >= names.size())
+        return QString();
+    const Name &n = names[index];
+    QString name = GetLocalString(n.text);
+    if (n.part != 0)
+        name += QStringLiteral(" - ") + GetLocalString(n.part);
+    return name;
+}
+
+QString settingsNotice(const SettingsRepairs &repairs, const QString &iniFile, const QString &unwritableStore)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QStringList paragraphs;
+    if (repairs.fileReplaced) {
+        paragraphs << GetLocalString(txt::SettingsFileReplaced) + crlf + iniFile;
+    } else if (!repairs.reset.empty()) {
+        QString p = GetLocalString(txt::SettingsReset);
+        for (size_t i : repairs.reset)
+            p += crlf + QStringLiteral("- ") + settingDisplayName(i);
+        paragraphs << p;
+    }
+    if (repairs.notKept)
+        paragraphs << GetLocalString(txt::SettingsNotKept) + crlf + iniFile;
+    if (!unwritableStore.isEmpty())
+        paragraphs << GetLocalString(txt::PositionsNotKept) + crlf + unwritableStore;
+    return paragraphs.join(crlf + crlf);
 }
 
 } // namespace shared

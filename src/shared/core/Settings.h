@@ -21,6 +21,7 @@
 #include <optional>
 #include <stdexcept>
 #include <variant>
+#include <vector>
 
 namespace shared {
 
@@ -86,10 +87,26 @@ std::optional<bool> parseBooleanSetting(const QString &text);
 // is no number or lies outside 0..255.
 std::optional<int> parseNamingNumber(const QString &text);
 
+// What a read of the settings file repaired, for the start to tell the user
+// once (settingsNotice).
+struct SettingsRepairs {
+    // The settings set back to their defaults, by index in kSettings: those
+    // whose key was missing or invalid in an existing file.
+    std::vector<size_t> reset;
+    // The file held nothing that reads as settings and was replaced whole.
+    bool fileReplaced = false;
+    // A default or a repair could not be written: the file cannot be
+    // written, so what the user changes will not be kept either.
+    bool notKept = false;
+
+    bool any() const { return !reset.empty() || fileReplaced || notKept; }
+};
+
 // Fills the nine running settings from IniFile (the name as found on disk,
 // without regard to case), writing the defaults of a missing file or the
-// defaults of the settings that are missing or invalid.
-void LoadIniSettings();
+// defaults of the settings that are missing or invalid. A missing file (the
+// first start) counts as no repair, unless it cannot be written.
+SettingsRepairs LoadIniSettings();
 
 // The value of one key, whole; "" when the file or key is missing.
 QString ReadIni(const QString &file, const QString &section, const QString &key);
@@ -104,7 +121,19 @@ void WriteDefaultSettings();
 
 // For each setting in table order: a valid text sets the variable; an
 // invalid one writes the default text into `file` and sets the default. Only
-// repaired keys are written.
-void ValidateSettings(const SettingTexts &texts, const QString &file);
+// repaired keys are written. Returns the settings repaired (reset) and
+// whether a write failed (notKept).
+SettingsRepairs ValidateSettings(const SettingTexts &texts, const QString &file);
+
+// The name of a setting as the settings dialogs show it, in the interface
+// language ("Work folder", "Stereo output settings - Left").
+QString settingDisplayName(size_t index);
+
+// What the start tells the user once, in the interface language: the
+// settings set back to their defaults, a settings file replaced, a settings
+// file that cannot be written (`iniFile` named), and, when
+// `unwritableStore` is not empty, that the window positions and the recent
+// playlists cannot be kept in that file. "" when there is nothing to tell.
+QString settingsNotice(const SettingsRepairs &repairs, const QString &iniFile, const QString &unwritableStore);
 
 } // namespace shared

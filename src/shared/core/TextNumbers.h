@@ -68,7 +68,38 @@ inline constexpr int RecentMenuError = 303;
 inline constexpr int InputTooLarge = 370;  // "This file is larger than a wave file can hold (4 GiB):"
 inline constexpr int OutputTooLarge = 371; // "The converted file would be larger than a wave file can hold (4 GiB):"
 // A conversion refused because another one is writing the same output now.
-inline constexpr int OutputInUse = 395; // "Another conversion is writing this file now; it is left as it is:"
+inline constexpr int OutputInUse = 417; // "Another conversion is writing this file now; it is left as it is:"
+
+// The descriptions of the run-time error numbers, in a user's words (see
+// shared::errorDescription).
+inline constexpr int ErrorInvalidCall = 385;          // 5
+inline constexpr int ErrorOverflow = 386;             // 6
+inline constexpr int ErrorOutOfMemory = 387;          // 7
+inline constexpr int ErrorOutOfRange = 388;           // 9
+inline constexpr int ErrorDivisionByZero = 389;       // 11
+inline constexpr int ErrorTypeMismatch = 390;         // 13
+inline constexpr int ErrorBadFileName = 391;          // 52
+inline constexpr int ErrorFileNotFound = 392;         // 53
+inline constexpr int ErrorBadFileMode = 393;          // 54
+inline constexpr int ErrorDeviceIO = 394;             // 57
+inline constexpr int ErrorFileExists = 395;           // 58
+inline constexpr int ErrorDiskFull = 396;             // 61
+inline constexpr int ErrorInputPastEnd = 397;         // 62
+inline constexpr int ErrorTooManyFiles = 398;         // 67
+inline constexpr int ErrorDeviceUnavailable = 399;    // 68
+inline constexpr int ErrorPermissionDenied = 400;     // 70
+inline constexpr int ErrorDiskNotReady = 401;         // 71
+inline constexpr int ErrorRenameAcrossDrives = 402;   // 74
+inline constexpr int ErrorPathFileAccess = 403;       // 75
+inline constexpr int ErrorPathNotFound = 404;         // 76
+inline constexpr int ErrorInvalidPropertyValue = 405; // 380
+inline constexpr int ErrorUnexpected = 406;           // any other number
+
+// An output refused before any work, in words naming it.
+inline constexpr int NameTooLong = 409;         // "This file name is too long (a name can have at most 255 bytes):"
+inline constexpr int OutputIsInput = 410;       // "The output file is the input file itself:"
+inline constexpr int OutputFolderMissing = 411; // "The folder of this output file does not exist:"
+inline constexpr int OutputIsAFolder = 412;     // "This output file name is a folder:"
 
 // ---- a processing run ----
 inline constexpr int OutputExists = 142;
@@ -85,10 +116,30 @@ inline constexpr int SameOutputName = 236;
 inline constexpr int UnableToDelete = 237;
 inline constexpr int Missing = 238; // ": missing "
 
+// The work folder a run cannot use, named after the text.
+inline constexpr int WorkFolderMissing = 407; // "The work folder no longer exists:"
+inline constexpr int WorkFolderIsAFile = 408; // "The work folder is a file, not a folder:"
+
 // ---- start-up ----
 inline constexpr int WorkspaceInit = 217; // "Workspace application initialization..."
 inline constexpr int LoadingSettings = 218;
 inline constexpr int LoadingMainModule = 219;
+// What the start repaired or cannot keep, told once in one box.
+inline constexpr int SettingsReset = 413;        // "Some settings could not be read and were set back ..."
+inline constexpr int SettingsFileReplaced = 414; // "The settings file could not be read and was replaced ..."
+inline constexpr int SettingsNotKept = 415;      // "The settings file cannot be written, so changes ..."
+inline constexpr int PositionsNotKept = 416;     // "The window positions and the recent playlists cannot be kept ..."
+// The settings as that notice names them: the dialogs' captions.
+inline constexpr int SettingWorkFolder = 191;       // "Work folder"
+inline constexpr int SettingAutoLoad = 194;         // "Load new files in juke-box"
+inline constexpr int SettingAutoDelete = 195;       // "Delete original files"
+inline constexpr int SettingStereo = 200;           // "Stereo output settings"
+inline constexpr int SettingMono = 201;             // "Mono output settings"
+inline constexpr int SettingNaming = 206;           // "File name convention"
+inline constexpr int SettingHideNonSupported = 208; // "Hide not supported wave files"
+inline constexpr int SettingHighQuality = 108;      // "High-Quality maximization"
+inline constexpr int SettingLeft = 184;             // "Left"
+inline constexpr int SettingRight = 185;            // "Right"
 
 // ---- the main window ----
 inline constexpr int KaraokeGeneration = 179; // "Digital karaoke waveform generation"
