@@ -410,7 +410,9 @@ TEST(ProgramEndBusyDisk, TheStoreIsWrittenOnceAndTheProgramEndsPromptly)
         int n = 0;
         const QStringList lines = p.probeLines();
         for (int i = from; i < lines.size(); ++i)
-            if (lines[i].startsWith(QStringLiteral("synced ") + storeFolder))
+            // The store's own lock file, which its writer syncs too, is no
+            // write of the store.
+            if (lines[i].startsWith(QStringLiteral("synced ") + storeFolder) && !lines[i].endsWith(QStringLiteral(".lock")))
                 ++n;
         return n;
     };
