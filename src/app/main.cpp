@@ -34,9 +34,10 @@ int main(int argc, char **argv)
     settings::SplashOptions options;
     options.anotherInstanceRunning = instanceLock.anotherInstanceRunning();
     bool started = false; // the start-up sequence is through
-    // A logout, "kill" or Ctrl+C ends the program as Exit does, without the
-    // question about a changed playlist that nobody is there to answer, and
-    // wherever it stands: a box or dialog open is left as by its cancel
+    // A logout, "kill", Ctrl+C or a closed terminal (SIGTERM, SIGINT,
+    // SIGHUP) ends the program as Exit does, without the question about a
+    // changed playlist that nobody is there to answer, and wherever it
+    // stands: a box or dialog open is left as by its cancel
     // answer and none opens any more, a processing run stops as its Cancel
     // does, the start-up sequence skips its pauses. The main window's
     // unload then runs once the program is back in its event loop (or at

@@ -526,14 +526,17 @@ void Main::unload()
     m_unloading = true;
 
     hide();
-    // The frame's position and the size inside it.
+    // The frame's position and the size inside it, and the recent list, in
+    // one write of the store: a session manager may not wait for more on a
+    // busy disk.
     const QPoint position = pos();
-    saveMainGeometry({platform::pixelsToTwips(position.y()), platform::pixelsToTwips(position.x()),
-                      platform::pixelsToTwips(height()), platform::pixelsToTwips(width())});
-    writeRecentList(m_recent->entries());
-    // A sound still playing from the temporary sound files (the about tune,
-    // a click) gets a second to end before the files are deleted.
-    platform::timedWait(1.0);
+    platform::RegistryChanges changes;
+    saveMainGeometry(changes, {platform::pixelsToTwips(position.y()), platform::pixelsToTwips(position.x()),
+                               platform::pixelsToTwips(height()), platform::pixelsToTwips(width())});
+    writeRecentList(changes, m_recent->entries());
+    platform::RegistryStore::Apply(changes);
+    // No wait for sounds to end: the click's samples were read when it
+    // started, and a file a sound still holds open plays on once deleted.
     shared::DeleteTemporarySoundFiles();
     m_options.parts.media->command(QStringLiteral("Close"));
     shared::UnhookMainWindow(this);

@@ -112,6 +112,7 @@ void JukeBoxRun::play()
     }
     m_startTrack = m_current;
     m_unplayable = 0;
+    startPass();
     // From the device's position: a file stopped half-way resumes there.
     playLoaded();
 }
@@ -129,14 +130,33 @@ void JukeBoxRun::trackFailed(int error)
     // A device that cannot be opened fails every entry alike.
     if (m_face.selectedMode() == RepeatMode::OneTrack || m_unplayable >= m_main.playlistCount()
         || error == platform::mci::DeviceNotReady) {
-        // Nothing left that could play: the run ends here.
-        const QString path = m_main.playlistEntry(m_current);
-        m_face.sendMedia(QStringLiteral("Stop"));
-        SetPlayingState(false);
-        m_face.tellUnplayable(path, error);
+        nothingToPlay(error);
         return;
     }
     endOfTrack();
+}
+
+void JukeBoxRun::nothingToPlay(int error)
+{
+    // Nothing left that could play: the run ends here.
+    const QString path = m_main.playlistEntry(m_current);
+    m_face.sendMedia(QStringLiteral("Stop"));
+    SetPlayingState(false);
+    m_face.tellUnplayable(path, error);
+}
+
+void JukeBoxRun::startPass()
+{
+    m_passMs = 0;
+    m_passByHand = false;
+}
+
+bool JukeBoxRun::endsPass() const
+{
+    if (m_face.selectedMode() == RepeatMode::OneTrack)
+        return true;
+    const int next = m_current + 1 >= m_main.playlistCount() ? 0 : m_current + 1;
+    return next == m_startTrack;
 }
 
 void JukeBoxRun::stop()
@@ -147,11 +167,13 @@ void JukeBoxRun::stop()
 
 void JukeBoxRun::rewind()
 {
+    m_passByHand = true;
     m_face.sendMedia(QStringLiteral("Prev"));
 }
 
 void JukeBoxRun::previous()
 {
+    m_passByHand = true;
     m_current = m_current <= 0 ? m_main.playlistCount() - 1 : m_current - 1;
     changeTrack();
     if (m_playing)
@@ -160,6 +182,7 @@ void JukeBoxRun::previous()
 
 void JukeBoxRun::next()
 {
+    m_passByHand = true;
     m_current = m_current + 1 >= m_main.playlistCount() ? 0 : m_current + 1;
     changeTrack();
     // Stepping forward onto the start track completes the all-tracks run,
@@ -174,6 +197,7 @@ void JukeBoxRun::next()
 
 void JukeBoxRun::optionClicked()
 {
+    m_passByHand = true;
     m_face.sendMedia(QStringLiteral("Prev"));
 }
 
@@ -195,11 +219,21 @@ void JukeBoxRun::done(int notifyCode)
         return;
     }
     m_unplayable = 0;
+    m_passMs += m_face.mediaLengthMs();
     endOfTrack();
 }
 
 void JukeBoxRun::endOfTrack()
 {
+    if (endsPass()) {
+        // A pass too short to be heard would only be played again and
+        // again, opening the device for each track.
+        if (!m_passByHand && m_passMs < AudibleSpanMs) {
+            nothingToPlay(platform::mci::InvalidFile);
+            return;
+        }
+        startPass();
+    }
     switch (m_face.selectedMode()) {
     case RepeatMode::Loop:
         advance();

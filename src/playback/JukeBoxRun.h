@@ -25,9 +25,19 @@
 // rest, and the window shows one box naming the file. Outside a run the
 // commands' errors are not read.
 //
+// Nor does a run spin over tracks too short to be heard (a frame or two):
+// a pass (once through the playlist from the start track, or one play in
+// the one-track mode) whose tracks that played to their end last less than
+// AudibleSpanMs in all ends the run as one that finds nothing to play, with
+// the box naming the last of them. A run therefore opens the device no
+// more often than its tracks' length allows. A pass that the user moved
+// through by hand is not judged.
+//
 // UI thread only. The main window and the face must outlive the run.
 
 #include <QString>
+
+#include <cstdint>
 
 namespace shared {
 class MainWindowHost;
@@ -78,6 +88,8 @@ public:
     // that ended in failure, and whether the play heard any sample.
     virtual int mediaFailure() const;
     virtual bool mediaHeardAny() const { return true; }
+    // The loaded file's length in milliseconds (the media control's).
+    virtual int64_t mediaLengthMs() const = 0;
     // The one box of a run that found nothing it could play: `path` could
     // not be played, for the control's error `error`.
     virtual void tellUnplayable(const QString &path, int error) = 0;
@@ -88,6 +100,8 @@ public:
     static constexpr int FirstFrame = 101; // animation icons 101 to 108
     static constexpr int EndFrame = 109;   // one past the last
     static constexpr int IdleIcon = 112;
+    // The least a pass must last to go on to the next.
+    static constexpr int64_t AudibleSpanMs = 100;
 
     JukeBoxRun(shared::MainWindowHost &main, JukeBoxFace &face);
 
@@ -141,7 +155,13 @@ private:
     void playLoaded();
     // The end of the loaded track by the mode (also a skipped track's).
     void endOfTrack();
+    // The end of a track completes a pass.
+    bool endsPass() const;
+    // A pass starts: nothing counted yet.
+    void startPass();
     void trackFailed(int error);
+    // The run stops with the one box, for the loaded track's `error`.
+    void nothingToPlay(int error);
     QString captionFor(const QString &path) const;
     bool singleEntry() const;
 
@@ -155,6 +175,8 @@ private:
     QString m_savedMainCaption;
     int m_openError = 0;  // of the loaded track's "Open"
     int m_unplayable = 0; // tracks skipped in a row during the run
+    int64_t m_passMs = 0;    // the length of the pass's tracks that played to their end
+    bool m_passByHand = false; // the user moved within the pass
 };
 
 } // namespace playback

@@ -150,6 +150,7 @@ public:
     int sendMedia(const QString &command) override { return m_w.m_media->command(command); }
     int mediaFailure() const override { return m_w.m_media->error() ? m_w.m_media->error() : platform::mci::Hardware; }
     bool mediaHeardAny() const override { return m_w.m_media->heardAny(); }
+    int64_t mediaLengthMs() const override { return m_w.m_media->length(); }
     void tellUnplayable(const QString &path, int error) override
     {
         platform::MessageBox(&m_w, shared::mediaErrorText(error) + QStringLiteral("\r\n\r\n") + path,

@@ -8,6 +8,7 @@
 #include "controls/GraphicButton.h"
 #include "controls/ProgressBar.h"
 #include "mainwindow/core/MainStore.h"
+#include "platform/core/RegistryStore.h"
 #include "shared/MainWindowHook.h"
 #include "shared/WindowRegistry.h"
 
@@ -434,7 +435,9 @@ TEST_P(RecentKeys, UnloadWritesTheCountAndRemovesLaterKeys)
     for (int i = 1; i <= 10; ++i)
         platform::RegistryStore::SaveSetting(QStringLiteral("History"), mainwindow::recentKey(i),
                                              QStringLiteral("/stale/%1.yrn").arg(i));
-    mainwindow::writeRecentList(GetParam().entries);
+    platform::RegistryChanges changes;
+    mainwindow::writeRecentList(changes, GetParam().entries);
+    platform::RegistryStore::Apply(changes);
     EXPECT_EQ(maintest::storeContents(), GetParam().expected);
 }
 

@@ -2,11 +2,11 @@
 // Ctrl+C), wherever it stands: the real program, started as a child process
 // in a folder of its own (program folder, HOME, configuration, temporary
 // folder, a silent ALSA device), is watched by the probe it loads
-// (tests/support/probe) and sent SIGTERM or SIGINT at a start-up box, during
-// a processing run, during a juke-box playback and at rest.
+// (tests/support/probe) and sent SIGTERM, SIGINT or SIGHUP at a start-up
+// box, during a processing run, during a juke-box playback and at rest.
 //
-// It must end promptly, as Exit ends it: the main window's geometry saved,
-// the temporary sound files gone, no output damaged and no ".partial" left;
+// It must end promptly, as Exit ends it: the main window's geometry and the
+// recent list saved, the temporary sound files gone, no output damaged and no ".partial" left;
 // a second signal ends it at once.
 
 #include "mainwindow/core/PlaylistFile.h"
@@ -26,9 +26,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
@@ -299,6 +302,8 @@ void PrintTo(const EndCase &c, std::ostream *os)
 const EndCase kCases[] = {
     {"AtRest", EndCase::List::Waves, 1, 44100 * 4, false, "",
      [](const Program &p) { return probeSaw(p, QStringLiteral("shown Main")); }, SIGTERM, Signals::One},
+    {"AtRestHangUp", EndCase::List::Waves, 1, 44100 * 4, false, "",
+     [](const Program &p) { return probeSaw(p, QStringLiteral("shown Main")); }, SIGHUP, Signals::One},
     {"StartingUp", EndCase::List::None, 0, 0, false, "",
      [](const Program &p) { return probeSaw(p, QStringLiteral("shown Splash")); }, SIGTERM, Signals::One, false},
     {"StartupBox", EndCase::List::Damaged, 0, 0, false, "",
@@ -313,6 +318,8 @@ const EndCase kCases[] = {
     {"Run", EndCase::List::Waves, RunEntries, RunEntryBytes, false, "Start", conversionUnderWay, SIGTERM, Signals::One},
     {"RunLater", EndCase::List::Waves, RunEntries, RunEntryBytes, false, "Start", outputWritten, SIGTERM, Signals::One},
     {"RunCtrlC", EndCase::List::Waves, RunEntries, RunEntryBytes, true, "Start", conversionUnderWay, SIGINT,
+     Signals::One},
+    {"RunHangUp", EndCase::List::Waves, RunEntries, RunEntryBytes, false, "Start", conversionUnderWay, SIGHUP,
      Signals::One},
     {"RunTwice", EndCase::List::Waves, RunEntries, RunEntryBytes, false, "Start", conversionUnderWay, SIGINT,
      Signals::Two},
@@ -373,6 +380,9 @@ TEST_P(ProgramEnd, EndsPromptlyAsExitDoes)
     // As Exit: the window's geometry stored, the temporary sound files gone.
     QSettings store(p.store(), QSettings::IniFormat);
     EXPECT_TRUE(store.contains(QStringLiteral("WindowsPos/MainWidth")));
+    if (c.list == EndCase::List::Waves) {
+        EXPECT_EQ(store.value(QStringLiteral("History/a")).toString(), arguments.front()) << "the recent list";
+    }
     EXPECT_TRUE(QDir(p.root() + QStringLiteral("/tmp")).entryList(QDir::Files | QDir::Hidden).isEmpty());
     // A dialog left as by its cancel answer saves nothing.
     if (c.settingsRead) {
@@ -387,5 +397,87 @@ TEST_P(ProgramEnd, EndsPromptlyAsExitDoes)
 
 INSTANTIATE_TEST_SUITE_P(Signal, ProgramEnd, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<EndCase> &info) { return std::string(info.param.name); });
+
+// Another program fills the disk's queue (a large file written and synced
+// piece after piece) while the program is told to end: every sync waits
+// behind that queue, so the program writes its store once, with one sync,
+// and waits for nothing else.
+class BusyDisk {
+public:
+    explicit BusyDisk(const QString &path)
+        : m_path(QFile::encodeName(path))
+        , m_writer([this] { write(); })
+    {}
+    ~BusyDisk()
+    {
+        m_stop = true;
+        m_writer.join();
+        ::unlink(m_path.constData());
+    }
+    qint64 megabytes() const { return m_written.load() >> 20; }
+
+private:
+    void write()
+    {
+        const int fd = ::open(m_path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return;
+        const QByteArray block(8 << 20, 'x');
+        // At most 256 MB, rewritten from the start: the disk stays busy
+        // without filling up.
+        while (!m_stop) {
+            if (m_written.load() % (1ll << 28) == 0)
+                ::lseek(fd, 0, SEEK_SET);
+            if (::write(fd, block.constData(), size_t(block.size())) != block.size())
+                break;
+            ::fdatasync(fd);
+            m_written += block.size();
+        }
+        ::close(fd);
+    }
+
+    QByteArray m_path;
+    std::atomic<bool> m_stop{false};
+    std::atomic<qint64> m_written{0};
+    std::thread m_writer;
+};
+
+TEST(ProgramEndBusyDisk, TheStoreIsWrittenOnceAndTheProgramEndsPromptly)
+{
+    Program p;
+    p.writeSettings(false);
+    const QString list = p.playlistOf(1, 44100 * 4);
+    p.start({list}, QString());
+    ASSERT_TRUE(p.waitFor([&] { return probeSaw(p, QStringLiteral("shown Main")); })) << p.report();
+
+    const QString storeFolder = QFileInfo(p.store()).absolutePath() + QLatin1Char('/');
+    const auto storeSyncs = [&](int from) {
+        int n = 0;
+        const QStringList lines = p.probeLines();
+        for (int i = from; i < lines.size(); ++i)
+            // The store's own lock file, which its writer syncs too, is no
+            // write of the store.
+            if (lines[i].startsWith(QStringLiteral("synced ") + storeFolder) && !lines[i].endsWith(QStringLiteral(".lock")))
+                ++n;
+        return n;
+    };
+    qint64 ms = -1;
+    int linesBefore = 0;
+    {
+        BusyDisk disk(p.root() + QStringLiteral("/busy.bin"));
+        QThread::msleep(500); // the queue fills
+        linesBefore = int(p.probeLines().size());
+        p.signal(SIGTERM);
+        ms = p.msUntilEnd(EndBoundMs);
+        RecordProperty("busy_megabytes", int(disk.megabytes()));
+    }
+    ASSERT_GE(ms, 0) << "still running " << EndBoundMs << " ms after the signal; " << p.report();
+    RecordProperty("ms_after_signal", int(ms));
+    EXPECT_EQ(p.process().exitStatus(), QProcess::NormalExit) << p.report();
+    EXPECT_LE(storeSyncs(linesBefore), 1) << p.report();
+    QSettings store(p.store(), QSettings::IniFormat);
+    EXPECT_TRUE(store.contains(QStringLiteral("WindowsPos/MainWidth")));
+    EXPECT_EQ(store.value(QStringLiteral("History/a")).toString(), list);
+}
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "AlsaFileDevice.h"
 #include "PacedSoundServer.h"
+#include "SoundTheme.h"
 #include "TestSupport.h"
 #include "WaveFixtures.h"
 
@@ -109,6 +110,34 @@ TEST(SoundsPaced, ClicksNeverWaitOnAHungServer)
     EXPECT_EQ(playSoundFile(path), SoundFileResult::Played);
     EXPECT_TRUE(waitForSoundFiles(10000));
     EXPECT_EQ(testsupport::readCapture().size(), 4410 * 4);
+}
+
+// The system sounds likewise: the sound theme's player opens the device
+// before it plays, which on a stopped server waits for half a minute; the
+// UI thread hands the sound over and goes on, and the sounds asked for
+// while the first is stuck are dropped.
+TEST(SoundsPaced, SystemSoundsNeverWaitOnAHungServer)
+{
+    ASSERT_TRUE(testsupport::installSoundTheme());
+    SoundLog::recordSystemSounds(false);
+    {
+        const testsupport::StoppedSoundServer hung;
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<bool> started;
+        for (int kind = 0; kind <= 6; ++kind)
+            started.push_back(playSystemSound(kind));
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took, std::chrono::milliseconds(200));
+        EXPECT_TRUE(started.front());
+        EXPECT_EQ(std::count(started.begin(), started.end(), false), 6);
+        EXPECT_FALSE(waitForSystemSounds(500)) << "the first sound waits on the server";
+    }
+    // The server back: the stuck sound goes on, and the next one is heard.
+    EXPECT_TRUE(waitForSystemSounds(30000));
+    QFile::remove(testsupport::alsaCapturePath());
+    EXPECT_TRUE(playSystemSound(systemsound::Question));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QFile(testsupport::alsaCapturePath()).size() > 0; }, 10000));
+    SoundLog::recordSystemSounds(true);
 }
 
 } // namespace

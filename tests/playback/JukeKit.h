@@ -28,6 +28,7 @@ public:
     QString file;         // the media control's file name
     QStringList commands; // as sent
     QStringList played;   // the file of every "Play"
+    int64_t lengthMs = 1000; // of every file
 
     RepeatMode selectedMode() const override { return mode; }
     int chosenCount(RepeatMode m) const override { return m == RepeatMode::OneTrack ? songCount : allCount; }
@@ -43,6 +44,7 @@ public:
         const auto it = failing.find(file);
         return it != failing.end() && it->second.contains(command) ? 262 : 0;
     }
+    int64_t mediaLengthMs() const override { return lengthMs; }
     void tellUnplayable(const QString &path, int error) override
     {
         told << QStringLiteral("%1 %2").arg(path).arg(error);

@@ -7,6 +7,7 @@
 #include "EventLoopGaps.h"
 #include "JukeCaptureKit.h"
 #include "PacedSoundServer.h"
+#include "SpyMedia.h"
 
 #include "platform/Modal.h"
 #include "platform/core/BoxCodes.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 
@@ -81,5 +83,61 @@ TEST_F(JukeBoxPaced, AHungServerEndsTheRunAfterTheFirstEntryWithOneBox)
     delete box.data();
     EXPECT_TRUE(captured().endsWith(data + data)) << "both entries heard";
 }
+
+// Tracks of one sample frame each: every play ends as soon as the stream
+// has started, so a run that went on by its mode would open the device
+// dozens of times a second, for nothing anyone hears. In every mode the
+// run comes to rest after one pass, with one box.
+struct FramesCase {
+    const char *name;
+    playback::RepeatMode mode;
+};
+
+void PrintTo(const FramesCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class JukeBoxFrames : public JukeBoxPaced, public ::testing::WithParamInterface<FramesCase> {};
+
+TEST_P(JukeBoxFrames, ComeToRestWithoutOpeningTheDeviceAgainAndAgain)
+{
+    addTrack(QStringLiteral("one.wav"), 2, testsupport::randomBytes(4, 9));
+    addTrack(QStringLiteral("two.wav"), 2, testsupport::randomBytes(4, 10));
+    QStringList played; // one opening of the device each
+    QPointer<PlayJukeBox> box = PlayJukeBox::open(main, [&] { return new testsupport::SpyMedia(nullptr, played); });
+    ASSERT_TRUE(box);
+    switch (GetParam().mode) {
+    case playback::RepeatMode::Loop: box->ui().RepeatLoop->setChecked(true); break;
+    case playback::RepeatMode::AllTracks:
+        box->ui().RepeatAll->setChecked(true);
+        box->ui().RepeatAll_Value->setCurrentIndex(9); // "10"
+        box->RepeatAll_Value_Click();
+        break;
+    case playback::RepeatMode::OneTrack:
+        box->ui().RepeatSong->setChecked(true);
+        box->ui().RepeatSong_Value->setCurrentIndex(9); // "10"
+        box->RepeatSong_Value_Click();
+        break;
+    }
+    platform::ModalScript::answerMessage(platform::answer::Ok);
+    box->BTN_PLAY_Click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !box->run().playing(); }, 5000)) << "at rest";
+    QTest::qWait(1000);
+    EXPECT_FALSE(box->run().playing());
+    EXPECT_LE(played.size(), 3) << "device openings in the run's first second and more";
+    const auto boxes = platform::ModalScript::records(platform::ModalRecord::Kind::Message);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].prompt.startsWith(shared::mediaErrorText(platform::mci::InvalidFile)))
+        << boxes[0].prompt.toStdString();
+    EXPECT_TRUE(box->ui().BTN_PLAY->isEnabled());
+    delete box.data();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, JukeBoxFrames,
+                         ::testing::Values(FramesCase{"loop", playback::RepeatMode::Loop},
+                                           FramesCase{"all_tracks", playback::RepeatMode::AllTracks},
+                                           FramesCase{"one_track", playback::RepeatMode::OneTrack}),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 } // namespace

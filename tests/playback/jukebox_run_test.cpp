@@ -429,4 +429,59 @@ INSTANTIATE_TEST_SUITE_P(
         UnplayableCase{"one_track_cannot_play", RepeatMode::OneTrack, 5, {{1, {"Play"}}}, false, "1", "/music/1.wav"}),
     [](const auto &i) { return std::string(i.param.name); });
 
+// ---------------------------------------------------------------- passes too short to hear
+
+struct ShortPassCase {
+    const char *name;
+    RepeatMode mode;
+    int count;
+    int64_t lengthMs; // of each of the three entries
+    std::function<void(JukeBoxRun &)> midway; // after the first end, by hand
+    const char *played;                       // before the run stops (or 20 ends)
+    const char *told;                         // the one box's entry, "" for none
+};
+
+void PrintTo(const ShortPassCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class JukeShortPass : public JukeRun, public ::testing::WithParamInterface<ShortPassCase> {};
+
+TEST_P(JukeShortPass, APassTooShortToHearEndsTheRunWithOneBox)
+{
+    const ShortPassCase &c = GetParam();
+    JukeBoxRun &r = open(3);
+    face.mode = c.mode;
+    face.allCount = c.count;
+    face.songCount = c.count;
+    face.lengthMs = c.lengthMs;
+    r.play();
+    r.done(1);
+    if (c.midway)
+        c.midway(r);
+    endTracks(r, 20);
+    EXPECT_EQ(numbers(face.played), QString::fromLatin1(c.played));
+    if (*c.told == '\0') {
+        EXPECT_TRUE(face.told.isEmpty()) << face.told.join(QLatin1Char('|')).toStdString();
+        return;
+    }
+    EXPECT_FALSE(r.playing());
+    ASSERT_EQ(face.told.size(), 1);
+    EXPECT_EQ(face.told[0], QString::fromLatin1(c.told) + QStringLiteral(" 296"));
+    EXPECT_TRUE(face.isEnabled(JukeControl::BTN_PLAY)) << "at rest";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, JukeShortPass,
+    ::testing::Values(
+        ShortPassCase{"loop_of_frames", RepeatMode::Loop, 1, 0, {}, "1,2,3", "/music/3.wav"},
+        ShortPassCase{"all_tracks_of_frames", RepeatMode::AllTracks, 10, 0, {}, "1,2,3", "/music/3.wav"},
+        ShortPassCase{"one_track_of_a_frame", RepeatMode::OneTrack, 10, 0, {}, "1", "/music/1.wav"},
+        ShortPassCase{"one_track_just_audible", RepeatMode::OneTrack, 3, 100, {}, "1,1,1", ""},
+        ShortPassCase{"all_tracks_audible_together", RepeatMode::AllTracks, 2, 40, {}, "1,2,3,1,2,3", ""},
+        ShortPassCase{"moved_by_hand_is_not_judged", RepeatMode::AllTracks, 2, 0,
+                      [](JukeBoxRun &r) { r.rewind(); }, "1,2,3,1,2,3", "/music/3.wav"}),
+    [](const auto &i) { return std::string(i.param.name); });
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "PacedSoundServer.h"
 #include "PlayerKit.h"
 
+#include "platform/core/MediaControl.h"
 #include "shared/core/SoundErrorTexts.h"
 
 #include <QElapsedTimer>
@@ -44,7 +45,8 @@ TEST_F(PlayerTest, AStartOnAHungServerEndsWithOneBoxAndTheWindowAnswers)
         EXPECT_LT(a.elapsedMs, 5000);
         EXPECT_FALSE(player.isPlaying());
         ASSERT_EQ(boxes().size(), 1u);
-        EXPECT_EQ(boxes()[0].prompt, shared::waveOutErrorText(int32_t(platform::WaveResult::NoDevice)));
+        // The text the file list and the juke-box give the same case.
+        EXPECT_EQ(boxes()[0].prompt, shared::mediaErrorText(platform::mci::DeviceNotReady));
     }
     // The server goes on: the file plays from where it stood.
     platform::ModalScript::clearRecords();

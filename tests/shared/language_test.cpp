@@ -186,7 +186,7 @@ TEST_F(LanguageTest, EveryWaveOutResultHasItsOwnTextInBothLanguages)
 {
     using platform::WaveResult;
     const WaveResult results[] = {WaveResult::NoError,      WaveResult::Error,         WaveResult::NoDevice,
-                                  WaveResult::Busy,         WaveResult::InvalidHandle, WaveResult::NoMemory,
+                                  WaveResult::NotReady,     WaveResult::Busy,         WaveResult::InvalidHandle, WaveResult::NoMemory,
                                   WaveResult::InvalidParam, WaveResult::DeviceLost,    WaveResult::BadFormat,
                                   WaveResult::StillPlaying, WaveResult::Unprepared};
     installFrench();

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -40,5 +41,37 @@ Answering answerUntil(Done &&done, int timeoutMs)
     a.elapsedMs = clock.elapsed();
     return a;
 }
+
+// The longest time the event loop went without running since the watch
+// was made, wherever it ran (in a dialog's or a processing window's own
+// loop too): a timer every 10 ms notes each time it fires. A call that
+// holds the UI thread shows as a gap as long as the call.
+class LoopWatch {
+public:
+    LoopWatch()
+    {
+        m_clock.start();
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { note(); });
+        m_timer.start(10);
+    }
+    qint64 longestGapMs()
+    {
+        note();
+        return m_longest;
+    }
+
+private:
+    void note()
+    {
+        const qint64 now = m_clock.elapsed();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+    }
+
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
 
 } // namespace testsupport

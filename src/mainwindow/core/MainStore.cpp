@@ -11,11 +11,6 @@ namespace {
 const QString WindowsPos = QStringLiteral("WindowsPos");
 const QString History = QStringLiteral("History");
 
-void saveNumber(const QString &section, const QString &key, int64_t value)
-{
-    platform::RegistryStore::SaveNumber(section, key, value);
-}
-
 // A byte-sized count of the store. Values beyond the ten keys "a" to "j" (or
 // below 0), however large, are limited rather than refused: a damaged value
 // must neither stop the program from starting nor empty the list.
@@ -26,12 +21,12 @@ int readCount(const QString &key)
 
 } // namespace
 
-void saveMainGeometry(const MainGeometryTwips &g)
+void saveMainGeometry(platform::RegistryChanges &changes, const MainGeometryTwips &g)
 {
-    saveNumber(WindowsPos, QStringLiteral("MainTop"), g.top);
-    saveNumber(WindowsPos, QStringLiteral("MainLeft"), g.left);
-    saveNumber(WindowsPos, QStringLiteral("MainHeight"), g.height);
-    saveNumber(WindowsPos, QStringLiteral("MainWidth"), g.width);
+    changes.saveNumber(WindowsPos, QStringLiteral("MainTop"), g.top);
+    changes.saveNumber(WindowsPos, QStringLiteral("MainLeft"), g.left);
+    changes.saveNumber(WindowsPos, QStringLiteral("MainHeight"), g.height);
+    changes.saveNumber(WindowsPos, QStringLiteral("MainWidth"), g.width);
 }
 
 QString recentKey(int i)
@@ -53,19 +48,19 @@ StoredRecentList readRecentList()
     return list;
 }
 
-void writeRecentList(const QStringList &mostRecentFirst)
+void writeRecentList(platform::RegistryChanges &changes, const QStringList &mostRecentFirst)
 {
     const int n = std::min<int>(mostRecentFirst.size(), RecentKeyCount);
-    saveNumber(History, QStringLiteral("MRUSize"), n);
+    changes.saveNumber(History, QStringLiteral("MRUSize"), n);
     for (int i = 1; i <= n; ++i)
-        platform::RegistryStore::SaveSetting(History, recentKey(i), mostRecentFirst.at(i - 1));
+        changes.save(History, recentKey(i), mostRecentFirst.at(i - 1));
     for (int i = n + 1; i <= RecentKeyCount; ++i)
-        platform::RegistryStore::DeleteSetting(History, recentKey(i));
+        changes.remove(History, recentKey(i));
 }
 
 void saveRecentCapacity(int capacity)
 {
-    saveNumber(History, QStringLiteral("MaxMRUSize"), capacity);
+    platform::RegistryStore::SaveNumber(History, QStringLiteral("MaxMRUSize"), capacity);
 }
 
 } // namespace mainwindow

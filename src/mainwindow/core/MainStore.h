@@ -1,6 +1,7 @@
 #pragma once
 // What the main window keeps in the per-user store: its geometry in section
-// "WindowsPos" and the recent-playlist list in section "History".
+// "WindowsPos" and the recent-playlist list in section "History". The
+// unload gathers both into one change of the store (platform::RegistryChanges).
 //
 // Geometry is kept in twips: the frame's top-left position and
 // the size inside the frame, so that a window restored from the values and
@@ -10,6 +11,10 @@
 #include <QStringList>
 
 #include <cstdint>
+
+namespace platform {
+class RegistryChanges;
+}
 
 namespace mainwindow {
 
@@ -25,8 +30,9 @@ struct MainGeometryTwips {
     bool isSet() const { return top + left + height + width != 0; }
 };
 
-// Writes "MainTop", "MainLeft", "MainHeight", "MainWidth" as plain digits.
-void saveMainGeometry(const MainGeometryTwips &geometry);
+// Saves "MainTop", "MainLeft", "MainHeight", "MainWidth" as plain digits,
+// among `changes`.
+void saveMainGeometry(platform::RegistryChanges &changes, const MainGeometryTwips &geometry);
 
 // The most entries the recent list can hold ("a" to "j").
 inline constexpr int RecentKeyCount = 10;
@@ -45,10 +51,10 @@ struct StoredRecentList {
 
 StoredRecentList readRecentList();
 
-// Writes "MRUSize" = paths.size() (at most 10 are written), "a".. for the
+// Saves "MRUSize" = paths.size() (at most 10 are written), "a".. for the
 // paths in order (most recent first), and removes every later key up to
-// "j", present or not.
-void writeRecentList(const QStringList &mostRecentFirst);
+// "j", present or not, among `changes`.
+void writeRecentList(platform::RegistryChanges &changes, const QStringList &mostRecentFirst);
 
 // Stores "MaxMRUSize".
 void saveRecentCapacity(int capacity);

@@ -140,6 +140,7 @@ public:
         case WaveResult::NoError: break;
         case WaveResult::BadFormat: return mci::InvalidFile;
         case WaveResult::NoDevice:
+        case WaveResult::NotReady:
         case WaveResult::Busy: return mci::DeviceNotReady;
         case WaveResult::NoMemory: return mci::OutOfMemory;
         default: return mci::Hardware;
@@ -201,6 +202,7 @@ private:
         case WaveResult::NoError: break;
         // An open that failed, or took too long, after the Play had returned.
         case WaveResult::NoDevice:
+        case WaveResult::NotReady:
         case WaveResult::Busy: m_failure = mci::DeviceNotReady; break;
         case WaveResult::BadFormat: m_failure = mci::InvalidFile; break;
         case WaveResult::NoMemory: m_failure = mci::OutOfMemory; break;

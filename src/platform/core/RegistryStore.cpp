@@ -100,6 +100,35 @@ bool RegistryStore::canBeWritten()
     return st.s.isWritable();
 }
 
+void RegistryChanges::save(const QString &section, const QString &key, const QString &value)
+{
+    m_changes.push_back({section, key, value});
+}
+
+void RegistryChanges::saveNumber(const QString &section, const QString &key, int64_t value)
+{
+    save(section, key, QString::number(value));
+}
+
+void RegistryChanges::remove(const QString &section, const QString &key)
+{
+    m_changes.push_back({section, key, std::nullopt});
+}
+
+void RegistryStore::Apply(const RegistryChanges &changes)
+{
+    if (changes.m_changes.empty())
+        return;
+    Store st;
+    for (const RegistryChanges::Change &c : changes.m_changes) {
+        if (c.value)
+            st.s.setValue(keyOf(c.section, c.key), storedForm(*c.value));
+        else
+            st.s.remove(keyOf(c.section, c.key));
+    }
+    st.s.sync();
+}
+
 int32_t RegistryStore::GetNumber(const QString &section, const QString &key)
 {
     return storeNumber(GetSetting(section, key));

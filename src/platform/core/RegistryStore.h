@@ -16,8 +16,32 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace platform {
+
+// Changes to values of any sections, gathered to be written together by
+// RegistryStore::Apply(): one change of the file and one sync, where a
+// SaveSetting per value would write and sync the file each time (on a busy
+// disk each sync may take seconds).
+class RegistryChanges {
+public:
+    void save(const QString &section, const QString &key, const QString &value);
+    // `value` as plain digits.
+    void saveNumber(const QString &section, const QString &key, int64_t value);
+    // A missing value is left as it is.
+    void remove(const QString &section, const QString &key);
+
+private:
+    friend class RegistryStore;
+    struct Change {
+        QString section;
+        QString key;
+        std::optional<QString> value; // none: removed
+    };
+    std::vector<Change> m_changes; // in the order they were made
+};
 
 class RegistryStore {
 public:
@@ -30,6 +54,8 @@ public:
     static void SaveSettings(const QString &section, const QList<QPair<QString, QString>> &values);
     // Removes the value; a missing value is left as it is.
     static void DeleteSetting(const QString &section, const QString &key);
+    // Makes every change of `changes`, in order, in one change of the file.
+    static void Apply(const RegistryChanges &changes);
 
     // The value read as a number (storeNumber()); 0 when absent.
     static int32_t GetNumber(const QString &section, const QString &key);

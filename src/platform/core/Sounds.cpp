@@ -35,26 +35,22 @@ LogState &logState()
     return s;
 }
 
-// The sound thread: plays one sound file's samples at a time on ALSA's
-// default device, so that opening, feeding and closing a device (each of
-// which may wait on a sound server) never holds up the UI thread.
+// A thread that plays one sound at a time, so that opening, feeding and
+// closing a device (each of which may wait on a sound server) never holds
+// up the UI thread. There are two: one for the sound files' samples, one
+// for the sound theme's events.
 //
 // The UI thread hands a sound over only while the thread is idle and never
-// waits for it; the thread is detached and its state is never destroyed, so
-// a sound server that hangs it can neither hold up nor outlast the program's
-// exit. Everything shared is guarded by m_mutex.
+// waits for it: a sound offered while the last one is still being opened,
+// played or closed is dropped (a click or a system sound that cannot start
+// at once means nothing). The thread is detached and its state is never
+// destroyed, so a sound server that hangs it can neither hold up nor outlast
+// the program's exit. Everything shared is guarded by m_mutex; the player
+// is the thread's own.
+template <class Player>
 class SoundThread {
 public:
-    struct Sound {
-        WaveFormat format;
-        QByteArray samples; // whole frames
-    };
-
-    static SoundThread &instance()
-    {
-        static SoundThread *const thread = new SoundThread; // never destroyed: see above
-        return *thread;
-    }
+    using Sound = typename Player::Sound;
 
     // False when the thread is busy (the sound is dropped) or cannot be had.
     bool offer(Sound sound)
@@ -83,8 +79,6 @@ public:
     }
 
 private:
-    SoundThread() = default;
-
     void run()
     {
         std::unique_lock lock(m_mutex);
@@ -93,53 +87,14 @@ private:
             const Sound sound = std::move(m_sound);
             m_sound = {};
             lock.unlock();
-            play(sound);
+            m_player.play(sound);
             lock.lock();
             m_busy = false;
             m_changed.notify_all();
         }
     }
 
-    // Feeds the device as it takes frames, then waits until they have been
-    // heard, within the sound's length plus one second.
-    static void play(const Sound &sound)
-    {
-        std::unique_ptr<WaveOutBackEnd> device;
-        if (alsaWaveOutDriver().open(sound.format, device) != WaveResult::NoError || !device)
-            return;
-        const int64_t frameBytes = sound.format.BlockAlign;
-        const int64_t frames = sound.samples.size() / frameBytes;
-        const auto deadline = std::chrono::steady_clock::now()
-            + std::chrono::milliseconds(frames * 1000 / sound.format.SamplesPerSec + 1000);
-        const auto msLeft = [&] {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            return int(std::clamp<int64_t>(left.count(), 0, 50));
-        };
-        int64_t written = 0;
-        while (written < frames && msLeft() > 0) {
-            const int64_t room = device->writableFrames();
-            if (room < 0)
-                return;
-            if (room == 0) {
-                device->wait(true, msLeft());
-                continue;
-            }
-            const int64_t took =
-                device->writeFrames(sound.samples.constData() + written * frameBytes, std::min(room, frames - written));
-            if (took < 0)
-                return;
-            written += took;
-        }
-        device->startNow();
-        while (msLeft() > 0) {
-            const int64_t pending = device->pendingFrames();
-            if (pending <= 0)
-                return;
-            device->wait(false, std::min(msLeft(), int(pending * 1000 / sound.format.SamplesPerSec) + 1));
-        }
-    }
-
+    Player m_player;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_started = false;
@@ -147,41 +102,93 @@ private:
     Sound m_sound;
 };
 
-#ifdef SONVARIK_HAVE_CANBERRA
-// One canberra context for the whole run, opened on first use. libcanberra
-// plays in its own threads, so play() returns at once.
-class ThemeSounds {
-public:
-    ~ThemeSounds()
-    {
-        if (m_context)
-            ca_context_destroy(m_context);
+// Plays a sound file's samples on ALSA's default device.
+struct FilePlayer {
+    struct Sound {
+        WaveFormat format;
+        QByteArray samples; // whole frames
+    };
+    static void play(const Sound &sound);
+};
+
+// Feeds the device as it takes frames, then waits until they have been
+// heard, within the sound's length plus one second.
+void FilePlayer::play(const Sound &sound)
+{
+    std::unique_ptr<WaveOutBackEnd> device;
+    if (alsaWaveOutDriver().open(sound.format, device) != WaveResult::NoError || !device)
+        return;
+    const int64_t frameBytes = sound.format.BlockAlign;
+    const int64_t frames = sound.samples.size() / frameBytes;
+    const auto deadline = std::chrono::steady_clock::now()
+        + std::chrono::milliseconds(frames * 1000 / sound.format.SamplesPerSec + 1000);
+    const auto msLeft = [&] {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        return int(std::clamp<int64_t>(left.count(), 0, 50));
+    };
+    int64_t written = 0;
+    while (written < frames && msLeft() > 0) {
+        const int64_t room = device->writableFrames();
+        if (room < 0)
+            return;
+        if (room == 0) {
+            device->wait(true, msLeft());
+            continue;
+        }
+        const int64_t took =
+            device->writeFrames(sound.samples.constData() + written * frameBytes, std::min(room, frames - written));
+        if (took < 0)
+            return;
+        written += took;
     }
-    void play(const QByteArray &event)
+    device->startNow();
+    while (msLeft() > 0) {
+        const int64_t pending = device->pendingFrames();
+        if (pending <= 0)
+            return;
+        device->wait(false, std::min(msLeft(), int(pending * 1000 / sound.format.SamplesPerSec) + 1));
+    }
+}
+
+SoundThread<FilePlayer> &fileSounds()
+{
+    static auto *const thread = new SoundThread<FilePlayer>; // never destroyed: see above
+    return *thread;
+}
+
+#ifdef SONVARIK_HAVE_CANBERRA
+// Plays sound-theme events through one canberra context, opened on first
+// use. libcanberra opens the device in ca_context_play() itself (its ALSA
+// driver waits there as long as the sound server makes it) and only then
+// plays on a thread of its own; the context is never destroyed, as that
+// waits for the sounds it still plays.
+struct ThemePlayer {
+    struct Sound {
+        QByteArray event;
+        QByteArray application; // the program's name, read on the UI thread
+    };
+    void play(const Sound &sound)
     {
         if (!m_tried) {
             m_tried = true;
-            if (ca_context_create(&m_context) < 0) {
+            if (ca_context_create(&m_context) < 0)
                 m_context = nullptr;
-            } else {
-                const QByteArray app = QCoreApplication::applicationName().toUtf8();
-                if (!app.isEmpty())
-                    ca_context_change_props(m_context, CA_PROP_APPLICATION_NAME, app.constData(), nullptr);
-            }
+            else if (!sound.application.isEmpty())
+                ca_context_change_props(m_context, CA_PROP_APPLICATION_NAME, sound.application.constData(), nullptr);
         }
         if (m_context)
-            ca_context_play(m_context, 0, CA_PROP_EVENT_ID, event.constData(), nullptr);
+            ca_context_play(m_context, 0, CA_PROP_EVENT_ID, sound.event.constData(), nullptr);
     }
 
-private:
     ca_context *m_context = nullptr;
     bool m_tried = false;
 };
 
-ThemeSounds &themeSounds()
+SoundThread<ThemePlayer> &themeSounds()
 {
-    static ThemeSounds s;
-    return s;
+    static auto *const thread = new SoundThread<ThemePlayer>; // never destroyed: see above
+    return *thread;
 }
 #endif
 
@@ -213,18 +220,28 @@ SoundFileResult playSoundFile(const QString &path)
         playSystemSound(systemsound::Default);
         return SoundFileResult::DefaultSound;
     }
-    SoundThread::Sound sound;
+    FilePlayer::Sound sound;
     sound.format = format;
     const int64_t frames = layout.dataBytesPresent() / format.BlockAlign;
     if (file.seek(layout.dataOffset))
         sound.samples = file.read(frames * format.BlockAlign);
     sound.samples.truncate(sound.samples.size() / format.BlockAlign * format.BlockAlign);
-    return SoundThread::instance().offer(std::move(sound)) ? SoundFileResult::Played : SoundFileResult::Dropped;
+    return fileSounds().offer(std::move(sound)) ? SoundFileResult::Played : SoundFileResult::Dropped;
 }
 
 bool waitForSoundFiles(int timeoutMs)
 {
-    return SoundThread::instance().waitIdle(timeoutMs);
+    return fileSounds().waitIdle(timeoutMs);
+}
+
+bool waitForSystemSounds(int timeoutMs)
+{
+#ifdef SONVARIK_HAVE_CANBERRA
+    return themeSounds().waitIdle(timeoutMs);
+#else
+    (void)timeoutMs;
+    return true;
+#endif
 }
 
 QString systemSoundAlias(int32_t kind)
@@ -253,15 +270,18 @@ QString soundThemeEvent(const QString &alias)
     return QStringLiteral("bell");
 }
 
-void playSystemSound(int32_t kind)
+bool playSystemSound(int32_t kind)
 {
     LogState &log = logState();
     if (log.system) {
         log.systemLog.push_back(kind);
-        return;
+        return true;
     }
 #ifdef SONVARIK_HAVE_CANBERRA
-    themeSounds().play(soundThemeEvent(systemSoundAlias(kind)).toLatin1());
+    return themeSounds().offer({soundThemeEvent(systemSoundAlias(kind)).toLatin1(),
+                                QCoreApplication::applicationName().toUtf8()});
+#else
+    return false;
 #endif
 }
 

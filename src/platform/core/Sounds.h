@@ -3,6 +3,12 @@
 // WaveOut device of its own) and the system event sounds (freedesktop sound
 // theme through libcanberra).
 //
+// Each kind is played by a thread of its own, which opens, feeds and closes
+// the device, so that a sound server that hangs holds up that thread alone:
+// the caller never waits for a sound, and a sound asked for while its
+// thread is still busy with the last one is dropped. Neither thread is
+// waited for when the program ends.
+//
 // Nothing here reports an error or shows anything: without a sound device,
 // a sound theme or libcanberra, every function returns promptly and plays
 // nothing. UI thread; none of the functions waits on a sound device.
@@ -64,8 +70,15 @@ QString systemSoundAlias(int32_t kind);
 // any other alias.
 QString soundThemeEvent(const QString &alias);
 
-// Starts the system sound of `kind` and returns at once.
-void playSystemSound(int32_t kind);
+// Hands the system sound of `kind` to the system-sound thread, which asks
+// the sound theme for it, and returns at once. False when the sound is
+// dropped: the thread is still busy with the last one (a stopped sound
+// server can hold it for half a minute), or there is no libcanberra.
+bool playSystemSound(int32_t kind);
+
+// Waits, at most `timeoutMs` milliseconds, until the system-sound thread
+// has started the sound handed to it; true when it is idle (tests).
+bool waitForSystemSounds(int timeoutMs);
 
 // Records sound requests instead of playing them (tests).
 class SoundLog {

@@ -23,6 +23,7 @@ std::atomic<int> g_received{0};
 int g_readEnd = -1;
 struct sigaction g_previousTerm {};
 struct sigaction g_previousInt {};
+struct sigaction g_previousHup {};
 
 void onTerminationSignal(int signal)
 {
@@ -67,6 +68,7 @@ TerminationSignals::TerminationSignals(std::function<void(int)> onSignal, Repeat
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, &g_previousTerm);
     ::sigaction(SIGINT, &action, &g_previousInt);
+    ::sigaction(SIGHUP, &action, &g_previousHup);
 
     m_notifier = new QSocketNotifier(qintptr(g_readEnd), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readSignal);
@@ -79,6 +81,7 @@ TerminationSignals::~TerminationSignals()
         return;
     ::sigaction(SIGTERM, &g_previousTerm, nullptr);
     ::sigaction(SIGINT, &g_previousInt, nullptr);
+    ::sigaction(SIGHUP, &g_previousHup, nullptr);
     delete m_notifier;
     const int writeEnd = g_writeEnd.exchange(-1);
     ::close(writeEnd);

@@ -1,8 +1,8 @@
 #pragma once
-// SIGTERM and SIGINT (a logout, "kill", Ctrl+C in a terminal) as a notice on
-// the UI thread, so that the program can end the way its Exit command ends
-// it (positions and the recent list saved, temporary files deleted) instead
-// of being cut off.
+// SIGTERM, SIGINT and SIGHUP (a logout, "kill", Ctrl+C in a terminal, the
+// terminal or session closed) as a notice on the UI thread, so that the
+// program can end the way its Exit command ends it (positions and the
+// recent list saved, temporary files deleted) instead of being cut off.
 //
 // The signal handler only writes one byte into a socket pair; a socket
 // notifier owned by this object reads it on the thread that created the

@@ -811,7 +811,7 @@ WaveResult WaveOut::openDevice(WaveOutHandle &handle, const WaveFormat &format, 
     if (onWorker) {
         // A device that opens at once answers as it always did; one that
         // takes longer opens on while the caller goes on, and is given up
-        // (lost with NoDevice, as a refused device) when it has not opened
+        // (lost with NotReady) when it has not opened
         // within the start bound.
         if (const WaveResult r = opened->waitForOpen(kOpenWaitMs); r != WaveResult::NoError) {
             close(id);
@@ -819,7 +819,7 @@ WaveResult WaveOut::openDevice(WaveOutHandle &handle, const WaveFormat &format, 
         }
         QTimer::singleShot(kStartBoundMs, &m_notifier, [this, id] {
             if (Device *d = find(id))
-                d->giveUpOpening(WaveResult::NoDevice);
+                d->giveUpOpening(WaveResult::NotReady);
         });
     }
     handle = id;

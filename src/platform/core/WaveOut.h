@@ -52,6 +52,7 @@ enum class WaveResult : int32_t {
     NoError = 0,
     Error = 1,         // a failure without a better name
     NoDevice = 2,      // no output device to open
+    NotReady = 3,      // the device did not open in time (a sound server that does not answer)
     Busy = 4,          // the device is in use
     InvalidHandle = 5, // closed or unknown handle
     NoMemory = 7,
@@ -201,7 +202,7 @@ public:
     // may hang the worker opens the back end: a refusal that comes within a
     // few tens of milliseconds is answered here; a slower open goes on
     // while the caller does, and if it fails, or has not succeeded within
-    // two seconds, the device is lost with the open's failure (NoDevice
+    // two seconds, the device is lost with the open's failure (NotReady
     // when it took too long): its buffers come back with that result, a
     // stream ends with it, and write() answers it. `onDone` runs on
     // this object's thread for each returned buffer while `receiver` lives

@@ -35,6 +35,9 @@ QString waveOutErrorText(int32_t result)
     case WaveResult::NoError: number = txt::WaveOutNoError; break;
     case WaveResult::Error: number = txt::WaveOutError; break;
     case WaveResult::NoDevice: number = txt::WaveOutNoDevice; break;
+    // The media control's text for the same case: the device is there but
+    // cannot be had now.
+    case WaveResult::NotReady: number = txt::MediaDeviceNotReady; break;
     case WaveResult::Busy: number = txt::WaveOutBusy; break;
     case WaveResult::InvalidHandle: number = txt::WaveOutInvalidHandle; break;
     case WaveResult::NoMemory: number = txt::WaveOutNoMemory; break;

@@ -22,15 +22,16 @@ inline constexpr SystemSoundKind SystemHand = platform::systemsound::Hand;
 inline constexpr SystemSoundKind SystemStart = platform::systemsound::Start;
 inline constexpr SystemSoundKind SystemExit = platform::systemsound::Exit;
 
-// Plays a wave file to its end before returning (at most its length plus one
-// second); a file that cannot be played gives the default sound.
+// Starts a wave file and returns at once (platform::playSoundFile); a file
+// that cannot be played gives the default sound.
 void PlaySoundFile(const QString &soundFile);
 
 // Plays the click sound, declare().ClickSoundFile. Every button and menu
 // handler calls it first.
 void PlaySoundFile();
 
-// Starts the system sound of `kind` and returns at once.
+// Starts the system sound of `kind` and returns at once; a sound that
+// cannot start at once is dropped (platform::playSystemSound).
 void PlaySystemSound(SystemSoundKind kind);
 
 } // namespace shared

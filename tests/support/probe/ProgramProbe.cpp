@@ -7,7 +7,8 @@
 // text when it is a message box), "pressed <control>" after a press.
 // SONVARIK_PROBE_PRESS names a control of the main window ("Start") that the
 // probe presses once, as with the mouse, when the main window is shown and
-// no modal window is open.
+// no modal window is open. Every fsync and fdatasync the program makes, on
+// whichever thread, adds "synced <file>" (the file as /proc names it).
 //
 // Nothing here is part of the program: the probe only looks at its windows
 // every 50 ms from the program's own event loop.
@@ -23,7 +24,41 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
+
+// Appends "synced <file of fd>" to the log, with system calls alone: any
+// thread may sync.
+void noteSync(int fd)
+{
+    const char *log = ::getenv("SONVARIK_PROBE_LOG");
+    if (!log || !*log)
+        return;
+    char link[64];
+    char target[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = ::readlink(link, target, sizeof target - 1);
+    target[n > 0 ? n : 0] = '\0';
+    char line[4200];
+    const int length = std::snprintf(line, sizeof line, "synced %s\n", target);
+    const int out = ::open(log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (out < 0)
+        return;
+    (void)!::write(out, line, size_t(std::min<int>(length, int(sizeof line) - 1)));
+    ::close(out);
+}
+
+template <class Call>
+Call next(const char *name)
+{
+    return reinterpret_cast<Call>(::dlsym(RTLD_NEXT, name));
+}
 
 class Probe : public QObject {
 public:
@@ -106,3 +141,17 @@ void startProbe()
 } // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(startProbe)
+
+extern "C" int fdatasync(int fd)
+{
+    noteSync(fd);
+    static const auto real = next<int (*)(int)>("fdatasync");
+    return real ? real(fd) : 0;
+}
+
+extern "C" int fsync(int fd)
+{
+    noteSync(fd);
+    static const auto real = next<int (*)(int)>("fsync");
+    return real ? real(fd) : 0;
+}
