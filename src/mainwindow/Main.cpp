@@ -509,11 +509,15 @@ void Main::unload()
     m_unloaded = true;
     m_unloading = true;
 
+    // The size inside the frame, never more than the screen leaves room
+    // for beside the frame: a size that was never shown whole would come
+    // back at every start. Taken while the frame is still known.
+    const QSize size = this->size().boundedTo(platform::roomOnScreen(*this));
     hide();
     // The frame's position and the size inside it.
     const QPoint position = pos();
     saveMainGeometry({platform::pixelsToTwips(position.y()), platform::pixelsToTwips(position.x()),
-                      platform::pixelsToTwips(height()), platform::pixelsToTwips(width())});
+                      platform::pixelsToTwips(size.height()), platform::pixelsToTwips(size.width())});
     writeRecentList(m_recent->entries());
     // A sound still playing from the temporary sound files (the about tune,
     // a click) gets a second to end before the files are deleted.
