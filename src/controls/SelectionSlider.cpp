@@ -35,20 +35,29 @@ void SelectionSlider::moveAsUser(int value)
 
 void SelectionSlider::SelStart(int start)
 {
+    if (m_selStart == start)
+        return;
     m_selStart = start;
     update();
+    emit selectionChanged();
 }
 
 void SelectionSlider::SelLength(int length)
 {
+    if (m_selLength == length)
+        return;
     m_selLength = length;
     update();
+    emit selectionChanged();
 }
 
 void SelectionSlider::SelectRange(bool shown)
 {
+    if (m_selectRange == shown)
+        return;
     m_selectRange = shown;
     update();
+    emit selectionChanged();
 }
 
 void SelectionSlider::TickFrequency(int frequency)

@@ -57,6 +57,8 @@ public:
 signals:
     void Scroll();
     void Change();
+    // SelStart, SelLength or SelectRange was set to another value.
+    void selectionChanged();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -525,6 +525,10 @@ void Main::unload()
     m_unloaded = true;
     m_unloading = true;
 
+    // The size inside the frame, never more than the screen leaves room
+    // for beside the frame: a size that was never shown whole would come
+    // back at every start. Taken while the frame is still known.
+    const QSize size = this->size().boundedTo(platform::roomOnScreen(*this));
     hide();
     // The frame's position and the size inside it, and the recent list, in
     // one write of the store: a session manager may not wait for more on a
@@ -532,7 +536,7 @@ void Main::unload()
     const QPoint position = pos();
     platform::RegistryChanges changes;
     saveMainGeometry(changes, {platform::pixelsToTwips(position.y()), platform::pixelsToTwips(position.x()),
-                               platform::pixelsToTwips(height()), platform::pixelsToTwips(width())});
+                               platform::pixelsToTwips(size.height()), platform::pixelsToTwips(size.width())});
     writeRecentList(changes, m_recent->entries());
     platform::RegistryStore::Apply(changes);
     // No wait for sounds to end: the click's samples were read when it

@@ -80,6 +80,9 @@ QPlainTextEdit *makeTextBox(QWidget *parent, const char *name)
 {
     auto *box = shared::makeControl<QPlainTextEdit>(parent, name);
     box->setReadOnly(true);
+    // A notice: read, never acted on, so no Tab stop (a read-only box would
+    // take the focus and show nothing of it).
+    box->setFocusPolicy(Qt::NoFocus);
     return box;
 }
 

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QProxyStyle>
 #include <QStyle>
+#include <QStyleOptionMenuItem>
 
 namespace mainwindow {
 
@@ -37,6 +38,23 @@ public:
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 
+    // The entry that Enter or Down would open is drawn as an open one is:
+    // many styles highlight a title only while its menu is open, and the
+    // bar in keyboard mode would show nothing but its underlines.
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        if (element == CE_MenuBarItem && m_keys.keyboardMode() && (option->state & State_Selected)) {
+            if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option)) {
+                QStyleOptionMenuItem highlighted = *item;
+                highlighted.state |= State_Sunken;
+                QProxyStyle::drawControl(element, &highlighted, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
 private:
     const MenuKeys &m_keys;
 };
@@ -50,6 +68,7 @@ MenuKeys::MenuKeys(QMainWindow &window)
 {
     m_bar->setStyle(new BarStyle(*this, m_bar));
     connect(m_bar, &QObject::destroyed, this, [this] { m_bar = nullptr; });
+    connect(qApp, &QApplication::focusChanged, this, &MenuKeys::focusChanged);
     // Before any widget of the window: a list would take F10 and Alt for its own.
     qApp->installEventFilter(this);
 }
@@ -81,6 +100,26 @@ bool MenuKeys::inWindow(QObject *object) const
     return widget && (widget == &m_window || m_window.isAncestorOf(widget));
 }
 
+void MenuKeys::focusChanged(QWidget *old, QWidget *now)
+{
+    if (!m_bar)
+        return;
+    if (now && now != m_bar && inWindow(now))
+        m_lastFocus = now;
+    // The bar took the focus by the keyboard without this object: Escape
+    // from a menu opened with Alt and a letter leaves the bar highlighted.
+    // It is keyboard mode all the same, and Escape leaves it.
+    if (now == m_bar && !m_keyboardMode && m_bar->activeAction()) {
+        m_keyboardMode = true;
+        m_focusBefore = old && old != m_bar && inWindow(old) ? old : m_lastFocus.data();
+        m_bar->update();
+    }
+    // The keyboard went to a menu or another window: an Alt held now was
+    // pressed for it, and its release may never come here.
+    if (!now || !inWindow(now))
+        altReleased();
+}
+
 bool MenuKeys::eventFilter(QObject *watched, QEvent *event)
 {
     if (!m_bar)
@@ -99,11 +138,20 @@ bool MenuKeys::eventFilter(QObject *watched, QEvent *event)
         QMetaObject::invokeMethod(this, &MenuKeys::settle, Qt::QueuedConnection);
         return false;
     }
+    if (watched == &m_window && type == QEvent::WindowDeactivate) {
+        altReleased();
+        return false;
+    }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
         return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    // Any key event tells whether Alt is up: its release, or another key
+    // without the Alt modifier, wherever it goes in the program.
+    if (key->key() == Qt::Key_Alt ? type == QEvent::KeyRelease && !inWindow(watched)
+                                  : !(key->modifiers() & Qt::AltModifier))
+        altReleased();
     if (!inWindow(watched))
         return false;
-    const auto *key = static_cast<QKeyEvent *>(event);
     // Alt alone is ours: the bar's own watch of Alt (where its style allows
     // it) would toggle keyboard mode a second time.
     if (key->key() == Qt::Key_Alt) {
@@ -113,8 +161,7 @@ bool MenuKeys::eventFilter(QObject *watched, QEvent *event)
             setAltHeld(true);
         } else if (type == QEvent::KeyRelease) {
             const bool alone = m_altHeld && m_altAlone;
-            m_altAlone = false;
-            setAltHeld(false);
+            altReleased();
             if (alone)
                 toggleKeyboardMode();
         }
@@ -136,6 +183,12 @@ bool MenuKeys::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return false;
+}
+
+void MenuKeys::altReleased()
+{
+    m_altAlone = false;
+    setAltHeld(false);
 }
 
 void MenuKeys::setAltHeld(bool held)
@@ -165,7 +218,7 @@ void MenuKeys::enterKeyboardMode()
     if (!first)
         return; // every menu is off (a window that locks them is open)
     QWidget *focus = QApplication::focusWidget();
-    m_focusBefore = focus != m_bar ? focus : nullptr;
+    m_focusBefore = focus != m_bar ? focus : m_lastFocus.data();
     m_keyboardMode = true;
     m_bar->setFocus(Qt::MenuBarFocusReason);
     // The bar highlights an entry without opening it only as the pointer
@@ -181,7 +234,7 @@ void MenuKeys::leaveKeyboardMode()
     m_keyboardMode = false;
     // The bar drops its highlight as it loses the focus.
     if (m_bar->hasFocus()) {
-        if (m_focusBefore)
+        if (m_focusBefore && m_focusBefore->isEnabled() && m_focusBefore->isVisible())
             m_focusBefore->setFocus(Qt::MenuBarFocusReason);
         else
             m_bar->clearFocus();

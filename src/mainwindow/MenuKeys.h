@@ -4,9 +4,12 @@
 // with its first menu highlighted; Left and Right move along the bar, Down,
 // Enter or Return open the highlighted menu, whose entries the arrows and
 // Enter reach; Escape closes a menu, then leaves the bar and gives the focus
-// back. Alt with a title's access letter opens that menu. The letters are
-// underlined only while Alt is held or the bar is in keyboard mode; the
-// titles' words are those of the text tables.
+// back, also when the bar came into keyboard mode by Escape from a menu
+// opened with Alt and a letter. Alt with a title's access letter opens that
+// menu. The letters are underlined only while Alt is held or the bar is in
+// keyboard mode; the titles' words are those of the text tables. Whether Alt
+// is held follows the key wherever its release goes (an open menu, another
+// window of the program), and ends when the window loses the keyboard.
 //
 // Qt's menu bar moves, opens and chooses by keys once it has the focus and
 // a highlighted entry, when its style allows keyboard navigation, which many
@@ -35,6 +38,9 @@ public:
 
     // Whether the bar underlines its access letters now.
     bool lettersShown() const;
+    // Whether the bar is in keyboard mode: its highlighted entry is drawn
+    // as the one that Enter or Down opens.
+    bool keyboardMode() const { return m_keyboardMode; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -45,6 +51,8 @@ private:
     void leaveKeyboardMode();
     void settle();
     void setAltHeld(bool held);
+    void altReleased();
+    void focusChanged(QWidget *old, QWidget *now);
     bool inWindow(QObject *object) const;
 
     QMainWindow &m_window;
@@ -52,7 +60,8 @@ private:
     bool m_altHeld = false;
     bool m_altAlone = false;     // Alt is held and no other key came since its press
     bool m_keyboardMode = false; // entered by F10 or Alt alone, until a command, Escape or a click elsewhere
-    QPointer<QWidget> m_focusBefore;
+    QPointer<QWidget> m_focusBefore; // where Escape gives the focus back
+    QPointer<QWidget> m_lastFocus;   // the window's last focus outside the bar
 };
 
 } // namespace mainwindow

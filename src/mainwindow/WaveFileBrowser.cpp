@@ -42,7 +42,35 @@ namespace txt = shared::txt;
 namespace {
 
 constexpr int FolderPathRole = Qt::UserRole + 1;
+constexpr int FolderLevelRole = Qt::UserRole + 2; // depth below the root
 constexpr int ColumnCount = 6;
+
+// The folder rows indented by their depth below the root: the row's text
+// stays the folder's name, which type-ahead and screen readers find as it is.
+class FolderIndent : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem indented = option;
+        indented.rect.setLeft(option.rect.left() + indent(option, index));
+        QStyledItemDelegate::paint(painter, indented, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(indent(option, index), 0);
+    }
+
+private:
+    // Two spaces' width a level, as far as the folder list has always
+    // stepped in.
+    static int indent(const QStyleOptionViewItem &option, const QModelIndex &index)
+    {
+        return index.data(FolderLevelRole).toInt() * 2 * option.fontMetrics.horizontalAdvance(QLatin1Char(' '));
+    }
+};
 
 // Alignment of the six columns: name, time, size, rate, resolution, mode.
 constexpr Qt::Alignment ColumnAlignment[ColumnCount] = {
@@ -160,12 +188,16 @@ void WaveFileBrowser::fillFolderList()
         return;
     const QSignalBlocker blocker(list);
     list->clear();
+    if (!dynamic_cast<FolderIndent *>(list->itemDelegate()))
+        list->setItemDelegate(new FolderIndent(list));
     const QIcon openIcon = list->style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closedIcon = list->style()->standardIcon(QStyle::SP_DirClosedIcon);
     QListWidgetItem *current = nullptr;
     for (const platform::FolderEntry &e : platform::folderListEntries(m_path)) {
-        auto *item = new QListWidgetItem(QString(e.level * 2, QLatin1Char(' ')) + e.name, list);
+        auto *item = new QListWidgetItem(e.name, list);
         item->setData(FolderPathRole, e.path);
+        item->setData(FolderLevelRole, e.level);
+        item->setData(Qt::AccessibleDescriptionRole, folderLevelText(e.level));
         item->setToolTip(e.path);
         item->setIcon(e.open ? openIcon : closedIcon);
         if (e.path == m_path)
@@ -334,6 +366,10 @@ void WaveFileBrowser::scanOnce()
 void WaveFileBrowser::languageChanged()
 {
     const MainView &v = m_area.view();
+    for (int i = 0; i < v.FolderList->count(); ++i) {
+        QListWidgetItem *folder = v.FolderList->item(i);
+        folder->setData(Qt::AccessibleDescriptionRole, folderLevelText(folder->data(FolderLevelRole).toInt()));
+    }
     {
         const QSignalBlocker blocker(v.FileList);
         for (int i = 0; i < v.FileList->topLevelItemCount(); ++i) {

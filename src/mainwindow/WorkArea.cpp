@@ -18,6 +18,24 @@ namespace {
 
 constexpr int FolderPathRole = Qt::UserRole + 1;
 
+// A list is a Tab stop while it has rows. One that empties while it has the
+// focus passes it on to the next stop, as a control switched off does.
+void takesFocusWhileFilled(QAbstractItemView &list)
+{
+    const bool filled = list.model()->rowCount() > 0;
+    list.setFocusPolicy(filled ? Qt::StrongFocus : Qt::NoFocus);
+    if (filled || !list.hasFocus())
+        return;
+    for (QWidget *next = list.nextInFocusChain(); next && next != &list; next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisible()
+            && next->window() == list.window()) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    list.clearFocus();
+}
+
 // The key code of the run time: Enter 13, Backspace 8, else Qt's code.
 int keyCode(const QKeyEvent *event)
 {
@@ -88,6 +106,14 @@ void WorkArea::connectControls()
     v.JobList->setUniformItemSizes(true);
     connect(v.JobList, &QListWidget::itemDoubleClicked, this, [this] { m_playlist->JobList_DblClick(); });
     v.JobList->installEventFilter(this);
+    // An empty playlist lies under its notice, with nothing to show or act
+    // on: it is no Tab stop until it has entries.
+    QListWidget *jobs = v.JobList;
+    const auto stopWhileFilled = [jobs] { takesFocusWhileFilled(*jobs); };
+    connect(jobs->model(), &QAbstractItemModel::rowsInserted, this, stopWhileFilled);
+    connect(jobs->model(), &QAbstractItemModel::rowsRemoved, this, stopWhileFilled);
+    connect(jobs->model(), &QAbstractItemModel::modelReset, this, stopWhileFilled);
+    stopWhileFilled();
 
     m_browser->fillDriveList();
 }

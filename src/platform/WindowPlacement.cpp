@@ -68,6 +68,15 @@ bool placeWindow(QWidget &window, bool isSet, int64_t leftTwips, int64_t topTwip
     return placed;
 }
 
+QSize roomOnScreen(const QWidget &window)
+{
+    const QScreen *screen = screenShowing(window.frameGeometry());
+    if (!screen)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QSize decoration = window.frameGeometry().size() - window.size();
+    return (screen->availableGeometry().size() - decoration).expandedTo(QSize(0, 0));
+}
+
 void keepOnScreen(QWidget &window)
 {
     const QScreen *screen = screenShowing(window.frameGeometry());
@@ -76,9 +85,7 @@ void keepOnScreen(QWidget &window)
     const QRect area = screen->availableGeometry();
     // Size first: a size saved on a larger screen shrinks to this one's
     // room (the frame included), never below the window's own minimum.
-    const QSize decoration = window.frameGeometry().size() - window.size();
-    const QSize room = (area.size() - decoration).expandedTo(QSize(0, 0));
-    const QSize size = window.size().boundedTo(room).expandedTo(window.minimumSize());
+    const QSize size = window.size().boundedTo(roomOnScreen(window)).expandedTo(window.minimumSize());
     if (size != window.size())
         window.resize(size);
     // Then the place: the whole frame, title bar first, inside the area.
@@ -99,6 +106,7 @@ public:
     explicit ScreenGuard(QWidget &window)
         : QObject(&window)
         , m_window(window)
+        , m_decoration(decorationOf(window))
     {
         setObjectName(QString::fromLatin1(Name));
         window.installEventFilter(this);
@@ -107,12 +115,19 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (watched != &m_window)
+            return false;
+        const QEvent::Type type = event->type();
         // A spontaneous resize comes from the window system: the user's, or
         // the system's answer to one of ours, already seen when we made it.
-        const bool byProgram = event->type() == QEvent::Resize && !event->spontaneous();
-        if (watched == &m_window && !m_busy && (byProgram || event->type() == QEvent::Show) && m_window.isVisible()
+        const bool byProgram = type == QEvent::Resize && !event->spontaneous();
+        // The window manager framed the window (or framed it anew): the
+        // title bar and borders it added may leave the screen.
+        const bool framed = (type == QEvent::Move || type == QEvent::Resize) && decorationOf(m_window) != m_decoration;
+        if (!m_busy && (byProgram || framed || type == QEvent::Show) && m_window.isVisible()
             && !m_window.isMinimized() && !m_window.isMaximized() && !m_window.isFullScreen()) {
             m_busy = true;
+            m_decoration = decorationOf(m_window);
             keepOnScreen(m_window);
             m_busy = false;
         }
@@ -120,7 +135,10 @@ protected:
     }
 
 private:
+    static QSize decorationOf(const QWidget &window) { return window.frameGeometry().size() - window.size(); }
+
     QWidget &m_window;
+    QSize m_decoration; // the frame's share of the window when last kept on screen
     bool m_busy = false;
 };
 

@@ -10,12 +10,15 @@
 //
 // Positions are those of the window's frame (its top-left corner with the
 // title bar). Before a window is first shown its frame is not known yet: a
-// window centred then is centred again once shown (isPlacedAtSaved() false).
+// window centred then is centred again once shown (isPlacedAtSaved() false),
+// and a window kept on screen is kept there again once the window manager
+// has framed it (its title bar and borders then count).
 //
 // UI thread only.
 
 #include <cstdint>
 
+class QSize;
 class QWidget;
 
 namespace platform {
@@ -42,7 +45,13 @@ bool placeWindow(QWidget &window, bool isSet, int64_t leftTwips, int64_t topTwip
 // would leave it out of reach.
 void keepOnScreen(QWidget &window);
 
-// Keeps the window on screen (keepOnScreen) whenever it is shown and
+// The largest size of the window inside its frame that the available area
+// of the screen it is on leaves room for: the area less the title bar and
+// borders, as far as the window manager has drawn them yet.
+QSize roomOnScreen(const QWidget &window);
+
+// Keeps the window on screen (keepOnScreen) whenever it is shown, whenever
+// its frame changes (the window manager frames it after it is shown) and
 // whenever the program resizes it: a layout that grows it downwards, a
 // fixed size that changes, a minimum size raised above its size. A window
 // placed wholly on its screen would otherwise grow past the screen's edge,

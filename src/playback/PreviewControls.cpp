@@ -3,8 +3,11 @@
 #include "controls/Label3D.h"
 #include "controls/SelectionSlider.h"
 #include "playback/ClockDisplay.h"
+#include "platform/core/Rounding.h"
+#include "shared/core/Declare.h"
 #include "shared/core/Language.h"
 #include "shared/core/TextNumbers.h"
+#include "shared/core/TimeText.h"
 
 #include <QGroupBox>
 #include <QIcon>
@@ -46,6 +49,22 @@ T *placed(T *control, const char *name, const QRect &rect)
 
 } // namespace
 
+void describeSelection(controls::SelectionSlider &slider)
+{
+    if (!slider.SelectRange()) {
+        slider.setAccessibleDescription(QString());
+        return;
+    }
+    // The slider's steps as whole seconds of the file, as the clock shows them.
+    const int64_t steps = slider.maximum();
+    const auto hms = [steps](int64_t value) {
+        return shared::formatHms(steps > 0 ? platform::nearestRatio(value * shared::declare().TrackSeconds, steps) : 0);
+    };
+    const int64_t start = slider.SelStart();
+    slider.setAccessibleDescription(GetLocalString(txt::SelectionFrom) + hms(start) + GetLocalString(txt::SelectionTo)
+                                    + hms(start + slider.SelLength()));
+}
+
 void buildPreviewControls(QWidget &window, PreviewControls &ui, int timerIntervalMs)
 {
     window.setFixedSize(WindowWidth, WindowHeight);
@@ -56,6 +75,11 @@ void buildPreviewControls(QWidget &window, PreviewControls &ui, int timerInterva
     ui.Slider1->setRange(0, 100);
     ui.Slider1->SelectRange(true);
     ui.Slider1->TickMarks(QSlider::TicksBelow);
+    // The selection is drawn on the groove; a screen reader is told its
+    // times whenever it changes.
+    controls::SelectionSlider *slider = ui.Slider1;
+    QObject::connect(slider, &controls::SelectionSlider::selectionChanged, slider,
+                     [slider] { describeSelection(*slider); });
 
     const auto makeButton = [&ui](const char *name, const char *picture, int x) {
         auto *b = placed(new QPushButton(ui.Frame1), name, {x, 62, ButtonSize, ButtonSize});
@@ -141,6 +165,7 @@ void namePreviewControls(const PreviewControls &ui)
     }
 
     ui.Slider1->setAccessibleName(GetLocalString(txt::TrackTime));
+    describeSelection(*ui.Slider1);
     ui.Balance->setAccessibleName(GetLocalString(txt::Left) + QStringLiteral("/") + GetLocalString(txt::Right));
     // The switch is named by what it chooses, not by the frame it stands in.
     ui.DisplayHL->setToolTip(GetLocalString(txt::ClockDigitStyle));

@@ -60,4 +60,9 @@ void buildPreviewControls(QWidget &window, PreviewControls &ui, int timerInterva
 // sliders' names, the clock's frame and the balance's captions.
 void namePreviewControls(const PreviewControls &ui);
 
+// Gives the track time slider the accessible description that states its
+// selection's start and end ("Selection from 00:00:05 to 00:00:12"), none
+// while it shows no selection. Called whenever the selection changes.
+void describeSelection(controls::SelectionSlider &slider);
+
 } // namespace playback

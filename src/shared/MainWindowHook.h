@@ -2,9 +2,11 @@
 // The main window's size limits and the drawing lock.
 //
 // HookMainWindow() makes the window keep to the tracking limits of the
-// program-wide state (MinTrackWidth/Height, MaxTrackWidth/Height, pixels of
-// the window's client area including its menu bar): it can be neither made
-// nor resized smaller or larger. UnhookMainWindow() puts the window's own
+// program-wide state (MinTrackWidth/Height, pixels of the window's client
+// area including its menu bar; MaxTrackWidth/Height, pixels of the whole
+// window with its title bar and borders once the window manager has framed
+// it, the limits being applied again then): it can be neither made nor
+// resized smaller or larger. UnhookMainWindow() puts the window's own
 // limits back; without a hook it does nothing. A window is hooked at most
 // once; a second hook only applies the current limits again.
 //

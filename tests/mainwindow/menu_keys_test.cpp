@@ -10,8 +10,10 @@
 #include "mainwindow/RecentMenu.h"
 #include "mainwindow/core/MainTexts.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
@@ -98,9 +100,12 @@ protected:
         return &window;
     }
 
+    // A key typed as a user types it: what it sets off (a menu's window
+    // activated, the focus moved) is done before the next key comes.
     static void key(QWidget &window, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(keyTarget(window), k, modifiers);
+        QApplication::processEvents();
     }
 
     // Alt pressed and released with nothing between. Desktops differ in
@@ -279,6 +284,211 @@ TEST_F(MenuKeysTest, TheWordsStayAndOnlyTheUnderlineShowsWhileAltIsHeld)
     EXPECT_TRUE(underlined()) << "in keyboard mode";
     key(m, Qt::Key_Escape);
     EXPECT_FALSE(underlined());
+}
+
+// How the bar draws its title `action` now.
+QImage titleAsDrawn(QMenuBar *bar, QAction *action)
+{
+    return bar->grab(bar->actionGeometry(action)).toImage();
+}
+
+// The share of a title's pixels in the highlight colour.
+double highlightShare(QMenuBar *bar, QAction *action)
+{
+    const QImage image = titleAsDrawn(bar, action);
+    const QRgb highlight = bar->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    qint64 hits = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            hits += qRgb(qRed(image.pixel(x, y)), qGreen(image.pixel(x, y)), qBlue(image.pixel(x, y))) == highlight;
+    return image.isNull() ? 0.0 : double(hits) / (double(image.width()) * image.height());
+}
+
+// The bar's entry a screen reader finds focused.
+QString focusedTitle(QMenuBar *bar)
+{
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(bar);
+    for (int i = 0; reader && i < reader->childCount(); ++i)
+        if (reader->child(i)->state().focused)
+            return reader->child(i)->text(QAccessible::Name);
+    return {};
+}
+
+enum class Entry { F10, AltAlone, EscapeFromMenu };
+
+struct HighlightCase {
+    const char *name;
+    Entry entry;
+    bool french;
+};
+
+void PrintTo(const HighlightCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class Highlight : public MenuKeysTest, public ::testing::WithParamInterface<HighlightCase> {};
+
+// The entry that Enter or Down would open is drawn highlighted, where the
+// screen reader hears it, and no other.
+TEST_P(Highlight, TheTitleThatEnterWouldOpenIsDrawnHighlighted)
+{
+    const HighlightCase &c = GetParam();
+    if (c.french && !provideFrenchServer())
+        GTEST_SKIP() << "The French text server is not built yet (YRN_FR.clsResources.so)";
+    Main &m = ready();
+    if (c.french)
+        m.ChangeLanguage(QStringLiteral("FR"));
+    QMenuBar *bar = m.menuBar();
+    QAction *playlist = m.ui().MenuCompil->menuAction();
+    QAction *settings = m.ui().MenuOptions->menuAction();
+    EXPECT_LT(highlightShare(bar, playlist), 0.3) << "nothing highlighted at rest";
+    switch (c.entry) {
+    case Entry::F10: key(m, Qt::Key_F10); break;
+    case Entry::AltAlone: altAlone(m); break;
+    case Entry::EscapeFromMenu:
+        key(m, Qt::Key(accessLetter(m.ui().MenuCompil->title()).toUpper().unicode()), Qt::AltModifier);
+        ASSERT_EQ(QApplication::activePopupWidget(), m.ui().MenuCompil);
+        key(m, Qt::Key_Escape);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+        break;
+    }
+    ASSERT_EQ(bar->activeAction(), playlist);
+    EXPECT_EQ(focusedTitle(bar), shown(playlist->text()));
+    EXPECT_GT(highlightShare(bar, playlist), 0.3) << "the first title is drawn highlighted";
+    key(m, Qt::Key_Right);
+    ASSERT_EQ(bar->activeAction(), settings);
+    EXPECT_EQ(focusedTitle(bar), shown(settings->text()));
+    EXPECT_GT(highlightShare(bar, settings), 0.3) << "the highlight follows Right";
+    EXPECT_LT(highlightShare(bar, playlist), 0.3) << "and leaves the title before";
+    key(m, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_LT(highlightShare(bar, settings), 0.3) << "none once the bar is left";
+    EXPECT_EQ(QApplication::focusWidget(), m.ui().FileList);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, Highlight,
+                         ::testing::Values(HighlightCase{"US_F10", Entry::F10, false},
+                                           HighlightCase{"US_Alt", Entry::AltAlone, false},
+                                           HighlightCase{"US_EscapeFromMenu", Entry::EscapeFromMenu, false},
+                                           HighlightCase{"FR_F10", Entry::F10, true},
+                                           HighlightCase{"FR_EscapeFromMenu", Entry::EscapeFromMenu, true}),
+                         [](const ::testing::TestParamInfo<HighlightCase> &info) { return std::string(info.param.name); });
+
+// Alt held: pressed in the window, its release goes where the keyboard is
+// then (an open menu, another window) or never comes (the desktop took the
+// keyboard). Either way the next Alt alone enters keyboard mode at once.
+enum class AltEnd { ReleasedInMenu, CommandChosen, ReleasedInOtherWindow, WindowDeactivated };
+
+struct AltCase {
+    const char *name;
+    AltEnd end;
+};
+
+void PrintTo(const AltCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class AltState : public MenuKeysTest, public ::testing::WithParamInterface<AltCase> {};
+
+TEST_P(AltState, FollowsTheRealKey)
+{
+    Main &m = ready();
+    QMenuBar *bar = m.menuBar();
+    auto underlined = [bar] { return bar->style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, bar) != 0; };
+    QWidget other;
+    other.setObjectName(QStringLiteral("Other"));
+    other.resize(200, 100);
+
+    QTest::keyPress(keyTarget(m), Qt::Key_Alt, Qt::AltModifier);
+    ASSERT_TRUE(underlined());
+    switch (GetParam().end) {
+    case AltEnd::ReleasedInMenu:
+    case AltEnd::CommandChosen:
+        QTest::keyPress(keyTarget(m), Qt::Key_P, Qt::AltModifier);
+        QTest::keyRelease(keyTarget(m), Qt::Key_P, Qt::AltModifier);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activePopupWidget(), m.ui().MenuCompil);
+        QTest::keyRelease(keyTarget(m), Qt::Key_Alt, Qt::NoModifier);
+        if (GetParam().end == AltEnd::CommandChosen) {
+            key(m, Qt::Key_Down);
+            key(m, Qt::Key_Return);
+            ASSERT_FALSE(chosen.isEmpty());
+        } else {
+            key(m, Qt::Key_Escape);
+            key(m, Qt::Key_Escape);
+        }
+        break;
+    case AltEnd::ReleasedInOtherWindow:
+    case AltEnd::WindowDeactivated:
+        // Alt+Tab: the desktop gives the keyboard to another window.
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        if (GetParam().end == AltEnd::ReleasedInOtherWindow)
+            QTest::keyRelease(&other, Qt::Key_Alt, Qt::NoModifier);
+        other.hide();
+        m.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+        if (!m.ui().FileList->hasFocus())
+            m.ui().FileList->setFocus();
+        break;
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_FALSE(underlined()) << "Alt is up";
+    EXPECT_FALSE(bar->hasFocus());
+
+    // One Alt alone enters keyboard mode.
+    altAlone(m);
+    EXPECT_TRUE(bar->hasFocus());
+    EXPECT_EQ(bar->activeAction(), m.ui().MenuCompil->menuAction());
+    key(m, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), m.ui().FileList);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, AltState,
+                         ::testing::Values(AltCase{"ReleasedInMenu", AltEnd::ReleasedInMenu},
+                                           AltCase{"CommandChosen", AltEnd::CommandChosen},
+                                           AltCase{"ReleasedInOtherWindow", AltEnd::ReleasedInOtherWindow},
+                                           AltCase{"WindowDeactivated", AltEnd::WindowDeactivated}),
+                         [](const ::testing::TestParamInfo<AltCase> &info) { return std::string(info.param.name); });
+
+// Alt+P, Escape, Alt+S, Escape, Escape: each Escape backs out one step, and
+// the last gives the focus back to the control that had it.
+TEST_F(MenuKeysTest, EscapeAfterMenusOpenedByLetterGivesTheFocusBack)
+{
+    Main &m = ready();
+    QMenuBar *bar = m.menuBar();
+    for (QWidget *start : {static_cast<QWidget *>(m.ui().FileList), static_cast<QWidget *>(m.ui().DriveList)}) {
+        start->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), start);
+        key(m, Qt::Key_P, Qt::AltModifier);
+        ASSERT_EQ(QApplication::activePopupWidget(), m.ui().MenuCompil);
+        key(m, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(bar->activeAction(), m.ui().MenuCompil->menuAction());
+        key(m, Qt::Key_S, Qt::AltModifier);
+        ASSERT_EQ(QApplication::activePopupWidget(), m.ui().MenuOptions);
+        key(m, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(bar->activeAction(), m.ui().MenuOptions->menuAction());
+        EXPECT_GT(highlightShare(bar, m.ui().MenuOptions->menuAction()), 0.3);
+        // Down opens the highlighted menu again, Escape closes it.
+        key(m, Qt::Key_Down);
+        EXPECT_EQ(QApplication::activePopupWidget(), m.ui().MenuOptions);
+        key(m, Qt::Key_Escape);
+        QApplication::processEvents();
+        key(m, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(bar->activeAction(), nullptr);
+        EXPECT_FALSE(bar->hasFocus());
+        EXPECT_EQ(QApplication::focusWidget(), start) << start->objectName().toStdString();
+    }
+    EXPECT_TRUE(chosen.isEmpty());
 }
 
 // The access letters of the four titles, per language: none shared.

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace previewkit;
 
@@ -123,6 +124,35 @@ TEST_P(ScreenReaderWalk, NamesEveryControlOfThePreviewAndTheJukeBox)
     EXPECT_EQ(testsupport::unnamedControls(window.data()), QStringList()) << "playing";
     press(ui().Stop_It);
     EXPECT_EQ(testsupport::unnamedControls(&openJukeBox()), QStringList());
+}
+
+// The markers set with the keys: the slider moved by arrows, then Begin
+// and End pressed with Space. A reader hears the selection's times beside
+// the slider's name, in the language in force.
+TEST_P(ScreenReaderWalk, TheTrackTimeSliderStatesTheSelection)
+{
+    ASSERT_NE(open(30), nullptr);
+    controls::SelectionSlider *slider = ui().Slider1;
+    const auto moveTo = [slider](int seconds) {
+        slider->setFocus();
+        while (slider->value() < seconds)
+            QTest::keyClick(slider, Qt::Key_Right);
+    };
+    const auto pressBySpace = [](QPushButton *button) {
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+    };
+    moveTo(5);
+    pressBySpace(ui().Begin_Selection);
+    moveTo(12);
+    pressBySpace(ui().End_Selection);
+    ASSERT_EQ(slider->SelStart(), 5);
+    ASSERT_EQ(slider->SelLength(), 7);
+    const bool french = QString::fromLatin1(GetParam()) == QLatin1String("FR");
+    EXPECT_EQ(reader(slider)->text(QAccessible::Description),
+              french ? QStringLiteral("Sélection de 00:00:05 à 00:00:12")
+                     : QStringLiteral("Selection from 00:00:05 to 00:00:12"));
+    EXPECT_EQ(reader(slider)->text(QAccessible::Name), shared::GetLocalString(shared::txt::TrackTime));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreenReaderWalk, ::testing::Values("US", "FR"),

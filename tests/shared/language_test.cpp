@@ -88,13 +88,13 @@ protected:
 // ---- the built-in English table ---------------------------------------------
 
 // The last number of the table: the design's texts end at 345, the
-// program's own follow (349 and 361-369 are not used).
-constexpr int LastText = 416;
+// program's own follow (349 and 364-369 are not used).
+constexpr int LastText = 417;
 
 TEST(StringTable, HoldsExactlyTheNumbersOfTheTable)
 {
     for (int n = 90; n <= LastText + 12; ++n) {
-        const bool expected = n >= 101 && n <= LastText && n != 253 && n != 340 && n != 349 && (n < 361 || n > 369);
+        const bool expected = n >= 101 && n <= LastText && n != 253 && n != 340 && n != 349 && (n < 364 || n > 369);
         EXPECT_EQ(shared::builtInString(n) != QStringLiteral("[X]"), expected) << n;
     }
     for (int n : {-1, 0, 999, INT32_MIN, INT32_MAX})
@@ -124,7 +124,7 @@ TEST(StringTable, ReadsBackExactly)
 TEST(StringTable, BlanksAtTheEndsBelongToExactlyTheseTexts)
 {
     const QList<int> withBlanks{113, 115, 116, 118, 121, 124, 125, 141, 156, 169, 173, 181, 226, 237, 238,
-                                240, 285, 286, 288, 294, 306, 319, 320, 327, 328, 339, 344, 345, 346};
+                                240, 285, 286, 288, 294, 306, 319, 320, 327, 328, 339, 344, 345, 346, 361, 362, 363};
     for (int n = 101; n <= LastText; ++n) {
         const QString s = shared::builtInString(n);
         EXPECT_EQ(s != s.trimmed(), withBlanks.contains(n)) << n;

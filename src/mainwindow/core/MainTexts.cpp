@@ -14,6 +14,11 @@ QString noWaveFileText()
     return CrLf + CrLf + GetLocalString(txt::NoWaveFile) + CrLf + CrLf + CrLf + GetLocalString(txt::SelectAFolder);
 }
 
+QString folderLevelText(int level)
+{
+    return GetLocalString(txt::FolderLevel) + QString::number(level + 1);
+}
+
 QString noJobFileText(bool fileListHasRows)
 {
     QString t = CrLf + CrLf + GetLocalString(txt::PlaylistEmpty);

@@ -23,6 +23,10 @@ QString noWaveFileText();
 // breaks, text 264, " (", text 110, ").".
 QString noJobFileText(bool fileListHasRows);
 
+// What a screen reader hears beside a folder row's name: text 361 and the
+// row's depth counted from 1 (`level` 0 is the root).
+QString folderLevelText(int level);
+
 // Texts 344, 179 and 345 with nothing between them.
 QString jobListToolTip();
 

@@ -289,4 +289,11 @@ inline constexpr int WaveOutUnknownError = 384;
 // The product's description under its name (the start-up window, the about box).
 inline constexpr int ProductDescription = 360; // "Turns stereo recordings into karaoke versions"
 
+// What screen readers are told beside a control's name: a folder row's depth
+// ("Level " and a number from 1 for the root) and the preview's selection
+// ("Selection from " start " to " end).
+inline constexpr int FolderLevel = 361;
+inline constexpr int SelectionFrom = 362;
+inline constexpr int SelectionTo = 363;
+
 } // namespace shared::txt
