@@ -14,6 +14,7 @@
 #include "shared/core/Declare.h"
 #include "shared/core/FileUtils.h"
 #include "shared/core/Language.h"
+#include "shared/core/MainWindowHost.h"
 #include "shared/core/SoundErrorTexts.h"
 #include "shared/core/SoundUtils.h"
 #include "shared/core/TextNumbers.h"
@@ -91,10 +92,7 @@ void FilePlayback::play()
 
     m_bar->setAccessibleName(playingFile);
     m_bar->setVisible(true);
-    v.JukeBox_Cmd->Enabled(false);
-    v.Preview->Enabled(false);
-    v.Start->Enabled(false);
-    v.JobList->setEnabled(false);
+    v.host->setFilePlaying(true);
 
     m_media.setFileName(playingFile);
     int failed = m_media.command(QStringLiteral("Open"));
@@ -180,20 +178,11 @@ void FilePlayback::stop()
 void FilePlayback::atRest()
 {
     const MainView &v = m_area.view();
-    if (m_area.playlist().count() > 0) {
-        v.JukeBox_Cmd->Enabled(true);
-        v.Preview->Enabled(true);
-        v.Start->Enabled(true);
-    }
-    v.JobList->setEnabled(true);
     m_bar->Value(0);
     m_bar->setVisible(false);
     v.PlaySelection[0]->setVisible(true);
     v.PlaySelection[1]->setVisible(false);
-    if (v.FileList->topLevelItemCount() == 0) {
-        v.PlaySelection[0]->Enabled(false);
-        v.PlaySelection[1]->Enabled(false);
-    }
+    v.host->setFilePlaying(false);
 }
 
 void FilePlayback::MCI_Done(int notifyCode)

@@ -116,10 +116,8 @@ public:
     void enableWindow(bool enabled) override
     {
         m_main.m_work->enableWindow(enabled);
-        if (enabled && m_main.isVisible()) {
+        if (enabled && m_main.isVisible())
             m_main.activateWindow();
-            m_main.setFocus();
-        }
     }
     void loadWaitBox() override
     {
@@ -199,6 +197,7 @@ void Main::buildWorkArea()
     const Controls &ui = m_ui;
     MainView view;
     view.window = this;
+    view.host = this;
     view.windowBody = {ui.DesignArea, menuBar()};
     view.DriveList = ui.DriveList;
     view.FolderList = ui.FolderList;
@@ -416,16 +415,14 @@ void Main::load()
     LoadLocalStrings();
 
     // An empty file list and playlist: their commands are off.
-    m_ui.TagAll->Enabled(false);
     m_ui.PlaySelection[0]->setVisible(true);
     m_ui.PlaySelection[1]->setVisible(false);
-    m_ui.PlaySelection[0]->Enabled(false);
-    m_ui.PlaySelection[1]->Enabled(false);
 
     m_ui.JobList->clear();
     m_ui.JobList->setToolTip(QString());
     m_ui.NoJobFile->setVisible(true);
     m_options.parts.document->EnableFunctions(false);
+    applyEnabledRule();
 
     platform::MediaControl &media = *m_options.parts.media;
     media.setNotify(true);
@@ -587,7 +584,29 @@ void Main::setDriveAndFolder(const QString &folder)
 
 void Main::enableControl(shared::MainControl control, bool enabled)
 {
-    enableMainControl(m_ui, control, enabled);
+    if (control == shared::MainControl::WindowBody)
+        m_work->setBodyEnabled(enabled);
+    else
+        enableMainControl(m_ui, control, enabled);
+}
+
+void Main::controlsSwitching(const std::vector<shared::MainControl> &leaving)
+{
+    QList<QWidget *> widgets;
+    for (const shared::MainControl c : leaving) {
+        if (c == shared::MainControl::WindowBody)
+            widgets << m_ui.DesignArea << menuBar();
+        else if (c == shared::MainControl::MainMenus)
+            widgets << menuBar();
+        else if (QWidget *w = mainControlWidget(m_ui, c))
+            widgets << w;
+    }
+    m_focus.beforeSwitch(widgets);
+}
+
+void Main::controlsSwitched(bool held)
+{
+    m_focus.afterSwitch(held);
 }
 
 bool Main::fileListHasRows() const

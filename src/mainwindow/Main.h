@@ -28,6 +28,7 @@
 #include "mainwindow/OtherWindows.h"
 #include "mainwindow/core/DocumentState.h"
 #include "mainwindow/core/MainLayout.h"
+#include "platform/FocusKeeper.h"
 #include "shared/core/MainWindowHost.h"
 #include "shared/core/Settings.h"
 
@@ -102,6 +103,12 @@ public:
     void setCaption(const QString &caption) override { setWindowTitle(caption); }
     void centreWindow() override;
     void saveRecentCapacity(int capacity) override;
+
+protected:
+    void controlsSwitching(const std::vector<shared::MainControl> &leaving) override;
+    void controlsSwitched(bool held) override;
+
+public:
 
     // ---- commands ----
     void Quit_Click();
@@ -203,6 +210,7 @@ private:
     std::unique_ptr<MainCommands> m_commands;
     class F4Filter;
     F4Filter *m_f4Filter = nullptr;
+    platform::FocusKeeper m_focus{*this};
     bool m_unloading = false;
     bool m_unloaded = false;
     // What the load's read of the settings file repaired, told once.

@@ -303,32 +303,39 @@ void setMenuPictures(const MainControls &ui)
     }
 }
 
+QWidget *mainControlWidget(const MainControls &ui, shared::MainControl control)
+{
+    using C = shared::MainControl;
+    switch (control) {
+    case C::DriveList: return ui.DriveList;
+    case C::FolderList: return ui.FolderList;
+    case C::FileList: return ui.FileList;
+    case C::TagAll: return ui.TagAll;
+    case C::PlaySelection0: return ui.PlaySelection[0];
+    case C::PlaySelection1: return ui.PlaySelection[1];
+    case C::JobList: return ui.JobList;
+    case C::UnSelect: return ui.UnSelect;
+    case C::EmptyList: return ui.EmptyList;
+    case C::Preview: return ui.Preview;
+    case C::JukeBox_Cmd: return ui.JukeBox_Cmd;
+    case C::Config_Cmd: return ui.Config_Cmd;
+    case C::Start: return ui.Start;
+    case C::About_Cmd: return ui.About_Cmd;
+    case C::Quit: return ui.Quit;
+    case C::ChannelInfo: return ui.ChannelInfo;
+    case C::OutputSampleRate: return ui.OutputSampleRate;
+    case C::OutputBitResolution: return ui.OutputBitResolution;
+    default: return nullptr;
+    }
+}
+
 void enableMainControl(const MainControls &ui, shared::MainControl control, bool enabled)
 {
     using C = shared::MainControl;
-    QWidget *widget = nullptr;
-    controls::GraphicButton *button = nullptr;
     QAction *action = nullptr;
     switch (control) {
-    case C::DriveList: widget = ui.DriveList; break;
-    case C::FolderList: widget = ui.FolderList; break;
-    case C::FileList: widget = ui.FileList; break;
-    case C::TagAll: button = ui.TagAll; break;
-    case C::PlaySelection0: button = ui.PlaySelection[0]; break;
-    case C::PlaySelection1: button = ui.PlaySelection[1]; break;
-    case C::JobList: widget = ui.JobList; break;
-    case C::UnSelect: button = ui.UnSelect; break;
-    case C::EmptyList: button = ui.EmptyList; break;
-    case C::Preview: button = ui.Preview; break;
-    case C::JukeBox_Cmd: button = ui.JukeBox_Cmd; break;
-    case C::Config_Cmd: button = ui.Config_Cmd; break;
-    case C::Start: button = ui.Start; break;
-    case C::About_Cmd: button = ui.About_Cmd; break;
-    case C::Quit: button = ui.Quit; break;
-    case C::ChannelInfo: widget = ui.ChannelInfo; break;
-    case C::OutputSampleRate: widget = ui.OutputSampleRate; break;
-    case C::OutputBitResolution: widget = ui.OutputBitResolution; break;
     case C::MainMenus: shared::EnableMainMenus(enabled); return;
+    case C::WindowBody: return;
     case C::MenuCompil: action = ui.MenuCompil->menuAction(); break;
     case C::MenuNew: action = ui.MenuNew; break;
     case C::MenuOpen: action = ui.MenuOpen; break;
@@ -347,13 +354,17 @@ void enableMainControl(const MainControls &ui, shared::MainControl control, bool
     case C::MenuHelp: action = ui.MenuHelp->menuAction(); break;
     case C::MenuWeb: action = ui.MenuWeb; break;
     case C::MenuAbout: action = ui.MenuAbout; break;
+    default: break;
     }
-    if (button)
+    if (action) {
+        action->setEnabled(enabled);
+        return;
+    }
+    QWidget *widget = mainControlWidget(ui, control);
+    if (auto *button = qobject_cast<controls::GraphicButton *>(widget))
         button->Enabled(enabled);
     else if (widget)
         widget->setEnabled(enabled);
-    else if (action)
-        action->setEnabled(enabled);
 }
 
 } // namespace mainwindow

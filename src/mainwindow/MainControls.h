@@ -126,7 +126,11 @@ void buildMainMenus(QMainWindow &window, MainControls &ui);
 std::array<QAction *, 17> localisedMenuEntries(const MainControls &ui);
 // Pictures beside the menu entries.
 void setMenuPictures(const MainControls &ui);
-// Switches `control` (a picture button, a list or a menu entry) on or off.
+// Switches `control` (a picture button, a list or a menu entry) on or off;
+// the window's body is the window's business.
 void enableMainControl(const MainControls &ui, shared::MainControl control, bool enabled);
+// The widget that holds `control` (a picture button, a list), or null for a
+// menu entry and for the menus and body together.
+QWidget *mainControlWidget(const MainControls &ui, shared::MainControl control);
 
 } // namespace mainwindow

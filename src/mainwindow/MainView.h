@@ -3,8 +3,8 @@
 // playlist editing and the output panel work on.
 //
 // The window owns every control and field; the view only points at them and
-// must not outlive them. The pieces only switch the picture buttons on and
-// off (Enabled) and set their tool tips (ToolTip). A test can build the same
+// must not outlive them. The pieces set the picture buttons' tool tips
+// (ToolTip); what is on and off is the host's rule. A test can build the same
 // set of controls in a small window of its own.
 
 #include <QList>
@@ -24,6 +24,10 @@ namespace controls {
 class GraphicButton;
 }
 
+namespace shared {
+class MainWindowHost;
+}
+
 namespace mainwindow {
 
 class DocumentState;
@@ -31,6 +35,9 @@ class DocumentState;
 struct MainView {
     // The main window: caption, focus and owner of the boxes.
     QWidget *window = nullptr;
+    // The same window as the enabled rule sees it: every control the rule
+    // decides (shared::mainControlEnabled) is switched there, never here.
+    shared::MainWindowHost *host = nullptr;
     // What "disabling the main window" switches off: its central area and
     // menu bar, never the top-level window, so that the windows it owns (the
     // wait box) stay drawn and usable.

@@ -10,6 +10,7 @@
 #include "mainwindow/core/MainTexts.h"
 #include "mainwindow/core/RunTimeError.h"
 #include "mainwindow/core/WaveInfo.h"
+#include "platform/FocusKeeper.h"
 #include "platform/BusyPointer.h"
 #include "platform/Modal.h"
 #include "platform/core/ErrorCode.h"
@@ -136,7 +137,7 @@ void PlaylistEditor::selectEntry(int index)
         list->clearSelection();
         return;
     }
-    list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    platform::selectRow(*list, index);
     list->scrollToItem(list->item(index));
 }
 
@@ -209,18 +210,13 @@ void PlaylistEditor::showPlaylistNotice()
 void PlaylistEditor::setCommands(bool state)
 {
     const MainView &v = m_area.view();
-    v.UnSelect->Enabled(state);
-    v.EmptyList->Enabled(state);
+    // Save and Save As follow the document once the playlist has entries;
+    // the rule keeps them off while it has none.
     if (v.MenuSave)
         v.MenuSave->setEnabled(state);
     if (v.MenuSaveAs)
         v.MenuSaveAs->setEnabled(state);
-    // A file-list playback keeps these off until it ends.
-    if (!(state && m_area.mciPlaying())) {
-        v.JukeBox_Cmd->Enabled(state);
-        v.Preview->Enabled(state);
-        v.Start->Enabled(state);
-    }
+    m_area.applyEnabledRule();
 }
 
 void PlaylistEditor::showNotAvailable()

@@ -6,6 +6,7 @@
 #include "mainwindow/PlaylistEditor.h"
 #include "mainwindow/WorkArea.h"
 #include "mainwindow/core/MainTexts.h"
+#include "platform/FocusKeeper.h"
 #include "platform/BusyPointer.h"
 #include "platform/Modal.h"
 #include "platform/core/FileSystem.h"
@@ -204,7 +205,7 @@ void WaveFileBrowser::fillFolderList()
             current = item;
     }
     if (current) {
-        list->setCurrentItem(current);
+        platform::selectRow(*list, list->row(current));
         list->scrollToItem(current);
     }
 }
@@ -336,17 +337,7 @@ void WaveFileBrowser::scanOnce()
     }
 
     const bool hasRows = v.FileList->topLevelItemCount() > 0;
-    if (hasRows) {
-        v.TagAll->Enabled(true);
-        v.PlaySelection[0]->Enabled(true);
-        v.PlaySelection[1]->Enabled(true);
-    } else {
-        v.TagAll->Enabled(false);
-        if (!m_area.mciPlaying()) {
-            v.PlaySelection[0]->Enabled(false);
-            v.PlaySelection[1]->Enabled(false);
-        }
-    }
+    m_area.applyEnabledRule();
 
     MarkFilesInPlaylist();
 

@@ -3,6 +3,7 @@
 #include "mainwindow/OutputPanel.h"
 #include "mainwindow/PlaylistEditor.h"
 #include "mainwindow/WaveFileBrowser.h"
+#include "shared/core/MainWindowHost.h"
 #include "shared/core/WaveTime.h"
 
 #include <QComboBox>
@@ -63,9 +64,19 @@ WorkArea::~WorkArea() = default;
 
 void WorkArea::enableWindow(bool enabled)
 {
+    m_view.host->setBusy(!enabled);
+}
+
+void WorkArea::setBodyEnabled(bool enabled)
+{
     for (QWidget *w : m_view.windowBody)
         if (w)
             w->setEnabled(enabled);
+}
+
+void WorkArea::applyEnabledRule()
+{
+    m_view.host->applyEnabledRule();
 }
 
 void WorkArea::connectControls()

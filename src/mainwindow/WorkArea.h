@@ -58,8 +58,14 @@ public:
     bool silentCall() const { return m_view.SilentCall && *m_view.SilentCall; }
     bool mciPlaying() const { return m_view.MciPlaying && *m_view.MciPlaying; }
 
-    // Switches the window's body (central area, menu bar) on or off.
+    // Holds the window's body (central area, menu bar) while a command
+    // works behind the wait box (false), and gives it back (true); through
+    // the host's rule, so the focus comes back where it was. Holds nest.
     void enableWindow(bool enabled);
+    // Switches the body's widgets themselves (the host's rule does).
+    void setBodyEnabled(bool enabled);
+    // The host's rule again, after the playlist or the file list changed.
+    void applyEnabledRule();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

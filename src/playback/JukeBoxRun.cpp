@@ -32,15 +32,12 @@ bool JukeBoxRun::singleEntry() const
 void JukeBoxRun::load()
 {
     m_main.selectPlaylistEntry(0);
-    if (singleEntry()) {
-        m_face.enableControl(C::BTN_PREV, false);
-        m_face.enableControl(C::BTN_NEXT, false);
-    }
     m_current = 0;
     m_playing = false;
     m_startTrack = 0;
     m_repeatCount = 0;
     m_animFrame = FirstFrame;
+    stabilize();
 
     const QString path = m_main.playlistEntry(m_current);
     m_face.setMediaFile(path);
@@ -89,27 +86,10 @@ void JukeBoxRun::advance()
 
 void JukeBoxRun::play()
 {
-    switch (m_face.selectedMode()) {
-    case RepeatMode::OneTrack:
-        m_repeatCount = m_face.chosenCount(RepeatMode::OneTrack);
-        SetPlayingState(true);
-        break;
-    case RepeatMode::AllTracks:
-        m_repeatCount = m_face.chosenCount(RepeatMode::AllTracks);
-        for (C c : {C::RepeatLoop, C::RepeatAll_Value, C::RepeatSong, C::RepeatSong_Value})
-            m_face.enableControl(c, false);
-        m_playing = true;
-        m_face.setTimerRunning(true);
-        m_face.enableControl(C::BTN_PLAY, false);
-        break;
-    case RepeatMode::Loop:
-        for (C c : {C::RepeatAll, C::RepeatAll_Value, C::RepeatSong, C::RepeatSong_Value})
-            m_face.enableControl(c, false);
-        m_playing = true;
-        m_face.setTimerRunning(true);
-        m_face.enableControl(C::BTN_PLAY, false);
-        break;
-    }
+    m_runMode = m_face.selectedMode();
+    if (m_runMode != RepeatMode::Loop)
+        m_repeatCount = m_face.chosenCount(m_runMode);
+    SetPlayingState(true);
     m_startTrack = m_current;
     m_unplayable = 0;
     startPass();
@@ -277,16 +257,45 @@ void JukeBoxRun::SetPlayingState(bool state)
         // should the selection be lost, the loaded entry stays current.
         if (selected >= 0)
             m_current = selected;
-        m_face.enableControl(C::RepeatSong, true);
     }
-    m_face.enableControl(C::BTN_REW, !state);
-    m_face.enableControl(C::BTN_PLAY, !state);
-    if (!singleEntry()) {
-        m_face.enableControl(C::BTN_PREV, !state);
-        m_face.enableControl(C::BTN_NEXT, !state);
+    stabilize();
+}
+
+void JukeBoxRun::stabilize()
+{
+    const bool idle = !m_playing;
+    // A one-track run replays its track: no rewind and no other track.
+    const bool moves = idle || m_runMode != RepeatMode::OneTrack;
+    const auto want = [&](C control) {
+        switch (control) {
+        case C::BTN_REW: return moves;
+        case C::BTN_PLAY: return idle;
+        case C::BTN_PREV:
+        case C::BTN_NEXT: return moves && !singleEntry();
+        case C::RepeatLoop: return idle || m_runMode == RepeatMode::Loop;
+        case C::RepeatAll: return idle || m_runMode == RepeatMode::AllTracks;
+        case C::RepeatSong: return idle || m_runMode == RepeatMode::OneTrack;
+        case C::RepeatAll_Value:
+        case C::RepeatSong_Value: return idle;
+        }
+        return true;
+    };
+    std::array<bool, JukeControlCount> wanted{};
+    std::vector<C> leaving;
+    for (int i = 0; i < JukeControlCount; ++i) {
+        wanted[size_t(i)] = want(C(i));
+        if (!wanted[size_t(i)] && m_enabled[size_t(i)])
+            leaving.push_back(C(i));
     }
-    for (C c : {C::RepeatLoop, C::RepeatAll, C::RepeatAll_Value, C::RepeatSong_Value})
-        m_face.enableControl(c, !state);
+    if (wanted == m_enabled)
+        return;
+    m_face.controlsSwitching(leaving);
+    for (int i = 0; i < JukeControlCount; ++i)
+        if (wanted[size_t(i)] != m_enabled[size_t(i)]) {
+            m_enabled[size_t(i)] = wanted[size_t(i)];
+            m_face.enableControl(C(i), wanted[size_t(i)]);
+        }
+    m_face.controlsSwitched();
 }
 
 void JukeBoxRun::tick()

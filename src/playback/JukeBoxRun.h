@@ -10,6 +10,12 @@
 // shared::MainWindowHost (the playlist, JobList, and the caption). Click
 // sounds, texts and the count labels are the window's.
 //
+// The enabled state of the window's controls is derived in one place
+// (stabilize()) from the run's state, and only a control whose state
+// changed is switched: at rest every control is on (Previous and Next need
+// a second entry); a run holds Play, both counts and the options of the
+// other modes, and a one-track run also the rewind and the track steps.
+//
 // The mode is never stored: each decision reads the selected option. A
 // count of N is N plays (one-track mode) or N passes through the playlist
 // from the start track (all-tracks mode). Indexes and counts are plain
@@ -37,7 +43,9 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace shared {
 class MainWindowHost;
@@ -63,6 +71,7 @@ enum class JukeControl {
     RepeatAll_Value,
     RepeatSong_Value,
 };
+inline constexpr int JukeControlCount = int(JukeControl::RepeatSong_Value) + 1;
 
 // What the run needs of its window.
 class JukeBoxFace {
@@ -75,6 +84,10 @@ public:
     // (OneTrack), 1 to 10.
     virtual int chosenCount(RepeatMode mode) const = 0;
     virtual void enableControl(JukeControl control, bool enabled) = 0;
+    // Around each switch of controls, for the window's focus rule: `leaving`
+    // are the controls about to go off.
+    virtual void controlsSwitching(const std::vector<JukeControl> &leaving) { (void)leaving; }
+    virtual void controlsSwitched() {}
     // The animation timer (Timing).
     virtual void setTimerRunning(bool running) = 0;
     // The Animation picture shows icon `number`.
@@ -133,6 +146,8 @@ public:
     // Idle (false) or running (true): the timer, the icon and the enabled
     // state of the controls.
     void SetPlayingState(bool state);
+    // Switches the controls whose state changed since the last call.
+    void stabilize();
 
     // The animation timer's tick: the next frame, 109 wrapping to 101.
     void tick();
@@ -173,6 +188,8 @@ private:
     int m_repeatCount = 0;
     int m_animFrame = FirstFrame;
     QString m_savedMainCaption;
+    RepeatMode m_runMode = RepeatMode::AllTracks; // of the run in progress
+    std::array<bool, JukeControlCount> m_enabled{true, true, true, true, true, true, true, true, true};
     int m_openError = 0;  // of the loaded track's "Open"
     int m_unplayable = 0; // tracks skipped in a row during the run
     int64_t m_passMs = 0;    // the length of the pass's tracks that played to their end

@@ -2,6 +2,7 @@
 
 #include "controls/Hosting.h"
 #include "controls/ProgressBar.h"
+#include "platform/FocusKeeper.h"
 #include "platform/Modal.h"
 #include "platform/WindowPlacement.h"
 #include "platform/core/MediaControl.h"
@@ -134,6 +135,14 @@ public:
         return list->currentText().toInt();
     }
     void enableControl(JukeControl control, bool enabled) override { widget(control)->setEnabled(enabled); }
+    void controlsSwitching(const std::vector<JukeControl> &leaving) override
+    {
+        QList<QWidget *> widgets;
+        for (const JukeControl c : leaving)
+            widgets << widget(c);
+        m_focus.beforeSwitch(widgets);
+    }
+    void controlsSwitched() override { m_focus.afterSwitch(false); }
     void setTimerRunning(bool running) override
     {
         if (running)
@@ -176,6 +185,7 @@ private:
     }
 
     PlayJukeBox &m_w;
+    platform::FocusKeeper m_focus{m_w};
 };
 
 // ---------------------------------------------------------------- the window

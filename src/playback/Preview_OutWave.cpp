@@ -403,7 +403,7 @@ void Preview_OutWave::setSliderSelection(int32_t selStart, int32_t selLength)
     m_ui.Slider1->SelLength(selLength);
 }
 
-void Preview_OutWave::enableControl(PreviewControl control, bool enabled)
+QWidget *Preview_OutWave::controlWidget(PreviewControl control) const
 {
     using C = PreviewControl;
     const Controls &ui = m_ui;
@@ -412,7 +412,25 @@ void Preview_OutWave::enableControl(PreviewControl control, bool enabled)
         ui.End_Selection, ui.FFWD,      ui.RWD,           ui.Next_Marker, ui.Previous_Marker, ui.Slider1,
     };
     static_assert(int(C::Slider1) == PreviewControlCount - 1);
-    widgets[int(control)]->setEnabled(enabled);
+    return widgets[int(control)];
+}
+
+void Preview_OutWave::enableControl(PreviewControl control, bool enabled)
+{
+    controlWidget(control)->setEnabled(enabled);
+}
+
+void Preview_OutWave::controlsSwitching(const std::vector<PreviewControl> &leaving)
+{
+    QList<QWidget *> widgets;
+    for (const PreviewControl c : leaving)
+        widgets << controlWidget(c);
+    m_focus.beforeSwitch(widgets);
+}
+
+void Preview_OutWave::controlsSwitched(bool held)
+{
+    m_focus.afterSwitch(held);
 }
 
 void Preview_OutWave::setTimerRunning(bool running)

@@ -36,6 +36,7 @@
 #include "playback/AudioTest.h"
 #include "playback/PreviewControls.h"
 #include "playback/core/PreviewModel.h"
+#include "platform/FocusKeeper.h"
 #include "playback/core/PreviewRun.h"
 
 #include <QPointer>
@@ -153,6 +154,9 @@ private:
     void setSliderValue(int32_t value) override;
     void setSliderSelection(int32_t selStart, int32_t selLength) override;
     void enableControl(PreviewControl control, bool enabled) override;
+    void controlsSwitching(const std::vector<PreviewControl> &leaving) override;
+    void controlsSwitched(bool held) override;
+    QWidget *controlWidget(PreviewControl control) const;
     void setTimerRunning(bool running) override;
     void showWindButtonDown(Wind wind, bool down) override;
     void updateClock() override { UpdateClock(); }
@@ -168,6 +172,7 @@ private:
     shared::MainWindowHost &m_main;
     WavePlayer &m_player;
     Controls m_ui;
+    platform::FocusKeeper m_focus{*this};
     PreviewRun m_run{*this};
     std::array<int, 8> m_cellBitmaps{};
     // The audio test's result, held (a kill leaves it to the next start's

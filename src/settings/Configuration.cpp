@@ -412,9 +412,16 @@ void Configuration::SetControlsSettings()
 
 void Configuration::setControlsEnabled(bool enabled)
 {
+    QList<QWidget *> controls;
     for (QObject *child : children())
         if (auto *w = qobject_cast<QWidget *>(child); w && !w->isWindow())
-            w->setEnabled(enabled);
+            controls << w;
+    // Held while the advanced settings are open; their button gets the
+    // focus back when they close.
+    m_focus.beforeSwitch(enabled ? QList<QWidget *>() : controls);
+    for (QWidget *w : controls)
+        w->setEnabled(enabled);
+    m_focus.afterSwitch(!enabled);
 }
 
 // ---------------------------------------------------------------- folder

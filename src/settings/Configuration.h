@@ -25,6 +25,7 @@
 //
 // UI thread only.
 
+#include "platform/FocusKeeper.h"
 #include "shared/core/FileUtils.h"
 #include "shared/core/Settings.h"
 
@@ -152,6 +153,7 @@ private:
     shared::SettingsSnapshot m_snapshot;
     int m_animationFrame = 101;
     bool m_updatingControls = false;
+    platform::FocusKeeper m_focus{*this};
 };
 
 } // namespace settings

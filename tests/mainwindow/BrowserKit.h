@@ -3,6 +3,7 @@
 // output panel work on, the fixture folders and the box answers their tests
 // share.
 
+#include "RecordingMainWindow.h"
 #include "WaveFixtures.h"
 
 #include "controls/GraphicButton.h"
@@ -84,6 +85,61 @@ struct TestWindow {
     bool MciPlaying = false;
 
     std::unique_ptr<mainwindow::WorkArea> area;
+
+    // The window as the enabled rule sees it: the rule's switches land on
+    // these controls.
+    struct Host : testsupport::RecordingMainWindow {
+        explicit Host(TestWindow &w)
+            : kit(w)
+        {}
+        TestWindow &kit;
+        void enableControl(Control control, bool on) override
+        {
+            RecordingMainWindow::enableControl(control, on);
+            using C = shared::MainControl;
+            controls::GraphicButton *button = nullptr;
+            QWidget *widget = nullptr;
+            switch (control) {
+            case C::DriveList: widget = kit.DriveList; break;
+            case C::FolderList: widget = kit.FolderList; break;
+            case C::FileList: widget = kit.FileList; break;
+            case C::JobList: widget = kit.JobList; break;
+            case C::TagAll: button = kit.TagAll; break;
+            case C::PlaySelection0: button = kit.Play; break;
+            case C::PlaySelection1: button = kit.Stop; break;
+            case C::UnSelect: button = kit.UnSelect; break;
+            case C::EmptyList: button = kit.EmptyList; break;
+            case C::Preview: button = kit.Preview; break;
+            case C::JukeBox_Cmd: button = kit.JukeBox_Cmd; break;
+            case C::Start: button = kit.Start; break;
+            case C::ChannelInfo: widget = kit.ChannelInfo; break;
+            case C::OutputSampleRate: widget = kit.OutputSampleRate; break;
+            case C::OutputBitResolution: widget = kit.OutputBitResolution; break;
+            case C::MenuSave:
+                if (kit.MenuSave)
+                    kit.MenuSave->setEnabled(on);
+                break;
+            case C::MenuSaveAs:
+                if (kit.MenuSaveAs)
+                    kit.MenuSaveAs->setEnabled(on);
+                break;
+            case C::WindowBody:
+                if (kit.area)
+                    kit.area->setBodyEnabled(on);
+                break;
+            default: break;
+            }
+            if (button)
+                button->Enabled(on);
+            else if (widget)
+                widget->setEnabled(on);
+        }
+        bool fileListHasRows() const override { return kit.FileList->topLevelItemCount() > 0; }
+        int playlistCount() const override { return kit.JobList->count(); }
+        QWidget *widget() override { return &kit.window; }
+    };
+    Host host{*this};
+
     std::vector<int> playCalls; // PlaySelection_Click indexes, with SilentCall
     std::vector<bool> playSilent;
     int previewCalls = 0;
@@ -108,6 +164,7 @@ struct TestWindow {
 
         mainwindow::MainView v;
         v.window = &window;
+        v.host = &host;
         v.windowBody = {central, window.menuBar()};
         v.DriveList = DriveList;
         v.FolderList = FolderList;

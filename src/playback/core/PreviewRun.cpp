@@ -6,6 +6,7 @@
 #include "shared/core/FlagScope.h"
 
 #include <cmath>
+#include <vector>
 
 namespace playback {
 
@@ -43,13 +44,24 @@ void PreviewRun::stabilize()
         default: return moves;
         }
     };
+    std::array<bool, PreviewControlCount> wanted{};
+    std::vector<C> leaving;
     for (int i = 0; i < PreviewControlCount; ++i) {
-        const bool enabled = want(C(i));
-        if (enabled != m_enabled[size_t(i)]) {
-            m_enabled[size_t(i)] = enabled;
-            m_face.enableControl(C(i), enabled);
+        wanted[size_t(i)] = want(C(i));
+        if (!wanted[size_t(i)] && m_enabled[size_t(i)])
+            leaving.push_back(C(i));
+    }
+    if (wanted == m_enabled)
+        return;
+    m_face.controlsSwitching(leaving);
+    for (int i = 0; i < PreviewControlCount; ++i) {
+        if (wanted[size_t(i)] != m_enabled[size_t(i)]) {
+            m_enabled[size_t(i)] = wanted[size_t(i)];
+            m_face.enableControl(C(i), wanted[size_t(i)]);
         }
     }
+    // The conversion of an audio test holds the window for a moment.
+    m_face.controlsSwitched(m_test == Test::Converting);
 }
 
 void PreviewRun::load(int32_t duration)

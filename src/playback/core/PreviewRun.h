@@ -37,6 +37,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace playback {
 
@@ -71,6 +72,11 @@ public:
     virtual void setSliderValue(int32_t value) = 0;
     virtual void setSliderSelection(int32_t selStart, int32_t selLength) = 0;
     virtual void enableControl(PreviewControl control, bool enabled) = 0;
+    // Around each switch of controls, for the window's focus rule: `leaving`
+    // are the controls about to go off; `held`, the window is held for a
+    // moment (an audio test converts) and gets its focus back after.
+    virtual void controlsSwitching(const std::vector<PreviewControl> &leaving) { (void)leaving; }
+    virtual void controlsSwitched(bool held) { (void)held; }
     // The 100 ms timer (Timer1).
     virtual void setTimerRunning(bool running) = 0;
     // FFWD or RWD shown held down.

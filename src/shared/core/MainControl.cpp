@@ -11,7 +11,7 @@ constexpr std::array<const char *, MainControlCount> ControlNames = {
     "MainMenus",  "MenuCompil",   "MenuNew",        "MenuOpen",       "MenuRecent",       "MenuClearMRU",
     "MenuWizard", "MenuSave",     "MenuSaveAs",     "MenuExit",       "MenuOptions",      "MenuConfig",
     "MenuCustom", "MenuLanguage", "MenuLanguageFR", "MenuLanguageUS", "MenuHelp",         "MenuWeb",
-    "MenuAbout",
+    "MenuAbout",  "WindowBody",
 };
 
 } // namespace
@@ -30,17 +30,18 @@ std::optional<bool> mainControlEnabled(MainControl control, const MainWindowStat
     case C::DriveList:
     case C::FolderList:
     case C::FileList:
-    case C::JobList:
     case C::Quit:
     case C::MainMenus: return free;
-    case C::TagAll:
+    case C::JobList: return free && !state.filePlaying;
+    case C::TagAll: return free && !state.fileListEmpty;
     case C::PlaySelection0:
-    case C::PlaySelection1: return free && !state.fileListEmpty;
+    case C::PlaySelection1: return free && (!state.fileListEmpty || state.filePlaying);
     case C::UnSelect:
-    case C::EmptyList:
+    case C::EmptyList: return free && !state.playlistEmpty;
     case C::Preview:
     case C::JukeBox_Cmd:
-    case C::Start: return free && !state.playlistEmpty;
+    case C::Start: return free && !state.playlistEmpty && !state.filePlaying;
+    case C::WindowBody: return !state.busy;
     case C::MenuSave:
     case C::MenuSaveAs: return state.playlistEmpty ? std::optional<bool>(false) : std::nullopt;
     case C::Config_Cmd:

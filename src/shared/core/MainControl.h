@@ -60,9 +60,11 @@ enum class MainControl {
     MenuHelp,
     MenuWeb,
     MenuAbout,
+    // the window's body: its central area and menu bar together
+    WindowBody,
 };
 
-inline constexpr int MainControlCount = int(MainControl::MenuAbout) + 1;
+inline constexpr int MainControlCount = int(MainControl::WindowBody) + 1;
 
 // The control's object name in the main window ("PlaySelection(0)",
 // "DriveList", ...); "MainMenus" for the four menus together.
@@ -79,13 +81,19 @@ struct MainWindowState {
     bool audioTest = false;                 // the preview's audio test converts
     bool playlistEmpty = false;             // JobList has no entry
     bool fileListEmpty = false;             // the file list has no row
+    bool filePlaying = false;               // a file of the file list plays
+    bool busy = false;                      // a command works behind the wait box
+
+    // The window is held for a moment: a run, a playback window or a
+    // command has it, and gives it back as the user left it.
+    bool held() const { return running || lock != PlaybackLock::None || audioTest || busy; }
 
     friend bool operator==(const MainWindowState &, const MainWindowState &) = default;
 };
 
 // The controls the rule decides, in the order they are switched. The other
 // menu entries follow the document and the recent list, under MainMenus.
-inline constexpr std::array<MainControl, 21> RuledMainControls = {
+inline constexpr std::array<MainControl, 22> RuledMainControls = {
     MainControl::DriveList,   MainControl::FolderList,       MainControl::FileList,
     MainControl::TagAll,      MainControl::PlaySelection0,   MainControl::PlaySelection1,
     MainControl::JobList,     MainControl::UnSelect,         MainControl::EmptyList,
@@ -93,6 +101,7 @@ inline constexpr std::array<MainControl, 21> RuledMainControls = {
     MainControl::Start,       MainControl::About_Cmd,        MainControl::Quit,
     MainControl::ChannelInfo, MainControl::OutputSampleRate, MainControl::OutputBitResolution,
     MainControl::MainMenus,   MainControl::MenuSave,         MainControl::MenuSaveAs,
+    MainControl::WindowBody,
 };
 
 // The rule. A run holds everything; a playback window holds the browser,
@@ -100,8 +109,12 @@ inline constexpr std::array<MainControl, 21> RuledMainControls = {
 // leaves the configuration and the output choices; the audio test holds
 // the configuration, the output choices (the conversion reads them) and
 // the about box's button. The file list's buttons need rows, the
-// playlist's commands need entries. Save and Save As are off with an empty
-// playlist and otherwise follow the document (changed or not): no value.
+// playlist's commands need entries. A file of the file list that plays
+// holds the commands that would play or convert the playlist, and the
+// playlist itself, and keeps its Stop button on even once the list has no
+// row. A command working behind the wait box holds the whole body. Save and
+// Save As are off with an empty playlist and otherwise follow the document
+// (changed or not): no value.
 std::optional<bool> mainControlEnabled(MainControl control, const MainWindowState &state);
 
 } // namespace shared

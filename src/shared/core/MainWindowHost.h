@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 class QWidget;
 
@@ -79,6 +80,11 @@ public:
     void setRunning(bool running);
     void setPlaybackLock(PlaybackLock lock);
     void setAudioTest(bool audioTest);
+    // A file of the file list starts or stops playing.
+    void setFilePlaying(bool playing);
+    // A command holds the window's body while it works behind the wait box,
+    // and gives it back; holds nest, the body comes back with the last.
+    void setBusy(bool busy);
     // Sets them again after the playlist or the file list changed.
     void applyEnabledRule();
     // The state as the rule last read it.
@@ -122,8 +128,23 @@ public:
     // menu is rebuilt by the main window's own command afterwards.
     virtual void saveRecentCapacity(int capacity) = 0;
 
+protected:
+    // The window's focus rule, around every application of the enabled
+    // rule, so that no other place moves the focus when controls switch:
+    // `leaving` are the controls the rule is about to switch off (the
+    // keyboard focus of one of them goes straight to the next control in
+    // Tab order that stays on, not along each control going off);
+    // afterwards, once the window is no longer held (held()), the focus
+    // is put back on the control that had it before the hold (the one that
+    // opened a window the user has now closed), or, when that control is off,
+    // on the next one in Tab order. The window that owns the focus
+    // implements them; a stand-in needs neither.
+    virtual void controlsSwitching(const std::vector<MainControl> &leaving) { (void)leaving; }
+    virtual void controlsSwitched(bool held) { (void)held; }
+
 private:
     MainWindowState m_windowState;
+    int m_busyDepth = 0;
 };
 
 } // namespace shared
