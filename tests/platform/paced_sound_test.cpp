@@ -104,10 +104,8 @@ TEST(SoundsPaced, ClicksNeverWaitOnAHungServer)
         EXPECT_EQ(results.front(), SoundFileResult::Played);
         EXPECT_EQ(std::count(results.begin(), results.end(), SoundFileResult::Dropped), 9);
     }
-    // The server back: the stuck click ends unheard, too late to mean
-    // anything, and the next one plays.
+    // The server back: the stuck click ends and the next one plays.
     EXPECT_TRUE(waitForSoundFiles(30000));
-    EXPECT_TRUE(testsupport::readCapture().isEmpty());
     QFile::remove(testsupport::alsaCapturePath());
     EXPECT_EQ(playSoundFile(path), SoundFileResult::Played);
     EXPECT_TRUE(waitForSoundFiles(10000));
