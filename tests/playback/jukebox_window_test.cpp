@@ -67,7 +67,7 @@ public:
     bool heardAny() const override { return true; } // every play stands for a track heard
 
     int64_t pos = 0;
-    int64_t len = 0;
+    int64_t len = 1000; // every file a second long
     int playError = 0; // what "Play" answers
 
 private:

@@ -42,11 +42,16 @@ LogState &logState()
 //
 // The UI thread hands a sound over only while the thread is idle and never
 // waits for it: a sound offered while the last one is still being opened,
-// played or closed is dropped (a click or a system sound that cannot start
-// at once means nothing). The thread is detached and its state is never
+// played or closed is dropped, and so is one whose device took longer than
+// StartBound to open (a click or a system sound that cannot start at once
+// means nothing, and heard late it would belong to nothing). The thread is
+// detached and its state is never
 // destroyed, so a sound server that hangs it can neither hold up nor outlast
 // the program's exit. Everything shared is guarded by m_mutex; the player
 // is the thread's own.
+using Clock = std::chrono::steady_clock;
+constexpr auto StartBound = std::chrono::milliseconds(500);
+
 template <class Player>
 class SoundThread {
 public:
@@ -67,6 +72,7 @@ public:
             m_started = true;
         }
         m_sound = std::move(sound);
+        m_offered = Clock::now();
         m_busy = true;
         m_changed.notify_all();
         return true;
@@ -85,9 +91,10 @@ private:
         for (;;) {
             m_changed.wait(lock, [this] { return m_busy; });
             const Sound sound = std::move(m_sound);
+            const Clock::time_point startBy = m_offered + StartBound;
             m_sound = {};
             lock.unlock();
-            m_player.play(sound);
+            m_player.play(sound, startBy);
             lock.lock();
             m_busy = false;
             m_changed.notify_all();
@@ -100,6 +107,7 @@ private:
     bool m_started = false;
     bool m_busy = false;
     Sound m_sound;
+    Clock::time_point m_offered;
 };
 
 // Plays a sound file's samples on ALSA's default device.
@@ -108,16 +116,18 @@ struct FilePlayer {
         WaveFormat format;
         QByteArray samples; // whole frames
     };
-    static void play(const Sound &sound);
+    static void play(const Sound &sound, Clock::time_point startBy);
 };
 
 // Feeds the device as it takes frames, then waits until they have been
 // heard, within the sound's length plus one second.
-void FilePlayer::play(const Sound &sound)
+void FilePlayer::play(const Sound &sound, Clock::time_point startBy)
 {
     std::unique_ptr<WaveOutBackEnd> device;
     if (alsaWaveOutDriver().open(sound.format, device) != WaveResult::NoError || !device)
         return;
+    if (Clock::now() > startBy)
+        return; // too late to be heard
     const int64_t frameBytes = sound.format.BlockAlign;
     const int64_t frames = sound.samples.size() / frameBytes;
     const auto deadline = std::chrono::steady_clock::now()
@@ -168,7 +178,7 @@ struct ThemePlayer {
         QByteArray event;
         QByteArray application; // the program's name, read on the UI thread
     };
-    void play(const Sound &sound)
+    void play(const Sound &sound, Clock::time_point startBy)
     {
         if (!m_tried) {
             m_tried = true;
@@ -177,8 +187,14 @@ struct ThemePlayer {
             else if (!sound.application.isEmpty())
                 ca_context_change_props(m_context, CA_PROP_APPLICATION_NAME, sound.application.constData(), nullptr);
         }
-        if (m_context)
-            ca_context_play(m_context, 0, CA_PROP_EVENT_ID, sound.event.constData(), nullptr);
+        if (!m_context)
+            return;
+        // The play returns once the device is open, and plays on from
+        // libcanberra's thread: one that took too long is stopped there.
+        constexpr uint32_t Id = 1;
+        if (ca_context_play(m_context, Id, CA_PROP_EVENT_ID, sound.event.constData(), nullptr) == CA_SUCCESS
+            && Clock::now() > startBy)
+            ca_context_cancel(m_context, Id);
     }
 
     ca_context *m_context = nullptr;

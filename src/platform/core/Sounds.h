@@ -5,9 +5,11 @@
 //
 // Each kind is played by a thread of its own, which opens, feeds and closes
 // the device, so that a sound server that hangs holds up that thread alone:
-// the caller never waits for a sound, and a sound asked for while its
-// thread is still busy with the last one is dropped. Neither thread is
-// waited for when the program ends.
+// the caller never waits for a sound. A sound asked for while its thread
+// is still busy with the last one is dropped, and so is one whose device
+// took more than half a second to open: a click or a system sound is heard
+// when it is asked for or not at all. Neither thread is waited for when the
+// program ends.
 //
 // Nothing here reports an error or shows anything: without a sound device,
 // a sound theme or libcanberra, every function returns promptly and plays
@@ -39,7 +41,8 @@ enum class SoundFileResult {
 // (at most their length plus one second) and closes it; returns at once. A
 // hung or slow sound server holds up that thread only: while it is busy
 // (opening, playing or closing the last sound) a new sound is dropped, as a
-// click that cannot start at once means nothing. A file that is missing, no
+// click that cannot start at once means nothing; a device that opens only
+// after half a second plays nothing. A file that is missing, no
 // PCM wave or holds no "data" chunk plays the default sound instead
 // (playSystemSound(0)).
 SoundFileResult playSoundFile(const QString &path);
