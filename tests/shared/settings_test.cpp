@@ -262,7 +262,7 @@ TEST_F(Settings, AFileWithNothingReadableIsReplacedWhole)
     ASSERT_TRUE(writeFile(ini(), damaged));
     const SettingsRepairs repairs = LoadIniSettings();
     EXPECT_FALSE(repairs.fileReplaced);
-    EXPECT_EQ(repairs.reset, std::vector<size_t>{8});
+    EXPECT_TRUE(repairs.reset.empty()) << "a missing key only takes its default";
     EXPECT_TRUE(readFile(ini()).startsWith(withP(kDefaultFile).replace("HighQuality=True\n", "")));
 }
 

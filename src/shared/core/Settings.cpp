@@ -200,7 +200,10 @@ SettingsRepairs ValidateSettings(const SettingTexts &texts, const QString &file)
         if (!WriteIni(file, QString::fromLatin1(def.section), QString::fromLatin1(def.key), fallback))
             repairs.notKept = true;
         assign(d, def, fallback, false);
-        repairs.reset.push_back(i);
+        // A key the file leaves out only takes its default; a value that
+        // was there and is gone is what the user is told of.
+        if (!texts[i].isEmpty())
+            repairs.reset.push_back(i);
     }
     return repairs;
 }

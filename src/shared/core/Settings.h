@@ -91,7 +91,8 @@ std::optional<int> parseNamingNumber(const QString &text);
 // once (settingsNotice).
 struct SettingsRepairs {
     // The settings set back to their defaults, by index in kSettings: those
-    // whose key was missing or invalid in an existing file.
+    // whose value was there and invalid (a missing or empty one only takes
+    // its default).
     std::vector<size_t> reset;
     // The file held nothing that reads as settings and was replaced whole.
     bool fileReplaced = false;
