@@ -113,12 +113,7 @@ public:
     void NewPlaylist() override { m_main.m_work->playlist().NewPlaylist(); }
     void AddToRecentList(const QString &path) override { m_main.m_recent->AddToRecentList(path); }
     void setMenuSaveEnabled(bool enabled) override { m_main.m_ui.MenuSave->setEnabled(enabled); }
-    void enableWindow(bool enabled) override
-    {
-        m_main.m_work->enableWindow(enabled);
-        if (enabled && m_main.isVisible())
-            m_main.activateWindow();
-    }
+    void enableWindow(bool enabled) override { m_main.m_work->enableWindow(enabled); }
     void loadWaitBox() override
     {
         PleaseWait::load(&m_main);
@@ -607,6 +602,12 @@ void Main::controlsSwitching(const std::vector<shared::MainControl> &leaving)
 void Main::controlsSwitched(bool held)
 {
     m_focus.afterSwitch(held);
+    // The end of a hold (a command behind the wait box, a run, a playback
+    // window closed) gives the keyboard back to the window; a window the
+    // user works in that still holds it (the juke-box a run opened) keeps it.
+    if (m_wasHeld && !held && isVisible())
+        activateWindow();
+    m_wasHeld = held;
 }
 
 bool Main::fileListHasRows() const

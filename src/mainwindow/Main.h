@@ -211,6 +211,7 @@ private:
     class F4Filter;
     F4Filter *m_f4Filter = nullptr;
     platform::FocusKeeper m_focus{*this};
+    bool m_wasHeld = false;
     bool m_unloading = false;
     bool m_unloaded = false;
     // What the load's read of the settings file repaired, told once.

@@ -281,8 +281,6 @@ void PlaylistEditor::EnableFunctions(bool state)
     PleaseWait::unload();
     platform::setBusyPointer(false);
     m_area.enableWindow(true);
-    if (v.window->isVisible())
-        v.window->activateWindow();
     --m_enableDepth;
 }
 

@@ -246,6 +246,18 @@ void Wizard::stabilize()
 {
     auto &ui = m_ui;
     const bool idle = m_activity == Activity::Idle;
+    QList<QWidget *> leaving;
+    if (!idle)
+        leaving << ui.ScanBtn << ui.BrowseBtn << ui.CloseWizardBtn;
+    if (m_activity != Activity::Scanning)
+        leaving << ui.StopBtn;
+    else
+        leaving << ui.CheckYRNCompat;
+    if (!m_transfersEnabled)
+        leaving << ui.OneToBtn << ui.AllToBtn;
+    if (m_activity == Activity::Transferring)
+        leaving << ui.Frame2;
+    m_focus.beforeSwitch(leaving);
     ui.ScanBtn->Enabled(idle);
     ui.BrowseBtn->Enabled(idle);
     ui.CloseWizardBtn->Enabled(idle);
@@ -257,6 +269,8 @@ void Wizard::stabilize()
     ui.OneToBtn->Enabled(m_transfersEnabled);
     ui.AllToBtn->Enabled(m_transfersEnabled);
     ui.Frame2->setEnabled(m_activity != Activity::Transferring);
+    // A scan or a transfer holds the window for a moment.
+    m_focus.afterSwitch(!idle);
 }
 
 void Wizard::collapse()

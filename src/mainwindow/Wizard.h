@@ -28,6 +28,7 @@
 // only; the main window outlives the wizard.
 
 #include "mainwindow/core/WizardSearch.h"
+#include "platform/FocusKeeper.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -180,6 +181,7 @@ private:
     int64_t m_addedCount = 0;
     Activity m_activity = Activity::Idle;
     bool m_transfersEnabled = false;
+    platform::FocusKeeper m_focus{*this};
     bool m_placedAtSaved = false;
     bool m_shownOnce = false;
     int m_shownPicture = 0;

@@ -69,7 +69,9 @@ void FocusKeeper::beforeSwitch(const QList<QWidget *> &leaving)
     if (!focus || !inside(focus, leaving))
         return;
     if (QWidget *next = nextStop(focus, leaving))
-        next->setFocus(Qt::TabFocusReason);
+        // Not as by Tab: a text box taking it must not select its text,
+        // which the next key typed would replace.
+        next->setFocus(Qt::OtherFocusReason);
     else
         // Nowhere to go: it leaves now, while its control is still on, not
         // from inside the switch, which would announce a control that is off.

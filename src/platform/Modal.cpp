@@ -54,6 +54,17 @@ public:
     OpenModal(const OpenModal &) = delete;
     OpenModal &operator=(const OpenModal &) = delete;
 };
+
+// A closed dialog gives the keyboard back to the window that opened it,
+// where Qt keeps the control that had the focus, also without a window
+// manager to activate it.
+void giveKeyboardBack(const QDialog &dialog)
+{
+    QWidget *owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    if (owner && owner->isVisible() && !QApplication::activeWindow())
+        owner->activateWindow();
+}
+
 } // namespace
 
 void cancelModalWindows()
@@ -319,8 +330,13 @@ int execDialog(QDialog &dialog)
         return QDialog::Rejected;
     }
     if (!ModalScript::active()) {
-        const OpenModal open(dialog);
-        return dialog.exec();
+        int result = 0;
+        {
+            const OpenModal open(dialog);
+            result = dialog.exec();
+        }
+        giveKeyboardBack(dialog);
+        return result;
     }
 
     ModalStep step;
@@ -334,6 +350,7 @@ int execDialog(QDialog &dialog)
         dialog.close(); // as by the title bar
     if (dialog.isVisible())
         dialog.hide(); // a box that refuses to close must not outlive the script
+    giveKeyboardBack(dialog);
     rec.answer = dialog.result();
     ModalScript::record(rec);
     return dialog.result();

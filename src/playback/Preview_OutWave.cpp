@@ -50,7 +50,10 @@ Preview_OutWave *ShowPreview(shared::MainWindowHost &main, WavePlayer &player)
     auto *window = new Preview_OutWave(main, player);
     if (!window->load())
         return nullptr; // unloaded; deleted later
+    // The window the user works in now: it takes the keyboard.
     window->show();
+    window->raise();
+    window->activateWindow();
     return window;
 }
 

@@ -422,6 +422,9 @@ void Configuration::setControlsEnabled(bool enabled)
     for (QWidget *w : controls)
         w->setEnabled(enabled);
     m_focus.afterSwitch(!enabled);
+    // The advanced settings closed: the keyboard comes back here.
+    if (enabled && isVisible())
+        activateWindow();
 }
 
 // ---------------------------------------------------------------- folder

@@ -4,6 +4,7 @@
 // choices; closed, it gives everything back.
 
 #include "RealMainKit.h"
+#include "FocusKit.h"
 #include "SpyMedia.h"
 
 #include "controls/GraphicButton.h"
@@ -15,6 +16,7 @@
 #include "playback/PlayJukeBox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QListWidget>
@@ -48,7 +50,8 @@ protected:
         BrowserTest::TearDown();
     }
 
-    Main &start()
+    // `byKeys`: the window active and Start pressed with Space.
+    Main &start(bool byKeys = false)
     {
         mainwindow::MainOptions o;
         o.windows.jukeBox = [this](shared::MainWindowHost &host) {
@@ -65,7 +68,14 @@ protected:
         d.AutoDelete = false;
         d.HighQuality = false;
         platform::SoundLog::clear();
-        emit main->ui().Start->Click();
+        if (byKeys) {
+            main->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+            main->ui().Start->setFocus(Qt::TabFocusReason);
+            focuskit::key(Qt::Key_Space);
+        } else {
+            emit main->ui().Start->Click();
+        }
         return *main;
     }
 
@@ -140,6 +150,29 @@ TEST_F(JukeMainTest, AnAutoLoadRunPlaysEachOutputOnceAndTheCloseGivesTheWindowBa
     for (QMenu *menu : {ui.MenuCompil, ui.MenuOptions, ui.MenuLanguage, ui.MenuHelp})
         EXPECT_TRUE(menu->menuAction()->isEnabled()) << menu->objectName().toStdString();
     EXPECT_EQ(clicks(), 2); // the close's
+}
+
+// The juke-box a run opens is the window the user works in next: it is
+// active and has the keyboard (Escape stops it); closed, it gives the
+// keyboard back to the main window's Start, which began it all.
+TEST_F(JukeMainTest, TheJukeBoxARunOpensTakesTheKeyboardAndGivesItBackToStart)
+{
+    Main &m = start(true);
+    PlayJukeBox *box = jukeBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(QApplication::activeWindow(), box);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->window(), box) << focuskit::focusName().toStdString();
+    EXPECT_TRUE(box->run().playing());
+
+    focuskit::key(Qt::Key_Escape);
+    EXPECT_FALSE(box->run().playing());
+
+    focuskit::key(Qt::Key_F4, Qt::AltModifier);
+    box->close(); // the window manager's answer to Alt+F4
+    focuskit::settle();
+    EXPECT_EQ(QApplication::activeWindow(), &m);
+    EXPECT_EQ(focuskit::focusName(), QStringLiteral("Start"));
 }
 
 TEST_F(JukeMainTest, OutputsGoneBeforeTheCommandLeaveAnEmptyPlaylistAndNoJukeBox)

@@ -10,11 +10,14 @@
 
 #include "controls/GraphicButton.h"
 #include "mainwindow/Main.h"
+#include "platform/Modal.h"
 
 #include <QAction>
 #include <QFile>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QDir>
 #include <QListWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -147,9 +150,10 @@ TEST_P(MainFocus, AStartLeavesTheFocusOnStartAndAnnouncesNoControlGoingOff)
     ASSERT_TRUE(QFile::exists(d.WorkFolder + QStringLiteral("a_YRN.wav")));
     // The run held every control: none of them was announced as focused on
     // its way off, and the focus is back on Start.
-    for (const auto &e : events.events)
+    for (const auto &e : events.events) {
         if (e.type == QAccessible::Focus)
             EXPECT_TRUE(e.enabled) << "focus announced on " << e.object.toStdString() << ", which is off";
+    }
     EXPECT_EQ(focusName(), QStringLiteral("Start"));
 }
 
@@ -180,6 +184,161 @@ TEST_P(MainFocus, ADriveChangeMovesNoFocusToTheFolderRows)
     for (const QString &f : events.focused())
         EXPECT_TRUE(f.startsWith(QStringLiteral("DriveList"))) << f.toStdString();
     EXPECT_EQ(focusName(), QStringLiteral("DriveList"));
+}
+
+// A window opened by a control of the main window, used with the keyboard
+// and closed, gives the keyboard back to that control.
+TEST_P(MainFocus, TheJukeBoxAndThePreviewTakeTheKeyboardAndGiveItBackToTheirButtons)
+{
+    Main &m = ready();
+    focuskit::key(Qt::Key_Space);
+    ASSERT_EQ(m.ui().JobList->count(), 1);
+    for (const char *button : {"JukeBox_Cmd", "Preview"}) {
+        SCOPED_TRACE(button);
+        auto *opener = m.findChild<controls::GraphicButton *>(QLatin1String(button));
+        focuskit::tabTo(opener);
+        focuskit::key(Qt::Key_Space);
+        QWidget *window = QApplication::activeWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(window, &m);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->window(), window);
+        window->close();
+        focuskit::settle();
+        EXPECT_EQ(QApplication::activeWindow(), &m);
+        EXPECT_EQ(focusName(), QLatin1String(button));
+    }
+}
+
+TEST_P(MainFocus, TheWizardGivesTheKeyboardBackWhereItWas)
+{
+    Main &m = ready();
+    bool opened = false;
+    platform::ModalScript::answerDialog([&](QDialog &wizard) {
+        opened = true;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&wizard));
+        focuskit::tabTo(wizard.findChild<QWidget *>(QStringLiteral("CloseWizardBtn")));
+        focuskit::key(Qt::Key_Space);
+    });
+    m.ui().MenuWizard->trigger();
+    focuskit::settle();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(QApplication::activeWindow(), &m);
+    EXPECT_EQ(focusName(), QStringLiteral("FileList"));
+}
+
+// The configuration's Advanced settings hold it while they are open: closed,
+// the focus is back on their button; the configuration closed, on its own.
+TEST_P(MainFocus, AdvancedSettingsGiveTheKeyboardBackToTheirButton)
+{
+    Main &m = ready();
+    QString afterAdvanced;
+    platform::ModalScript::answerDialog([&](QDialog &configuration) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&configuration));
+        platform::ModalScript::answerDialog([](QDialog &advanced) {
+            EXPECT_EQ(advanced.objectName(), QStringLiteral("Advanced_Cfg"));
+        });
+        focuskit::tabTo(configuration.findChild<QWidget *>(QStringLiteral("Adv_Cfg")));
+        focuskit::key(Qt::Key_Space);
+        afterAdvanced = focusName();
+    });
+    focuskit::tabTo(m.ui().Config_Cmd);
+    focuskit::key(Qt::Key_Space);
+    EXPECT_EQ(afterAdvanced, QStringLiteral("Adv_Cfg"));
+    EXPECT_EQ(focusName(), QStringLiteral("Config_Cmd"));
+}
+
+// The keyboard walk: from the start to Exit with keys alone, through every
+// window the main window opens, the focus checked after every command.
+TEST_P(MainFocus, TheKeyboardWalksEveryWindowFromStartToExit)
+{
+    Main &m = ready();
+    const Main::Controls &ui = m.ui();
+    auto &d = shared::declare();
+    d.WorkFolder = folder(QStringLiteral("W")) + QLatin1Char('/');
+    d.AutoLoad = false;
+    d.AutoDelete = false;
+
+    // The file list: a tick, then Tag All, then Unselect.
+    focuskit::key(Qt::Key_Space);
+    EXPECT_EQ(focusName(), QStringLiteral("FileList"));
+    focuskit::tabTo(ui.TagAll);
+    focuskit::key(Qt::Key_Space);
+    EXPECT_EQ(ui.JobList->count(), 3);
+    EXPECT_EQ(focusName(), QStringLiteral("TagAll"));
+    focuskit::tabTo(ui.UnSelect);
+    focuskit::key(Qt::Key_Space);
+    EXPECT_EQ(ui.JobList->count(), 2);
+    EXPECT_EQ(focusName(), QStringLiteral("UnSelect"));
+
+    // The preview from the playlist's Enter, closed by its Close button.
+    focuskit::tabTo(ui.JobList);
+    focuskit::key(Qt::Key_Return);
+    QWidget *preview = QApplication::activeWindow();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->objectName(), QStringLiteral("Preview_OutWave"));
+    focuskit::tabTo(preview->findChild<QWidget *>(QStringLiteral("CloseForm")));
+    focuskit::key(Qt::Key_Space);
+    EXPECT_EQ(QApplication::activeWindow(), &m);
+    EXPECT_EQ(focusName(), QStringLiteral("JobList"));
+
+    // The juke-box: Play hands the focus to Stop, Escape stops.
+    focuskit::tabTo(ui.JukeBox_Cmd);
+    focuskit::key(Qt::Key_Space);
+    QWidget *jukeBox = QApplication::activeWindow();
+    ASSERT_NE(jukeBox, nullptr);
+    EXPECT_EQ(jukeBox->objectName(), QStringLiteral("PlayJukeBox"));
+    focuskit::tabTo(jukeBox->findChild<QWidget *>(QStringLiteral("BTN_PLAY")));
+    focuskit::key(Qt::Key_Space);
+    EXPECT_EQ(focusName(), QStringLiteral("BTN_STOP"));
+    focuskit::key(Qt::Key_Escape);
+    EXPECT_EQ(focusName(), QStringLiteral("BTN_STOP"));
+    // Alt+F4 is the window manager's: it closes the window.
+    jukeBox->close();
+    focuskit::settle();
+    EXPECT_EQ(focusName(), QStringLiteral("JukeBox_Cmd"));
+
+    // The configuration and its Advanced settings, each left with Escape.
+    QStringList inDialogs;
+    platform::ModalScript::answerDialog([&](QDialog &configuration) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&configuration));
+        platform::ModalScript::answerDialog([&](QDialog &advanced) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&advanced));
+            inDialogs << advanced.focusWidget()->objectName();
+            focuskit::key(Qt::Key_Escape);
+        });
+        focuskit::tabTo(configuration.findChild<QWidget *>(QStringLiteral("Adv_Cfg")));
+        focuskit::key(Qt::Key_Space);
+        inDialogs << focusName();
+        focuskit::key(Qt::Key_Escape);
+    });
+    focuskit::tabTo(ui.Config_Cmd);
+    focuskit::key(Qt::Key_Space);
+    ASSERT_EQ(inDialogs.size(), 2);
+    EXPECT_EQ(inDialogs[1], QStringLiteral("Adv_Cfg"));
+    EXPECT_EQ(focusName(), QStringLiteral("Config_Cmd"));
+
+    // The about box, left with Escape.
+    platform::ModalScript::answerDialog([](QDialog &about) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&about));
+        focuskit::key(Qt::Key_Escape);
+    });
+    focuskit::tabTo(ui.About_Cmd);
+    focuskit::key(Qt::Key_Space);
+    EXPECT_EQ(focusName(), QStringLiteral("About_Cmd"));
+
+    // A run: the processing window comes and goes, the focus is back on Start.
+    m.document().restore(m.document().path(), m.document().hasName(), false);
+    focuskit::tabTo(ui.Start);
+    focuskit::key(Qt::Key_Space);
+    EXPECT_EQ(QDir(d.WorkFolder).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(QApplication::activeWindow(), &m);
+    EXPECT_EQ(focusName(), QStringLiteral("Start"));
+
+    // Exit.
+    focuskit::tabTo(ui.Quit);
+    focuskit::key(Qt::Key_Space);
+    EXPECT_FALSE(m.isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MainFocus, ::testing::Values(Language{"US"}, Language{"FR"}),
