@@ -942,6 +942,11 @@ void WaveOut::deliver(WaveOutHandle handle, WaveHeader *header, WaveResult resul
         return;
     }
     ++m_delivered;
+    // The buffer is the owner's again from here: its Done flag, set with
+    // release by the device's thread, is read with acquire, so that the
+    // device's last use of it comes before the owner refills it (whatever
+    // the event queue that carried the notice guarantees by itself).
+    (void)header->Flags.load(std::memory_order_acquire);
     // The handler may close the device; it runs on a copy.
     const WaveDoneHandler handler = d->onDone();
     handler(handle, header, result);
