@@ -34,6 +34,7 @@
 #include "platform/core/WaveOut.h"
 
 #include "platform/core/LittleEndian.h"
+#include "platform/core/QueuedCall.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -617,8 +618,7 @@ private:
         m_layer.m_posted.fetch_add(1, std::memory_order_relaxed);
         WaveOut *layer = &m_layer;
         const WaveOutHandle handle = m_handle;
-        QMetaObject::invokeMethod(
-            &m_layer.m_notifier, [layer, handle, result] { layer->deliverEnd(handle, result); }, Qt::QueuedConnection);
+        queueCall(&m_layer.m_notifier, [layer, handle, result] { layer->deliverEnd(handle, result); });
     }
 
     // `result`: DeviceLost, or why the back end could not be opened.
@@ -657,9 +657,7 @@ private:
         m_layer.m_posted.fetch_add(1, std::memory_order_relaxed);
         WaveOut *layer = &m_layer;
         const WaveOutHandle handle = m_handle;
-        QMetaObject::invokeMethod(
-            &m_layer.m_notifier, [layer, handle, h, result] { layer->deliver(handle, h, result); },
-            Qt::QueuedConnection);
+        queueCall(&m_layer.m_notifier, [layer, handle, h, result] { layer->deliver(handle, h, result); });
     }
 
     WaveOut &m_layer;
@@ -944,6 +942,11 @@ void WaveOut::deliver(WaveOutHandle handle, WaveHeader *header, WaveResult resul
         return;
     }
     ++m_delivered;
+    // The buffer is the owner's again from here: its Done flag, set with
+    // release by the device's thread, is read with acquire, so that the
+    // device's last use of it comes before the owner refills it (whatever
+    // the event queue that carried the notice guarantees by itself).
+    (void)header->Flags.load(std::memory_order_acquire);
     // The handler may close the device; it runs on a copy.
     const WaveDoneHandler handler = d->onDone();
     handler(handle, header, result);
