@@ -69,6 +69,7 @@ protected:
         d.HighQuality = false;
         platform::SoundLog::clear();
         if (byKeys) {
+            focuskit::settle();
             main->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
             main->ui().Start->setFocus(Qt::TabFocusReason);
