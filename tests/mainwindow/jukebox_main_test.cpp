@@ -3,8 +3,8 @@
 // with the window locked but for the configuration button and the output
 // choices; closed, it gives everything back.
 
-#include "RealMainKit.h"
 #include "FocusKit.h"
+#include "RealMainKit.h"
 #include "SpyMedia.h"
 
 #include "controls/GraphicButton.h"
