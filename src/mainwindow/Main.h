@@ -109,7 +109,6 @@ protected:
     void controlsSwitched(bool held) override;
 
 public:
-
     // ---- commands ----
     void Quit_Click();
     // Converts the playlist (the processing run); ignored while a run is in

@@ -45,8 +45,8 @@ FocusKeeper::FocusKeeper(QWidget &window)
 
 bool FocusKeeper::takesTabFocus(const QWidget *w) const
 {
-    return w && w->window() == &m_window && !w->focusProxy() && (w->focusPolicy() & Qt::TabFocus)
-        && w->isEnabled() && w->isVisibleTo(&m_window);
+    return w && w->window() == &m_window && !w->focusProxy() && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()
+        && w->isVisibleTo(&m_window);
 }
 
 QWidget *FocusKeeper::nextStop(QWidget *from, const QList<QWidget *> &leaving) const

@@ -20,6 +20,7 @@
 #include "shared/core/SoundUtils.h"
 #include "shared/core/TextNumbers.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -203,6 +204,15 @@ PlayJukeBox *PlayJukeBox::open(shared::MainWindowHost &main, const MediaMaker &m
     window->show();
     window->raise();
     window->activateWindow();
+    // Opened at the end of a run, it is the window the user works in next:
+    // once the run's own windows have gone (which hand the activation back
+    // to the main window), it takes the keyboard again.
+    QTimer::singleShot(0, window, [window] {
+        if (window->isVisible() && QApplication::activeWindow() != window) {
+            window->raise();
+            window->activateWindow();
+        }
+    });
     return window;
 }
 

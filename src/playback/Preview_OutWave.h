@@ -32,11 +32,11 @@
 // ShowPreview(). UI thread only; the main window and the player outlive the
 // window.
 
+#include "platform/FocusKeeper.h"
 #include "platform/core/PartialOutput.h"
 #include "playback/AudioTest.h"
 #include "playback/PreviewControls.h"
 #include "playback/core/PreviewModel.h"
-#include "platform/FocusKeeper.h"
 #include "playback/core/PreviewRun.h"
 
 #include <QPointer>

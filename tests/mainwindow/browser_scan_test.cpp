@@ -157,6 +157,7 @@ TEST_F(ScanTest, EmptyFolder)
 
     // A file-list playback keeps Play and Stop on.
     w.MciPlaying = true;
+    w.host.setFilePlaying(true);
     w.Play->Enabled(true);
     w.Stop->Enabled(true);
     w.browser().FolderList_Change();

@@ -3,8 +3,8 @@
 // with the window locked but for the configuration button and the output
 // choices; closed, it gives everything back.
 
-#include "RealMainKit.h"
 #include "FocusKit.h"
+#include "RealMainKit.h"
 #include "SpyMedia.h"
 
 #include "controls/GraphicButton.h"
@@ -69,6 +69,7 @@ protected:
         d.HighQuality = false;
         platform::SoundLog::clear();
         if (byKeys) {
+            focuskit::settle();
             main->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
             main->ui().Start->setFocus(Qt::TabFocusReason);

@@ -13,18 +13,18 @@
 #include "platform/Modal.h"
 
 #include <QAction>
-#include <QFile>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QTest>
 #include <QTreeWidget>
 
 using namespace browserkit;
-using mainwindow::Main;
 using focuskit::focusName;
+using mainwindow::Main;
 
 namespace {
 
@@ -235,9 +235,8 @@ TEST_P(MainFocus, AdvancedSettingsGiveTheKeyboardBackToTheirButton)
     QString afterAdvanced;
     platform::ModalScript::answerDialog([&](QDialog &configuration) {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&configuration));
-        platform::ModalScript::answerDialog([](QDialog &advanced) {
-            EXPECT_EQ(advanced.objectName(), QStringLiteral("Advanced_Cfg"));
-        });
+        platform::ModalScript::answerDialog(
+            [](QDialog &advanced) { EXPECT_EQ(advanced.objectName(), QStringLiteral("Advanced_Cfg")); });
         focuskit::tabTo(configuration.findChild<QWidget *>(QStringLiteral("Adv_Cfg")));
         focuskit::key(Qt::Key_Space);
         afterAdvanced = focusName();

@@ -47,8 +47,11 @@ bool enabledByName(const mainwindow::Main &main, const QString &name)
 std::vector<MainControl> everyControl()
 {
     std::vector<MainControl> all;
+    // The body is the central area and the menu bar together, no control
+    // of its own name.
     for (int i = 0; i < shared::MainControlCount; ++i)
-        all.push_back(MainControl(i));
+        if (MainControl(i) != MainControl::WindowBody)
+            all.push_back(MainControl(i));
     return all;
 }
 

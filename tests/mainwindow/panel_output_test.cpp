@@ -197,6 +197,7 @@ TEST_F(PanelTest, CommandsFollowThePlaylistAndPlayback)
 
     entry(w, "one.wav", 176400);
     w.MciPlaying = true;
+    w.host.setFilePlaying(true);
     w.playlist().EnableFunctions(true);
     for (controls::GraphicButton *c : always)
         EXPECT_TRUE(c->Enabled());
@@ -206,6 +207,7 @@ TEST_F(PanelTest, CommandsFollowThePlaylistAndPlayback)
         EXPECT_FALSE(c->Enabled()) << "kept during playback";
 
     w.MciPlaying = false;
+    w.host.setFilePlaying(false);
     w.playlist().EnableFunctions(true);
     for (controls::GraphicButton *c : unlessPlaying)
         EXPECT_TRUE(c->Enabled());
