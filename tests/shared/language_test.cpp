@@ -89,7 +89,7 @@ protected:
 
 // The last number of the table: the design's texts end at 345, the
 // program's own follow (349 and 361-369 are not used).
-constexpr int LastText = 384;
+constexpr int LastText = 385;
 
 TEST(StringTable, HoldsExactlyTheNumbersOfTheTable)
 {

@@ -68,7 +68,7 @@ inline constexpr int RecentMenuError = 303;
 inline constexpr int InputTooLarge = 370;  // "This file is larger than a wave file can hold (4 GiB):"
 inline constexpr int OutputTooLarge = 371; // "The converted file would be larger than a wave file can hold (4 GiB):"
 // A conversion refused because another one is writing the same output now.
-inline constexpr int OutputInUse = 395; // "Another conversion is writing this file now; it is left as it is:"
+inline constexpr int OutputInUse = 385; // "Another conversion is writing this file now; it is left as it is:"
 
 // ---- a processing run ----
 inline constexpr int OutputExists = 142;
