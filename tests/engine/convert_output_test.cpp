@@ -98,17 +98,24 @@ TEST_F(ConvertOutput, ARefusedOrFailedConversionLeavesTheOldOutput)
     QByteArray noData = testsupport::makeWave(2, 44100, 16, QByteArray(16, '\0'));
     noData.replace(36, 4, "junk");
     writeInput(noData, QStringLiteral("nodata.wav"));
-    const QStringList cases[] = {
-        {path(QStringLiteral("in.wav")), out(), QStringLiteral("--left"), QStringLiteral("Loud")},
-        {path(QStringLiteral("nodata.wav")), out()},
+    writeInput(testsupport::makeWave(1, 44100, 16, QByteArray(64, '\1')), QStringLiteral("mono.wav"));
+    struct Case {
+        QStringList arguments;
+        int exitCode; // 2: refused with the usage; 1: failed on the input
     };
-    for (const QStringList &arguments : cases) {
+    const Case cases[] = {
+        {{path(QStringLiteral("in.wav")), out(), QStringLiteral("--left"), QStringLiteral("Loud")}, 2},
+        {{path(QStringLiteral("mono.wav")), out()}, 1},
+        {{path(QStringLiteral("nodata.wav")), out()}, 1},
+    };
+    for (const Case &c : cases) {
         QByteArray text;
-        EXPECT_EQ(run(arguments, &text), 1) << text.constData();
-        EXPECT_EQ(testsupport::readFile(out()), old) << arguments.join(' ').toStdString();
+        EXPECT_EQ(run(c.arguments, &text), c.exitCode) << text.constData();
+        EXPECT_EQ(testsupport::readFile(out()), old) << c.arguments.join(' ').toStdString();
     }
     EXPECT_EQ(files(),
-              (QStringList{QStringLiteral("in.wav"), QStringLiteral("nodata.wav"), QStringLiteral("out.wav")}));
+              (QStringList{QStringLiteral("in.wav"), QStringLiteral("mono.wav"), QStringLiteral("nodata.wav"),
+                           QStringLiteral("out.wav")}));
 }
 
 // Ctrl+C or kill: the conversion ends as its cancel does, its partial and
