@@ -2,6 +2,7 @@
 
 #include "platform/core/MediaControl.h"
 #include "playback/MainLock.h"
+#include "playback/core/ControlSwitch.h"
 #include "shared/core/Declare.h"
 #include "shared/core/MainWindowHost.h"
 
@@ -281,21 +282,10 @@ void JukeBoxRun::stabilize()
         return true;
     };
     std::array<bool, JukeControlCount> wanted{};
-    std::vector<C> leaving;
-    for (int i = 0; i < JukeControlCount; ++i) {
-        wanted[size_t(i)] = want(C(i));
-        if (!wanted[size_t(i)] && m_enabled[size_t(i)])
-            leaving.push_back(C(i));
-    }
-    if (wanted == m_enabled)
-        return;
-    m_face.controlsSwitching(leaving);
     for (int i = 0; i < JukeControlCount; ++i)
-        if (wanted[size_t(i)] != m_enabled[size_t(i)]) {
-            m_enabled[size_t(i)] = wanted[size_t(i)];
-            m_face.enableControl(C(i), wanted[size_t(i)]);
-        }
-    m_face.controlsSwitched();
+        wanted[size_t(i)] = want(C(i));
+    if (switchControls<C>(m_enabled, wanted, m_face))
+        m_face.controlsSwitched();
 }
 
 void JukeBoxRun::tick()

@@ -1,5 +1,7 @@
 #include "playback/core/PreviewRun.h"
 
+#include "playback/core/ControlSwitch.h"
+
 #include "platform/core/Clock.h"
 #include "platform/core/TimedWait.h"
 #include "shared/core/Declare.h"
@@ -45,23 +47,11 @@ void PreviewRun::stabilize()
         }
     };
     std::array<bool, PreviewControlCount> wanted{};
-    std::vector<C> leaving;
-    for (int i = 0; i < PreviewControlCount; ++i) {
+    for (int i = 0; i < PreviewControlCount; ++i)
         wanted[size_t(i)] = want(C(i));
-        if (!wanted[size_t(i)] && m_enabled[size_t(i)])
-            leaving.push_back(C(i));
-    }
-    if (wanted == m_enabled)
-        return;
-    m_face.controlsSwitching(leaving);
-    for (int i = 0; i < PreviewControlCount; ++i) {
-        if (wanted[size_t(i)] != m_enabled[size_t(i)]) {
-            m_enabled[size_t(i)] = wanted[size_t(i)];
-            m_face.enableControl(C(i), wanted[size_t(i)]);
-        }
-    }
     // The conversion of an audio test holds the window for a moment.
-    m_face.controlsSwitched(m_test == Test::Converting);
+    if (switchControls<C>(m_enabled, wanted, m_face))
+        m_face.controlsSwitched(m_test == Test::Converting);
 }
 
 void PreviewRun::load(int32_t duration)
