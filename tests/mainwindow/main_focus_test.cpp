@@ -151,8 +151,9 @@ TEST_P(MainFocus, AStartLeavesTheFocusOnStartAndAnnouncesNoControlGoingOff)
     // The run held every control: none of them was announced as focused on
     // its way off, and the focus is back on Start.
     for (const auto &e : events.events) {
-        if (e.type == QAccessible::Focus)
+        if (e.type == QAccessible::Focus) {
             EXPECT_TRUE(e.enabled) << "focus announced on " << e.object.toStdString() << ", which is off";
+        }
     }
     EXPECT_EQ(focusName(), QStringLiteral("Start"));
 }

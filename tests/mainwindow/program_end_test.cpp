@@ -115,16 +115,7 @@ public:
     Program()
     {
         m_root = m_dir.path();
-        for (const char *sub : {"home/.config/Sonvarik", "home/.local/share", "home/runtime", "tmp", "work", "music"})
-            QDir().mkpath(m_root + QLatin1Char('/') + QLatin1String(sub));
-        QFile::setPermissions(m_root + QStringLiteral("/home/runtime"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        testsupport::writeFile(m_root + QStringLiteral("/home/.asoundrc"), "pcm.!default { type null }\n");
-        // The program folder is the executable's: a link of its own keeps
-        // the settings file apart from every other test's.
-        m_program = m_root + QStringLiteral("/sonvarik");
-        if (::link(QFile::encodeName(ProgramFile).constData(), QFile::encodeName(m_program).constData()) != 0)
-            QFile::copy(ProgramFile, m_program);
+        m_program = testsupport::makeProgramFolder(m_root, ProgramFile, {QStringLiteral("music")});
         // No legal warning: the program is at rest once its window shows.
         testsupport::writeFile(store(), "[Custom]\nHideWarning=1\n");
     }

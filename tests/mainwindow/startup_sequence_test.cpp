@@ -141,8 +141,9 @@ TEST_P(StartupRepairs, AreToldOnceInTheLanguageInForce)
         }
     } englishAfter;
     const bool french = QString::fromLatin1(c.language) == QLatin1String("FR");
-    if (french)
+    if (french) {
         ASSERT_TRUE(provideFrenchServer());
+    }
     platform::setUserLocaleNameOverride(french ? QStringLiteral("fr_FR") : QStringLiteral("en_US"));
     platform::RegistryStore::SaveSetting(QStringLiteral("Custom"), QStringLiteral("HideWarning"), QStringLiteral("1"));
     const QString ini = programFolder() + QStringLiteral("/YRN.ini");
@@ -204,10 +205,12 @@ TEST_P(StartupRepairs, AreToldOnceInTheLanguageInForce)
         EXPECT_FALSE(d.AutoLoad);
         EXPECT_TRUE(testsupport::readFile(ini).contains("LChannel=Karaoke\n"));
     }
-    if (c.damage == Damage::UnreadableFile)
+    if (c.damage == Damage::UnreadableFile) {
         EXPECT_TRUE(testsupport::readFile(ini).startsWith("[General Settings]\nWorkFolder="));
-    if (c.damage == Damage::FileNotWritable)
+    }
+    if (c.damage == Damage::FileNotWritable) {
         EXPECT_EQ(testsupport::readFile(ini), file);
+    }
     m.unload();
     if (c.damage == Damage::StoreIsAFolder)
         QDir(store).removeRecursively();

@@ -171,6 +171,22 @@ QByteArray makeWave(int channels, int sampleRate, int bits, const QByteArray &da
     return w.bytes();
 }
 
+QString makeProgramFolder(const QString &root, const QString &programFile, const QStringList &extraFolders)
+{
+    QStringList folders{QStringLiteral("home/.config/Sonvarik"), QStringLiteral("home/.local/share"),
+                        QStringLiteral("home/runtime"), QStringLiteral("tmp"), QStringLiteral("work")};
+    folders += extraFolders;
+    for (const QString &sub : folders)
+        QDir().mkpath(root + QLatin1Char('/') + sub);
+    QFile::setPermissions(root + QStringLiteral("/home/runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    writeFile(root + QStringLiteral("/home/.asoundrc"), "pcm.!default { type null }\n");
+    const QString program = root + QStringLiteral("/sonvarik");
+    if (::link(QFile::encodeName(programFile).constData(), QFile::encodeName(program).constData()) != 0)
+        QFile::copy(programFile, program);
+    return program;
+}
+
 bool waitUntilHeld(const QProcess &process, const QString &path)
 {
     QElapsedTimer clock;

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -42,6 +43,13 @@ public:
 // Writes `bytes` to `path`, creating the folders; returns success.
 bool writeFile(const QString &path, const QByteArray &bytes);
 QByteArray readFile(const QString &path);
+
+// Lays out a folder in which the real program runs apart from every other
+// test: home/ with its configuration, data and runtime folders and a silent
+// sound device, tmp/, work/ and `extraFolders`, and the program itself at
+// root/sonvarik (a link to `programFile`, or a copy), since the settings file
+// lives in the program's own folder. Returns the program's path.
+QString makeProgramFolder(const QString &root, const QString &programFile, const QStringList &extraFolders = {});
 
 // Waits until `process` holds the file `path` (platform::HeldTemporaryFile:
 // its conversion has begun writing it); false when the process ended first
