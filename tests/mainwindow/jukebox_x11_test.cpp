@@ -157,8 +157,8 @@ protected:
             QRegularExpression(QStringLiteral("window id # (0x[0-9a-fA-F]+)")).match(QString::fromLatin1(active));
         if (!id.hasMatch() || id.captured(1) == QLatin1String("0x0"))
             return {};
-        const QByteArray name = x.runTool(QStringLiteral("xprop"),
-                                          {QStringLiteral("-id"), id.captured(1), QStringLiteral("_NET_WM_NAME")});
+        const QByteArray name =
+            x.runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), id.captured(1), QStringLiteral("_NET_WM_NAME")});
         const QRegularExpressionMatch title =
             QRegularExpression(QStringLiteral("= \"(.*)\"")).match(QString::fromUtf8(name).trimmed());
         return title.hasMatch() ? title.captured(1) : QString();
@@ -189,7 +189,8 @@ TEST_F(JukeBoxOnX, TheJukeBoxARunOpensIsTheActiveWindowAndEscapeReachesIt)
     EXPECT_TRUE(waitFor([&] {
         shown = activeTitle();
         return shown == jukeTitle;
-    })) << "the window manager's active window is \"" << shown.toStdString() << "\"; " << report();
+    })) << "the window manager's active window is \""
+        << shown.toStdString() << "\"; " << report();
 
     // Escape typed on the keyboard reaches the juke-box.
     x.runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});

@@ -17,9 +17,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QLineEdit>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -266,8 +266,9 @@ TEST_P(MainFocus, AllToPlaylistLeavesTheFocusOnAControlAndTheSearchPathAlone)
         afterTransfer = focusName();
         // The next stop after the button that went off.
         QWidget *next = w.AllToBtn->nextInFocusChain();
-        while (next && (!next->isEnabled() || !(next->focusPolicy() & Qt::TabFocus) || !next->isVisible()
-                        || next->focusProxy()))
+        while (next
+               && (!next->isEnabled() || !(next->focusPolicy() & Qt::TabFocus) || !next->isVisible()
+                   || next->focusProxy()))
             next = next->nextInFocusChain();
         EXPECT_EQ(afterTransfer, focuskit::nameOf(next));
         focuskit::key(Qt::Key_Space);

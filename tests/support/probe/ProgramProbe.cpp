@@ -15,8 +15,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QByteArray>
-#include <QKeyEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSet>
