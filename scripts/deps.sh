@@ -2,9 +2,10 @@
 # build and the tests need, only those that are missing, so a machine that
 # already has them needs neither root nor network. PulseAudio and ALSA's
 # plugins are for the tests that play on a paced sound server, which each
-# starts and ends itself. Xvfb, openbox and xprop are for the tests that need a
-# real X server with a window manager (title bars, frames), which each starts
-# and ends itself too.
+# starts and ends itself. Xvfb, openbox, xprop and xdotool (a key typed on
+# that server) are for the tests that need a real X server with a window
+# manager (title bars, frames, the active window), which each starts and ends
+# itself too.
 SONVARIK_PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libgtest-dev libgmock-dev
@@ -12,7 +13,7 @@ SONVARIK_PACKAGES=(
   pulseaudio libasound2-plugins
   fonts-dejavu-core desktop-file-utils shared-mime-info ccache
   qt6-translations-l10n
-  xvfb openbox x11-utils
+  xvfb openbox x11-utils xdotool
 )
 
 sonvarik_install_deps() {

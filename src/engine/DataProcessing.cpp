@@ -177,10 +177,16 @@ void DataProcessing::Unload()
     shared::Declare &d = shared::declare();
     d.DSPTop = top;
     d.DSPLeft = left;
+    // The window it was shown over gets the keyboard back, where Qt keeps
+    // the control that had the focus, also without a window manager.
+    QWidget *over = parentWidget() ? parentWidget()->window() : nullptr;
+    const bool wasActive = isActiveWindow();
     hide();
     // The caller owns the window; the owner it was shown over must not
     // delete it as a child.
     setParent(nullptr);
+    if (wasActive && over && over->isVisible() && !QApplication::activeWindow())
+        over->activateWindow();
 }
 
 QString DataProcessing::messageText() const

@@ -10,6 +10,7 @@
 
 #include "controls/GraphicButton.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/Wizard.h"
 #include "platform/Modal.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -226,6 +228,61 @@ TEST_P(MainFocus, TheWizardGivesTheKeyboardBackWhereItWas)
     EXPECT_TRUE(opened);
     EXPECT_EQ(QApplication::activeWindow(), &m);
     EXPECT_EQ(focusName(), QStringLiteral("FileList"));
+}
+
+// "All to playlist" pressed with the keyboard empties the found list and
+// goes off with its button: a control of the wizard keeps the focus (the
+// next one in Tab order), and a Space typed next never lands in the folder
+// box, where it replaced the search path.
+TEST_P(MainFocus, AllToPlaylistLeavesTheFocusOnAControlAndTheSearchPathAlone)
+{
+    Main &m = ready();
+    const QString F = folder(QStringLiteral("F"));
+    write(F + "/x.wav", aWav());
+    write(F + "/y.wav", aWav());
+    bool opened = false;
+    QString afterTransfer;
+    QString pathAfterSpace;
+    platform::ModalScript::answerDialog([&](QDialog &dialog) {
+        auto *wizard = qobject_cast<mainwindow::Wizard *>(&dialog);
+        ASSERT_NE(wizard, nullptr);
+        opened = true;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(wizard));
+        const mainwindow::Wizard::Controls &w = wizard->ui();
+        focuskit::tabTo(w.SearchFrom);
+        w.SearchFrom->setText(F);
+        focuskit::tabTo(w.ScanBtn);
+        focuskit::key(Qt::Key_Space);
+        ASSERT_EQ(w.MatchList->count(), 2);
+        focuskit::tabTo(w.AllToBtn);
+        focuskit::key(Qt::Key_Space);
+        ASSERT_EQ(w.MatchList->count(), 0);
+        EXPECT_FALSE(w.AllToBtn->Enabled());
+        QWidget *f = QApplication::focusWidget();
+        EXPECT_NE(f, nullptr) << "no control keeps the focus";
+        if (f) {
+            EXPECT_EQ(f->window(), wizard);
+            EXPECT_TRUE(f->isEnabled());
+        }
+        afterTransfer = focusName();
+        // The next stop after the button that went off.
+        QWidget *next = w.AllToBtn->nextInFocusChain();
+        while (next
+               && (!next->isEnabled() || !(next->focusPolicy() & Qt::TabFocus) || !next->isVisible()
+                   || next->focusProxy()))
+            next = next->nextInFocusChain();
+        EXPECT_EQ(afterTransfer, focuskit::nameOf(next));
+        focuskit::key(Qt::Key_Space);
+        pathAfterSpace = w.SearchFrom->text();
+        if (wizard->isVisible())
+            emit w.CloseWizardBtn->Click();
+    });
+    m.ui().MenuWizard->trigger();
+    focuskit::settle();
+    ASSERT_TRUE(opened);
+    EXPECT_NE(afterTransfer, QStringLiteral("SearchFrom"));
+    EXPECT_EQ(pathAfterSpace, F);
+    EXPECT_EQ(m.work().playlist().entries(), (QStringList{F + "/x.wav", F + "/y.wav"}));
 }
 
 // The configuration's Advanced settings hold it while they are open: closed,

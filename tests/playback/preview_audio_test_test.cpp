@@ -2,6 +2,7 @@
 // processing window on real files: the switch to "Preview.wav", playing it,
 // the window that cannot be closed meanwhile, and every way the test ends.
 
+#include "FocusKit.h"
 #include "PreviewKit.h"
 #include "RampKit.h"
 
@@ -378,6 +379,33 @@ TEST_F(AudioTestPreview, TheTestResultIsHeldAndRecordedWhileShown)
     settleDeletions();
     EXPECT_FALSE(QFile::exists(testFile()));
     EXPECT_TRUE(QDir(records).entryList(QDir::Files).isEmpty());
+}
+
+// Pressed with the keyboard, the audio test holds the window while it
+// converts; once the result is shown the focus is back where the user left
+// it: on Audio test when it stays on, else on the next control in Tab
+// order, never thrown onto the Track time slider.
+TEST_F(AudioTestPreview, TheKeyboardComesBackToTheAudioTestButtonAfterTheTest)
+{
+    openEntryWithSelection();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.data()));
+    focuskit::tabTo(ui().AudioTest);
+    ASSERT_EQ(focuskit::focusName(), QStringLiteral("AudioTest"));
+
+    focuskit::key(Qt::Key_Space);
+    pump();
+    focuskit::settle();
+
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->run().isTestFile()) << "the test's result is shown";
+    EXPECT_EQ(QApplication::activeWindow(), window.data()) << "the processing window gave the keyboard back";
+    QWidget *expected = ui().AudioTest;
+    while (expected && !expected->isEnabled())
+        expected = expected->nextInFocusChain();
+    ASSERT_NE(expected, nullptr);
+    EXPECT_EQ(focuskit::nameOf(window->focusWidget()), focuskit::nameOf(expected));
+    EXPECT_EQ(focuskit::focusName(), focuskit::nameOf(expected));
+    EXPECT_NE(window->focusWidget(), ui().Slider1);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSet>
@@ -67,9 +68,24 @@ public:
         , m_log(QString::fromLocal8Bit(qgetenv("SONVARIK_PROBE_LOG")))
         , m_press(QString::fromLocal8Bit(qgetenv("SONVARIK_PROBE_PRESS")))
     {
+        qApp->installEventFilter(this);
         auto *timer = new QTimer(this);
         connect(timer, &QTimer::timeout, this, &Probe::look);
         timer->start(50);
+    }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        // Seen once per press, at the first widget it is delivered to (the
+        // platform's window gets it first, then hands it on).
+        auto *w = qobject_cast<QWidget *>(object);
+        if (w && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
+            && !static_cast<QKeyEvent *>(event)->isAutoRepeat() && event != m_lastKey) {
+            m_lastKey = event;
+            note(QStringLiteral("key Escape ") + w->window()->objectName());
+        }
+        return false;
     }
 
 private:
@@ -90,6 +106,12 @@ private:
                 m_shown.insert(w->objectName());
                 note(QStringLiteral("shown ") + w->objectName());
             }
+        }
+        QWidget *active = QApplication::activeWindow();
+        if (active != m_active) {
+            m_active = active;
+            if (active)
+                note(QStringLiteral("active %1 %2").arg(active->objectName(), active->windowTitle()));
         }
         QWidget *modal = QApplication::activeModalWidget();
         if (modal && modal != m_modal) {
@@ -127,6 +149,8 @@ private:
     QString m_press;
     QSet<QString> m_shown;
     QPointer<QWidget> m_modal;
+    QPointer<QWidget> m_active;
+    const QEvent *m_lastKey = nullptr;
     bool m_pressed = false;
 };
 
