@@ -253,7 +253,8 @@ INSTANTIATE_TEST_SUITE_P(Encodings, SettingsEncoding,
 // whole; a file damaged in part keeps every line it can read.
 TEST_F(Settings, AFileWithNothingReadableIsReplacedWhole)
 {
-    ASSERT_TRUE(writeFile(ini(), QByteArray("\x00\x01\x02garbage\x00\xff\n\x00\x00\x00", 19)));
+    static const char junk[] = "\x00\x01\x02garbage\x00\xff\n\x00\x00\x00";
+    ASSERT_TRUE(writeFile(ini(), QByteArray(junk, sizeof junk - 1)));
     EXPECT_TRUE(LoadIniSettings().fileReplaced);
     EXPECT_EQ(readFile(ini()), withP(kDefaultFile));
 

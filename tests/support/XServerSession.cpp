@@ -200,6 +200,14 @@ QProcessEnvironment XServerSession::environment() const
     env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    // The X platform's keyboard library copies a name of known length out of a
+    // buffer with no terminating zero; AddressSanitizer's strict string checks
+    // read on to the zero and report it. Outside this project, so the strict
+    // checks are off for a program on the X server; the rest stay.
+    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    if (!asan.isEmpty())
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   QString(asan).replace(QStringLiteral("strict_string_checks=1"), QStringLiteral("strict_string_checks=0")));
     return env;
 }
 
