@@ -127,16 +127,7 @@ protected:
 
     bool waitFor(const std::function<bool()> &reached)
     {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ReachBoundMs) {
-            if (reached())
-                return true;
-            if (process.state() == QProcess::NotRunning)
-                return false;
-            process.waitForFinished(50);
-        }
-        return false;
+        return testsupport::waitWhileRunning(process, ReachBoundMs, reached, 50);
     }
 
     // The title of the window the window manager shows active ("" none).

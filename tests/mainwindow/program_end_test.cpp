@@ -200,16 +200,7 @@ public:
     // Waits until `reached` holds, while the program runs.
     bool waitFor(const std::function<bool()> &reached)
     {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ReachBoundMs) {
-            if (reached())
-                return true;
-            if (m_process.state() == QProcess::NotRunning)
-                return false;
-            m_process.waitForFinished(20);
-        }
-        return false;
+        return testsupport::waitWhileRunning(m_process, ReachBoundMs, reached);
     }
 
     void signal(int number) { ::kill(pid_t(m_process.processId()), number); }

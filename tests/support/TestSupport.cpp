@@ -171,6 +171,20 @@ QByteArray makeWave(int channels, int sampleRate, int bits, const QByteArray &da
     return w.bytes();
 }
 
+bool waitWhileRunning(QProcess &process, int boundMs, const std::function<bool()> &reached, int pollMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < boundMs) {
+        if (reached())
+            return true;
+        if (process.state() == QProcess::NotRunning)
+            return false;
+        process.waitForFinished(pollMs);
+    }
+    return false;
+}
+
 QString makeProgramFolder(const QString &root, const QString &programFile, const QStringList &extraFolders)
 {
     QStringList folders{QStringLiteral("home/.config/Sonvarik"), QStringLiteral("home/.local/share"),

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QProcess;
@@ -50,6 +51,10 @@ QByteArray readFile(const QString &path);
 // root/sonvarik (a link to `programFile`, or a copy), since the settings file
 // lives in the program's own folder. Returns the program's path.
 QString makeProgramFolder(const QString &root, const QString &programFile, const QStringList &extraFolders = {});
+
+// Polls `reached` every `pollMs` while `process` runs, for at most `boundMs`;
+// false when the process ended first or the time ran out.
+bool waitWhileRunning(QProcess &process, int boundMs, const std::function<bool()> &reached, int pollMs = 20);
 
 // Waits until `process` holds the file `path` (platform::HeldTemporaryFile:
 // its conversion has begun writing it); false when the process ended first
